@@ -160,7 +160,7 @@ void log_statements(OptionReader& r, CommandFileOptions& s, std::string_view pro
   // The LOG is claimed for the run (another run that writes the name stops this one here), written
   // under a temporary name and takes its name at the end of the run. A servant's LOG belongs to its
   // master's protocol.
-  if (!mslave::isslave) stage_result_file(name.view());
+  if (!mslave::isslave) kqlog_file::stage_named_log(name.view());
   bool openok = false;
   opflpn(unit, name.view(), "nwk", "formatted", openok, errmes);
   if (!openok) {

@@ -99,7 +99,7 @@ void log_on(BasicOptionState& st, std::string_view prognv, ErrorText& errmes) {
     kq_output::kq_to_out('t', 0, "\\\\n (Opening log file '", logfil.trimmed(), "')");
     // Written under a temporary name until the end of the run, as the LOG the Command file names, so
     // that a file of its name stays whole until then (and is kept when it is an input of the run).
-    stage_result_file(logfil.view());
+    kqlog_file::stage_named_log(logfil.view());
     opflpn(unit, logfil.view(), "nwk", "formatted", openok, errmes);
   } else {
     kq_output::kq_to_out_1('t', 0, "\\\\n FILE TO WRITE OUTPUT TO");

@@ -42,6 +42,11 @@ bool temporary_log_in_use() { return tlog.in_use; }
 std::int32_t temporary_log_unit() { return tlog.unit; }
 std::string_view temporary_log_name() { return tlog.name.trimmed(); }
 void reset_for_tests() { tlog = TemporaryLog{}; }
+
+void stage_named_log(std::string_view name) {
+  stage_result_file(name);
+  fio::mark_log(trim_right(name), "This KESTRAL log file was created ");
+}
 }  // namespace kqlog_file
 
 std::string log_heading(std::string_view prognv, ErrorText& errmes) {

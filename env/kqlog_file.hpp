@@ -19,6 +19,9 @@ void kqlfrp(ErrorText& errmes);
 std::string log_heading(std::string_view prognv, ErrorText& errmes);
 
 namespace kqlog_file {
+// A LOG named by the user: staged as a result of the run (stage_result_file) and marked as a LOG, so
+// that a run that fails never leaves it in place of a file that is not a LOG (fio::mark_log).
+void stage_named_log(std::string_view name);
 // True while the temporary LOG of start-up is open and still the LOG in use.
 bool temporary_log_in_use();
 // Its unit and name (meaningful while it is in use).

@@ -346,6 +346,8 @@ void get_subheader_info(std::int32_t unitnr, const str& header, const std::optio
   if (!(hinfo = h->hinfo_dict->get(sub))) error_stop("compile_meta", "Subheader does not exist", prog_err_id);
 }
 
+bool indexed(std::int32_t unitnr) { return unit_dict(unitnr) != nullptr; }
+
 bool file_has_header(std::int32_t unitnr, std::string_view header, std::optional<std::string_view> subheader,
                      std::int64_t* headerpos) {
   dict_str_header_index_ptr d = unit_dict(unitnr);

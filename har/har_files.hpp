@@ -18,6 +18,9 @@ namespace har_files {
 // insertion order). Created on first use, released when its last unit goes.
 inline std::shared_ptr<m_dict_str_dict_str_header_index::dict_str_dict_str_header_index> index;
 
+// Whether the unit's file has a header index: a header array file is open on it.
+bool indexed(std::int32_t unitnr);
+
 // Gives the unit a new, empty header dictionary, dropping an earlier one.
 void ensure_har_file_index(std::int32_t unitnr);
 // Stores the header under its header_name (replacing a record of that name).

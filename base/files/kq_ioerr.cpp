@@ -99,11 +99,11 @@ void kqwerr(std::int32_t unit, std::int32_t ios, ErrorText& errmes) {
   errmes = "E-WRITE ERROR";
 }
 
-void kq_write_refused(const std::string& name, int error) {
+void kq_write_refused(const std::string& name, int error, bool reading) {
   bool stopping = false;
   kqistp(stopping);
   if (stopping) return;
-  std::string text = "E-Error writing file '";
+  std::string text = reading ? "E-Error reading file '" : "E-Error writing file '";
   text += name;
   text += "': ";
   text += std::strerror(error);

@@ -20,5 +20,6 @@ void kqwerr(std::int32_t unit, std::int32_t ios, ErrorText& errmes);
 // The handler of the record I/O layer for data the system refused to write (a full disk, a file-size
 // limit): one line naming the file and the system's reason, then the fatal end of a problem of the
 // user's environment (exit status 1). While the run is already stopping it only returns, so that the
-// end of the run goes on without the file.
-void kq_write_refused(const std::string& name, int error);
+// end of the run goes on without the file. reading: the file was an input of the unit, whose close the
+// system refused ("Error reading file").
+void kq_write_refused(const std::string& name, int error, bool reading = false);

@@ -81,6 +81,7 @@ struct Connection {
   ReadCache rcache;        // bytes of the file from roff
   std::int64_t roff = 0;
   int write_error = 0;     // the system refused data of this unit: its later writes fail alike
+  bool wrote = false;      // created, or written to, by this connection
   int staged = -1;         // entry of the staged results, -1 when none
 };
 
@@ -95,6 +96,7 @@ struct Staged {
   bool forgone = false;       // the name is also an input of the run: the result never takes it
   bool yielded = false;       // another run in progress writes the name: the result never takes it
   bool refused = false;       // the system refused its data: the earlier file stays whatever the run does
+  std::string log_mark;       // a LOG (mark_log): the text near the start of a file that is a LOG too
 };
 
 // The identity of a file on disk (symbolic links followed).
@@ -126,6 +128,7 @@ struct Table {
   WriteFailureHandler on_write_failure = nullptr;
   std::string pending_name;  // a write failure waiting for the handler
   int pending_error = 0;
+  bool pending_reading = false;  // the unit only read its file (an input whose close failed)
   std::vector<Staged> staged;
   bool result_refused = false;  // the system refused data of a staged result
   bool staging = false;         // stage_result stages names
@@ -187,6 +190,7 @@ int write_failure(Connection& c, int e) {
     if (t.on_write_failure && t.pending_error == 0) {
       t.pending_name = c.name;
       t.pending_error = e;
+      t.pending_reading = !c.wrote;
     }
   }
   c.write_error = e;
@@ -230,6 +234,7 @@ int flush(Connection& c) {
 
 int write_at(Connection& c, std::int64_t off, const char* src, std::size_t n) {
   if (c.write_error) return c.write_error;
+  c.wrote = true;
   c.rcache.clear();
   if (!c.wbuf.empty() && off != c.woff + static_cast<std::int64_t>(c.wbuf.size())) {
     if (int e = flush(c)) return e;
@@ -244,6 +249,7 @@ int write_at(Connection& c, std::int64_t off, const char* src, std::size_t n) {
 // Writes the pieces one after another at off, after any pending buffered bytes; returns 0 or errno.
 int write_gather_at(Connection& c, std::int64_t off, std::span<const std::span<const std::byte>> pieces) {
   if (c.write_error) return c.write_error;
+  c.wrote = true;
   c.rcache.clear();
   if (!c.wbuf.empty()) {
     if (int e = flush(c)) return e;
@@ -328,6 +334,7 @@ std::int64_t read_at(Connection& c, std::int64_t off, char* dst, std::size_t n) 
 int truncate_at(Connection& c, std::int64_t len) {
   if (int e = flush(c)) return e;
   c.rcache.clear();
+  c.wrote = true;
   if (::ftruncate(c.fd, len) != 0) return write_failure(c, errno);
   c.size = len;
   return 0;
@@ -648,6 +655,7 @@ int open_unchecked(int unit, const OpenSpec& spec, std::string* iomsg) {
     if (fd < 0) return set_msg(iomsg, e, "Cannot open file '" + name + "': " + std::strerror(e));
     c.fd = fd;
     c.name = name;
+    c.wrote = spec.status == Status::new_file || spec.status == Status::replace || c.staged >= 0;
   }
   struct stat sb {};
   if (::fstat(c.fd, &sb) != 0 || S_ISDIR(sb.st_mode)) {
@@ -1148,9 +1156,10 @@ void raise_pending() {
   if (t.pending_error == 0) return;
   const std::string name = std::move(t.pending_name);
   const int e = t.pending_error;
+  const bool reading = t.pending_reading;
   t.pending_name.clear();
   t.pending_error = 0;
-  if (t.on_write_failure) t.on_write_failure(name, e);
+  if (t.on_write_failure) t.on_write_failure(name, e, reading);
 }
 int checked(int st) {
   raise_pending();
@@ -1226,6 +1235,10 @@ void stage_result(std::string_view name_in, Role role) {
   st.target_path = result_target(name);
   st.temp_path = temporary_name(name);
   table().staged.push_back(std::move(st));
+}
+
+void mark_log(std::string_view name, std::string_view mark) {
+  if (const int k = staged_entry(trim_name(name)); k >= 0) table().staged[static_cast<std::size_t>(k)].log_mark = mark;
 }
 
 void set_result_staging(bool on) { table().staging = on; }
@@ -1349,6 +1362,23 @@ void start_writing_out(const std::string& path) {
   ::close(fd);
 }
 
+// Whether a failed run's LOG may take the name of the file at path: none is there, or one with no data,
+// or an earlier LOG (mark among its first bytes). Any other is a file the run did not reach (an input
+// it stopped before reading, a result it did not write) and stays.
+bool log_may_replace(const std::string& path, const std::string& mark) {
+  struct stat sb {};
+  if (::stat(path.c_str(), &sb) != 0) return errno == ENOENT;
+  if (!S_ISREG(sb.st_mode) || sb.st_size == 0) return S_ISREG(sb.st_mode);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  std::string head(512, '\0');
+  const ssize_t n = ::pread(fd, head.data(), head.size(), 0);
+  ::close(fd);
+  if (n <= 0) return false;
+  head.resize(static_cast<std::size_t>(n));
+  return head.find(mark) != std::string::npos;
+}
+
 // Closes every unit of a staged name, dropping its data and its temporary file.
 void drop_open_staged() {
   Table& t = table();
@@ -1419,6 +1449,12 @@ std::vector<std::string> settle_results(bool failed) {
       problems.push_back("'" + st.final_path + "': not written, since the run reads a file of that name");
     if (!settle_it) {
       ::unlink(st.temp_path.c_str());
+      continue;
+    }
+    if (failed && st.state == Staged::State::written && !st.log_mark.empty() &&
+        !log_may_replace(st.target_path, st.log_mark)) {
+      problems.push_back("'" + st.final_path + "': the LOG is not put in place of this file, which is not a LOG; it is kept as '" +
+                         st.temp_path + "'");
       continue;
     }
     if (st.state == Staged::State::written) {

@@ -196,7 +196,8 @@ std::string message(int iostat);
 // the program's handler ends the run. Without a handler (the default) the status is only returned.
 // The pending data of a unit whose write failed are dropped, and its later writes return the same
 // status without calling the handler again.
-using WriteFailureHandler = void (*)(const std::string& name, int error);
+// reading is true when the unit only read its file (a close of an input that the system refused).
+using WriteFailureHandler = void (*)(const std::string& name, int error, bool reading);
 // Puts h in use (nullptr: none) and returns the one that was in use.
 WriteFailureHandler set_write_failure_handler(WriteFailureHandler h);
 
@@ -213,6 +214,11 @@ WriteFailureHandler set_write_failure_handler(WriteFailureHandler h);
 // file...) is kept whenever the run completed it.
 enum class Role { independent, principal, companion };
 void stage_result(std::string_view name, Role role = Role::independent);
+// The staged name is the run's LOG, whose files hold mark near their start. At the end of a failed run
+// (one that may have stopped before it read its inputs or wrote its results) the LOG takes its name only
+// where no file is there, an empty one or an earlier LOG; otherwise it stays under its temporary name
+// and settle_results says so.
+void mark_log(std::string_view name, std::string_view mark);
 void set_result_staging(bool on);
 bool result_staging();
 // The file a result of the name is written to: the name made absolute, or through a symbolic link

@@ -1,6 +1,7 @@
 // Reading the set information of a BCV file.
 #include "runtime/runfiles/bcv_tables.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include "base/core/run_end.hpp"
@@ -34,11 +35,19 @@ std::vector<std::int32_t> ints(std::int32_t unit, std::string_view header, std::
   return v;
 }
 void echo_by(bool echo1, ErrorText& errmes) { kqseha(echo1 ? "on" : "off", errmes); }
+[[noreturn]] void refuse_not_current(std::string_view rname, ErrorText& errmes) {
+  kq_output::kq_to_out('t', 0, "\\\\n %% This BCV file cannot be used. It must have been\\\\n  written by a different "
+                               "release of KESTRAL.");
+  kq_output::kq_to_out('t', 0, " Rerun this program and create new Equations/BCV files.\\\\n");
+  stop(rname, "E-Not current BCV file", termination::user_err_id, errmes);
+}
 }  // namespace
 
 void xqntb1(std::int32_t bcvun, std::int32_t numst, std::int32_t numss, std::int32_t& numstf,
             std::int32_t& numssf, std::int32_t& nssmpf, ErrorText& errmes) {
   kq_callinfo::Frame frame("XQNTB1");
+  // A file that is no header array file (an empty one, say) has no headers to count.
+  if (!har_files::indexed(bcvun)) refuse_not_current("XQNTB1", errmes);
   numstf = items(bcvun, "SSZ ", errmes);
   numssf = items(bcvun, "SSIO", errmes);
   nssmpf = items(bcvun, "SSMP", errmes);
@@ -61,12 +70,9 @@ void xqrtb1(std::int32_t bcvun, std::int32_t numstf, std::span<std::int32_t> tem
   using namespace jqxqcom1;
   kq_callinfo::Frame frame("XQRTB1");
   kqseha("off", errmes);
-  if (!har_files::file_has_header(bcvun, "VRNO") || axt_read::int1(bcvun, "VRNO", errmes) != 6) {
-    kq_output::kq_to_out('t', 0, "\\\\n %% This BCV file cannot be used. It must have been\\\\n  written by a different "
-                                 "release of KESTRAL.");
-    kq_output::kq_to_out('t', 0, " Rerun this program and create new Equations/BCV files.\\\\n");
-    stop("XQRTB1", "E-Not current BCV file", termination::user_err_id, errmes);
-  }
+  if (!har_files::indexed(bcvun) || !har_files::file_has_header(bcvun, "VRNO") ||
+      axt_read::int1(bcvun, "VRNO", errmes) != 6)
+    refuse_not_current("XQRTB1", errmes);
   if (items(bcvun, "SSZ ", errmes) != numstf || items(bcvun, "SSIO", errmes) != numss)
     stop("XQRTB1", "E-NMSTF/NUMSSF problem", termination::prog_err_id, errmes);
   // Each per-set and per-subset header holds one value a set or subset: a header of another length
@@ -108,6 +114,20 @@ void xqrtb1(std::int32_t bcvun, std::int32_t numstf, std::span<std::int32_t> tem
     stop("XQRTB1", "E-DSSMP problem", termination::prog_err_id, errmes);
   }
   const auto map = ints(bcvun, "SSMP", nssmpf, errmes);
+  // An entry is an element's position in a set (0 where the map keeps room): never negative nor past
+  // the largest bound the file keeps for a set.
+  std::int32_t most = 0;
+  for (std::int32_t s = 1; s <= numstf; ++s) most = std::max({most, ssz(s), tempszub[static_cast<std::size_t>(s - 1)]});
+  for (std::int32_t i = 1; i <= nssmpf; ++i) {
+    const std::int32_t at = map[static_cast<std::size_t>(i - 1)];
+    if (at >= 0 && at <= most) continue;
+    kq_output::kq_to_out('t', 0, " Subset map entry ", std::to_string(i));
+    file_counts::refuse(from, "entry", "SSMP", std::to_string(at),
+                        at < 0 ? "a position in a set cannot be negative"
+                               : "no set on the file has more than " + std::to_string(most) + " elements",
+                        errmes);
+    return;
+  }
   vqinc6::nssmp = nssmpf;
   for (std::int32_t i = 1; i <= nssmpf; ++i) vqinc6::ssmp(i) = map[static_cast<std::size_t>(i - 1)];
   const auto io = ints(bcvun, "SSIO", numss, errmes);

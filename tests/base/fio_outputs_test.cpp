@@ -26,9 +26,19 @@ std::span<const std::byte> bytes_of(const std::string& s) {
 struct Refusal {
   std::string name;
   int error = 0;
+  bool reading = false;
 };
 std::vector<Refusal> refusals;
-void note_refusal(const std::string& name, int error) { refusals.push_back({name, error}); }
+void note_refusal(const std::string& name, int error, bool reading) { refusals.push_back({name, error, reading}); }
+
+// The descriptor the process holds open on the file at path, -1 when none.
+int descriptor_of(const std::string& path) {
+  for (const auto& e : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    if (fs::read_symlink(e.path(), ec) == fs::path(path)) return std::stoi(e.path().filename().string());
+  }
+  return -1;
+}
 
 class FioOutputs : public ::testing::Test {
  protected:
@@ -171,6 +181,87 @@ TEST_F(FioOutputs, AStagedResultTakesItsNameOnlyWhenSettled) {
   EXPECT_EQ(file_bytes(name), "new results\n");
   EXPECT_EQ(names(), std::vector<std::string>{"run.sl4"});
   EXPECT_FALSE(fio::is_staged(name));
+}
+
+// A close the system refuses reaches the handler as a failure of reading when the unit only read its
+// file (an input), of writing when the unit made or wrote it.
+TEST_F(FioOutputs, ARefusedCloseSaysWhetherTheFileWasReadOrWritten) {
+  fio::set_write_failure_handler(&note_refusal);
+  const std::string input = dir.file("run.cmf"), output = dir.file("out.txt");
+  make_file(input, "method = euler ;\n");
+  struct Case {
+    const char* what;
+    const std::string& name;
+    fio::Status status;
+    bool write;
+    bool reading;
+  };
+  for (const Case& c : {Case{"input opened with no action", input, fio::Status::old, false, true},
+                        Case{"input rewritten", input, fio::Status::old, true, false},
+                        Case{"new file", output, fio::Status::replace, false, false}}) {
+    SCOPED_TRACE(c.what);
+    refusals.clear();
+    ASSERT_EQ(open(60, c.name, c.status, fio::Access::sequential, fio::Form::formatted), 0) << msg;
+    std::string line;
+    if (c.write) ASSERT_EQ(fio::write_line(60, "x"), 0);
+    else if (c.status == fio::Status::old) ASSERT_EQ(fio::read_line(60, line), 0);
+    fio::inquire_file(c.name);  // written through to the file
+    // The system's close fails: the descriptor is no longer the process's.
+    const int fd = descriptor_of(fs::canonical(c.name).string());
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::close(fd), 0);
+    EXPECT_EQ(fio::close(60), EBADF);
+    ASSERT_EQ(refusals.size(), 1u);
+    EXPECT_EQ(refusals[0].name, c.name);
+    EXPECT_EQ(refusals[0].reading, c.reading);
+  }
+}
+
+// A LOG takes its name at the end of a failed run only where it replaces nothing but an earlier LOG
+// (or an empty file): a run that stopped before it read its data or wrote its results leaves the file
+// of the LOG's name as it was, and the LOG under its temporary name, said so. A run that ended well
+// replaces the file, as any result's.
+TEST_F(FioOutputs, AFailedRunsLogReplacesOnlyAnEarlierLog) {
+  const std::string mark = "This KESTRAL log file was created ";
+  struct Case {
+    const char* what;
+    const char* earlier;  // nullptr: no file there
+    bool failed;
+    bool replaced;
+  };
+  const Case cases[] = {
+      {"data file, failed run", "\xfd\x03\x01\x02" "binary data", true, false},
+      {"text file, failed run", "shock x = 1 ;\n", true, false},
+      {"earlier LOG, failed run", " \n This KESTRAL log file was created at 09:00 on 31-DEC-2026\n", true, true},
+      {"empty file, failed run", "", true, true},
+      {"no file, failed run", nullptr, true, true},
+      {"data file, good run", "\xfd\x03\x01\x02" "binary data", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = dir.file("base.har");
+    fs::remove(name);
+    if (c.earlier) make_file(name, c.earlier);
+    fio::stage_result(name);
+    fio::mark_log(name, mark);
+    const std::string temp = fio::temporary_name(name);
+    start_text(50, name, " \n " + mark + "now");
+    ASSERT_EQ(fio::close(50), 0);
+    const std::vector<std::string> problems = fio::settle_results(c.failed);
+    if (c.replaced) {
+      EXPECT_TRUE(problems.empty());
+      EXPECT_EQ(file_bytes(name), " \n " + mark + "now\n");
+      EXPECT_FALSE(fs::exists(temp));
+    } else {
+      EXPECT_EQ(file_bytes(name), c.earlier);
+      EXPECT_EQ(file_bytes(temp), " \n " + mark + "now\n");
+      ASSERT_EQ(problems.size(), 1u);
+      EXPECT_NE(problems[0].find("the LOG is not put in place of this file, which is not a LOG; it is kept as '" + temp + "'"),
+                std::string::npos)
+          << problems[0];
+      fs::remove(temp);
+    }
+  }
 }
 
 // Outside a run of the program (staging off) a result is written in place.

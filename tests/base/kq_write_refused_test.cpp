@@ -30,4 +30,17 @@ TEST_F(WriteRefused, EndsTheRunUnderEveryStopHandling) {
   }
 }
 
+// A close refused on an input (a file the unit only read) is said as a failure of reading that file.
+TEST_F(WriteRefused, AnInputIsSaidToBeRead) {
+  test_support::fresh_run_state();
+  EXPECT_EQ(status_of([] { kq_write_refused("example.cmf", EIO, true); }), 1);
+  bool read = false, written = false;
+  for (const std::string& l : cap.terminal) {
+    read = read || l.find("E-Error reading file 'example.cmf': Input/output error") != std::string::npos;
+    written = written || l.find("Error writing") != std::string::npos;
+  }
+  EXPECT_TRUE(read);
+  EXPECT_FALSE(written);
+}
+
 }  // namespace

@@ -6,8 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -190,17 +192,29 @@ std::string mapping_flags(const void* p) {
   return "";
 }
 
-// Runs the check in a child process, whose heap it may change; its exit status is the first failed step.
-int in_child(int (*check)()) {
+// Runs the check in a child process, whose heap it may change: "exit N", N its first failed step, or
+// how the child could not run or end.
+std::string in_child(int (*check)()) {
   const pid_t pid = ::fork();
+  if (pid < 0) return std::string("fork: ") + std::strerror(errno);
   if (pid == 0) ::_exit(check());
   int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+  while (::waitpid(pid, &status, 0) != pid)
+    if (errno != EINTR) return std::string("waitpid: ") + std::strerror(errno);
+  if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
+  return "exit " + std::to_string(WEXITSTATUS(status));
 }
 
 TEST(Platform, HeapOnLargePagesMarksTheRoomAndKeepsIt) {
-  EXPECT_EQ(in_child([] {
+  // The room is taken only without an address-space limit: a soft limit inherited from the shell that
+  // started the tests is lifted in the child; under a hard one only the limited case can be checked.
+  rlimit inherited{};
+  ASSERT_EQ(::getrlimit(RLIMIT_AS, &inherited), 0);
+  const bool can_lift = inherited.rlim_max == RLIM_INFINITY;
+  if (can_lift) {
+    EXPECT_EQ(in_child([] {
+              const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+              if (::setrlimit(RLIMIT_AS, &unlimited) != 0) return 6;
               if (!platform::heap_on_large_pages(std::size_t{64} << 20)) return 1;
               const void* end = ::sbrk(0);
               void* block = std::malloc(std::size_t{8} << 20);  // in the reserved room: no growth
@@ -212,7 +226,8 @@ TEST(Platform, HeapOnLargePagesMarksTheRoomAndKeepsIt) {
               if (!platform::heap_on_large_pages(std::size_t{64} << 20) || ::sbrk(0) != end) return 5;  // once only
               return 0;
             }),
-            0);
+            "exit 0");
+  }
   // Under an address-space limit the heap is left as the allocator keeps it.
   EXPECT_EQ(in_child([] {
               const rlim_t four_gb = rlim_t{4} << 30;
@@ -225,7 +240,8 @@ TEST(Platform, HeapOnLargePagesMarksTheRoomAndKeepsIt) {
               std::free(block);
               return marked ? 2 : 0;
             }),
-            0);
+            "exit 0");
+  if (!can_lift) GTEST_SKIP() << "the address space has a hard limit";
 }
 #endif
 

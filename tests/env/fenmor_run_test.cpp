@@ -206,4 +206,53 @@ TEST(FenmorLog, LosLeavesTheTerminalSilent) {
   EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"quiet.log", "sim.cmf"}));
 }
 
+// A run that fails before it reads its data or writes its results (here at the auxiliary files) never
+// leaves its LOG in place of a file that is not a LOG: the file stays as it was and the LOG is kept
+// under its temporary name, said on the terminal. An earlier LOG is replaced as before.
+TEST(FenmorLog, AFailedRunsLogNeverReplacesAFileThatIsNoLog) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    const char* cmf;
+    const char* name;     // the LOG's name
+    std::string earlier;  // the file of that name before the run
+    bool replaced;
+  };
+  const std::string data = std::string("\xfd\x03\x00\x00\x00\x01", 6) + "data";
+  const Case cases[] = {
+      {"data file named on the command line", {"-cmf", "sim.cmf", "-log", "base.har"}, "method = euler ;\n", "base.har",
+       data, false},
+      {"text file, LOG only", {"-cmf", "sim.cmf", "-lon", "notes.txt"}, "method = euler ;\n", "notes.txt",
+       "my notes\n", false},
+      {"earlier LOG", {"-cmf", "sim.cmf", "-log", "run.log"}, "method = euler ;\n", "run.log",
+       " \n This KESTRAL log file was created at 08:00:00 on 31-DEC-2026\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    make_file(dir.file("sim.cmf"), c.cmf);
+    make_file(dir.file(c.name), c.earlier);
+    const RunResult r = run_fenmor(dir.path(), c.args);
+    EXPECT_EQ(r.status, 1) << r.out;
+    std::vector<std::string> kept;
+    for (const std::string& n : files_in(dir.path()))
+      if (n.rfind(std::string(c.name) + ".", 0) == 0 && n.size() > 4 && n.substr(n.size() - 4) == ".tmp") kept.push_back(n);
+    if (c.replaced) {
+      EXPECT_TRUE(kept.empty());
+      EXPECT_NE(file_bytes(dir.file(c.name)).find(aux_files_missing), std::string::npos);
+      continue;
+    }
+    EXPECT_EQ(file_bytes(dir.file(c.name)), c.earlier);
+    ASSERT_EQ(kept.size(), 1u) << r.out;
+    const std::string log = file_bytes(dir.file(kept[0]));
+    EXPECT_EQ(log.find(" \n This KESTRAL log file was created at "), 0u) << log;
+    EXPECT_NE(log.find(aux_files_missing), std::string::npos) << log;
+    EXPECT_NE(r.out.find(" E-Error writing file '" + dir.file(c.name) +
+                         "': the LOG is not put in place of this file, which is not a LOG; it is kept as '" +
+                         dir.file(kept[0]) + "'"),
+              std::string::npos)
+        << r.out;
+  }
+}
+
 }  // namespace

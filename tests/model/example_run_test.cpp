@@ -249,6 +249,45 @@ TEST_F(ExampleRun, AFailedRunNamesTheFilesItDidNotWrite) {
   EXPECT_NE(r.out.find("  LOG:            fenmor-example/example.log\n"), std::string::npos) << r.out;
 }
 
+// A LOG named as a file the run reads or writes, in a run that stops before it reads or writes that
+// file (a word of the command line it does not know, a Command-file error): the file stays whole and the
+// LOG is kept under its temporary name, said so.
+TEST_F(ExampleRun, AFailedRunsLogTakesTheNameOfNoDataOrResultFile) {
+  after_first_run();
+  const std::string folder = dir.file("fenmor-example");
+  const std::string cmf = folder + "/example.cmf", original = file_bytes(cmf);
+  const std::string log_line = "log only = example.log ;";
+  ASSERT_NE(original.find(log_line), std::string::npos);
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string log_statement;  // in place of the Command file's
+    const char* name;           // the LOG's name
+    bool bad_steps = false;     // a steps statement the run refuses
+  };
+  const Case cases[] = {
+      {"data file, unknown word", {"-cmf", "example.cmf", "-log", "base.har", "steps=x"}, "", "base.har"},
+      {"Solution file, Command-file error", {"-cmf", "example.cmf"}, "log only = example.sl4 ;", "example.sl4", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text = original;
+    text.replace(text.find(log_line), log_line.size(), c.log_statement);
+    if (c.bad_steps) text.replace(text.find("steps = 2 4 6 ;"), 15, "steps = 2 x 6 ;");
+    make_file(cmf, text);
+    const std::string file = folder + "/" + c.name, before = file_bytes(file);
+    const test_support::ProgramRun r = test_support::run_program(folder + "/fenmor", folder, c.args);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_EQ(file_bytes(file), before);
+    const std::string said = " E-Error writing file '" + file + "': the LOG is not put in place of this file, which is not a LOG; it is kept as '";
+    const std::size_t at = r.out.find(said);
+    ASSERT_NE(at, std::string::npos) << r.out;
+    const std::string kept = r.out.substr(at + said.size(), r.out.find('\'', at + said.size()) - at - said.size());
+    EXPECT_NE(file_bytes(kept).find("This KESTRAL log file was created "), std::string::npos);
+    fs::remove(kept);
+  }
+}
+
 // scripts/run with a Command file runs in the folder of its database, where the auxiliary files lie:
 // the build's program is placed there as ./fenmor. Where they are not, it stops before any build.
 TEST_F(ExampleRun, RunsACommandFileBesideTheAuxiliaryFiles) {

@@ -681,8 +681,8 @@ TEST_F(LinOutputs, AClosureSavedUnderTheNameOfTheFileItCameFromIsRefused) {
 // Two results of one run named alike (the LOG as the Solution file, the updated data as the SLC file,
 // the LOG, the LU or the Environment file): the run stops with exit status 1 and an "E-" line naming
 // the file, rather than one result written over the other (an SLC file read back as data ended with
-// status 4, a LOG named as the Solution file was lost with status 0); the SLC file and the updated
-// data stay as they were.
+// status 4, a LOG named as the Solution file was lost with status 0); the SLC file, the updated data
+// and the earlier Solution file stay as they were.
 TEST_F(LinOutputs, TwoResultsNamedAlikeStopTheRun) {
   const std::map<std::string, std::string> first = first_results();
   struct Case {
@@ -706,9 +706,16 @@ TEST_F(LinOutputs, TwoResultsNamedAlikeStopTheRun) {
     EXPECT_TRUE(said(" %% The run cannot write the file '" + c.name + "':")) << out();
     const std::map<std::string, std::string> now = results();
     for (const char* kept : {"lin.slc", "base_upd.har"}) EXPECT_TRUE(now.at(kept) == first.at(kept)) << kept;
-    // The LOG keeps the name it was given first.
+    // A LOG named as the Solution file never takes the place of the earlier one: the failed run keeps
+    // it under its temporary name, said so.
     if (c.name == "lin.sl4") {
-      EXPECT_NE(file_bytes(dir.file("lin.sl4")).find("E-Two results of the run"), std::string::npos);
+      EXPECT_TRUE(now.at("lin.sl4") == first.at("lin.sl4"));
+      const std::vector<std::string> left = leftovers();
+      ASSERT_EQ(left.size(), 1u) << out();
+      EXPECT_EQ(left[0].rfind("lin.sl4.", 0), 0u) << left[0];
+      EXPECT_NE(file_bytes(dir.file(left[0])).find("E-Two results of the run"), std::string::npos);
+      EXPECT_TRUE(said("which is not a LOG; it is kept as '" + dir.file(left[0]) + "'")) << out();
+      fs::remove(dir.file(left[0]));
     }
     EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
     fs::remove(dir.file("lin.log"));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +37,7 @@ struct BcvFile {
   bool elst_short = false;  // "ELST" one item short (then no element headers)
   std::vector<std::int32_t> ssz{3, 2, 4};   // "SSZ "
   std::vector<std::int32_t> szub{3, 2, 9};  // "SZUB"
+  std::vector<std::int32_t> ssmp{2, 3, 1};  // "SSMP"
 };
 
 class BcvTables : public UnitsTest {
@@ -86,7 +88,7 @@ class BcvTables : public UnitsTest {
     texts("STNM", {"COM", "REG", "NUM"}, 12);
     texts("STTP", {"n", "n", "i"}, 1);
     ints("SSIO", {0, 5});
-    ints("SSMP", {2, 3, 1});
+    ints("SSMP", f.ssmp);
     ints("SSMS", f.nssms == 3 ? std::vector<std::int32_t>{1, 3, 4} : std::vector<std::int32_t>{1, 3});
     ints("SSLS", {2, 3});
     ints("SSBS", {1, 1});
@@ -185,6 +187,23 @@ TEST_F(BcvTables, CountsPastTheFileStopAsADamagedFile) {
   }
 }
 
+// A file that is no header array file (an empty one) has no counts: the old file's note and status 1.
+TEST_F(BcvTables, AFileThatIsNoHeaderArrayFileCannotBeUsed) {
+  make_file("empty.slc", "");
+  const std::int32_t u = new_unit();
+  bool ok = false;
+  opflpn(u, "empty.slc", "old", "unformatted", ok, errmes);
+  ASSERT_TRUE(ok);
+  std::int32_t numstf = 0, numssf = 0, nssmpf = 0;
+  EXPECT_EQ(stops([&] { xqntb1(u, 3, 2, numstf, numssf, nssmpf, errmes); }), 1);
+  EXPECT_EQ(errmes.trimmed(), "E-Not current BCV file");
+  EXPECT_NE(cap.out.find("  %% This BCV file cannot be used."), std::string::npos) << cap.out;
+  errmes = "";
+  EXPECT_EQ(stops([&] { read_tables(u); }), 1);
+  EXPECT_EQ(errmes.trimmed(), "E-Not current BCV file");
+  close_unit(u);
+}
+
 TEST_F(BcvTables, ReadsTheTablesWithEitherLengthOfSsms) {
   using namespace jqxqcom1;
   for (const std::int32_t nssms : {2, 3}) {
@@ -236,6 +255,9 @@ TEST_F(BcvTables, RefusesOldShortAndOversizedFiles) {
       {{.szub = {3, 2}}, 10, "E-Damaged BCV file: SZUB 2", false},
       {{.ssz = {3, 2, 10}}, 10, "E-Damaged BCV file: SSZ 10", false},
       {{.ssz = {3, -1, 4}}, 10, "E-Damaged BCV file: SSZ -1", false},
+      // A map entry that is no position in a set (0 is room the map keeps).
+      {{.ssmp = {2, INT32_MIN, 1}}, 10, "E-Damaged BCV file: SSMP -2147483648", false},
+      {{.ssmp = {2, 10, 1}}, 10, "E-Damaged BCV file: SSMP 10", false},
       {{}, 2, "E-DSSMP problem", false, 4},  // the file's map does not fit the room kept for it
   };
   for (const Row& row : rows) {

@@ -352,6 +352,25 @@ TEST(FensynShares, TheReportGivesEachKindsLeastAndLargestShareWhereItIs) {
   }
 }
 
+// With --household-purchases the households spend 0.25 to 0.45 of income at every scale, on both
+// databases; without it 0.12 to 0.25 at scale 1 and below 0.12 at scale 2, falling as the government's
+// imports take up each import's landed value, which grows with the sources.
+TEST(FensynShares, WithTheHouseholdPurchasesTheHouseholdsShareOfIncomeHoldsAsTheRegionsGrow) {
+  for (const bool make : {false, true})
+    for (const std::int32_t scale : {1, 2}) {
+      SCOPED_TRACE(testing::Message() << "make supply " << make << ", scale " << scale);
+      fensyn::Sizes sizes;
+      sizes.scale = scale;
+      sizes.make_supply = make;
+      const ShareLine before = share_lines(fensyn::invent(placed(), fensyn::read_store(store()), sizes)).at("households' share of income");
+      sizes.household_purchases = true;
+      const ShareLine s = share_lines(fensyn::invent(placed(), fensyn::read_store(store()), sizes)).at("households' share of income");
+      EXPECT_GT(s.least, 0.25);
+      EXPECT_LT(s.most, 0.45);
+      EXPECT_LT(before.least, 0.2);
+    }
+}
+
 // The first step's left-hand side of the ready database (scale 1, the repaired closure), rows and
 // columns scaled: 2.5e10 with the invented greenhouse-gas, Armington and technology records, 2.8e9
 // with FENMOR's terms for them, 2.6e7 with the emission block's, 4.0e6 with the gas taxes' weights
@@ -457,12 +476,13 @@ TEST_F(FensynConditionReady, TheRepairFixesFewTradeFlows) {
 
 // The role closure holds the output and the domestic prices (no market sets them here) and
 // E_c_SUBSLACK makes its own v387: the repair fixes no qo and no pds (eight and the margin's three
-// before) but frees one qo and every pds but the margin's (offered among the endogenous columns), and
-// frees no v387 (nine before, every region's, which the count had fixed).
+// before), nor E_xghgdB's shift v336 (six before), but frees one qo and every pds but the margin's
+// (offered among the endogenous columns), and frees no v387 (nine before, every region's, which the
+// count had fixed).
 TEST_F(FensynConditionReady, TheRepairFixesNoOutputOrDomesticPriceAndFreesNoSubsidySlack) {
   const std::string repair = file_bytes(shared + "/repair.out");
   const std::string fixed = made_exogenous(shared) + ",";
-  for (const char* v : {" qo ", " pds "}) EXPECT_EQ(fixed.find(v), std::string::npos) << v << fixed;
+  for (const char* v : {" qo ", " pds ", " v336 "}) EXPECT_EQ(fixed.find(v), std::string::npos) << v << fixed;
   const std::size_t at = repair.find("made endogenous: ");
   ASSERT_NE(at, std::string::npos) << repair;
   const std::string freed = repair.substr(at, repair.find('\n', at) - at) + ",";
@@ -835,6 +855,39 @@ TEST(FensynClosure, OneSourceOfEachImportIsHeldTheRegionBefore) {
     if ((k / nc % nr + 1) % nr == k / (nc * nr)) want.push_back(k + 1);
   EXPECT_EQ(want.size(), static_cast<std::size_t>(nc * nr));
   EXPECT_EQ(x->components, want);
+}
+
+// E_xghgdB's invented shift v336 (activity, region) is exogenous where the activity makes the margin
+// and so emits nothing (each of E_xghgdB's rows then makes its own emission, the shift surplus: the
+// repair fixed those six at scale 1) and free where it emits, on both databases.
+TEST(FensynClosure, TheEmissionShiftIsHeldWhereTheActivityEmitsNothing) {
+  constexpr std::int32_t kMakeb = 40, kComm = 2, kMargins = 3, kActs = 5, kRegions = 1;
+  for (const bool make : {false, true}) {
+    const RoleClosure r = role_closure_of(false, make);
+    const fensyn::Database& db = r.db;
+    const fensyn::Exogenous* x = r.exogenous("v336");
+    ASSERT_NE(x, nullptr) << (make ? "make-supply" : "default");
+    const fensyn::VariableData& v = db.simulation.variables.at(static_cast<std::size_t>(x->variable - 1));
+    ASSERT_EQ(v.sets.size(), 2u);
+    const std::vector<std::string>& acts = db.set(v.sets[0]).elements;
+    const std::vector<std::string>& regions = db.set(v.sets[1]).elements;
+    const std::vector<std::string>& comms = db.set(kComm).elements;
+    const auto index = [](const std::vector<std::string>& e, const std::string& n) {
+      return static_cast<std::size_t>(std::find(e.begin(), e.end(), n) - e.begin());
+    };
+    std::vector<std::int32_t> want;  // activity fastest
+    for (std::size_t q = 0; q < regions.size(); ++q)
+      for (std::size_t a = 0; a < acts.size(); ++a) {
+        const std::size_t ai = index(db.set(kActs).elements, acts[a]), ri = index(db.set(kRegions).elements, regions[q]);
+        bool maker = false;
+        for (const std::string& m : db.set(kMargins).elements)
+          maker = maker || db.coef(kMakeb).reals.at(index(comms, m) + comms.size() * (ai + db.set(kActs).elements.size() * ri)) >= 1.0F;
+        if (maker) want.push_back(static_cast<std::int32_t>(1 + a + acts.size() * q));
+      }
+    EXPECT_FALSE(want.empty());
+    EXPECT_LT(want.size(), acts.size() * regions.size());
+    EXPECT_EQ(x->components, want) << (make ? "make-supply" : "default");
+  }
 }
 
 // Without the make matrix's record E_qc rests each commodity's supply on the invented v235 that

@@ -71,14 +71,13 @@ TEST_F(FensynSimulationRun, TheEquationPassRunsEveryGroupAndTheStepStopsAtTheSin
   const std::int64_t rows = fensyn::equation_rows(db.simulation, db);
   EXPECT_GT(rows, 3800);
   EXPECT_EQ(number_after(r.out, "(Total number of endogenous variables is "), rows);
-  // Where it stops: the closure leaves rows whose variables are all exogenous and
-  // columns with no entry, so the left-hand side is structurally singular before the LU.
+  // Where it stops: the closure leaves the left-hand side structurally singular before the LU.
   EXPECT_GT(r.out.find("This makes it IMPOSSIBLE TO CARRY OUT A SIMULATION"), at);
   // The rows that rest on their own variable (E_stayzero, E_p_EMIS_G2, E_p_EMISRQ_T, E_qrppc) keep
-  // it endogenous; the count's excess leaves the rows of E_p_EMIS_G1 alone empty.
+  // it endogenous, and no row is left empty: with E_xghgdB's shift held where the activity emits
+  // nothing the count no longer takes the last of E_p_EMIS_G1's own columns.
   const std::set<std::string> empty = empty_row_equations(r.out);
-  for (const char* e : {"E_stayzero", "E_p_EMIS_G2", "E_p_EMISRQ_T", "E_qrppc"}) EXPECT_EQ(empty.count(e), 0u) << e;
-  EXPECT_EQ(empty, std::set<std::string>{"E_p_EMIS_G1"});
+  EXPECT_EQ(empty, std::set<std::string>{});
   // The structural check on the Equations file the step wrote: as many endogenous columns as rows
   // (the program's closure check), and the rows and columns a maximum transversal leaves, named.
   std::ostringstream check, check_err;
@@ -88,8 +87,8 @@ TEST_F(FensynSimulationRun, TheEquationPassRunsEveryGroupAndTheStepStopsAtTheSin
   EXPECT_EQ(check.str().rfind(counts, 0), 0u) << check.str();
   EXPECT_NE(check.str().find("\nunmatched row "), std::string::npos);
   EXPECT_NE(check.str().find("\nunmatched column "), std::string::npos);
-  // (Stopped by the LHS's own check, "matrix", or the step driver's, "Matrix".)
-  EXPECT_NE(r.out.find(" (E-One row or column of LHS "), std::string::npos);
+  // Stopped by the structural rank the transversal finds (the rows it leaves unmatched).
+  EXPECT_NE(r.out.find(" (E-LHS structurally singular)"), std::string::npos);
   EXPECT_EQ(r.status, 1);
 
   // A third, whose closure also takes the variables the second run reported wholly empty
@@ -99,7 +98,7 @@ TEST_F(FensynSimulationRun, TheEquationPassRunsEveryGroupAndTheStepStopsAtTheSin
   EXPECT_NE(cmf.find("exogenous zeroupdate ;"), std::string::npos);
   EXPECT_EQ(third.out.find("Closure is not yet valid"), std::string::npos);
   EXPECT_EQ(number_after(third.out, "(Total number of endogenous variables is "), rows);
-  EXPECT_NE(third.out.find(" (E-One row or column of LHS "), std::string::npos);
+  EXPECT_NE(third.out.find(" (E-LHS structurally singular)"), std::string::npos);
 }
 
 }  // namespace

@@ -354,7 +354,7 @@ TEST_F(FensynFiles, TheProgramRunsThePreliminaryPassThroughEveryFormulaGroup) {
   const std::size_t closure = r.out.find("[ Current closure is valid");
   ASSERT_NE(closure, std::string::npos) << r.out.substr(first);
   EXPECT_GT(r.out.find("(E-"), closure) << r.out.substr(first);
-  EXPECT_NE(r.out.find(" (E-One row or column of LHS ", closure), std::string::npos) << r.out.substr(closure);
+  EXPECT_NE(r.out.find(" (E-LHS structurally singular)", closure), std::string::npos) << r.out.substr(closure);
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find(" Formula for 'CS_CETLND_S1'", first), std::string::npos);
   // The five data checks' coefficients are worked out; on the simulation's pass their assertions
@@ -437,7 +437,7 @@ TEST(FensynProgram, UsageAndMissingTables) {
   EXPECT_EQ(fensyn::run({}, out, err), 1);
   EXPECT_EQ(err.str(),
             "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--regions N] [--commodities N] [--sizes LOG ...] [--varied] [--route-margin] [--extra-statements] "
-            "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--paid-margins] [--zero-profit] [--income-share] OUTDIR | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n");
+            "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] OUTDIR | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n");
   // An option missing its value, an unknown one, a word such as "-h" or an empty name is refused rather
   // than taken for the folder.
   const std::string usage = err.str();

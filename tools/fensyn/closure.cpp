@@ -624,6 +624,13 @@ bool in_order(const BlockData& b) {
   return true;
 }
 
+// Whether no equation but e holds variable v.
+bool held_only_by(const Simulation& s, const EquationData& e, std::int32_t v) {
+  return std::all_of(s.equations.begin(), s.equations.end(), [&](const EquationData& o) {
+    return &o == &e || std::none_of(o.blocks.begin(), o.blocks.end(), [&](const BlockData& b) { return b.variable == v; });
+  });
+}
+
 // A tax power's invented part (E_tfeB's v290 beside tfe), which no other row holds, exogenous where
 // the rate enters no row but its own: there the two share one row, of which the part is the shift
 // (tfe of the mobile endowment outside GMOEND_REG, where E_pfe1 has no rows, prices nothing).
@@ -687,9 +694,7 @@ std::vector<Exogenous> preference_level(const Simulation& s, const Database& db,
     for (const BlockData& b : e.blocks) {
       const ClosureVariable& part = vars.at(static_cast<std::size_t>(b.variable - 1));
       if (!b.generic || !invented(part.name) || part.sets != ap->sets || !in_order(b) || !endogenous(part)) continue;
-      const bool alone = std::all_of(s.equations.begin(), s.equations.end(), [&](const EquationData& o) {
-        return &o == &e || std::none_of(o.blocks.begin(), o.blocks.end(), [&](const BlockData& ob) { return ob.variable == part.number; });
-      });
+      const bool alone = held_only_by(s, e, part.number);
       const std::vector<std::string>* first = elements_of(s, db, part.sets[0]);
       const std::int64_t n = variable_columns(s, db, {part.number});
       if (!alone || first == nullptr || first->empty() || n <= 0) continue;
@@ -743,6 +748,58 @@ std::vector<Exogenous> held_output(const Simulation& s, const Database& db, cons
   std::vector<Exogenous> out = {{qo->number, {}}};
   if (const ClosureVariable* pds = by_name(vars, "pds"); pds != nullptr && pds->held && role[static_cast<std::size_t>(pds->number)] == Role::endogenous)
     out.push_back({pds->number, {}});
+  return out;
+}
+
+// E_xghgdB's invented shift (v336 over activity and region, which no other row holds) exogenous
+// where the activity emits nothing (the margin's makers): there the other rows on the emissions of
+// its endowment use (E_xghg, E_xghgd_g) weigh them 0, so that each of E_xghgdB's rows makes its own
+// emission and the shift is surplus (the repair fixed it at every such element, and kept it free
+// where the activity emits). Nothing where an element is not known.
+std::vector<Exogenous> clean_emission_shifts(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
+                                             const std::vector<Role>& role) {
+  constexpr std::int32_t kDqghgx = 1053;
+  if (static_cast<std::int32_t>(db.coefs.size()) < kDqghgx) return {};
+  const CoefData& q = db.coef(kDqghgx);
+  if (q.sets.size() != 4 || q.reals.empty()) return {};
+  const std::vector<std::string>* users = elements_of(s, db, q.sets[2]);
+  const std::vector<std::string>* regions = elements_of(s, db, q.sets[3]);
+  const std::vector<std::string>* gases = elements_of(s, db, q.sets[0]);
+  const std::vector<std::string>* fuels = elements_of(s, db, q.sets[1]);
+  if (users == nullptr || regions == nullptr || gases == nullptr || fuels == nullptr ||
+      q.reals.size() != gases->size() * fuels->size() * users->size() * regions->size())
+    return {};
+  // Whether user u in region r emits nothing of any gas from any source.
+  const auto clean = [&](const std::string& u, const std::string& r) {
+    const auto ui = std::find(users->begin(), users->end(), u), ri = std::find(regions->begin(), regions->end(), r);
+    if (ui == users->end() || ri == regions->end()) return false;
+    const std::size_t per = gases->size() * fuels->size();
+    const std::size_t at = per * (static_cast<std::size_t>(ui - users->begin()) +
+                                  users->size() * static_cast<std::size_t>(ri - regions->begin()));
+    return std::all_of(q.reals.begin() + static_cast<std::ptrdiff_t>(at), q.reals.begin() + static_cast<std::ptrdiff_t>(at + per),
+                       [](float x) { return x == 0.0F; });
+  };
+  std::vector<Exogenous> out;
+  for (const EquationData& e : s.equations) {
+    if (e.name != "E_xghgdB" || rowless(s, db, e)) continue;
+    for (const BlockData& b : e.blocks) {
+      const ClosureVariable& part = vars.at(static_cast<std::size_t>(b.variable - 1));
+      if (!b.generic || b.own || !invented(part.name) || part.sets.size() != 2 || !part.held ||
+          role[static_cast<std::size_t>(part.number)] != Role::endogenous)
+        continue;
+      const bool alone = held_only_by(s, e, part.number);
+      const std::vector<std::string>* acts = elements_of(s, db, part.sets[0]);
+      const std::vector<std::string>* regs = elements_of(s, db, part.sets[1]);
+      if (!alone || acts == nullptr || regs == nullptr ||
+          variable_columns(s, db, {part.number}) != static_cast<std::int64_t>(acts->size() * regs->size()))
+        continue;
+      Exogenous x{part.number, {}};
+      for (std::size_t r = 0; r < regs->size(); ++r)
+        for (std::size_t a = 0; a < acts->size(); ++a)
+          if (clean((*acts)[a], (*regs)[r])) x.components.push_back(static_cast<std::int32_t>(1 + a + acts->size() * r));
+      if (!x.components.empty()) out.push_back(std::move(x));
+    }
+  }
   return out;
 }
 
@@ -908,6 +965,7 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
       for (Exogenous& x : idle_tax_parts(s, db, vars, role)) part.push_back(std::move(x));
     for (Exogenous& x : factor) part.push_back(std::move(x));
     for (Exogenous& x : preference_level(s, db, vars, role)) part.push_back(std::move(x));
+    for (Exogenous& x : clean_emission_shifts(s, db, vars, role)) part.push_back(std::move(x));
     if (!s.matched_closure)
       for (Exogenous& x : held_output(s, db, vars, role)) part.push_back(std::move(x));
     if (!s.matched_closure)  // the matching chooses its own sources

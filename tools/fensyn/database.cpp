@@ -476,6 +476,7 @@ Database Inventor::run() {
   db_.paid_margins = sizes_.paid_margins || sizes_.zero_profit;
   db_.zero_profit = sizes_.zero_profit;
   db_.income_share = sizes_.income_share;
+  db_.household_purchases = sizes_.household_purchases;
   land_stretch_values(db_);
   equation_stretch_values(db_, sizes_.standard_emissions);
   elasticity_values(db_);

@@ -195,6 +195,7 @@ struct Database {
   bool paid_margins = false;           // the households' purchasers' values hold their margins (Sizes::paid_margins)
   bool zero_profit = false;            // each activity's output its cost (Sizes::zero_profit)
   bool income_share = false;           // E_yp as yp = y (Sizes::income_share)
+  bool household_purchases = false;    // the households' purchases grown with the regions (Sizes::household_purchases)
   std::vector<SetData> sets;           // sets[k] is set k + 1
   std::vector<SubsetData> subsets;     // subsets[k] is subset k + 1
   std::vector<CoefData> coefs;         // coefs[k] is coefficient k + 1
@@ -245,6 +246,9 @@ struct Sizes {
   // The households' spending a fixed share of the region's income (--income-share): E_yp as yp = y,
   // in place of its invented records (true_records.cpp).
   bool income_share = false;
+  // The households' purchases 2 R / 3 times the invented units (--household-purchases), so that their
+  // share of income holds as the regions grow (households_purchases() in land_stretch.cpp).
+  bool household_purchases = false;
 };
 std::int32_t sectors_of(const Sizes& sizes);
 // The "E-" text of sizes outside their range (at most 20 sectors, a scale of at most 20), else empty.

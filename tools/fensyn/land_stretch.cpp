@@ -177,6 +177,21 @@ std::pair<double, double> landed_and_tariff(Database& db, std::int32_t i, std::i
   return {landed, least};
 }
 
+// The households' purchases (domestic and imported, at basic and purchasers' prices; not their
+// margins) 2 R / 3 times the invented units, R the regions, whole units (Database::household_purchases):
+// they spend 0.25 to 0.40 of income at every scale, in place of 0.17 at scale 1 falling to 0.03 at
+// scale 5 as the government's imports take up each import's landed value, which grows with the
+// sources. E_uelas weighs their utility elasticity by that share.
+void households_purchases(Database& db) {
+  const double by = 2.0 * db.size(REG) / 3.0;
+  for (std::int32_t r = 1; r <= db.size(REG); ++r)
+    for (std::int32_t i = 1; i <= db.size(COMM); ++i)
+      for (const std::int32_t c : {VDPB, VDPBA, VDPP, VMPB, VMPBA, VMPP}) {
+        float& v = at(db, c, {i, r});
+        v = static_cast<float>(std::round(static_cast<double>(v) * by));
+      }
+}
+
 // Where the users of an import spend less than its landed value and least tariffs, the government's
 // imports (VMGB and VMGP alike, no tax on them) take up the rest, and its domestic purchase grows by
 // one to seven quarters of as much (whole units, varied by commodity and region), so that its
@@ -421,6 +436,7 @@ void land_stretch_values(Database& db) {
   }
   land_asymptotes(db);
   if (reaches(db, 1205)) {
+    if (db.household_purchases) households_purchases(db);
     untraded_route_margins(db);
     if (db.paid_margins) paid_household_margins(db);
     government_imports(db);

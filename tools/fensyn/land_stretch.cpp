@@ -192,6 +192,29 @@ void households_purchases(Database& db) {
       }
 }
 
+// The final demands grown with the regions on the database whose supply is not the make matrix's:
+// the households' and the government's purchases (domestic and imported, at basic and purchasers'
+// prices; not the households' margins) 2 R / 3 times the invented units, the investment's R / 3
+// times, R the regions, whole units, before the government's imports take up what the users spend
+// below each import's landed value. The firms' purchases and the landed values grow with R (the
+// activities and the sources): with the invented units alone the households spent 0.16 to 0.20 of
+// income at scale 1 and 0.03 at scale 5, the government 0.60 to 0.93, and E_uelas weighs the
+// households' utility elasticity by their share. Grown, the households spend 0.26 to 0.37 and the
+// government 0.42 to 0.61 at every scale (README, "The final demands grown with the regions").
+void final_demands(Database& db) {
+  const double by = db.size(REG) / 3.0;
+  const auto grow = [&](std::initializer_list<std::int32_t> coefs, double times) {
+    for (std::int32_t r = 1; r <= db.size(REG); ++r)
+      for (std::int32_t i = 1; i <= db.size(COMM); ++i)
+        for (const std::int32_t c : coefs) {
+          float& v = at(db, c, {i, r});
+          v = static_cast<float>(std::round(static_cast<double>(v) * times));
+        }
+  };
+  grow({VDPB, VDPBA, VDPP, VMPB, VMPBA, VMPP, VDGB, VDGP, VMGB, VMGP}, 2.0 * by);
+  grow({VDIB, VDIP, VMIB, VMIP}, by);
+}
+
 // Where the users of an import spend less than its landed value and least tariffs, the government's
 // imports (VMGB and VMGP alike, no tax on them) take up the rest, and its domestic purchase grows by
 // one to seven quarters of as much (whole units, varied by commodity and region), so that its
@@ -436,7 +459,11 @@ void land_stretch_values(Database& db) {
   }
   land_asymptotes(db);
   if (reaches(db, 1205)) {
-    if (db.household_purchases) households_purchases(db);
+    if (db.make_supply) {
+      if (db.household_purchases) households_purchases(db);
+    } else {
+      final_demands(db);
+    }
     untraded_route_margins(db);
     if (db.paid_margins) paid_household_margins(db);
     government_imports(db);

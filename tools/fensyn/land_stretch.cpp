@@ -177,20 +177,22 @@ std::pair<double, double> landed_and_tariff(Database& db, std::int32_t i, std::i
   return {landed, least};
 }
 
+// The purchases c(i, r) of each commodity and region times `by`, whole units.
+void grow_purchases(Database& db, std::initializer_list<std::int32_t> coefs, double by) {
+  for (std::int32_t r = 1; r <= db.size(REG); ++r)
+    for (std::int32_t i = 1; i <= db.size(COMM); ++i)
+      for (const std::int32_t c : coefs) {
+        float& v = at(db, c, {i, r});
+        v = static_cast<float>(std::round(static_cast<double>(v) * by));
+      }
+}
+
 // The households' purchases (domestic and imported, at basic and purchasers' prices; not their
 // margins) 2 R / 3 times the invented units, R the regions, whole units (Database::household_purchases):
 // they spend 0.25 to 0.40 of income at every scale, in place of 0.17 at scale 1 falling to 0.03 at
 // scale 5 as the government's imports take up each import's landed value, which grows with the
 // sources. E_uelas weighs their utility elasticity by that share.
-void households_purchases(Database& db) {
-  const double by = 2.0 * db.size(REG) / 3.0;
-  for (std::int32_t r = 1; r <= db.size(REG); ++r)
-    for (std::int32_t i = 1; i <= db.size(COMM); ++i)
-      for (const std::int32_t c : {VDPB, VDPBA, VDPP, VMPB, VMPBA, VMPP}) {
-        float& v = at(db, c, {i, r});
-        v = static_cast<float>(std::round(static_cast<double>(v) * by));
-      }
-}
+void households_purchases(Database& db) { grow_purchases(db, {VDPB, VDPBA, VDPP, VMPB, VMPBA, VMPP}, 2.0 * db.size(REG) / 3.0); }
 
 // The final demands grown with the regions on the database whose supply is not the make matrix's:
 // the households' and the government's purchases (domestic and imported, at basic and purchasers'
@@ -203,16 +205,8 @@ void households_purchases(Database& db) {
 // government 0.42 to 0.61 at every scale (README, "The final demands grown with the regions").
 void final_demands(Database& db) {
   const double by = db.size(REG) / 3.0;
-  const auto grow = [&](std::initializer_list<std::int32_t> coefs, double times) {
-    for (std::int32_t r = 1; r <= db.size(REG); ++r)
-      for (std::int32_t i = 1; i <= db.size(COMM); ++i)
-        for (const std::int32_t c : coefs) {
-          float& v = at(db, c, {i, r});
-          v = static_cast<float>(std::round(static_cast<double>(v) * times));
-        }
-  };
-  grow({VDPB, VDPBA, VDPP, VMPB, VMPBA, VMPP, VDGB, VDGP, VMGB, VMGP}, 2.0 * by);
-  grow({VDIB, VDIP, VMIB, VMIP}, by);
+  grow_purchases(db, {VDPB, VDPBA, VDPP, VMPB, VMPBA, VMPP, VDGB, VDGP, VMGB, VMGP}, 2.0 * by);
+  grow_purchases(db, {VDIB, VDIP, VMIB, VMIP}, by);
 }
 
 // Where the users of an import spend less than its landed value and least tariffs, the government's

@@ -405,7 +405,7 @@ class FensynConditionReady : public fensyn_fixtures::ReadyTest {};
 TEST_F(FensynConditionReady, TheFirstStepsLeftHandSideStaysBelowTheBound) {
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
-  EXPECT_LT(r.scaled_condition, 4.0e5);  // 3.59e5 with the final demands grown (4.66e5 before, 5.14e5 before E_qc's exogenous supply)
+  EXPECT_LT(r.scaled_condition, 4.0e5);  // 3.61e5 with the final demands grown (4.65e5 before, 5.14e5 before E_qc's exogenous supply)
 }
 
 // The repair tries the trade flows from the region before each destination offered last too, and

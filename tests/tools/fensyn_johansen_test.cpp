@@ -81,12 +81,13 @@ TEST_F(FensynJohansen, ARefusedRewriteOfTheCommandFileLeavesItAsItWas) {
   ASSERT_EQ(fensyn::run({dir.file("roles")}, out, err), 0) << err.str();  // the role closure, not repaired
   const std::string cmf = dir.file("roles/syn.cmf");
   const std::string before = file_bytes(cmf);
-  const rlim_t most = before.size() / 2;  // below the repaired file's size
-  ASSERT_LT(most, file_bytes(shared + "/ready/syn.cmf").size());
+  // The limit (half the role closure's file) lies below the repaired file's size, so the rewrite fails.
+  ASSERT_LT(before.size() / 2, file_bytes(shared + "/ready/syn.cmf").size());
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     std::signal(SIGXFSZ, SIG_IGN);
+    const rlim_t most = before.size() / 2;
     const rlimit limit{most, most};
     std::ostringstream o, e;
     const int status = ::setrlimit(RLIMIT_FSIZE, &limit) == 0

@@ -222,18 +222,21 @@ TEST(FensynTransversal, NamesTheRowsAndColumnsLeft) {
 
 // The parts a transversal leaves: E_x(north) and E_link both rest on x(north) alone, whichever of
 // them the matching leaves (over-determined, with the column they share); with pop endogenous and
-// E_link on x(north) only, pop is left without a row (under-determined).
+// E_link on x(north) only, pop is left without a row (under-determined). The held pop has an entry
+// in E_link's row: freed, it would match it.
 TEST(FensynTransversal, NamesTheOverAndUnderDeterminedParts) {
   const fensyn::EquationsFile f = two_blocks({{1, 1}, {2, 2}, {3, 1}, {3, 3}});
   const std::vector<bool> fixed_pop = {false, false, true};
   EXPECT_EQ(fensyn::determined_parts(f, fixed_pop, fensyn::match_closure(f.pattern, fixed_pop)),
-            (std::vector<std::string>{"over-determined: 2 rows on 1 endogenous columns; rows: E_link 1, E_x 1", "  columns: x 1"}));
+            (std::vector<std::string>{"over-determined: 2 rows on 1 endogenous columns; rows: E_link 1, E_x 1", "  columns: x 1",
+                                      "  held columns on its rows: pop 1"}));
   const fensyn::EquationsFile g = two_blocks({{1, 1}, {2, 2}, {3, 1}, {2, 3}});
   const std::vector<bool> none(3, false);
   const std::vector<std::string> parts = fensyn::determined_parts(g, none, fensyn::match_closure(g.pattern, none));
-  ASSERT_EQ(parts.size(), 4u);  // three rows on three columns, x(south) and pop sharing E_x(south)
-  EXPECT_EQ(parts[2], "under-determined: 2 endogenous columns on 1 rows; columns: pop 1, x 1");
-  EXPECT_EQ(parts[3], "  rows: E_x 1");
+  ASSERT_EQ(parts.size(), 5u);  // three rows on three columns, x(south) and pop sharing E_x(south)
+  EXPECT_EQ(parts[2], "  held columns on its rows: none");
+  EXPECT_EQ(parts[3], "under-determined: 2 endogenous columns on 1 rows; columns: pop 1, x 1");
+  EXPECT_EQ(parts[4], "  rows: E_x 1");
   EXPECT_TRUE(fensyn::determined_parts(f, none, fensyn::match_closure(f.pattern, none)).empty());  // square
 }
 

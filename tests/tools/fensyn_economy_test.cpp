@@ -478,7 +478,7 @@ TEST_F(FensynConditionReady, TheRepairFixesFewTradeFlows) {
 // E_c_SUBSLACK makes its own v387: the repair fixes no qo and no pds (eight and the margin's three
 // before), nor E_xghgdB's shift v336 (six before), but frees one qo and every pds but the margin's
 // (offered among the endogenous columns), and frees no v387 (nine before, every region's, which the
-// count had fixed).
+// count had fixed) nor E_tqrp's v392 (three before).
 TEST_F(FensynConditionReady, TheRepairFixesNoOutputOrDomesticPriceAndFreesNoSubsidySlack) {
   const std::string repair = file_bytes(shared + "/repair.out");
   const std::string fixed = made_exogenous(shared) + ",";
@@ -486,7 +486,7 @@ TEST_F(FensynConditionReady, TheRepairFixesNoOutputOrDomesticPriceAndFreesNoSubs
   const std::size_t at = repair.find("made endogenous: ");
   ASSERT_NE(at, std::string::npos) << repair;
   const std::string freed = repair.substr(at, repair.find('\n', at) - at) + ",";
-  EXPECT_EQ(freed.find(" v387 "), std::string::npos) << freed;
+  for (const char* v : {" v387 ", " v392 "}) EXPECT_EQ(freed.find(v), std::string::npos) << v << freed;
   for (const char* v : {" qo 1,", " pds 6,"}) EXPECT_NE(freed.find(v), std::string::npos) << v << freed;
 }
 
@@ -855,6 +855,15 @@ TEST(FensynClosure, OneSourceOfEachImportIsHeldTheRegionBefore) {
     if ((k / nc % nr + 1) % nr == k / (nc * nr)) want.push_back(k + 1);
   EXPECT_EQ(want.size(), static_cast<std::size_t>(nc * nr));
   EXPECT_EQ(x->components, want);
+}
+
+// E_tqrp's row makes its total v392 (the routes' quantities weighed by their shares, the total by 1):
+// endogenous on both databases, where the count fixed it and the repair freed it at every scale.
+TEST(FensynClosure, TheRoutesTotalIsItsRowsOwn) {
+  for (const bool make : {false, true}) {
+    const RoleClosure r = role_closure_of(false, make);
+    EXPECT_EQ(r.exogenous("v392"), nullptr) << (make ? "make-supply" : "default");
+  }
 }
 
 // E_xghgdB's invented shift v336 (activity, region) is exogenous where the activity makes the margin

@@ -6,8 +6,8 @@
 // world's demand for the margin exogenous broke VTMCHK after the tariff cut, one that weighs the
 // government's imports into the price of imports broke CHKMKClIMP after the population shock).
 // VDBCHK, sales against the make matrix, is left out: E_qc holds the commodity supply at an
-// exogenous quantity, so that supply does not follow the activities' outputs. With the supply from the make
-// matrix (--make-supply) every check holds, the checks as errors.
+// exogenous quantity, so that supply does not follow the activities' outputs. With E_qc's make record
+// (--make-supply, --make-record) every check holds, the checks as errors.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -158,35 +158,58 @@ TEST_F(FensynFullShocks, TheNumerairesShockRunsOnTheClosureWithOneNumeraire) {
   EXPECT_EQ(r.out.find("does not hold"), std::string::npos);
 }
 
-// The database with the commodities' supply from the make matrix (--make-supply), made ready as the
-// base one is.
-class FensynMakeSupply : public fensyn_fixtures::FilesTest {
+// A database with E_qc's record from the make matrix, made ready as the base one is.
+class FensynMadeSupply : public fensyn_fixtures::FilesTest {
  protected:
-  void SetUp() override {
-    FilesTest::SetUp();
-    shared = fensyn_fixtures::ready_database("fensyn-ready-make", {"--make-supply"});
+  void ready(const char* name, const char* option) {
+    shared = fensyn_fixtures::ready_database(name, {option});
     ASSERT_EQ(test_support::load_run(shared, "step").status, 1);
     ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
     cmf = file_bytes(shared + "/ready/syn.cmf");
   }
+  // Every full-size shock by every method ends with status 0 with the data checks as errors: the
+  // updated data keep all five, VDBCHK among them.
+  void expect_every_shock_keeps_the_data_checks() {
+    for (const auto& [shock, shock_line] : kShocks)
+      for (const auto& [method, statements] : kMethods) {
+        SCOPED_TRACE(std::string(shock) + " by " + method);
+        const std::string d = dir.file(std::string(shock) + "-" + method);
+        fensyn_fixtures::copy_ready(shared, d);
+        make_file(d + "/syn.cmf", with_shock(cmf, statements, shock_line));
+        const test_support::ProgramRun r = test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
+        EXPECT_EQ(r.status, 0) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
+        EXPECT_EQ(r.out.find("(Will only warn about assertion failures.)"), std::string::npos);
+        EXPECT_EQ(r.out.find("%% The assertion at line number "), std::string::npos);
+      }
+  }
   std::string shared, cmf;
 };
 
-// Every full-size shock by every method ends with status 0 with the data checks as errors: the
-// updated data keep all five, VDBCHK among them (on the base database it fails after each).
-TEST_F(FensynMakeSupply, TheFullSizeShocksKeepEveryDataCheckOnTheUpdatedData) {
-  for (const auto& [shock, shock_line] : kShocks)
-    for (const auto& [method, statements] : kMethods) {
-      SCOPED_TRACE(std::string(shock) + " by " + method);
-      const std::string d = dir.file(std::string(shock) + "-" + method);
-      fensyn_fixtures::copy_ready(shared, d);
-      make_file(d + "/syn.cmf", with_shock(cmf, statements, shock_line));
-      const test_support::ProgramRun r = test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
-      EXPECT_EQ(r.status, 0) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
-      EXPECT_EQ(r.out.find("(Will only warn about assertion failures.)"), std::string::npos);
-      EXPECT_EQ(r.out.find("%% The assertion at line number "), std::string::npos);
-    }
-}
+// The database with the commodities' supply from the make matrix (--make-supply).
+class FensynMakeSupply : public FensynMadeSupply {
+ protected:
+  void SetUp() override {
+    FilesTest::SetUp();
+    ready("fensyn-ready-make", "--make-supply");
+  }
+};
+
+// On the base database VDBCHK fails after each.
+TEST_F(FensynMakeSupply, TheFullSizeShocksKeepEveryDataCheckOnTheUpdatedData) { expect_every_shock_keeps_the_data_checks(); }
+
+// The base database with E_qc's make record (--make-record): its two makers a commodity. Without
+// the record E_qc holds the supply while E_qca1's transformation moves the makers' outputs with
+// their prices, and VDBCHK fails after the tariff cut and the technology shock (4 to 5 and 1.6
+// percent at scale 1); the households' margins move none of it (the population shock keeps it).
+class FensynMakeRecord : public FensynMadeSupply {
+ protected:
+  void SetUp() override {
+    FilesTest::SetUp();
+    ready("fensyn-ready-make-record", "--make-record");
+  }
+};
+
+TEST_F(FensynMakeRecord, TheFullSizeShocksKeepEveryDataCheckOnTheUpdatedData) { expect_every_shock_keeps_the_data_checks(); }
 
 // E_qc's rows are the make matrix's: qc weighs MAKEBCOM, the activities' outputs qca their MAKEB,
 // which add up to it, the activity at the commodity's place making all but a trace (of the margin c3

@@ -86,9 +86,11 @@ constexpr std::string_view kSilentScalar = "v3";
 // saving, its own v417, which the count held before (a price besides the numeraire in every region).
 // E_c_SUBSLACK makes the subsidy's slack, its own v387 (c_SUBSIDY - c_MACC; the subsidy is a tax, the
 // abatement E_MACC's): the count fixed it and the repair freed it in every region, the count taking
-// as many of v359 in its place (the repaired closure the same).
-constexpr std::array<std::string_view, 6> kOwnRows = {"E_stayzero", "E_p_EMIS_G2", "E_p_EMISRQ_T", "E_qrppc", "E_psave",
-                                                      "E_c_SUBSLACK"};
+// as many of v359 in its place (the repaired closure the same). E_tqrp makes the routes' total, its
+// own v392 (the routes' quantities by their shares): the count fixed it and the repair freed it in
+// every region; the count takes as many of its last columns in its place (the repaired closure the same).
+constexpr std::array<std::string_view, 7> kOwnRows = {"E_stayzero", "E_p_EMIS_G2", "E_p_EMISRQ_T", "E_qrppc", "E_psave",
+                                                      "E_c_SUBSLACK", "E_tqrp"};
 
 const ClosureVariable* by_name(const std::vector<ClosureVariable>& vars, std::string_view n) {
   for (const ClosureVariable& v : vars)

@@ -477,6 +477,7 @@ Database Inventor::run() {
   db_.zero_profit = sizes_.zero_profit;
   db_.income_share = sizes_.income_share;
   db_.household_purchases = sizes_.household_purchases;
+  db_.make_record = sizes_.make_record;
   land_stretch_values(db_);
   equation_stretch_values(db_, sizes_.standard_emissions);
   elasticity_values(db_);

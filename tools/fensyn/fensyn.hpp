@@ -196,6 +196,7 @@ struct Database {
   bool zero_profit = false;            // each activity's output its cost (Sizes::zero_profit)
   bool income_share = false;           // E_yp as yp = y (Sizes::income_share)
   bool household_purchases = false;    // the households' purchases grown with the regions (Sizes::household_purchases)
+  bool make_record = false;            // E_qc's record from the make matrix (Sizes::make_record)
   std::vector<SetData> sets;           // sets[k] is set k + 1
   std::vector<SubsetData> subsets;     // subsets[k] is subset k + 1
   std::vector<CoefData> coefs;         // coefs[k] is coefficient k + 1
@@ -249,6 +250,9 @@ struct Sizes {
   // The households' purchases 2 R / 3 times the invented units (--household-purchases), so that their
   // share of income holds as the regions grow (households_purchases() in land_stretch.cpp).
   bool household_purchases = false;
+  // E_qc's record from the make matrix on this database's make matrix (--make-record; --make-supply
+  // has it too): the supply follows its makers' outputs, so that the updated data keep VDBCHK.
+  bool make_record = false;
 };
 std::int32_t sectors_of(const Sizes& sizes);
 // The "E-" text of sizes outside their range (at most 20 sectors, a scale of at most 20), else empty.

@@ -478,6 +478,7 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
     else if (args[k] == "--zero-profit") sizes.zero_profit = true;
     else if (args[k] == "--income-share") sizes.income_share = true;
     else if (args[k] == "--household-purchases") sizes.household_purchases = true;
+    else if (args[k] == "--make-record") sizes.make_record = true;
     else if (args[k] == "--one-numeraire") one_numeraire = true;
     else if (args[k] == "--hold" && k + 1 < args.size()) hold.push_back(args[++k]);
     else rest.push_back(args[k]);
@@ -490,7 +491,7 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
     return check_closure(eqfile, rest.empty() ? "" : rest[0], out, err);
   if (rest.size() != 1 || usage) {
     err << "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--regions N] [--commodities N] [--sizes LOG ...] [--varied] [--route-margin] [--extra-statements] "
-           "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] OUTDIR | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
+           "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] OUTDIR | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
     return 1;
   }
   if (const std::string fault = sizes_fault(sizes); !fault.empty()) {

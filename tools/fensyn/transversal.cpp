@@ -396,6 +396,17 @@ std::vector<std::string> determined_parts(const EquationsFile& f, const std::vec
       out.push_back("over-determined: " + std::to_string(queue.size()) + " rows on " +
                     std::to_string(std::count(col_seen.begin(), col_seen.end(), 1)) + " endogenous columns; rows:" + text(rows));
       out.push_back("  columns:" + (cols.empty() ? std::string(" none") : text(cols)));
+      // The exogenous columns with an entry in those rows: freeing any one of them matches one more row.
+      std::vector<std::pair<std::string, std::int64_t>> held;
+      for (std::int32_t j = 1; j <= p.columns(); ++j) {
+        if (!exogenous[static_cast<std::size_t>(j - 1)]) continue;
+        for (std::int32_t e = p.colptr[static_cast<std::size_t>(j - 1)]; e < p.colptr[static_cast<std::size_t>(j)]; ++e)
+          if (row_seen[static_cast<std::size_t>(p.rowind[static_cast<std::size_t>(e - 1)] - 1)]) {
+            tally(held, column_label(f, j));
+            break;
+          }
+      }
+      out.push_back("  held columns on its rows:" + (held.empty() ? std::string(" none") : text(held)));
     }
   }
   // Under-determined: the columns an alternating path from an unmatched column reaches.

@@ -120,8 +120,8 @@ void release_unkept(kept_arrangement& arr) {
 }
 
 // The first entry of each column of entries given column after column with every row and column in range
-// (first[c] .. first[c + 1] - 1 are column c's, first[n + 1] = ne + 1), or false when they are not so given: then
-// the columns are chained instead. Entries so given are each column's chain in place, its last entry first.
+// (first[c] .. first[c + 1] - 1 are column c's, first[n + 1] = ne + 1; first comes in as n + 2 zeros), or false when
+// they are not so given: then the columns are chained instead. Entries so given are each column's chain in place, its last entry first.
 [[gnu::noinline]] bool column_firsts(std::int32_t m, std::int32_t n, std::int32_t ne, const std::int32_t* in_row,
                                      const std::int32_t* jcn, std::int32_t* first) {
   // Every row and column in range and the columns never falling: passes without branches, which the compiler
@@ -132,10 +132,12 @@ void release_unkept(kept_arrangement& arr) {
   for (std::int32_t k = 2; k <= ne; ++k)
     bad |= static_cast<std::uint32_t>(jcn[k] < jcn[k - 1]) | static_cast<std::uint32_t>(jcn[k] > n);
   if (bad != 0) return false;
-  std::int32_t c = 0;  // the last column whose first entry is known
-  for (std::int32_t k = 1; k <= ne; ++k)
-    for (const std::int32_t col = jcn[k]; c < col;) first[++c] = k;
-  while (c <= n) first[++c] = ne + 1;
+  // Each column's first entry, from the last entry back (first[1 .. n] come in zero); a column without entries
+  // starts where the next one does.
+  for (std::int32_t k = ne; k >= 1; --k) first[jcn[k]] = k;
+  first[n + 1] = ne + 1;
+  for (std::int32_t c = n; c >= 1; --c)
+    if (first[c] == 0) first[c] = first[c + 1];
   return true;
 }
 
@@ -221,9 +223,17 @@ void arrange_entries_of(const ArrangedColumns& c, std::int32_t& up_out, std::int
   std::int32_t* const jcnv = c.jcn;
   std::int32_t* const place = Places ? c.place : nullptr;
   std::int32_t up = up_out, down = down_out;
-  std::int32_t b = 1;  // the block of position k
+  std::int32_t b = 0;  // the block of position k, its first position and the next block's, whether triangular
+  std::int32_t block_first = 1, block_end = 1;
+  bool triangular = false;
   for (std::int32_t k = 1; k <= n; ++k) {
-    while (k >= c.first[b + 1]) ++b;
+    if (k >= block_end) {
+      do ++b;
+      while (k >= c.first[b + 1]);
+      block_first = c.first[b];
+      block_end = c.first[b + 1];
+      triangular = c.kblock[3 * b - 1] < 0;
+    }
     if constexpr (ByRuns) {
       // The columns come in block order, each from anywhere in the entries: their runs' starts are fetched 16
       // positions ahead and their entries 8 ahead, so that the walk finds them in cache.
@@ -236,10 +246,9 @@ void arrange_entries_of(const ArrangedColumns& c, std::int32_t& up_out, std::int
         if constexpr (Places) __builtin_prefetch(place + ahead, 1);
       }
     }
-    const std::int32_t block_first = c.first[b], block_end = c.first[b + 1];
-    const bool triangular = c.kblock[3 * b - 1] < 0;
     const std::int32_t col = c.col_of_pos[k];
-    c.dstart[k] = up + 1;
+    const std::int32_t dstart = up + 1;
+    c.dstart[k] = dstart;
     std::int32_t reserved = 0;  // the diagonal's slot of a triangular block's column
     if (triangular) {
       reserved = ++up;
@@ -275,7 +284,7 @@ void arrange_entries_of(const ArrangedColumns& c, std::int32_t& up_out, std::int
       }
       jcnv[e] = pos;
     });
-    c.dlen[k] = up + 1 - c.dstart[k];
+    c.dlen[k] = up + 1 - dstart;
     c.olen[k] = n_above;
     c.ostart[k] = n_above == 0 ? 0 : down;  // counted down: the last placed is the lowest
   }

@@ -33,9 +33,13 @@ std::int32_t strong_blocks(std::int32_t n, const std::int32_t* icn, const std::i
       if (arp[iv] >= 0) {
         const std::int32_t end = ip[iv] + lenr[iv] - 1;
         bool pushed = false;
+        // iv's least position in a register; read again through lowl(iv) only at an edge to iv itself, where the
+        // stored one is not below it.
+        std::int32_t low = lowl(iv);
         for (std::int32_t ii = end - arp[iv]; ii <= end; ++ii) {
           const std::int32_t w = icn[ii];
           if (numb(w) == 0) {
+            lowl(iv) = low;
             arp[iv] = end - ii - 1;
             prev[w] = iv;
             iv = w;
@@ -46,9 +50,10 @@ std::int32_t strong_blocks(std::int32_t n, const std::int32_t* icn, const std::i
             pushed = true;
             break;
           }
-          lowl(iv) = std::min(lowl(iv), lowl(w));
+          low = std::min(low, lowl(w));
         }
         if (pushed) continue;
+        lowl(iv) = low;
         arp[iv] = -1;
       }
       if (lowl(iv) >= numb(iv)) {

@@ -64,7 +64,8 @@ void build_graph(std::int32_t n,
 namespace {
 
 // A frame of the greedy step's recursion: it works through the neighbours of u's partner f (stage 0), then of u
-// itself (stage 1).
+// itself (stage 1); stage 2 is stage 0 with stage 1 left out, when f was u's only untaken neighbour (u's others were
+// taken already, and the taken stay so).
 struct GreedyFrame {
   std::int32_t u, f, stage, pos;
 };
@@ -84,32 +85,32 @@ void greedy_step(std::int32_t u, const graph& g, std::int32_t* mate, Vertices& v
   auto start = [&](std::int32_t v) {
     if (vs.taken(v)) return;
     vs.take(v);
-    std::int32_t f = 0;
+    std::int32_t f = 0, untaken = 0;
     decltype(+vs.degree(v)) best = 0;
     const std::int32_t* const list = list_of(v);
     const std::int32_t shift = shift_of(v);
     for (std::int32_t k = vtx[v]; k < vtx[v + 1]; ++k) {
       const std::int32_t w = list[k] + shift;
       if (vs.taken(w)) continue;
+      ++untaken;
       if (f == 0 || vs.degree(w) < best) {
         f = w;
         best = vs.degree(w);
       }
     }
+    // Without an untaken neighbour there is nothing to lower: no frame.
     if (f != 0) {
       vs.take(f);
       mate[v] = f;
       mate[f] = v;
-      stack.push_back({v, f, 0, vtx[f]});
-    } else {
-      stack.push_back({v, 0, 1, vtx[v]});
+      stack.push_back({v, f, untaken == 1 ? 2 : 0, vtx[f]});
     }
   };
   stack.clear();
   start(u);
   while (!stack.empty()) {
     GreedyFrame& fr = stack.back();
-    const std::int32_t owner = fr.stage == 0 ? fr.f : fr.u;
+    const std::int32_t owner = fr.stage == 1 ? fr.u : fr.f;
     const std::int32_t end = vtx[owner + 1];
     const std::int32_t* const list = list_of(owner);
     const std::int32_t shift = shift_of(owner);

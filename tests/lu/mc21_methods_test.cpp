@@ -312,6 +312,67 @@ TEST_F(Mc21Interface, GreedyStageTakesVerticesInTheDegreeTreeOrder) {
   }
 }
 
+// The greedy step as plain recursion, kept as the oracle of the test below: take v and its untaken neighbour of
+// least current degree (the first on ties), then lower the degrees of the partner's and v's untaken neighbours in
+// their lists' order, each neighbour that comes down to one taken at once the same way.
+struct FrozenGreedy {
+  const graphgenbp::graph& g;
+  std::vector<std::int32_t> degree;  // -1 once taken
+  FArray<std::int32_t, 1>& mate;
+  void lower(std::int32_t owner) {
+    for (std::int32_t k = g.vtx_pointer(owner); k < g.vtx_pointer(owner + 1); ++k) {
+      const std::int32_t c = g.neighbour(k);
+      if (degree[static_cast<std::size_t>(c)] <= 0) continue;
+      if (--degree[static_cast<std::size_t>(c)] == 1) start(c);
+    }
+  }
+  void start(std::int32_t v) {
+    if (degree[static_cast<std::size_t>(v)] < 0) return;
+    degree[static_cast<std::size_t>(v)] = -1;
+    std::int32_t f = 0;
+    for (std::int32_t k = g.vtx_pointer(v); k < g.vtx_pointer(v + 1); ++k) {
+      const std::int32_t w = g.neighbour(k);
+      if (degree[static_cast<std::size_t>(w)] < 0) continue;
+      if (f == 0 || degree[static_cast<std::size_t>(w)] < degree[static_cast<std::size_t>(f)]) f = w;
+    }
+    if (f != 0) {
+      degree[static_cast<std::size_t>(f)] = -1;
+      mate(v) = f;
+      mate(f) = v;
+      lower(f);
+    }
+    lower(v);
+  }
+  void run() {
+    std::vector<std::int32_t> order;
+    for (std::int32_t d = 0; d <= g.n; ++d)
+      for (std::int32_t v = 1; v <= g.n; ++v)
+        if (g.degree(v) == d) order.push_back(v);
+    for (const std::int32_t v : order) start(v);
+  }
+};
+
+// The greedy stage gives the plain recursion's matching, vertex for vertex, on patterns from nearly triangular
+// (most vertices of degree one or two, matched along chains) to dense.
+TEST_F(Mc21Interface, GreedyStageMatchesThePlainRecursiveStep) {
+  for (std::uint32_t seed = 1; seed <= 600; ++seed) {
+    const std::int32_t n = static_cast<std::int32_t>(2 + seed % 70);
+    const double per_column = seed % 4 == 0 ? 3.0 + (seed % 7) : 0.3 + 0.25 * (seed % 5);
+    const Pattern p = lu_test::random_pattern(n, per_column, seed % 3 != 1, seed);
+    const auto cols = lu_test::compress(p, true);
+    graphgenbp::graph g;
+    const FArray<std::int32_t, 1> mate = greedy_mate(p, cols, g);
+    FArray<std::int32_t, 1> frozen_mate(2 * p.n);
+    frozen_mate.fill(0);
+    FrozenGreedy frozen{g, std::vector<std::int32_t>(static_cast<std::size_t>(g.n) + 1), frozen_mate};
+    for (std::int32_t v = 1; v <= g.n; ++v) frozen.degree[static_cast<std::size_t>(v)] = g.degree(v);
+    frozen.run();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    for (std::int32_t v = 1; v <= g.n; ++v) ASSERT_EQ(mate(v), frozen_mate(v)) << "vertex " << v;
+    cap.terminal.clear();
+  }
+}
+
 // Small random patterns, among which the greedy stage now and then stops short of the rank.
 TEST_F(Mc21Interface, SmallRandomPatternsWhereTheGreedyStageFallsShort) {
   int greedy_short = 0;

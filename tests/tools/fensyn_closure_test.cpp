@@ -526,7 +526,10 @@ TEST(FensynClosure, TheCapitalOutsideItsMarketIsExogenous) {
 // A tax power's invented part is exogenous where the rate enters no row but its own (E_tfeB ties
 // tfe to tfe_b and v290; E_pfe1 prices the endowment with tfe in the regions of its set alone, and a
 // regional tax revenue, E_del_taxrfu1, sums it in the regions of its own): there the rate and the
-// part share one row. Where another row holds the part, the part stays to the count.
+// part share one row. Where another row holds the part, the part stays to the count. Where the
+// revenue sums the rate and E_pfe1 does not price it (an endowment other than the mobile one) and the
+// commodities' supply is held (E_qc off the make matrix's qca), the rate itself is exogenous, so that
+// the endowment's price keeps its market's level.
 TEST(FensynClosure, ATaxPartIsExogenousWhereItsRateEntersNoOtherRow) {
   fensyn::Database db = small_sets();
   db.sets.push_back({"GMOEND_REG", {"r1"}, {}, 0, false, {}});  // set 3
@@ -535,14 +538,19 @@ TEST(FensynClosure, ATaxPartIsExogenousWhereItsRateEntersNoOtherRow) {
     std::int32_t priced, summed;     // the sets E_pfe1 and E_del_taxrfu1 lie over (0: no total)
     bool part_elsewhere;             // E_pfe holds v290 too
     std::vector<std::int32_t> v290;  // its exogenous components (none: endogenous)
+    std::vector<std::int32_t> tfe;   // the rate's
+    bool supply_held = false;        // E_qc holds the output (qo), not the make matrix's qca
   };
   const Case cases[] = {
-      {"priced in r1 alone", 3, 0, false, {2, 3}},
-      {"priced everywhere", 1, 0, false, {}},
-      {"priced and summed in r1", 3, 3, false, {2, 3}},
+      {"priced in r1 alone", 3, 0, false, {2, 3}, {}},
+      {"priced everywhere", 1, 0, false, {}, {}},
+      {"priced and summed in r1", 3, 3, false, {2, 3}, {}},
       // Not idle: the two columns too many are the count's, from the first component.
-      {"summed everywhere", 3, 1, false, {1, 2}},
-      {"the part in another row", 3, 0, true, {1, 2}},
+      {"summed everywhere", 3, 1, false, {1, 2}, {}},
+      // With the supply held the rate is held where summed and unpriced.
+      {"summed everywhere, the supply held", 3, 1, false, {}, {2, 3}, true},
+      {"priced and summed everywhere, the supply held", 1, 1, false, {}, {}, true},
+      {"the part in another row", 3, 0, true, {1, 2}, {}},
   };
   for (const Case& c : cases) {
     std::vector<std::int32_t> pfe_holds = {2};
@@ -550,7 +558,9 @@ TEST(FensynClosure, ATaxPartIsExogenousWhereItsRateEntersNoOtherRow) {
     std::vector<std::pair<std::string, std::vector<std::int32_t>>> eqs = {
         {"E_tfeB", {1, 4, 3}}, {"E_pfe", pfe_holds}, {"E_pfe1", {2, 1}}};
     if (c.summed > 0) eqs.push_back({"E_del_taxrfu1", {5, 1}});
-    fensyn::Simulation s = simulation_of({{"tfe", {1}}, {"pfe", {1}}, {"v290", {1}}, {"tfe_b", {1}}, {"del_taxrfu", {1}}}, eqs);
+    if (c.supply_held) eqs.push_back({"E_qc", {6, 8}});
+    fensyn::Simulation s = simulation_of(
+        {{"tfe", {1}}, {"pfe", {1}}, {"v290", {1}}, {"tfe_b", {1}}, {"del_taxrfu", {1}}, {"qo", {1}}, {"qca", {1}}, {"qc", {1}}}, eqs);
     s.equations[2].sets = {c.priced};
     s.equations[0].blocks[2].generic = true;
     if (c.part_elsewhere) s.equations[1].blocks[1].generic = true;
@@ -566,6 +576,8 @@ TEST(FensynClosure, ATaxPartIsExogenousWhereItsRateEntersNoOtherRow) {
     if (x != got.end()) {
       EXPECT_EQ(x->components, c.v290) << c.what;
     }
+    const auto r = std::find_if(got.begin(), got.end(), [](const fensyn::Exogenous& e) { return e.variable == 1; });
+    EXPECT_EQ(r == got.end() ? std::vector<std::int32_t>{} : r->components, c.tfe) << c.what;
   }
 }
 

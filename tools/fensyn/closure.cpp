@@ -633,13 +633,16 @@ bool held_only_by(const Simulation& s, const EquationData& e, std::int32_t v) {
   });
 }
 
-// A tax power's invented part (E_tfeB's v290 beside tfe), which no other row holds, exogenous where
-// the rate enters no row but its own: there the two share one row, of which the part is the shift
-// (tfe of the mobile endowment outside GMOEND_REG, where E_pfe1 has no rows, prices nothing).
-// Nothing where an element is not known.
-std::vector<Exogenous> idle_tax_parts(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
-                                      const std::vector<Role>& role) {
-  std::vector<Exogenous> out;
+// A tax power's B equation, its rate and its invented part (E_tfeB, tfe, v290), the part in no other
+// row, both endogenous: the rate's elements that some other row holds (1) or not (0), over the rate's
+// columns. Empty where the equation is no such power or an element is not known.
+struct TaxPart {
+  std::int32_t rate = 0, part = 0;
+  std::vector<char> priced;
+};
+std::vector<TaxPart> tax_parts(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
+                               const std::vector<Role>& role) {
+  std::vector<TaxPart> out;
   for (const EquationData& e : s.equations) {
     if (e.name.size() < 4 || !starts(e.name, "E_t") || !ends(e.name, "B")) continue;
     const std::string_view rate = std::string_view(e.name).substr(2, e.name.size() - 3);
@@ -660,12 +663,52 @@ std::vector<Exogenous> idle_tax_parts(const Simulation& s, const Database& db, c
             alone = alone && ob.variable != part.number;
             if (known && ob.variable == r->number && !rowless(s, db, o)) known = reached(s, db, o, ob, priced, true);
           }
-      if (!known || !alone) continue;
-      Exogenous idle{part.number, {}};
-      for (std::size_t j = 0; j < priced.size(); ++j)
-        if (priced[j] == 0) idle.components.push_back(static_cast<std::int32_t>(j + 1));
-      if (!idle.components.empty()) out.push_back(idle);
+      if (known && alone) out.push_back({r->number, part.number, std::move(priced)});
     }
+  }
+  return out;
+}
+
+// A tax power's invented part (E_tfeB's v290 beside tfe), which no other row holds, exogenous where
+// the rate enters no row but its own: there the two share one row, of which the part is the shift
+// (tfe of the mobile endowment outside GMOEND_REG, where E_pfe1 has no rows, prices nothing).
+// Nothing where an element is not known.
+std::vector<Exogenous> idle_tax_parts(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
+                                      const std::vector<Role>& role) {
+  std::vector<Exogenous> out;
+  for (const TaxPart& t : tax_parts(s, db, vars, role)) {
+    Exogenous idle{t.part, {}};
+    for (std::size_t j = 0; j < t.priced.size(); ++j)
+      if (t.priced[j] == 0) idle.components.push_back(static_cast<std::int32_t>(j + 1));
+    if (!idle.components.empty()) out.push_back(idle);
+  }
+  return out;
+}
+
+// The factor tax of the endowments other than the mobile one where the factor tax revenue sums it
+// (E_del_taxrfu1, over GMOEND_REG; E_pfe1 prices only the mobile one): with the rate free through its
+// part, the firms' price (E_pfe2) took up the rate, and the endowment's own price pes was left without
+// a level, which the repair held at every activity there (a price besides the numeraire). The rate is
+// exogenous there, as a modeller holds a tax rate, and E_tfeB makes its part. Only where the supply is
+// held (held_output()): on the make matrix's supply the repair then gives up other columns, 2 to 12
+// times worse from four regions on.
+std::vector<Exogenous> summed_factor_tax(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
+                                         const std::vector<Role>& role) {
+  std::vector<Exogenous> out;
+  const ClosureVariable* tfe = by_name(vars, "tfe");
+  for (const TaxPart& t : tax_parts(s, db, vars, role)) {
+    if (tfe == nullptr || t.rate != tfe->number) continue;
+    // The elements each of the two equations reaches.
+    std::vector<char> summed(t.priced.size(), 0), mobile(t.priced.size(), 0);
+    bool known = true;
+    for (const EquationData& e : s.equations)
+      if ((e.name == "E_del_taxrfu1" || e.name == "E_pfe1") && !rowless(s, db, e))
+        for (const BlockData& b : e.blocks)
+          if (known && b.variable == t.rate) known = reached(s, db, e, b, e.name == "E_pfe1" ? mobile : summed, true);
+    Exogenous held{t.rate, {}};
+    for (std::size_t j = 0; known && j < summed.size(); ++j)
+      if (summed[j] != 0 && mobile[j] == 0) held.components.push_back(static_cast<std::int32_t>(j + 1));
+    if (!held.components.empty()) out.push_back(held);
   }
   return out;
 }
@@ -963,8 +1006,11 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
     for (Exogenous& x : uncleared_endowment(s, db))
       if (role[static_cast<std::size_t>(x.variable)] == Role::endogenous) part.push_back(std::move(x));
     std::vector<Exogenous> factor = factor_tax_parts(s, db, vars, role);
-    if (factor.empty())
+    if (factor.empty()) {
       for (Exogenous& x : idle_tax_parts(s, db, vars, role)) part.push_back(std::move(x));
+      if (!held_output(s, db, vars, role).empty())  // the supply held (not the make matrix's)
+        for (Exogenous& x : summed_factor_tax(s, db, vars, role)) part.push_back(std::move(x));
+    }
     for (Exogenous& x : factor) part.push_back(std::move(x));
     for (Exogenous& x : preference_level(s, db, vars, role)) part.push_back(std::move(x));
     for (Exogenous& x : clean_emission_shifts(s, db, vars, role)) part.push_back(std::move(x));

@@ -117,6 +117,27 @@ TEST(FensynEconomy, TheCapitalStockHoldsManyYearsOfDepreciation) {
   }
 }
 
+// E_labforce weighs the endowments' demands by QLAB, E_pe1 by ENDWSHR (EVFB's shares): with QLAB
+// invented apart from the payments the two employment indices of one region differed (2.26 against
+// 2.0 percent in a population shock at scale 1). QLAB is the payments at their base price of 1.
+TEST(FensynEconomy, TheLabourQuantitiesAreTheEndowmentsPayments) {
+  constexpr std::int32_t kEvfb = 37, kQlab = 301, kActs = 5, kEndw = 6, kLabour = 16, kRegions = 1;
+  for (const auto& [scale, make] : {std::pair{1, false}, std::pair{2, true}}) {
+    SCOPED_TRACE(scale);
+    const fensyn::Database db = database(scale, 0, make);
+    ASSERT_GT(db.size(kLabour), 0);
+    for (std::int32_t j = 1; j <= db.size(kLabour); ++j) {
+      const std::int32_t e = position(db, kEndw, db.set(kLabour).elements.at(static_cast<std::size_t>(j - 1)));
+      ASSERT_GT(e, 0);
+      for (std::int32_t r = 1; r <= db.size(kRegions); ++r)
+        for (std::int32_t a = 1; a <= db.size(kActs); ++a) {
+          EXPECT_GT(fensyn::value(db, kQlab, {j, a, r}), 0.0f) << j << " " << a << " " << r;
+          EXPECT_EQ(fensyn::value(db, kQlab, {j, a, r}), fensyn::value(db, kEvfb, {e, a, r})) << j << " " << a << " " << r;
+        }
+    }
+  }
+}
+
 // The scalar v3 (E_pb's own variable) took the first generic record of nineteen equations whose
 // terms do not hold it: one column in thousands of rows, on which the rows left without another
 // endogenous entry all depended. Only E_pb's own record and E_vxwfob's (weighed by VXW) enter it.

@@ -2,6 +2,8 @@
 // method, range tests, the command-line overrides and the refusals.
 #include "runtime/runfiles/solution_settings.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -495,6 +497,22 @@ void final_count_check(const OndfArgs& a) {
   termination::final_error_stop("XQONDF", "E-Unexpected step numbers", termination::inp_non_recov_err_id);
 }
 
+// The passes of a calculation and the steps before it are counted in 32-bit integers: a count of
+// steps whose passes over all the subintervals (one more for Gragg's method) would not fit is refused
+// before it wraps round (a run of that many passes could not end anyway).
+void refuse_uncountable_passes(const OndfArgs& a) {
+  constexpr std::int64_t most = 2147483647;
+  const std::int64_t nsint = std::max<std::int32_t>(a.nsint, 1);
+  for (std::int32_t k = 1; k <= a.nmstsl; ++k) {
+    const std::int64_t n = a.mstsl[static_cast<std::size_t>(k - 1)];
+    if ((n + 1) * nsint <= most) continue;
+    say("\\\\n %% ", std::to_string(n), " steps in each of ", std::to_string(nsint),
+        " subintervals are more passes than the program can count:\\\\n  each number of steps, plus one, "
+        "times the subintervals must be at most ", std::to_string(most), ".");
+    stop("E-Too many steps");
+  }
+}
+
 // Step 5: the settings statements of a simulating run with a Command file.
 void settings_statements(OndfArgs& a, ErrorText& errmes) {
   cmpyn("scale equations", a.scaleq, "The equations will be scaled before solving",
@@ -583,6 +601,7 @@ void settings_statements(OndfArgs& a, ErrorText& errmes) {
   check_and_confirm_counts(a, newton, steps_number, errmes);
   subintervals(a, errmes);
   final_count_check(a);
+  refuse_uncountable_passes(a);
 }
 
 // Step 6: the range test of initial values, and the refusal of "BCV file =".

@@ -59,6 +59,11 @@ TEST_F(Settings, StatementsAndOverridesGiveTheSettings) {
         "(Range test of updated or extrapolated values will produce warnings.)",
         "(Range test of initial values will produce warnings.)"}},
       {"method = johansen ;", {}, "euler", {1}, false, 1, 'w', 'w', {"(Using Johansen's method.)"}},
+      // The most steps whose passes a 32-bit count holds.
+      {"method = euler ; steps = 2147483646 ;", {}, "euler", {2147483646}, false, 1, 'w', 'w',
+       {" (Doing a single 2147483646-step euler solution.)"}},
+      {"method = gragg ; steps = 2 4 1073741822 ; subintervals = 2 ;", {}, "gragg", {2, 4, 1073741822}, true, 2, 'w',
+       'w', {"(Number of subintervals is 2.)"}},
       // Statements kept from a multi-step run: one step over one subinterval all the same.
       {"method = johansen ; steps = 2 4 6 ; subintervals = 3 ;", {}, "euler", {1}, false, 1, 'w', 'w',
        {"(Using Johansen's method.)"}},
@@ -208,6 +213,12 @@ TEST_F(Settings, EveryRefusalStopsWithItsCode) {
       x.cl.stepscommandline = t;
     };
   };
+  const auto si = [](std::int32_t n) {
+    return [n](OndfArgs& x) {
+      x.cl.numsubintsetcommandline = true;
+      x.cl.numsubintcommandline = n;
+    };
+  };
   const Refusal rows[] = {
       {"method = johansen ; automatic accuracy = yes ;", {}, "E-Johansen and auto accuracy inconsistent", 1},
       {"method = gragg ; steps = 2 3 ;", {}, "E-Step numbers inconsistent", 1},
@@ -269,6 +280,14 @@ TEST_F(Settings, EveryRefusalStopsWithItsCode) {
       {"method = euler ; steps = 2 ;", cl_steps("0"), "E-number of steps at least 1", 1},
       {"method = euler ; steps = 2 ;", cl_steps("3,0"), "E-number of steps at least 1", 1},
       {"method = euler ; steps = 2 ;", cl_steps("4,2"), "E-Step numbers not in increasing order", 1},
+      // Counts whose passes would wrap round a 32-bit count: one more pass for Gragg's method, and
+      // the steps of every subinterval together, from the Command file or the command line.
+      {"method = gragg ; steps = 2147483647 ;", {}, "E-Too many steps", 1},
+      {"method = euler ; steps = 2147483647 ;", {}, "E-Too many steps", 1},
+      {"method = euler ; steps = 2 1073741824 ; subintervals = 2 ;", {}, "E-Too many steps", 1},
+      {"method = gragg ; steps = 2 4 6 ; subintervals = 2147483647 ;", {}, "E-Too many steps", 1},
+      {"method = gragg ; steps = 2 4 6 ;", si(306783379), "E-Too many steps", 1},
+      {"method = gragg ; steps = 2 4 6 ; subintervals = 2 ;", cl_steps("2,4,2147483646"), "E-Too many steps", 1},
   };
   for (const Refusal& r : rows) {
     EXPECT_EQ(take(r.cmf, r.adjust), r.status) << r.cmf << " / " << r.code << "\n" << out();

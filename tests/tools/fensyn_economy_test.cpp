@@ -117,6 +117,27 @@ TEST(FensynEconomy, TheCapitalStockHoldsManyYearsOfDepreciation) {
   }
 }
 
+// E_labforce weighs the endowments' demands by QLAB, E_pe1 by ENDWSHR (EVFB's shares): with QLAB
+// invented apart from the payments the two employment indices of one region differed (2.26 against
+// 2.0 percent in a population shock at scale 1). QLAB is the payments at their base price of 1.
+TEST(FensynEconomy, TheLabourQuantitiesAreTheEndowmentsPayments) {
+  constexpr std::int32_t kEvfb = 37, kQlab = 301, kActs = 5, kEndw = 6, kLabour = 16, kRegions = 1;
+  for (const auto& [scale, make] : {std::pair{1, false}, std::pair{2, true}}) {
+    SCOPED_TRACE(scale);
+    const fensyn::Database db = database(scale, 0, make);
+    ASSERT_GT(db.size(kLabour), 0);
+    for (std::int32_t j = 1; j <= db.size(kLabour); ++j) {
+      const std::int32_t e = position(db, kEndw, db.set(kLabour).elements.at(static_cast<std::size_t>(j - 1)));
+      ASSERT_GT(e, 0);
+      for (std::int32_t r = 1; r <= db.size(kRegions); ++r)
+        for (std::int32_t a = 1; a <= db.size(kActs); ++a) {
+          EXPECT_GT(fensyn::value(db, kQlab, {j, a, r}), 0.0f) << j << " " << a << " " << r;
+          EXPECT_EQ(fensyn::value(db, kQlab, {j, a, r}), fensyn::value(db, kEvfb, {e, a, r})) << j << " " << a << " " << r;
+        }
+    }
+  }
+}
+
 // The scalar v3 (E_pb's own variable) took the first generic record of nineteen equations whose
 // terms do not hold it: one column in thousands of rows, on which the rows left without another
 // endogenous entry all depended. Only E_pb's own record and E_vxwfob's (weighed by VXW) enter it.
@@ -476,17 +497,17 @@ TEST_F(FensynConditionReady, TheRepairFixesFewTradeFlows) {
 
 // The role closure holds the output and the domestic prices (no market sets them here) and
 // E_c_SUBSLACK makes its own v387: the repair fixes no qo and no pds (eight and the margin's three
-// before), nor E_xghgdB's shift v336 (six before), but frees one qo and every pds but the margin's
+// before), nor E_xghgdB's shift v336 (six before), E_tot's v103 or E_aint's v107 (one each), but frees one qo and every pds but the margin's
 // (offered among the endogenous columns), and frees no v387 (nine before, every region's, which the
-// count had fixed) nor E_tqrp's v392 (three before).
+// count had fixed) nor the route totals v392 and v395 (three each before).
 TEST_F(FensynConditionReady, TheRepairFixesNoOutputOrDomesticPriceAndFreesNoSubsidySlack) {
   const std::string repair = file_bytes(shared + "/repair.out");
   const std::string fixed = made_exogenous(shared) + ",";
-  for (const char* v : {" qo ", " pds ", " v336 "}) EXPECT_EQ(fixed.find(v), std::string::npos) << v << fixed;
+  for (const char* v : {" qo ", " pds ", " v336 ", " v103 ", " v107 "}) EXPECT_EQ(fixed.find(v), std::string::npos) << v << fixed;
   const std::size_t at = repair.find("made endogenous: ");
   ASSERT_NE(at, std::string::npos) << repair;
   const std::string freed = repair.substr(at, repair.find('\n', at) - at) + ",";
-  for (const char* v : {" v387 ", " v392 "}) EXPECT_EQ(freed.find(v), std::string::npos) << v << freed;
+  for (const char* v : {" v387 ", " v392 ", " v395 "}) EXPECT_EQ(freed.find(v), std::string::npos) << v << freed;
   for (const char* v : {" qo 1,", " pds 6,"}) EXPECT_NE(freed.find(v), std::string::npos) << v << freed;
 }
 
@@ -782,7 +803,9 @@ RoleClosure role_closure_of(bool standard_emissions, bool make_supply = false) {
   RoleClosure r{fensyn::invent(placed(), fensyn::read_store(store()), sizes), {}};
   r.db.simulation = fensyn::simulation(placed(), r.db, store());
   r.db.simulation.standard_emissions = standard_emissions;
-  r.db.simulation.run_sizes = fensyn::formula_set_sizes(fensyn::work_out_formula_sets(placed(), r.db), r.db);
+  const fensyn::FormulaSets picked = fensyn::work_out_formula_sets(placed(), r.db);  // as the generator does
+  r.db.simulation.run_sizes = fensyn::formula_set_sizes(picked, r.db);
+  r.db.simulation.run_members = picked.members;
   fensyn::make_homogeneous(r.db.simulation, r.db);
   r.closure = fensyn::role_exogenous(r.db.simulation, r.db);
   return r;
@@ -862,6 +885,63 @@ TEST(FensynClosure, TheRoutesTotalIsItsRowsOwn) {
   for (const bool make : {false, true}) {
     const RoleClosure r = role_closure_of(false, make);
     EXPECT_EQ(r.exogenous("v392"), nullptr) << (make ? "make-supply" : "default");
+  }
+}
+
+// E_qnp's total v395 (source, margin, destination) on the default database: free at the source whose
+// routes use the most of the margin into the destination (VTMFSD), held at the others (the count held
+// it whole and the repair freed that source); on --make-supply the rule holds nothing (the count's).
+TEST(FensynClosure, TheMarginsRouteTotalIsFreeAtItsLargestSource) {
+  constexpr std::int32_t kVtmfsd = 156, kRegions = 1, kComm = 2, kMargins = 3;
+  for (const bool make : {false, true}) {
+    const RoleClosure r = role_closure_of(false, make);
+    const fensyn::Database& db = r.db;
+    const fensyn::Exogenous* x = r.exogenous("v395");
+    ASSERT_NE(x, nullptr) << (make ? "make-supply" : "default");
+    if (make) {
+      EXPECT_TRUE(x->components.empty());
+      continue;
+    }
+    const std::size_t nr = db.set(kRegions).elements.size(), nm = db.set(kMargins).elements.size(),
+                      nc = db.set(kComm).elements.size();
+    const std::vector<float>& use = db.coef(kVtmfsd).reals;
+    ASSERT_EQ(use.size(), nm * nc * nr * nr);
+    std::vector<std::int32_t> want;  // source fastest, then margin, then destination
+    for (std::size_t d = 0; d < nr; ++d)
+      for (std::size_t m = 0; m < nm; ++m) {
+        std::vector<double> by_source(nr, 0.0);
+        for (std::size_t s = 0; s < nr; ++s)
+          for (std::size_t c = 0; c < nc; ++c) by_source[s] += use[m + nm * (c + nc * (s + nr * d))];
+        const std::size_t most = static_cast<std::size_t>(std::max_element(by_source.begin(), by_source.end()) - by_source.begin());
+        for (std::size_t s = 0; s < nr; ++s)
+          if (s != most) want.push_back(static_cast<std::int32_t>(1 + s + nr * (m + nm * d)));
+      }
+    EXPECT_EQ(x->components, want);
+  }
+}
+
+// E_aint's regional part v107 is exogenous where no row but E_aint's reads aint (the regions outside
+// GPROD_REG, set 27, whose nests take the B forms; the repair fixed it there) and free elsewhere; E_tot's
+// invented scalar v318, in E_tot's rows alone, is held as a row's shift, so that E_tot makes v103
+// (the repair held v103 at the last activity in its place). Both databases.
+TEST(FensynClosure, TheIntermediateShiftIsHeldWhereNoNestReadsIt) {
+  constexpr std::int32_t kRegions = 1, kNestRegions = 27;
+  for (const bool make : {false, true}) {
+    const RoleClosure r = role_closure_of(false, make);
+    const fensyn::Exogenous* x = r.exogenous("v107");
+    ASSERT_NE(x, nullptr) << (make ? "make-supply" : "default");
+    const std::vector<std::string>& regions = r.db.set(kRegions).elements;
+    std::vector<std::int32_t> want;
+    for (const std::string& n : r.db.set(kNestRegions).elements)
+      want.push_back(static_cast<std::int32_t>(1 + std::find(regions.begin(), regions.end(), n) - regions.begin()));
+    std::sort(want.begin(), want.end());
+    EXPECT_FALSE(want.empty());
+    EXPECT_LT(want.size(), regions.size());
+    EXPECT_EQ(x->components, want);
+    const fensyn::Exogenous* shift = r.exogenous("v318");
+    ASSERT_NE(shift, nullptr);
+    EXPECT_TRUE(shift->components.empty());
+    EXPECT_EQ(r.exogenous("v103"), nullptr);
   }
 }
 

@@ -161,8 +161,8 @@ TEST_F(FensynFullShocks, TheNumerairesShockRunsOnTheClosureWithOneNumeraire) {
 // A database with E_qc's record from the make matrix, made ready as the base one is.
 class FensynMadeSupply : public fensyn_fixtures::FilesTest {
  protected:
-  void ready(const char* name, const char* option) {
-    shared = fensyn_fixtures::ready_database(name, {option});
+  void ready(const char* name, const std::vector<std::string>& options) {
+    shared = fensyn_fixtures::ready_database(name, options);
     ASSERT_EQ(test_support::load_run(shared, "step").status, 1);
     ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
     cmf = file_bytes(shared + "/ready/syn.cmf");
@@ -190,7 +190,7 @@ class FensynMakeSupply : public FensynMadeSupply {
  protected:
   void SetUp() override {
     FilesTest::SetUp();
-    ready("fensyn-ready-make", "--make-supply");
+    ready("fensyn-ready-make", {"--make-supply"});
   }
 };
 
@@ -205,11 +205,18 @@ class FensynMakeRecord : public FensynMadeSupply {
  protected:
   void SetUp() override {
     FilesTest::SetUp();
-    ready("fensyn-ready-make-record", "--make-record");
+    ready("fensyn-ready-make-record", {"--make-record"});
   }
 };
 
 TEST_F(FensynMakeRecord, TheFullSizeShocksKeepEveryDataCheckOnTheUpdatedData) { expect_every_shock_keeps_the_data_checks(); }
+
+// With each activity's output its cost as well (--zero-profit: the households pay their margins to
+// the margin c3's makers), the database balances at base and after every full-size shock.
+TEST_F(FensynMakeRecord, WithZeroProfitTheFullSizeShocksKeepEveryDataCheck) {
+  ready("fensyn-ready-make-record-zero-profit", {"--make-record", "--zero-profit"});
+  expect_every_shock_keeps_the_data_checks();
+}
 
 // E_qc's rows are the make matrix's: qc weighs MAKEBCOM, the activities' outputs qca their MAKEB,
 // which add up to it, the activity at the commodity's place making all but a trace (of the margin c3

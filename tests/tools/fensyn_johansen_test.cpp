@@ -81,7 +81,8 @@ TEST_F(FensynJohansen, ARefusedRewriteOfTheCommandFileLeavesItAsItWas) {
   ASSERT_EQ(fensyn::run({dir.file("roles")}, out, err), 0) << err.str();  // the role closure, not repaired
   const std::string cmf = dir.file("roles/syn.cmf");
   const std::string before = file_bytes(cmf);
-  ASSERT_LT(before.size(), file_bytes(shared + "/ready/syn.cmf").size());
+  // The limit (half the role closure's file) lies below the repaired file's size, so the rewrite fails.
+  ASSERT_LT(before.size() / 2, file_bytes(shared + "/ready/syn.cmf").size());
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {

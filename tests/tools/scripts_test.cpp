@@ -252,6 +252,8 @@ TEST(ShocksScript, PrintsOneRowPerRunAtScaleOne) {
   }
   EXPECT_FALSE(std::getline(lines, line)) << line;
   EXPECT_TRUE(std::filesystem::exists(dir.file("s/tariff-gragg-4-6-8/results.txt")));
+  // The runs share the program's file (some 20 MB) instead of a copy each.
+  EXPECT_TRUE(std::filesystem::equivalent(dir.file("s/fenmor"), dir.file("s/tariff-gragg-4-6-8/fenmor")));
 }
 
 // scripts/shocks hands fensyn's database options to the database and --one-numeraire with each --hold

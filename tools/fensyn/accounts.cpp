@@ -22,8 +22,8 @@ namespace {
 constexpr std::int32_t DMARGB = 30, VDFB = 32, VMFB = 33, VDFP = 34, VMFP = 35, EVOS = 36, EVFB = 37, EVFP = 38, MAKES = 39,
                        MAKEB = 40, VDGB = 41, VMGB = 42, VDGP = 43, VMGP = 44, VDPB = 45, VDPBA = 46, VMPB = 47, MMARGB = 48, VMPBA = 49,
                        VDPP = 50, VMPP = 51, VDIB = 52, VMIB = 53, VDIP = 54, VMIP = 55, VDEP = 57, VXSB = 58,
-                       VFOB = 59, VCIF = 60, VMSB = 61, VST = 62, INCOME = 75, VKB = 181;
-constexpr std::int32_t REG = 1, COMM = 2, ACTS = 5, ENDW = 6, SET98 = 98, MARGINS = 99, SET104 = 104, WREG = 103;
+                       VFOB = 59, VCIF = 60, VMSB = 61, VST = 62, INCOME = 75, VKB = 181, QLAB = 301;
+constexpr std::int32_t REG = 1, COMM = 2, ACTS = 5, ENDW = 6, LABOUR = 16, SET98 = 98, MARGINS = 99, SET104 = 104, WREG = 103;
 
 double at(const Database& db, std::int32_t c, std::initializer_list<std::int32_t> pos) {
   return static_cast<double>(value(db, c, pos));
@@ -233,6 +233,22 @@ void close_accounts(Database& db) {
   for (std::int32_t r = 1; r <= nr; ++r) {
     const RegionalAccounts a = regional_accounts(db, r);
     value_at(db, INCOME, {r}) = static_cast<float>(a.fy + a.indtax);
+  }
+}
+
+void labour_quantities(Database& db) {
+  if (db.coefs.size() < static_cast<std::size_t>(QLAB) || db.coef(QLAB).reals.empty()) return;
+  if (db.coef(QLAB).sets != std::vector<std::int32_t>{LABOUR, ACTS, REG} || db.coef(EVFB).sets != std::vector<std::int32_t>{ENDW, ACTS, REG})
+    throw Error("E-Synthetic data: QLAB or EVFB not over the endowments, activities and regions");
+  const std::vector<std::string>& labour = db.set(LABOUR).elements;
+  const std::vector<std::string>& endw = db.set(ENDW).elements;
+  for (std::size_t j = 0; j < labour.size(); ++j) {
+    const auto e = std::find(endw.begin(), endw.end(), labour[j]);
+    if (e == endw.end()) throw Error("E-Synthetic data: set 16's " + labour[j] + " is no endowment of EVFB");
+    const auto k = static_cast<std::int32_t>(e - endw.begin()) + 1;
+    for (std::int32_t r = 1; r <= db.size(REG); ++r)
+      for (std::int32_t a = 1; a <= db.size(ACTS); ++a)
+        value_at(db, QLAB, {static_cast<std::int32_t>(j) + 1, a, r}) = value(db, EVFB, {k, a, r});
   }
 }
 

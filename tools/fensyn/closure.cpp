@@ -49,12 +49,14 @@ constexpr std::array<std::string_view, 3> kNumeraires = {"pfactwld", "pgdpwrld",
 // E_pdw (v260), and v306 (E_pva's
 // shift before its cost-share form, now in E_ao's and E_p_tldemA's invented records alone; 3 to 21
 // times worse endogenous at scales 1 to 3). The count then squares without them. Not every such
-// term: E_yp's v234, E_ap's v276, E_labgap's v302, E_aint's v107 and E_tfeB's v290 are taken up by
-// other rows' near dependencies (the condition 2.5 to 1,800 times worse with any one of them fixed),
+// term: E_yp's v234, E_ap's v276, E_labgap's v302, E_aint's v107 (but where no nest reads aint,
+// unread_shift_parts()) and E_tfeB's v290 are taken up by other rows' near dependencies (the condition 2.5 to 1,800 times worse with any one of them fixed),
 // and E_pb's v233 leaves E_pb's own v3, on which the records that enter nothing lie, endogenous (zero
 // entries kept, IZ1 = no, then repeat there).
 // E_tot's invented scalar v319 (the terms of trade of every region by the same two invented scalars,
-// which no equation explains; the repair fixed v319 at every scale) is held so too. So is E_ug's v54,
+// which no equation explains; the repair fixed v319 at every scale) is held so too, and the other,
+// v318, beside which E_tot's rows make v103 (the repair held v103 at the last activity, the same
+// conditions). So is E_ug's v54,
 // the government's real spending per head, as a modeller holds government consumption: no row here
 // ties the government's spending to income (E_yg's rows are the activities' commodity prices), and
 // E_psave's invented record, which tied it to the investment prices, enters nothing. Without the
@@ -62,7 +64,7 @@ constexpr std::array<std::string_view, 3> kNumeraires = {"pfactwld", "pgdpwrld",
 // the region's net foreign position c_NETPOS_L, which E_y1 alone holds. E_slackfood's shift v239 is
 // endogenous: it takes up the food rows (E_c1_r's food quantity is E_slackfood's v166), so that the
 // utility u is E_uA's, from the income.
-constexpr std::array<std::string_view, 6> kRowShifts = {"v260", "v306", "v319", "v54", "v236", "c_NETPOS_L"};
+constexpr std::array<std::string_view, 7> kRowShifts = {"v260", "v306", "v319", "v54", "v236", "c_NETPOS_L", "v318"};
 
 // The invented scalar E_anpd holds in place of the change of the international carbon tax
 // d_ghgINTtax (true_records.cpp): a tax, which the repair fixed at every scale.
@@ -803,6 +805,89 @@ std::vector<Exogenous> preference_level(const Simulation& s, const Database& db,
   return out;
 }
 
+// E_aint's regional part (v107 over the regions, which no other row holds) exogenous in the regions
+// where aint enters no row but E_aint's (outside GPROD_REG the B-form nests do not read it): there
+// each of E_aint's rows makes its own aint and the part is surplus on them (the repair fixed it in
+// every such region, r3 / r3, r6 / r3, r6, r9 at scales 1 to 3). Nothing where an element is not known.
+std::vector<Exogenous> unread_shift_parts(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
+                                          const std::vector<Role>& role) {
+  const ClosureVariable* aint = by_name(vars, "aint");
+  if (aint == nullptr || aint->sets.size() != 2) return {};
+  const std::vector<std::string>* acts = elements_of(s, db, aint->sets[0]);
+  const std::vector<std::string>* regions = elements_of(s, db, aint->sets[1]);
+  const std::int64_t n = variable_columns(s, db, {aint->number});
+  if (acts == nullptr || regions == nullptr || n != static_cast<std::int64_t>(acts->size() * regions->size())) return {};
+  std::vector<char> read(static_cast<std::size_t>(n), 0);
+  const EquationData* own = nullptr;
+  for (const EquationData& e : s.equations) {
+    if (rowless(s, db, e)) continue;
+    if (e.name == "E_aint") {
+      own = &e;
+      continue;
+    }
+    for (const BlockData& b : e.blocks)
+      if (b.variable == aint->number && !reached(s, db, e, b, read, true)) return {};
+  }
+  if (own == nullptr) return {};
+  std::vector<Exogenous> out;
+  for (const BlockData& b : own->blocks) {
+    const ClosureVariable& part = vars.at(static_cast<std::size_t>(b.variable - 1));
+    if (!b.generic || !invented(part.name) || part.sets.size() != 1 || !part.held || !held_only_by(s, *own, part.number) ||
+        role[static_cast<std::size_t>(part.number)] != Role::endogenous)
+      continue;
+    const std::vector<std::string>* at = elements_of(s, db, part.sets[0]);
+    if (at == nullptr || *at != *regions) continue;
+    Exogenous x{part.number, {}};
+    for (std::size_t q = 0; q < regions->size(); ++q) {
+      bool any = false;
+      for (std::size_t a = 0; a < acts->size(); ++a) any = any || read[a + acts->size() * q] != 0;
+      if (!any) x.components.push_back(static_cast<std::int32_t>(q + 1));
+    }
+    if (!x.components.empty() && x.components.size() < regions->size()) out.push_back(std::move(x));
+  }
+  return out;
+}
+
+// E_qnp's total v395(s,m,d) (source, margin, destination: the margin's use on the routes from s,
+// weighed by their shares) where the supply is held (held_output()): free at the source whose routes
+// use the most of the margin into the destination (VTMFSD), exogenous at the others. Held whole (the
+// count's), the repair freed that one for each margin and destination at every scale, and none on
+// --make-supply. Nothing where an element is not known.
+std::vector<Exogenous> route_margin_levels(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
+                                           const std::vector<Role>& role) {
+  std::vector<Exogenous> out;
+  for (const EquationData& e : s.equations) {
+    if (e.name != "E_qnp" || rowless(s, db, e)) continue;
+    for (const BlockData& b : e.blocks) {
+      const ClosureVariable& v = vars.at(static_cast<std::size_t>(b.variable - 1));
+      if (!b.generic || !own_block(s, e, b) || v.sets.size() != 3 ||
+          role[static_cast<std::size_t>(v.number)] != Role::endogenous)
+        continue;
+      const std::int64_t r = run_size(s, db, v.sets[0]), m = run_size(s, db, v.sets[1]), d = run_size(s, db, v.sets[2]);
+      if (r <= 1 || m <= 0 || d <= 0 || variable_columns(s, db, {v.number}) != r * m * d) continue;
+      constexpr std::int32_t kVtmfsd = 156, kReg = 1, kComm = 2, kMarg = 3;  // VTMFSD(m, c, s, d)
+      const CoefData& t = db.coef(kVtmfsd);
+      const std::int64_t nc = db.size(kComm);
+      if (r != db.size(kReg) || d != r || m != db.size(kMarg) || t.reals.size() != static_cast<std::size_t>(m * nc * r * r)) continue;
+      Exogenous x{v.number, {}};
+      for (std::int64_t dd = 0; dd < d; ++dd)
+        for (std::int64_t mm = 0; mm < m; ++mm) {
+          std::int64_t best = 0;
+          double most = -1.0;
+          for (std::int64_t ss = 0; ss < r; ++ss) {  // the first of equal uses
+            double use = 0.0;
+            for (std::int64_t c = 0; c < nc; ++c) use += t.reals[static_cast<std::size_t>(mm + m * (c + nc * (ss + r * dd)))];
+            if (use > most) most = use, best = ss;
+          }
+          for (std::int64_t ss = 0; ss < r; ++ss)
+            if (ss != best) x.components.push_back(static_cast<std::int32_t>(1 + ss + r * (mm + m * dd)));
+        }
+      out.push_back(std::move(x));
+    }
+  }
+  return out;
+}
+
 // One source of each import (qxs(c,s,d): commodity, source, destination over the regions) held
 // exogenous, the region before the destination (the last region's before the first): the sources'
 // shares leave one flow of each market to the rest, and where no source is held the government's
@@ -1066,8 +1151,13 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
     for (Exogenous& x : factor) part.push_back(std::move(x));
     for (Exogenous& x : preference_level(s, db, vars, role)) part.push_back(std::move(x));
     for (Exogenous& x : clean_emission_shifts(s, db, vars, role)) part.push_back(std::move(x));
-    if (!s.matched_closure)
-      for (Exogenous& x : held_output(s, db, vars, role)) part.push_back(std::move(x));
+    for (Exogenous& x : unread_shift_parts(s, db, vars, role)) part.push_back(std::move(x));
+    if (!s.matched_closure) {
+      std::vector<Exogenous> output = held_output(s, db, vars, role);
+      if (!output.empty())
+        for (Exogenous& x : route_margin_levels(s, db, vars, role)) part.push_back(std::move(x));
+      for (Exogenous& x : output) part.push_back(std::move(x));
+    }
     if (!s.matched_closure)  // the matching chooses its own sources
       for (Exogenous& x : held_sources(s, db, vars, role)) part.push_back(std::move(x));
     for (Exogenous& x : part) {

@@ -342,6 +342,10 @@ void check_zero_profit(const Database& db);
 // INCOME made FY + INDTAX in every region, world saving made world net investment (the factor
 // payments or the private purchases, spread evenly, take up the gap).
 void close_accounts(Database& db);
+// The labour quantities QLAB(j,a,r) (E_labforce's weights, set 16 by activity and region) the
+// endowments' payments EVFB at their base price of 1, so that E_labforce's employment is the index
+// E_pe1 clears (ENDWSHR, EVFB's shares). Run after close_accounts(), which moves EVFB.
+void labour_quantities(Database& db);
 // Whole-unit parts of `total` for `count` positions, as even as whole units allow: floor(total /
 // count) each, the first (total mod count) one more, any fraction of a unit at the first.
 std::vector<double> even_parts(double total, std::int32_t count);

@@ -445,6 +445,7 @@ void land_stretch_values(Database& db) {
     if (db.zero_profit) zero_profit(db);
     capital_accounts(db);
     close_accounts(db);
+    labour_quantities(db);
   }
 }
 

@@ -450,13 +450,15 @@ TEST_F(FensynConditionReady, TheRepairKeepsTheBetterOfTheTwoOrders) {
 // purchase growing with them, 5.1e6 with each commodity made by two activities (not every one),
 // 3.0e6 with the margin's makers emitting nothing (exactly 4.8e6), 3.0e6 exactly with E_qc on the
 // exogenous supply and the late flows kept, 2.46e6 exactly with the final demands grown with the
-// regions. The bound lies some 10% above the exact figure.
+// regions; 2.25e6 exactly (estimate 1.74e6) with the firms' fuels emitting 0.7 as much per value (their
+// gas-tax chains led into the mobile endowment's prices outside its market). The bound lies some 10%
+// above the estimate.
 TEST(FensynConditionAtScaleTwo, TheFirstStepsLeftHandSideStaysBelowTheBound) {
   const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-scale-2", {"--scale", "2"});
   ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
-  EXPECT_LT(r.scaled_condition, 2.7e6);
+  EXPECT_LT(r.scaled_condition, 1.9e6);
 }
 
 // The two orders' estimates lie within 1 percent of each other at scale 2 (3.02e6, one mode): a tie,

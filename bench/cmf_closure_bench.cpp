@@ -1,10 +1,13 @@
 // The closure statements of a Command file, exactly 10^3, 10^4 and 10^5 of them, applied by enincf
-// to a fresh closure: "rest endogenous", then per variable its "exogenous" statements of ten
-// component runs each, three "endogenous" statements turning a component back and two swaps with the
-// next variable. Two shapes: the variables grow with the statements (25 statements and 700
-// components a variable), or 40 variables grow in components (30 a statement). Linear work keeps the
-// time per character flat in both (and nearly so per statement: the component numbers of the big
-// variables have one digit more at 10^5, the statements a fifth more characters).
+// to a fresh closure: "rest endogenous", then blocks of nine statements, each seven "exogenous"
+// statements of ten component runs, one "endogenous" statement turning a component back and one swap
+// with another variable. Two shapes: a block a variable (the variables grow with the statements), or
+// the blocks dealt in turn to 40 variables (the variables grow in components). Every size has the
+// same mix of kinds and statements of the same text but for the numbers' values: names "v00001",
+// component numbers of three digits (many variables) or five (big variables), and 600 components a
+// block, so that the time measures the count of statements, not their length. (The big variables'
+// five-digit numbers need 10,000 components a variable, more than 600 a block at 10^3: there the
+// flags of the components that no statement names are a larger part of the work.)
 //
 // The shock check after a calculation (xqcshs) at 10^3, 10^4 and 10^5 listed components: variables
 // of 1,000 components, half of them exogenous and shocked (every other one, so the lists name them
@@ -52,59 +55,73 @@ void start_up() {
   kqscmf(true, e);
 }
 
-// The closure's shape: nvar variables, exo "exogenous" statements a variable but the last `fewer`
-// variables, which have one less, so that the statements number exactly what is asked.
+// The closure's shape: (statements - 1) / 9 blocks dealt in turn to nvar variables; block b of a
+// variable names its components first + width * b + 1 .. + width, and a variable has room components
+// a block (at least those its statements name).
 struct Shape {
-  std::int32_t nvar, exo, fewer = 0;
-  std::int32_t per_variable() const { return exo + 5; }
-  std::int32_t exogenous_of(std::int32_t v) const { return v > nvar - fewer ? exo - 1 : exo; }
-  std::int32_t statements() const { return 1 + nvar * per_variable() - fewer; }
-  // Components 1..30*exo in runs of two with a gap of one, then 100 that only swaps name.
-  std::int32_t components() const { return 30 * exo + 100; }
+  static constexpr std::int32_t exogenous_statements = 7, per_block = exogenous_statements + 2, width = 220,
+                                room = 600;
+  std::int32_t nvar, blocks, first;
+  std::int32_t statements() const { return 1 + per_block * blocks; }
+  // The blocks of variable v, and the variables that have a block b.
+  std::int32_t blocks_of(std::int32_t v) const { return blocks / nvar + (v <= blocks % nvar ? 1 : 0); }
+  std::int32_t holding(std::int32_t b) const { return std::min(nvar, blocks - nvar * b); }
+  std::int32_t components(std::int32_t v) const {
+    return std::max(room * blocks_of(v), first + width * blocks_of(v));
+  }
+  static std::int32_t blocks_for(std::int32_t statements) { return std::max(1, (statements - 1) / per_block); }
   static Shape many_variables(std::int32_t statements) {
-    const std::int32_t nvar = std::max(1, (statements - 1 + 24) / 25);
-    return {nvar, 20, std::clamp(nvar * 25 - (statements - 1), 0, nvar)};
+    const std::int32_t blocks = blocks_for(statements);
+    return {blocks, blocks, 100};
   }
-  static Shape big_variables(std::int32_t statements) {
-    const std::int32_t per = std::max(9, (statements - 1 + 39) / 40);
-    return {40, per - 5, std::clamp(40 * per - (statements - 1), 0, 40)};
-  }
+  static Shape big_variables(std::int32_t statements) { return {40, blocks_for(statements), 10000}; }
 };
 
-// The Command file's lines: statement 1 "rest endogenous ;", then the statements of each variable.
+// A variable's name, six characters at every size.
+std::string variable_name(std::int32_t v) {
+  const std::string digits = std::to_string(v);
+  return cat_text("v", std::string(digits.size() < 5 ? 5 - digits.size() : 0, '0'), digits);
+}
+
+// The Command file's lines: statement 1 "rest endogenous ;", then the blocks in turn. A block's
+// exogenous statements name its components 1..210 in runs of two with a gap of one; the endogenous
+// statement turns back its first; the swap exchanges its fifth with the 211th of the same block of the
+// next variable that has one, which no other statement names.
 std::vector<std::string> closure_lines(const Shape& shape) {
   std::vector<std::string> lines{"rest endogenous ;"};
-  for (std::int32_t v = 1; v <= shape.nvar; ++v) {
-    const std::string name = cat_text("v", std::to_string(v));
-    for (std::int32_t s = 0; s < shape.exogenous_of(v); ++s) {
+  for (std::int32_t j = 0; j < shape.blocks; ++j) {
+    const std::int32_t v = j % shape.nvar + 1, b = j / shape.nvar;
+    const std::int32_t base = shape.first + Shape::width * b;
+    const std::string name = variable_name(v);
+    for (std::int32_t s = 0; s < Shape::exogenous_statements; ++s) {
       std::string list;
       for (std::int32_t r = 0; r < 10; ++r) {
-        const std::int32_t first = 30 * s + 3 * r + 1;
+        const std::int32_t first = base + 30 * s + 3 * r + 1;
         list += cat_text(r > 0 ? "," : "", std::to_string(first), "-", std::to_string(first + 1));
       }
       lines.push_back(cat_text("exogenous ", name, " ", list, " ;"));
     }
-    for (std::int32_t k = 0; k < 3; ++k) lines.push_back(cat_text("endogenous ", name, " ", std::to_string(30 * k + 1), " ;"));
-    // Two exogenous components of v swapped with components of the next variable that no other
-    // statement names.
-    const std::string next = cat_text("v", std::to_string(v % shape.nvar + 1));
-    for (std::int32_t k = 0; k < 2; ++k)
-      lines.push_back(cat_text("swap ", name, " ", std::to_string(100 + 3 * k + 1), " = ", next, " ",
-                               std::to_string(30 * shape.exo + 1 + k), " ;"));
+    lines.push_back(cat_text("endogenous ", name, " ", std::to_string(base + 1), " ;"));
+    lines.push_back(cat_text("swap ", name, " ", std::to_string(base + 5), " = ", variable_name(v % shape.holding(b) + 1), " ",
+                             std::to_string(base + 211), " ;"));
   }
   return lines;
 }
 
 class ClosureFile {
  public:
-  explicit ClosureFile(const Shape& shape) : nvar_(shape.nvar), components_(shape.components()) {
+  explicit ClosureFile(const Shape& shape) : nvar_(shape.nvar), components_(shape.components(1)) {
     start_up();
     names_.resize(static_cast<std::size_t>(nvar_));
-    for (std::int32_t v = 1; v <= nvar_; ++v) names_[static_cast<std::size_t>(v - 1)] = cat_text("v", std::to_string(v));
-    ncomp_.assign(static_cast<std::size_t>(nvar_), components_);
+    ncomp_.resize(static_cast<std::size_t>(nvar_));
     colbf_.resize(static_cast<std::size_t>(nvar_));
-    for (std::int32_t v = 0; v < nvar_; ++v) colbf_[static_cast<std::size_t>(v)] = v * components_;
-    ncol_ = nvar_ * components_;
+    for (std::int32_t v = 1; v <= nvar_; ++v) {
+      const auto k = static_cast<std::size_t>(v - 1);
+      names_[k] = variable_name(v);
+      ncomp_[k] = shape.components(v);
+      colbf_[k] = ncol_;
+      ncol_ += ncomp_[k];
+    }
     one_.assign(1, 1);
     m_.nvar = nvar_;
     m_.vcnam = TextArrayView(std::span<const FixedText<15>>(names_));
@@ -140,9 +157,10 @@ class ClosureFile {
            cl_, 78, false, e);
   }
   std::int32_t statements() const { return kqcm::ncm; }
-  // The statements' characters: the component numbers and variable names lengthen with the size.
+  // The statements' characters: the same a statement at every size but for the one "rest".
   std::int64_t characters() const { return characters_; }
   std::int32_t exogenous() const { return cl_.texlst; }
+  std::int32_t columns() const { return ncol_; }
 
  private:
   // Both passes of the Command-file reader over the lines.
@@ -186,6 +204,7 @@ void closure(benchmark::State& state, const Shape& shape) {
   }
   state.counters["statements"] = file.statements();
   state.counters["exogenous_list"] = file.exogenous();
+  state.counters["components"] = file.columns();
   // Time per statement and per character of the statements.
   auto per = [](double n) {
     return benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

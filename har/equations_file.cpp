@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -367,6 +368,16 @@ void rdeq4(std::int32_t eqsuni, std::int32_t mmvnme, std::string_view name1, std
     kq_output::kq_to_out('t', 0, " When I = ", std::to_string(i), " IRN(I) = ", std::to_string(r));
     kq_output::kq_to_out('t', 0, " but number of equations is ", std::to_string(nequat), ".\\\\n");
     return model_records::stop("RDEQ4", "E--TYPE: 2", termination::user_err_id, errmes);
+  }
+  // A NaN or an infinity would reach the LU and the results as one.
+  for (std::int32_t i = entst; i <= entst + totnz - 1; ++i) {
+    const float v = a[static_cast<std::size_t>(i - 1)];
+    if (std::isfinite(v)) continue;
+    kq_output::kq_to_out('t', 0, "\\\\n **STOP because an entry is not a finite number.");
+    kq_output::kq_to_out('t', 0, " When I = ", std::to_string(i), " A(I) = ",
+                         std::isnan(v) ? "NaN" : v > 0 ? "+Infinity" : "-Infinity", ".\\\\n");
+    return model_records::stop("RDEQ4", "E-Equations file has an entry that is not a finite number",
+                               termination::user_err_id, errmes);
   }
   for (std::int32_t i = ptrst; i <= ptrst + totnum - 1; ++i) {
     if (1 <= cp(i) && cp(i) <= cp(i + 1)) continue;

@@ -1397,6 +1397,15 @@ void drop_open_staged() {
 
 }  // namespace
 
+bool log_kept_aside(int unit) {
+  Table& t = table();
+  const auto it = t.units.find(unit);
+  if (it == t.units.end() || it->second.staged < 0 || static_cast<std::size_t>(it->second.staged) >= t.staged.size())
+    return false;
+  const Staged& st = t.staged[static_cast<std::size_t>(it->second.staged)];
+  return !st.log_mark.empty() && !st.forgone && !st.yielded && !log_may_replace(st.target_path, st.log_mark);
+}
+
 std::vector<std::string> settle_results(bool failed) {
   Table& t = table();
   std::vector<std::string> problems;
@@ -1453,8 +1462,15 @@ std::vector<std::string> settle_results(bool failed) {
     }
     if (failed && st.state == Staged::State::written && !st.log_mark.empty() &&
         !log_may_replace(st.target_path, st.log_mark)) {
-      problems.push_back("'" + st.final_path + "': the LOG is not put in place of this file, which is not a LOG; it is kept as '" +
-                         st.temp_path + "'");
+      // Kept only when its data are on the disk, as any result.
+      if (sync_error[i] != 0) {
+        problems.push_back("'" + st.final_path + "': the LOG is not put in place of this file, which is not a LOG, nor kept as '" +
+                           st.temp_path + "': " + std::strerror(sync_error[i]));
+        ::unlink(st.temp_path.c_str());
+      } else {
+        problems.push_back("'" + st.final_path + "': the LOG is not put in place of this file, which is not a LOG; it is kept as '" +
+                           st.temp_path + "'");
+      }
       continue;
     }
     if (st.state == Staged::State::written) {

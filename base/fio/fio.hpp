@@ -219,6 +219,9 @@ void stage_result(std::string_view name, Role role = Role::independent);
 // where no file is there, an empty one or an earlier LOG; otherwise it stays under its temporary name
 // and settle_results says so.
 void mark_log(std::string_view name, std::string_view mark);
+// Whether the LOG open on the unit would not take its name at the end of a failed run (the file of its
+// name is no LOG), so that settle_results(true) keeps it aside or drops it; false for any other unit.
+bool log_kept_aside(int unit);
 void set_result_staging(bool on);
 bool result_staging();
 // The file a result of the name is written to: the name made absolute, or through a symbolic link

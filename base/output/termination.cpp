@@ -293,9 +293,11 @@ void kqstop(std::string_view errmes) {
   } else if (logch == 'l' || logch == 'b') {
     e = fin.buffer();
     kqslog(false, 0, "", e);
-    // Not said of a LOG whose data the system refused, or that the run drops because it is named as an
-    // input: the E- line of the refusal names it.
-    if (!issil && !fio::output_lost(logun)) kqiefn(0, logun, "Output has also been written to log file", e);
+    // Not said of a LOG whose data the system refused, that the run drops because it is named as an
+    // input, or that a failed run does not put in place of a file that is no LOG: the E- line of the
+    // refusal names it (and where the LOG is, if anywhere).
+    if (!issil && !fio::output_lost(logun) && !(failed && fio::log_kept_aside(logun)))
+      kqiefn(0, logun, "Output has also been written to log file", e);
     FixedText<40> stamp;
     kqtdc(std::span<char>(stamp.data(), 40), e);
     kq_output::kq_to_out_1('f', logun, " ");

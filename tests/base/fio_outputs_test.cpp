@@ -219,8 +219,9 @@ TEST_F(FioOutputs, ARefusedCloseSaysWhetherTheFileWasReadOrWritten) {
 
 // A LOG takes its name at the end of a failed run only where it replaces nothing but an earlier LOG
 // (or an empty file): a run that stopped before it read its data or wrote its results leaves the file
-// of the LOG's name as it was, and the LOG under its temporary name, said so. A run that ended well
-// replaces the file, as any result's.
+// of the LOG's name as it was, and the LOG under its temporary name, said so; when the system refuses
+// the LOG's sync it is not kept, and the line says why. A run that ended well replaces the file, as
+// any result's.
 TEST_F(FioOutputs, AFailedRunsLogReplacesOnlyAnEarlierLog) {
   const std::string mark = "This KESTRAL log file was created ";
   struct Case {
@@ -228,6 +229,7 @@ TEST_F(FioOutputs, AFailedRunsLogReplacesOnlyAnEarlierLog) {
     const char* earlier;  // nullptr: no file there
     bool failed;
     bool replaced;
+    bool sync_fails = false;
   };
   const Case cases[] = {
       {"data file, failed run", "\xfd\x03\x01\x02" "binary data", true, false},
@@ -236,6 +238,7 @@ TEST_F(FioOutputs, AFailedRunsLogReplacesOnlyAnEarlierLog) {
       {"empty file, failed run", "", true, true},
       {"no file, failed run", nullptr, true, true},
       {"data file, good run", "\xfd\x03\x01\x02" "binary data", false, true},
+      {"data file, failed run, the LOG's sync refused", "\xfd\x03\x01\x02" "binary data", true, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -246,7 +249,10 @@ TEST_F(FioOutputs, AFailedRunsLogReplacesOnlyAnEarlierLog) {
     fio::mark_log(name, mark);
     const std::string temp = fio::temporary_name(name);
     start_text(50, name, " \n " + mark + "now");
+    // Told before the end: the file of the name is no LOG (the good run's data file is one too).
+    EXPECT_EQ(fio::log_kept_aside(50), !c.replaced || !c.failed);
     ASSERT_EQ(fio::close(50), 0);
+    if (c.sync_fails) fio::testing::fail_operations(fio::testing::Op::sync, 1);
     const std::vector<std::string> problems = fio::settle_results(c.failed);
     if (c.replaced) {
       EXPECT_TRUE(problems.empty());
@@ -254,8 +260,14 @@ TEST_F(FioOutputs, AFailedRunsLogReplacesOnlyAnEarlierLog) {
       EXPECT_FALSE(fs::exists(temp));
     } else {
       EXPECT_EQ(file_bytes(name), c.earlier);
-      EXPECT_EQ(file_bytes(temp), " \n " + mark + "now\n");
       ASSERT_EQ(problems.size(), 1u);
+      if (c.sync_fails) {
+        EXPECT_EQ(problems[0], "'" + name + "': the LOG is not put in place of this file, which is not a LOG, nor kept as '" +
+                                   temp + "': " + std::strerror(EIO));
+        EXPECT_FALSE(fs::exists(temp));
+        continue;
+      }
+      EXPECT_EQ(file_bytes(temp), " \n " + mark + "now\n");
       EXPECT_NE(problems[0].find("the LOG is not put in place of this file, which is not a LOG; it is kept as '" + temp + "'"),
                 std::string::npos)
           << problems[0];

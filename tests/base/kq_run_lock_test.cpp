@@ -444,16 +444,41 @@ TEST_F(RunLock, AResultIsClaimedForOneRunAndAnInputIsSharedByItsReaders) {
   EXPECT_FALSE(fs::exists(target + ".lck"));
 }
 
+// How many descriptors of this process are open on the file at path.
+int descriptors_on(const fs::path& path) {
+  int n = 0;
+  for (const auto& e : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    n += fs::read_symlink(e.path(), ec) == path;
+  }
+  return n;
+}
+
+// Whether the thread tid of this process is asleep (state "S" in its stat line, after the name).
+bool asleep(pid_t tid) {
+  std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/stat");
+  std::string line;
+  std::getline(in, line);
+  const std::size_t close = line.rfind(')');
+  return close != std::string::npos && line.compare(close, 3, ") S") == 0;
+}
+
 // The last reader of an input takes its claim file's lock alone for a moment before it removes the file:
 // a run that claims the name meanwhile waits for the new file, as a reader or a writer, and is not refused.
+// The holder lets go once the claim has met its lock and waits between tries (the claim's descriptor
+// open on the file, the claiming thread asleep), however long the machine takes to get there.
 TEST_F(RunLock, AClaimMeetingTheLastReaderLettingGoWaitsForIt) {
   const std::string name = dir.file("base.har"), claim_file = name + ".lck";
+  const pid_t claimant = ::gettid();
   for (const bool input : {true, false}) {
     SCOPED_TRACE(input ? "input" : "result");
     const int fd = hold_claim(claim_file, LOCK_EX);
     ASSERT_GE(fd, 0);
+    const fs::path held = fs::canonical(claim_file);
     std::thread letting_go([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      while (!(descriptors_on(held) >= 2 && asleep(claimant)) && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::yield();
       ::unlink(claim_file.c_str());
       ::close(fd);
     });

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -150,20 +152,28 @@ TEST_F(EquationsFile, MatrixChecksAndRoom) {
   struct Case {
     const char* what;
     System sys;
-    std::string line;
+    std::string stop, line;
   };
-  System row = s, ptr = s;
+  System row = s, ptr = s, nan = s, inf = s, minus_inf = s;
   row.irn[2] = 5;
   ptr.colptr[0] = 0;
+  nan.a[2] = std::numeric_limits<float>::quiet_NaN();
+  inf.a[5] = std::numeric_limits<float>::infinity();
+  minus_inf.a[0] = -std::numeric_limits<float>::infinity();
+  const std::string not_finite = "E-Equations file has an entry that is not a finite number";
   const Case cases[] = {
-      {"row beyond the equations", row, " When I = 3 IRN(I) = 5"},
-      {"first pointer 0", ptr, " When I = 1 COLPTR(I) = 0"},
+      {"row beyond the equations", row, "E--TYPE: 2", " When I = 3 IRN(I) = 5"},
+      {"first pointer 0", ptr, "E--TYPE: 2", " When I = 1 COLPTR(I) = 0"},
+      {"a NaN entry", nan, not_finite, " When I = 3 A(I) = NaN."},
+      {"an infinite entry", inf, not_finite, " When I = 6 A(I) = +Infinity."},
+      {"a minus infinite entry", minus_inf, not_finite, " When I = 1 A(I) = -Infinity."},
   };
   for (const std::string form : {"ha", "4b"}) {
-    for (const Case& c : cases) {
-      const std::int32_t u = write(std::string("bad_") + c.what[0] + "." + form, form, c.sys);
-      expect_stop([&] { read(u); }, 1, "E--TYPE: 2", c.what);
-      EXPECT_TRUE(said(c.line)) << terminal();
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+      const Case& c = cases[k];
+      const std::int32_t u = write(cat_text("bad_", std::to_string(k), ".", form), form, c.sys);
+      expect_stop([&] { read(u); }, 1, c.stop, c.what);
+      EXPECT_TRUE(said(c.line)) << c.what << "\n" << terminal();
     }
     // Less room for the values than the file holds: stopped before anything is copied, in both forms.
     const std::int32_t u = write("room." + form, form, s);

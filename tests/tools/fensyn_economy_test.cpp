@@ -373,23 +373,36 @@ TEST(FensynShares, TheReportGivesEachKindsLeastAndLargestShareWhereItIs) {
   }
 }
 
-// With --household-purchases the households spend 0.25 to 0.45 of income at every scale, on both
-// databases; without it 0.12 to 0.25 at scale 1 and below 0.12 at scale 2, falling as the government's
-// imports take up each import's landed value, which grows with the sources.
-TEST(FensynShares, WithTheHouseholdPurchasesTheHouseholdsShareOfIncomeHoldsAsTheRegionsGrow) {
-  for (const bool make : {false, true})
-    for (const std::int32_t scale : {1, 2}) {
-      SCOPED_TRACE(testing::Message() << "make supply " << make << ", scale " << scale);
-      fensyn::Sizes sizes;
-      sizes.scale = scale;
-      sizes.make_supply = make;
-      const ShareLine before = share_lines(fensyn::invent(placed(), fensyn::read_store(store()), sizes)).at("households' share of income");
-      sizes.household_purchases = true;
-      const ShareLine s = share_lines(fensyn::invent(placed(), fensyn::read_store(store()), sizes)).at("households' share of income");
-      EXPECT_GT(s.least, 0.25);
-      EXPECT_LT(s.most, 0.45);
-      EXPECT_LT(before.least, 0.2);
-    }
+// The households spend 0.25 to 0.45 of income and the government less than 0.7 at every scale: on the
+// default database its final demands grow with the regions, on --make-supply the households' purchases
+// with --household-purchases. With the invented units alone (--make-supply) the households spent below
+// 0.2 and the government up to 0.93, its imports taking up each import's landed value, which grows with
+// the sources.
+TEST(FensynShares, TheHouseholdsAndTheGovernmentsSharesOfIncomeHoldAsTheRegionsGrow) {
+  const auto shares = [](const fensyn::Sizes& sizes) {
+    return share_lines(fensyn::invent(placed(), fensyn::read_store(store()), sizes));
+  };
+  for (const std::int32_t scale : {1, 2, 3}) {
+    SCOPED_TRACE(testing::Message() << "scale " << scale);
+    fensyn::Sizes sizes;
+    sizes.scale = scale;
+    const std::map<std::string, ShareLine> grown = shares(sizes);
+    EXPECT_GT(grown.at("households' share of income").least, 0.25);
+    EXPECT_LT(grown.at("households' share of income").most, 0.45);
+    EXPECT_LT(grown.at("government's share of income").most, 0.7);
+    sizes.household_purchases = true;  // the default database's final demands grow once
+    EXPECT_EQ(shares(sizes).at("households' share of income").least, grown.at("households' share of income").least);
+    if (scale == 3) continue;
+    sizes.make_supply = true;
+    sizes.household_purchases = false;
+    const std::map<std::string, ShareLine> invented = shares(sizes);
+    EXPECT_LT(invented.at("households' share of income").least, 0.2);
+    EXPECT_GT(invented.at("government's share of income").most, 0.7);
+    sizes.household_purchases = true;
+    const ShareLine s = shares(sizes).at("households' share of income");
+    EXPECT_GT(s.least, 0.25);
+    EXPECT_LT(s.most, 0.45);
+  }
 }
 
 // The first step's left-hand side of the ready database (scale 1, the repaired closure), rows and
@@ -413,7 +426,7 @@ class FensynConditionReady : public fensyn_fixtures::ReadyTest {};
 TEST_F(FensynConditionReady, TheFirstStepsLeftHandSideStaysBelowTheBound) {
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
-  EXPECT_LT(r.scaled_condition, 5.1e5);  // 4.66e5 with E_qc on the exogenous supply (5.14e5 before)
+  EXPECT_LT(r.scaled_condition, 4.0e5);  // 3.61e5 with the final demands grown (4.65e5 before, 5.14e5 before E_qc's exogenous supply)
 }
 
 // The repair tries the trade flows from the region before each destination offered last too, and
@@ -434,13 +447,14 @@ TEST_F(FensynConditionReady, TheRepairKeepsTheBetterOfTheTwoOrders) {
 // spent below the landed value (its domestic share 0.03 at scale 3), 5.5e6 with its domestic
 // purchase growing with them, 5.1e6 with each commodity made by two activities (not every one),
 // 3.0e6 with the margin's makers emitting nothing (exactly 4.8e6), 3.0e6 exactly with E_qc on the
-// exogenous supply and the late flows kept. The bound lies some 10% above the exact figure.
+// exogenous supply and the late flows kept, 2.46e6 exactly with the final demands grown with the
+// regions. The bound lies some 10% above the exact figure.
 TEST(FensynConditionAtScaleTwo, TheFirstStepsLeftHandSideStaysBelowTheBound) {
   const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-scale-2", {"--scale", "2"});
   ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
-  EXPECT_LT(r.scaled_condition, 3.3e6);
+  EXPECT_LT(r.scaled_condition, 2.7e6);
 }
 
 // The two orders' estimates lie within 1 percent of each other at scale 2 (3.02e6, one mode): a tie,
@@ -576,7 +590,7 @@ TEST_F(FensynConditionReady, WithOneNumeraireTheRepairedClosureHoldsNoPriceButTh
   EXPECT_EQ(exogenous_prices(shared + "/syn.eq4", d + "/syn.cmf"), (std::map<std::string, std::int32_t>{{"pgdpwrld", 1}}));
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", d + "/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
-  EXPECT_LT(r.scaled_condition, 1.9e6);
+  EXPECT_LT(r.scaled_condition, 2.2e6);  // 2.05e6 with the final demands grown (better from scale 2 on)
   // Without the auxiliary table the kinds are not known: refused, the Command file left as it was.
   const std::string bare = dir.file("bare");
   fensyn_fixtures::copy_ready(shared, bare);

@@ -47,6 +47,10 @@ TEST_F(FensynRefusals, EachBrokenConstraintStopsTheGeneratorBeforeItWrites) {
       // The formula pass's constraints.
       {"VDFB holds nan: every value must be finite",
        [](fensyn::Database& d) { d.coef(32).reals[0] = std::numeric_limits<float>::quiet_NaN(); }},
+      {"VDFB holds inf: every value must be finite",
+       [](fensyn::Database& d) { d.coef(32).reals[1] = std::numeric_limits<float>::infinity(); }},
+      {"VDFB holds -inf: every value must be finite",
+       [](fensyn::Database& d) { d.coef(32).reals[2] = -std::numeric_limits<float>::infinity(); }},
       {"c00007 is 0", [](fensyn::Database& d) { d.coef(7).reals[0] = 0.0F; }},
       {"c00006 maps a commodity to 9", [](fensyn::Database& d) { d.coef(6).ints[0] = 9; }},
       {"is an indicator table", [](fensyn::Database& d) { d.coef(8).reals[0] = 0.5F; }},

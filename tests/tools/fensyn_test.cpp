@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <set>
 #include <sstream>
@@ -229,7 +230,7 @@ TEST(FensynData, TheInventedDatabasePassesItsChecks) {
 
 // Each check refuses a database that breaks it.
 TEST(FensynData, EachCheckRefusesDataThatBreaksIt) {
-  const float nan = std::nanf("");
+  const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
   using Edit = std::function<void(fensyn::Database&)>;
   auto set_all = [](std::int32_t c, float v) { return Edit([=](fensyn::Database& d) { for (float& x : d.coef(c).reals) x = v; }); };
   auto set_first = [](std::int32_t c, float v) { return Edit([=](fensyn::Database& d) { d.coef(c).reals.at(0) = v; }); };
@@ -237,6 +238,7 @@ TEST(FensynData, EachCheckRefusesDataThatBreaksIt) {
       {"MREG switch 0", set_all(7, 0.0f), "c00007 is 0: it must be 1, so that MREG holds every region"},
       {"MREG switch 2", set_all(7, 2.0f), "c00007 is 2: it must be 1"},
       {"MREG switch not a number", set_all(7, nan), "must be finite"},
+      {"MREG switch infinite", set_all(7, inf), "must be finite"},
       {"DEMD not COMM and ENDW", [](fensyn::Database& d) { d.sets[5].elements = {"c1", "e2"}; },
        "SIZE_COMM + SIZE_ENDW is 5 and SIZE_DEMD 4"},
       {"mapping below set 5", [](fensyn::Database& d) { d.coef(6).ints.at(1) = 0; }, "c00006 maps a commodity to 0"},
@@ -250,6 +252,8 @@ TEST(FensynData, EachCheckRefusesDataThatBreaksIt) {
       {"zero value flow", set_first(41, 0.0f), "every value flow must be positive"},
       {"negative value flow", set_first(38, -1.0f), "every value flow must be positive"},
       {"value flow not a number", set_first(40, nan), "must be finite"},
+      {"value flow infinite", set_first(41, inf), "must be finite"},
+      {"value flow minus infinity", set_first(38, -inf), "must be finite"},
       {"negative margin", set_first(30, -0.5f), "margins must not be negative"},
       {"no margins", set_all(30, 0.0f), "WREG would be empty"},
       {"no positive subproduct slice", set_all(9, 0.0f), "SUBPR_COMM1 would be empty"},

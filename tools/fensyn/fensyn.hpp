@@ -248,7 +248,8 @@ struct Sizes {
   // in place of its invented records (true_records.cpp).
   bool income_share = false;
   // The households' purchases 2 R / 3 times the invented units (--household-purchases), so that their
-  // share of income holds as the regions grow (households_purchases() in land_stretch.cpp).
+  // share of income holds as the regions grow (households_purchases() in land_stretch.cpp): on
+  // --make-supply, the default database's final demands growing so anyway (final_demands()).
   bool household_purchases = false;
   // E_qc's record from the make matrix on this database's make matrix (--make-record; --make-supply
   // has it too): the supply follows its makers' outputs, so that the updated data keep VDBCHK.

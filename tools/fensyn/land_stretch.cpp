@@ -177,19 +177,36 @@ std::pair<double, double> landed_and_tariff(Database& db, std::int32_t i, std::i
   return {landed, least};
 }
 
+// The purchases c(i, r) of each commodity and region times `by`, whole units.
+void grow_purchases(Database& db, std::initializer_list<std::int32_t> coefs, double by) {
+  for (std::int32_t r = 1; r <= db.size(REG); ++r)
+    for (std::int32_t i = 1; i <= db.size(COMM); ++i)
+      for (const std::int32_t c : coefs) {
+        float& v = at(db, c, {i, r});
+        v = static_cast<float>(std::round(static_cast<double>(v) * by));
+      }
+}
+
 // The households' purchases (domestic and imported, at basic and purchasers' prices; not their
 // margins) 2 R / 3 times the invented units, R the regions, whole units (Database::household_purchases):
 // they spend 0.25 to 0.40 of income at every scale, in place of 0.17 at scale 1 falling to 0.03 at
 // scale 5 as the government's imports take up each import's landed value, which grows with the
 // sources. E_uelas weighs their utility elasticity by that share.
-void households_purchases(Database& db) {
-  const double by = 2.0 * db.size(REG) / 3.0;
-  for (std::int32_t r = 1; r <= db.size(REG); ++r)
-    for (std::int32_t i = 1; i <= db.size(COMM); ++i)
-      for (const std::int32_t c : {VDPB, VDPBA, VDPP, VMPB, VMPBA, VMPP}) {
-        float& v = at(db, c, {i, r});
-        v = static_cast<float>(std::round(static_cast<double>(v) * by));
-      }
+void households_purchases(Database& db) { grow_purchases(db, {VDPB, VDPBA, VDPP, VMPB, VMPBA, VMPP}, 2.0 * db.size(REG) / 3.0); }
+
+// The final demands grown with the regions on the database whose supply is not the make matrix's:
+// the households' and the government's purchases (domestic and imported, at basic and purchasers'
+// prices; not the households' margins) 2 R / 3 times the invented units, the investment's R / 3
+// times, R the regions, whole units, before the government's imports take up what the users spend
+// below each import's landed value. The firms' purchases and the landed values grow with R (the
+// activities and the sources): with the invented units alone the households spent 0.16 to 0.20 of
+// income at scale 1 and 0.03 at scale 5, the government 0.60 to 0.93, and E_uelas weighs the
+// households' utility elasticity by their share. Grown, the households spend 0.26 to 0.37 and the
+// government 0.42 to 0.61 at every scale (README, "The final demands grown with the regions").
+void final_demands(Database& db) {
+  const double by = db.size(REG) / 3.0;
+  grow_purchases(db, {VDPB, VDPBA, VDPP, VMPB, VMPBA, VMPP, VDGB, VDGP, VMGB, VMGP}, 2.0 * by);
+  grow_purchases(db, {VDIB, VDIP, VMIB, VMIP}, by);
 }
 
 // Where the users of an import spend less than its landed value and least tariffs, the government's
@@ -436,7 +453,11 @@ void land_stretch_values(Database& db) {
   }
   land_asymptotes(db);
   if (reaches(db, 1205)) {
-    if (db.household_purchases) households_purchases(db);
+    if (db.make_supply) {
+      if (db.household_purchases) households_purchases(db);
+    } else {
+      final_demands(db);
+    }
     untraded_route_margins(db);
     if (db.paid_margins) paid_household_margins(db);
     government_imports(db);

@@ -182,7 +182,7 @@ std::int32_t parse_set_el_v1(har_io::ByteStream& s, header_index_ptr& hindex, he
         if (argstatus[static_cast<std::size_t>(k)] != 'e' && setnames[static_cast<std::size_t>(k)] == setnames[u]) j = k;
       if (j >= 0) {
         const std::size_t v = static_cast<std::size_t>(j);
-        if (dims[v] != dims[u]) fail(caller, "Two sets with different different number of elements", termination::prog_err_id);
+        if (dims[v] != dims[u]) fail(caller, "Two sets with different different number of elements", termination::user_err_id);
         if (argstatus[v] != st) {
           set_status_reported = true;
           kq_output::kq_to_out('t', 0, " Set '", trim_right(setnames[u]),

@@ -13,13 +13,11 @@ namespace {
 // mc13e leaves them, numb(j) = nl[2 j - 1] and lowl(j) = nl[2 j].
 std::int32_t strong_blocks(std::int32_t n, const std::int32_t* icn, const std::int32_t* ip, const std::int32_t* lenr,
                            std::int32_t* arp, std::int32_t* ib, std::int32_t* nl, std::int32_t* prev) {
-  auto numb = [nl](std::int32_t j) -> std::int32_t& { return nl[2 * j - 1]; };
-  auto lowl = [nl](std::int32_t j) -> std::int32_t& { return nl[2 * j]; };
+  // A node as a 64-bit index: its pair is one scaled address.
+  auto numb = [nl](std::int64_t j) -> std::int32_t& { return nl[2 * j - 1]; };
+  auto lowl = [nl](std::int64_t j) -> std::int32_t& { return nl[2 * j]; };
   std::int32_t num = 0;
-  for (std::int32_t j = 1; j <= n; ++j) {
-    numb(j) = 0;
-    arp[j] = lenr[j] - 1;  // unsearched edges of each node, less one
-  }
+  for (std::int32_t j = 1; j <= n; ++j) numb(j) = 0;
   std::int32_t icnt = 0;  // nodes placed
 
   for (std::int32_t isn = 1; isn <= n && icnt < n; ++isn) {
@@ -29,52 +27,52 @@ std::int32_t strong_blocks(std::int32_t n, const std::int32_t* icn, const std::i
     lowl(iv) = 1;
     numb(iv) = 1;
     ib[n] = iv;
-    for (std::int32_t turn = 1; turn <= 2 * n - 1; ++turn) {
-      if (arp[iv] >= 0) {
-        const std::int32_t end = ip[iv] + lenr[iv] - 1;
-        bool pushed = false;
-        // iv's least position in a register; read again through lowl(iv) only at an edge to iv itself, where the
-        // stored one is not below it.
-        std::int32_t low = lowl(iv);
-        for (std::int32_t ii = end - arp[iv]; ii <= end; ++ii) {
-          const std::int32_t w = icn[ii];
-          if (numb(w) == 0) {
-            lowl(iv) = low;
-            arp[iv] = end - ii - 1;
-            prev[w] = iv;
-            iv = w;
-            ++ist;
-            lowl(iv) = ist;
-            numb(iv) = ist;
-            ib[n + 1 - ist] = iv;
-            pushed = true;
-            break;
-          }
-          low = std::min(low, lowl(w));
+    arp[iv] = ip[iv];  // the next edge of a node on the stack; a node whose edges are done is never current again
+    while (true) {
+      // iv's edges from its next one, its least position in a register (an edge to iv itself reads the stored one,
+      // which is not below it), up to the first node not yet reached.
+      const std::int32_t end = ip[iv] + lenr[iv];
+      std::int32_t low = lowl(iv);
+      std::int32_t ii = arp[iv], w = 0;
+      for (; ii < end; ++ii) {
+        const std::int64_t x = icn[ii];
+        if (numb(x) == 0) {
+          w = static_cast<std::int32_t>(x);
+          break;
         }
-        if (pushed) continue;
-        lowl(iv) = low;
-        arp[iv] = -1;
+        low = std::min(low, lowl(x));
       }
-      if (lowl(iv) >= numb(iv)) {
+      lowl(iv) = low;
+      if (w != 0) {
+        arp[iv] = ii + 1;
+        prev[w] = iv;
+        iv = w;
+        ++ist;
+        lowl(iv) = ist;
+        numb(iv) = ist;
+        ib[n + 1 - ist] = iv;
+        arp[iv] = ip[iv];
+        continue;
+      }
+      if (low >= numb(iv)) {
         // iv is the root of a block: pop it and everything above it.
         ++num;
         const std::int32_t first = icnt + 1;
         std::int32_t stp = n + 1 - ist;
         for (; stp <= n; ++stp) {
-          const std::int32_t w = ib[stp];
-          lowl(w) = n + 1;
+          const std::int32_t x = ib[stp];
+          lowl(x) = n + 1;
           ++icnt;
-          numb(w) = icnt;
-          if (w == iv) break;
+          numb(x) = icnt;
+          if (x == iv) break;
         }
         ist = n - stp;
         ib[num] = first;
         if (ist == 0) break;  // this start node's search is complete
       }
-      const std::int32_t w = iv;
+      const std::int32_t child = iv;
       iv = prev[iv];
-      lowl(iv) = std::min(lowl(iv), lowl(w));
+      lowl(iv) = std::min(lowl(iv), lowl(child));
     }
   }
   for (std::int32_t i = 1; i <= n; ++i) arp[numb(i)] = i;

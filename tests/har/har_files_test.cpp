@@ -193,6 +193,12 @@ TEST_F(HarFiles, DamagedFilesTable) {
       {"blank sub-header name", v3_blank, 1, "Problem blanks when subhead expected"},
       {"wrong count of sets", setel(2, {{"S", 'k'}}), 1, "nunique /= nread"},
       {"bad argument status", setel(1, {{"S", 'x'}}), 1, "Bad ArgStatus"},
+      // One set named at two arguments of different sizes: a damaged file, not an internal error.
+      {"one set of two sizes",
+       cat({v1_head("SETL", "RE", "FULL", "x", seven({2, 3})),
+            setel_rec(1, true, "C", {{"S", 'k'}, {"S", 'k'}}, {}, {}).framed(), strings_block({"a", "b"}, 12),
+            re_full_data({2, 3}, {1, 2, 3, 4, 5, 6})}),
+       1, "Two sets with different different number of elements"},
       {"more arguments than dimensions", setel(0, std::vector<std::pair<std::string, char>>(8, {"S", 'u'})), 1, "E-Set and element information does not fit the header"},
       {"element without its name", setel(1, {{"S", 'k'}, {"T", 'e'}}), 1, "E-Set and element information does not fit the header"},
       // A set size read off the file that the rest of the file cannot hold sizes nothing.

@@ -1,6 +1,7 @@
 // Tests of mc21a (maximum transversal by rows, completed permutation) and mc13d (block lower triangular form).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <queue>
 #include <string>
 #include <vector>
@@ -261,6 +262,55 @@ TEST(Mc13d, StridedViewsAndSeparateWorkColumnsGiveTheSameBlocks) {
       EXPECT_EQ(lowl(k), n + 1) << k;
     }
     for (std::int32_t k = 1; k <= num; ++k) EXPECT_EQ(ib(k), want.ib(k)) << k;
+  }
+}
+
+// Tarjan's search as plain recursion, kept as the oracle of the order test below: edges in list order, a node
+// reached again lowers the least position to its own (a placed node's is n + 1), a root places the nodes above it
+// on the stack, the top first.
+struct FrozenTarjan {
+  std::int32_t n;
+  const lu_test::Compressed& rows;
+  std::vector<std::int32_t> numb, lowl, stack, ior, ib;
+  std::int32_t placed = 0;
+  void visit(std::int32_t v) {
+    stack.push_back(v);
+    numb[static_cast<std::size_t>(v)] = lowl[static_cast<std::size_t>(v)] = static_cast<std::int32_t>(stack.size());
+    for (std::int32_t k = rows.cstart()(v); k < rows.cstart()(v) + rows.clen()(v); ++k) {
+      const std::int32_t w = rows.cindex()(k);
+      if (numb[static_cast<std::size_t>(w)] == 0) visit(w);
+      lowl[static_cast<std::size_t>(v)] = std::min(lowl[static_cast<std::size_t>(v)], lowl[static_cast<std::size_t>(w)]);
+    }
+    if (lowl[static_cast<std::size_t>(v)] < numb[static_cast<std::size_t>(v)]) return;
+    ib.push_back(placed + 1);
+    std::int32_t w = 0;
+    do {
+      w = stack.back();
+      stack.pop_back();
+      lowl[static_cast<std::size_t>(w)] = n + 1;
+      numb[static_cast<std::size_t>(w)] = ++placed;
+      ior.push_back(w);
+    } while (w != v);
+  }
+};
+
+// The search gives the plain recursion's order and blocks, node for node, on patterns from nearly triangular (most
+// blocks of one node, chains of them) to dense, with and without a zero-free diagonal.
+TEST(Mc13d, GivesThePlainRecursionsOrderAndBlocks) {
+  for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+    const std::int32_t n = static_cast<std::int32_t>(1 + seed % 90);
+    const double per_row = seed % 4 == 0 ? 2.0 + (seed % 5) : 0.2 + 0.3 * (seed % 4);
+    const Pattern p = lu_test::random_pattern(n, per_row, seed % 3 != 0, 500 + seed);
+    const auto rows = lu_test::compress(p);
+    FrozenTarjan frozen{n, rows, std::vector<std::int32_t>(static_cast<std::size_t>(n) + 1),
+                        std::vector<std::int32_t>(static_cast<std::size_t>(n) + 1), {}, {}, {}};
+    for (std::int32_t v = 1; v <= n; ++v)
+      if (frozen.numb[static_cast<std::size_t>(v)] == 0) frozen.visit(v);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const Blocks got = run_mc13d(p);
+    ASSERT_EQ(got.num, static_cast<std::int32_t>(frozen.ib.size()));
+    for (std::int32_t k = 1; k <= n; ++k) ASSERT_EQ(got.ior(k), frozen.ior[static_cast<std::size_t>(k - 1)]) << k;
+    for (std::int32_t k = 1; k <= got.num; ++k) ASSERT_EQ(got.ib(k), frozen.ib[static_cast<std::size_t>(k - 1)]) << k;
   }
 }
 

@@ -477,7 +477,9 @@ TEST(FensynClosure, TheRoleClosureIsMadeSquareByBlock) {
 // compiled block reaches the capital's supply in every region, E_pe1's (the mobile endowment's
 // market) only in the regions of its set, and E_pe2 prices the labour endowment in the regions of
 // its own. The capital's supply and price stay endogenous where the market clears it, the labour's
-// price where E_pe2 reaches it, and the labour's supply everywhere.
+// price where E_pe2 reaches it, and the labour's supply everywhere. Where E_rorc makes the rate of
+// return on capital, the rate is held in the capital's price's place (the price then follows the
+// investment price, no level of its own).
 TEST(FensynClosure, TheCapitalOutsideItsMarketIsExogenous) {
   fensyn::Database db = small_sets();
   db.sets.push_back({"ENDW", {"cap", "lab"}, {}, 0, false, {}});  // set 3
@@ -491,26 +493,34 @@ TEST(FensynClosure, TheCapitalOutsideItsMarketIsExogenous) {
     std::int32_t labour_regions;  // the set E_pe2 lies over
     // Components of qe and pe (endowment fastest): (cap,r1) 1, (lab,r1) 2, (cap,r2) 3, ...
     std::vector<std::int32_t> qe, pe;
+    bool rate_row = false;          // E_rorc makes rorc
+    std::vector<std::int32_t> rorc;  // by region
   };
   const Case cases[] = {
       {"a market in r1 alone", 5, 6, {3, 5}, {3, 5}},
       {"a market in every region", 6, 6, {}, {}},
       {"no market row", 0, 6, {1, 3, 5}, {1, 3, 5}},
       {"labour priced in r1 alone", 6, 5, {}, {4, 6}},
+      {"a market in r1 alone, the return's row", 5, 6, {3, 5}, {}, true, {2, 3}},
+      {"labour priced in r1 alone, the return's row", 6, 5, {}, {4, 6}, true, {}},
+      {"no market row, labour priced in r1 alone, the return's row", 0, 5, {1, 3, 5}, {4, 6}, true, {1, 2, 3}},
   };
   for (const Case& c : cases) {
     std::vector<std::pair<std::string, std::vector<std::int32_t>>> eqs = {
         {"E_qe", {1}}, {"E_kb", {2, 1}}, {"E_expand", {1, 2, 3}}, {"E_rental", {4}}, {"E_pe2", {4}}};
     if (c.market_regions > 0) eqs.push_back({"E_pe1", {1, 4}});
-    fensyn::Simulation s = simulation_of({{"qe", {3, 1}}, {"kb", {1}}, {"expand", {1}}, {"pe", {3, 1}}}, eqs);
+    if (c.rate_row) eqs.push_back({"E_rorc", {5, 4}});
+    std::vector<std::pair<std::string, std::vector<std::int32_t>>> vars = {{"qe", {3, 1}}, {"kb", {1}}, {"expand", {1}}, {"pe", {3, 1}}};
+    if (c.rate_row) vars.push_back({"rorc", {1}});  // held by no row it would be exogenous whole
+    fensyn::Simulation s = simulation_of(vars, eqs);
     s.equations[0].sets = {3, 1};
     s.equations[2].sets = {4, 1};
     s.equations[4].sets = {7, c.labour_regions};
     if (c.market_regions > 0) s.equations[5].sets = {4, c.market_regions};
     for (fensyn::EquationData& e : s.equations)
-      for (fensyn::BlockData& b : e.blocks) b.generic = e.name == "E_qe" || e.name == "E_kb" || e.name == "E_rental";
+      for (fensyn::BlockData& b : e.blocks) b.generic = e.name == "E_qe" || e.name == "E_kb" || e.name == "E_rental" || e.name == "E_rorc";
     const std::vector<fensyn::Exogenous> got = fensyn::role_exogenous(s, db);
-    for (const auto& [v, want] : {std::pair{1, c.qe}, std::pair{4, c.pe}}) {
+    for (const auto& [v, want] : {std::pair{1, c.qe}, std::pair{4, c.pe}, std::pair{5, c.rorc}}) {
       const auto x = std::find_if(got.begin(), got.end(), [v = v](const fensyn::Exogenous& e) { return e.variable == v; });
       if (want.empty()) {
         EXPECT_EQ(x, got.end()) << c.what << ", variable " << v;
@@ -519,7 +529,7 @@ TEST(FensynClosure, TheCapitalOutsideItsMarketIsExogenous) {
       ASSERT_NE(x, got.end()) << c.what << ", variable " << v;
       EXPECT_EQ(x->components, want) << c.what << ", variable " << v;
     }
-    EXPECT_EQ(got.size(), (c.qe.empty() ? 0u : 1u) + (c.pe.empty() ? 0u : 1u)) << c.what;
+    EXPECT_EQ(got.size(), (c.qe.empty() ? 0u : 1u) + (c.pe.empty() ? 0u : 1u) + (c.rorc.empty() ? 0u : 1u)) << c.what;
   }
 }
 

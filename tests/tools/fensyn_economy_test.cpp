@@ -569,8 +569,8 @@ std::map<std::string, std::int32_t> exogenous_prices(const std::string& eq4, con
 // The repaired closure holds four price variables besides the numeraire: the margin's domestic price
 // pds(c3) in each region and one peb, which the greedy pass gives up (the mobile endowment's in the
 // CET region; the land's pes there no longer, its factor tax held where the revenue sums it), and the
-// count's pe
-// outside the mobile endowment's market and the invented v409 (the price of saving, v417, held too
+// count's pe of the land outside the mobile endowment's market (the capital's no longer: its rate of
+// return rorc held in its place) and the invented v409 (the price of saving, v417, held too
 // while E_psave's invented record made the government's spending); a shock of the numeraire
 // alone is then a real shock. With --one-numeraire each is exchanged for a quantity or an invented
 // column that takes its dependency (none rests on prices alone: no second price level), and the
@@ -579,7 +579,7 @@ std::map<std::string, std::int32_t> exogenous_prices(const std::string& eq4, con
 // the smallest mode the mobile endowment's emissions at a2 in r2 (E_d_EI, E_aghgg; xghg, xghgd), so
 // the default keeps the greedy choice.
 TEST_F(FensynConditionReady, WithOneNumeraireTheRepairedClosureHoldsNoPriceButTheNumeraire) {
-  const std::map<std::string, std::int32_t> today = {{"pds", 3}, {"peb", 1}, {"pe", 3}, {"pgdpwrld", 1}, {"v409", 3}};
+  const std::map<std::string, std::int32_t> today = {{"pds", 3}, {"peb", 1}, {"pe", 1}, {"pgdpwrld", 1}, {"v409", 3}};
   EXPECT_EQ(exogenous_prices(shared + "/syn.eq4", shared + "/ready/syn.cmf"), today);
   const std::string d = dir.file("one");
   fensyn_fixtures::copy_ready(shared, d);

@@ -477,22 +477,37 @@ std::vector<Exogenous> partly_explained(const Simulation& s, const Database& db,
 // market the model leaves out; so is the price pe wherever neither that market nor an equation of
 // pe's name (the sluggish endowments' E_pe2 and E_pe4, over the land switch's regions) reaches it.
 // Nothing where an element is not known.
-std::vector<Exogenous> uncleared_endowment(const Simulation& s, const Database& db) {
-  auto find = [&](std::string_view n) {
-    const auto v = std::find_if(s.variables.begin(), s.variables.end(), [&](const VariableData& x) { return x.name == n; });
-    return v == s.variables.end() ? nullptr : &*v;
-  };
-  const VariableData* qe = find("qe");
-  if (qe == nullptr) return {};
-  const std::int64_t n = variable_columns(s, db, {qe->number});
-  if (n <= 0) return {};
-  std::vector<char> capital(static_cast<std::size_t>(n), 0), market(capital);
+const VariableData* variable_named(const Simulation& s, std::string_view n) {
+  const auto v = std::find_if(s.variables.begin(), s.variables.end(), [&](const VariableData& x) { return x.name == n; });
+  return v == s.variables.end() ? nullptr : &*v;
+}
+
+// The components of qe that E_expand's compiled block reaches (the capital) and E_pe1's (the mobile
+// endowment's market); nothing where an element is not known.
+struct EndowmentReach {
+  std::vector<char> capital, market;
+};
+std::optional<EndowmentReach> endowment_reach(const Simulation& s, const Database& db, const VariableData& qe) {
+  const std::int64_t n = variable_columns(s, db, {qe.number});
+  if (n <= 0) return std::nullopt;
+  EndowmentReach r{std::vector<char>(static_cast<std::size_t>(n), 0), std::vector<char>(static_cast<std::size_t>(n), 0)};
   bool known = true;
   for (const EquationData& e : s.equations)
     for (const BlockData& b : e.blocks)
-      if (known && b.variable == qe->number && !b.generic && (e.name == "E_expand" || e.name == "E_pe1"))
-        known = reached(s, db, e, b, e.name == "E_expand" ? capital : market);
-  if (!known) return {};
+      if (known && b.variable == qe.number && !b.generic && (e.name == "E_expand" || e.name == "E_pe1"))
+        known = reached(s, db, e, b, e.name == "E_expand" ? r.capital : r.market);
+  if (!known) return std::nullopt;
+  return r;
+}
+
+std::vector<Exogenous> uncleared_endowment(const Simulation& s, const Database& db) {
+  auto find = [&](std::string_view n) { return variable_named(s, n); };
+  const VariableData* qe = find("qe");
+  if (qe == nullptr) return {};
+  const std::optional<EndowmentReach> reach = endowment_reach(s, db, *qe);
+  if (!reach) return {};
+  const std::vector<char>&capital = reach->capital, &market = reach->market;
+  bool known = true;
   std::vector<Exogenous> out;
   // The price lies over the endowments and regions as the supply does.
   if (const VariableData* pe = find("pe"); pe != nullptr && pe->sets == qe->sets) {
@@ -510,6 +525,42 @@ std::vector<Exogenous> uncleared_endowment(const Simulation& s, const Database& 
     if (capital[j] != 0 && market[j] == 0) supply.components.push_back(static_cast<std::int32_t>(j + 1));
   if (!supply.components.empty()) out.push_back(supply);
   return out;
+}
+
+// The capital's price where no market row clears it (uncleared_endowment() holds pe there): E_rorc
+// makes the region's rate of return on capital from the capital's rental and the investment price,
+// so that the rate held in the price's place (as a modeller holds rorc) ties the capital's price to
+// the investment price, where the price held was a level besides the numeraire. The components of pe
+// at the capital outside its market go to rorc of their region; nothing where the sets differ or rorc
+// has a role.
+std::vector<Exogenous> capital_return(const Simulation& s, const Database& db, const std::vector<Role>& role, std::vector<Exogenous> held) {
+  const VariableData* qe = variable_named(s, "qe");
+  const VariableData* pe = variable_named(s, "pe");
+  const VariableData* rorc = variable_named(s, "rorc");
+  if (qe == nullptr || pe == nullptr || rorc == nullptr || role.at(static_cast<std::size_t>(rorc->number)) != Role::endogenous ||
+      rorc->sets.size() != 1 || pe->sets != qe->sets ||
+      pe->sets.empty() || pe->sets.back() != rorc->sets[0] ||
+      std::none_of(s.equations.begin(), s.equations.end(), [&](const EquationData& e) { return e.name == "E_rorc" && !rowless(s, db, e); }))
+    return held;
+  const std::optional<EndowmentReach> reach = endowment_reach(s, db, *qe);
+  const std::int64_t regions = variable_columns(s, db, {rorc->number});
+  const auto price = std::find_if(held.begin(), held.end(), [&](const Exogenous& x) { return x.variable == pe->number; });
+  if (!reach || regions <= 0 || price == held.end() || reach->capital.size() % static_cast<std::size_t>(regions) != 0) return held;
+  const std::size_t per_region = reach->capital.size() / static_cast<std::size_t>(regions);
+  Exogenous rate{rorc->number, {}};
+  std::vector<std::int32_t> kept;
+  for (std::int32_t c : price->components) {
+    const std::size_t j = static_cast<std::size_t>(c - 1);
+    if (j < reach->capital.size() && reach->capital[j] != 0) rate.components.push_back(static_cast<std::int32_t>(j / per_region + 1));
+    else kept.push_back(c);
+  }
+  if (rate.components.empty()) return held;
+  std::sort(rate.components.begin(), rate.components.end());
+  rate.components.erase(std::unique(rate.components.begin(), rate.components.end()), rate.components.end());
+  price->components = std::move(kept);
+  if (price->components.empty()) held.erase(price);
+  held.push_back(std::move(rate));
+  return held;
 }
 
 // The role closure squared by count: with too few endogenous columns, the role variables a
@@ -1088,7 +1139,8 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
   std::int64_t columns = variable_columns(s, db, endogenous);
   if (!s.squared_by_blocks && columns >= 0) {
     std::vector<Exogenous> part = partly_explained(s, db, vars, endogenous);
-    for (Exogenous& x : uncleared_endowment(s, db))
+    // The matching chooses its own columns for the capital outside its market.
+    for (Exogenous& x : s.matched_closure ? uncleared_endowment(s, db) : capital_return(s, db, role, uncleared_endowment(s, db)))
       if (role[static_cast<std::size_t>(x.variable)] == Role::endogenous) part.push_back(std::move(x));
     std::vector<Exogenous> factor = factor_tax_parts(s, db, vars, role);
     if (factor.empty()) {

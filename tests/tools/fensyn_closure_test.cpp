@@ -261,6 +261,10 @@ TEST(FensynTransversal, TheClosureOfTheCommandFile) {
       {"exogenous x 2 ;\nexogenous pop 1 ;\n", {false, true, true}, ""},
       {"exogenous y ;\n", {}, "E-The Command file makes \"y\" exogenous, which the Equations file lacks"},
       {"exogenous x 3 ;\n", {}, "E-The Command file names components 3 of \"x\", which has 2"},
+      // A component that is no whole number was read as its leading digits.
+      {"exogenous x 1x ;\n", {}, "E-The Command file names components 1x of \"x\", which has 2"},
+      {"exogenous x 1-2b ;\n", {}, "E-The Command file names components 1-2b of \"x\", which has 2"},
+      {"exogenous x -2 ;\n", {}, "E-The Command file names components -2 of \"x\", which has 2"},
   };
   ScratchDir dir;
   for (const Case& c : cases) {
@@ -286,6 +290,13 @@ TEST(FensynTransversal, TheClosureOfTheCommandFile) {
   EXPECT_EQ(fensyn::command_file_closure(g, dir.file("syn.cmf")), (std::vector<bool>{false, false, true}));
   make_file(dir.file("syn.cmf"), "exogenous z 1 ;\n");
   EXPECT_THROW(fensyn::command_file_closure(g, dir.file("syn.cmf")), fensyn::Error);
+  // A folder named for the Command file read as one with no exogenous statement.
+  try {
+    fensyn::command_file_closure(f, dir.path());
+    ADD_FAILURE() << "a folder read as a Command file";
+  } catch (const fensyn::Error& e) {
+    EXPECT_EQ(std::string(e.what()), "E-\"" + dir.path() + "\" is not a regular file");
+  }
 }
 
 // The repair's held columns (--hold NAME or NAME:LIST, the list as an exogenous statement gives it).

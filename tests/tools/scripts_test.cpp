@@ -128,6 +128,11 @@ TEST(Scripts, RefuseWrongArgumentsBeforeAnyWork) {
       {{"shocks", dir.file("no-tree"), "1", dir.file("out"), "--hold", "--make-supply"}, 2, "usage: scripts/shocks BUILD SCALES DIR"},
       {{"fresh-folder", "scripts/x"}, 2, "usage: scripts/fresh-folder SCRIPT DIR..."},
       {{"shocks", dir.file("no-tree"), "1", dir.file("out")}, 2, "scripts/shocks: no program model/main/fenmor in "},
+      // A scale that is no whole number stopped the script with a Python traceback.
+      {{"shocks", dir.file("no-tree"), "abc", dir.file("out")}, 2,
+       "E-scripts/shocks: SCALES is one scale or several joined by commas, each 1 to 20, not \"abc\"\n"},
+      {{"shocks", dir.file("no-tree"), "1,,2", dir.file("out")}, 2, "E-scripts/shocks: SCALES is one scale or several"},
+      {{"shocks", dir.file("no-tree"), "0", dir.file("out")}, 2, "E-scripts/shocks: SCALES is one scale or several"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.words.at(0) + " " + c.words.at(1));
@@ -160,6 +165,15 @@ TEST(Scripts, UsageOnHelpAndOnWrongArguments) {
       {{"condition", dir.file("no-tree"), "1", dir.file("out")}, 2, "",
        "E-scripts/condition: no build tree "},
       {{"condition", dir.path(), "1", dir.file("out"), "--varied", "--hold"}, 2, "", "E-scripts/condition: --hold needs NAME[:LIST]\n"},
+      // A scale out of fensyn's range made the folder, then printed fensyn's whole usage.
+      {{"condition", dir.path(), "0", dir.file("out")}, 2, "",
+       "E-scripts/condition: SCALES is one scale or several joined by commas, each 1 to 20, not \"0\"\n"},
+      {{"condition", dir.path(), "abc", dir.file("out")}, 2, "", "E-scripts/condition: SCALES is one scale or several"},
+      {{"condition", dir.path(), "1,,2", dir.file("out")}, 2, "", "E-scripts/condition: SCALES is one scale or several"},
+      {{"condition", dir.path(), "21", dir.file("out")}, 2, "", "E-scripts/condition: SCALES is one scale or several"},
+      // fensyn takes the last --scale: the line said scale 1 and measured scale 2.
+      {{"condition", dir.path(), "1", dir.file("out"), "--scale", "2"}, 2, "",
+       "E-scripts/condition: the scales come from SCALES, not from --scale\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.words.size() > 1 ? c.words.at(0) + " " + c.words.at(1) : c.words.at(0));

@@ -15,6 +15,7 @@
 #include <ostream>
 #include <set>
 #include <sstream>
+#include <system_error>
 
 #include "lu/mc21a.hpp"
 
@@ -558,6 +559,12 @@ void flag_components(const EquationsFile& f, const std::vector<std::int64_t>& fi
     for (std::string item; std::getline(items, item, ',');) {
       if (item.empty()) continue;
       const std::size_t dash = item.find('-');
+      // A number or a range of two, nothing else ("1x" is not component 1).
+      const auto whole = [](const std::string& t) {
+        return !t.empty() && t.size() <= 18 && t.find_first_not_of("0123456789") == std::string::npos;
+      };
+      if (!whole(item.substr(0, dash)) || (dash != std::string::npos && !whole(item.substr(dash + 1))))
+        throw Error("E-" + who + " names components " + list + " of \"" + name + "\", which has " + std::to_string(n));
       const std::int64_t a = std::atoll(item.c_str());
       ranges.push_back({a, dash == std::string::npos ? a : std::atoll(item.c_str() + dash + 1)});
     }
@@ -579,6 +586,9 @@ std::vector<std::int64_t> first_columns(const EquationsFile& f) {
 std::vector<bool> command_file_closure(const EquationsFile& f, const std::string& cmf) {
   std::ifstream in(cmf);
   if (!in) throw Error("E-Unable to open \"" + cmf + "\"");
+  // A folder opens too, and reads as a Command file with every column endogenous.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(cmf, ec)) throw Error("E-\"" + cmf + "\" is not a regular file");
   const std::vector<std::int64_t> first = first_columns(f);
   std::vector<bool> flags(static_cast<std::size_t>(first.back()), false);
   for (std::string line; std::getline(in, line);) {

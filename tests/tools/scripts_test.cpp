@@ -145,6 +145,48 @@ TEST(Scripts, RefuseWrongArgumentsBeforeAnyWork) {
   }
 }
 
+// scripts/real-miss given no build, no scale's folder or a damaged auxiliary table says so on one E- line
+// (a Python traceback before) and writes nothing.
+TEST(RealMissScript, RefusesWhatIsNoScalesFolder) {
+  const ScratchDir dir;
+  make_script(dir.file("build/tools/lhscond/real_miss"), "exit 0\n");
+  make_file(dir.file("afile"), "");
+  std::filesystem::create_directories(dir.file("empty"));
+  for (const char* folder : {"cut", "text"}) {
+    std::filesystem::create_directories(dir.file(folder));
+    make_file(dir.file(std::string(folder) + "/syn.eq4"), "");
+    make_file(dir.file(std::string(folder) + "/syn.cmf"), "");
+  }
+  make_file(dir.file("cut/fenmor.axt"), std::string("\x04\0\0\0VCNM", 8));  // ends after a header's name
+  make_file(dir.file("text/fenmor.axt"), "no header array\n");
+  struct Case {
+    std::string build, folder;
+    int status;
+    std::string message;
+  };
+  const std::string e = "E-scripts/real-miss: ";
+  const std::vector<Case> cases = {
+      {dir.file("no-tree"), dir.file("empty"), 2, e + "no program tools/lhscond/real_miss in " + dir.file("no-tree") + "\n"},
+      {dir.file("build"), dir.file("none"), 1, e + dir.file("none") + " is not a folder\n"},
+      {dir.file("build"), dir.file("afile"), 1, e + dir.file("afile") + " is not a folder\n"},
+      {dir.file("build"), dir.file("empty"), 1,
+       e + dir.file("empty") + " holds no syn.eq4 (a folder scripts/condition or scripts/shocks wrote for one scale)\n"},
+      {dir.file("build"), dir.file("cut"), 1,
+       e + dir.file("cut/fenmor.axt") + " is not an auxiliary table whose variables' names and types can be read\n"},
+      {dir.file("build"), dir.file("text"), 1, e + dir.file("text/fenmor.axt") + " has no header VCNM\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    const test_support::ProgramRun r =
+        test_support::run_program(std::string(FENMOR_SOURCE_DIR) + "/scripts/real-miss", dir.path(), {c.build, c.folder});
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(r.err, c.message);
+    EXPECT_EQ(r.out, "");
+  }
+  for (const char* folder : {"empty", "cut", "text"})
+    EXPECT_FALSE(std::filesystem::exists(dir.file(std::string(folder) + "/real-miss-types.txt"))) << folder;
+}
+
 // A script asked for help prints its usage line and does nothing else; scripts/condition given wrong
 // arguments says what is wrong on an E- line, then its usage line.
 TEST(Scripts, UsageOnHelpAndOnWrongArguments) {

@@ -552,10 +552,10 @@ TEST(FensynClosure, TheCapitalOutsideItsMarketIsExogenous) {
     std::vector<std::int32_t> rorc;  // by region
   };
   const Case cases[] = {
-      {"a market in r1 alone", 5, 6, {3, 5}, {3, 5}},
-      {"a market in every region", 6, 6, {}, {}},
-      {"no market row", 0, 6, {1, 3, 5}, {1, 3, 5}},
-      {"labour priced in r1 alone", 6, 5, {}, {4, 6}},
+      {"a market in r1 alone", 5, 6, {3, 5}, {3, 5}, false, {}},
+      {"a market in every region", 6, 6, {}, {}, false, {}},
+      {"no market row", 0, 6, {1, 3, 5}, {1, 3, 5}, false, {}},
+      {"labour priced in r1 alone", 6, 5, {}, {4, 6}, false, {}},
       {"a market in r1 alone, the return's row", 5, 6, {3, 5}, {}, true, {2, 3}},
       {"labour priced in r1 alone, the return's row", 6, 5, {}, {4, 6}, true, {}},
       {"no market row, labour priced in r1 alone, the return's row", 0, 5, {1, 3, 5}, {4, 6}, true, {1, 2, 3}},

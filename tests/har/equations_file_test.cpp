@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <iterator>
 #include <limits>
 #include <string>
@@ -114,6 +116,21 @@ TEST_F(EquationsFile, MatrixReadBackInBothForms) {
     // Room for exactly the columns: the closing pointer lands one beyond it.
     r = read(u, 1, 20, 5);
     EXPECT_EQ(r.colptr[5], 7);
+  }
+}
+
+// Every finite value passes the reader's check and comes back bit for bit: the largest of either sign, a
+// negative zero and denormals among them.
+TEST_F(EquationsFile, FiniteExtremesReadBackBitForBit) {
+  using L = std::numeric_limits<float>;
+  System edge = s;
+  edge.a = {L::max(), -L::max(), -0.0f, L::denorm_min(), -L::min() / 4, L::min()};
+  for (const std::string form : {"ha", "4b"}) {
+    SCOPED_TRACE(form);
+    const Read r = read(write("edge." + form, form, edge));
+    ASSERT_EQ(r.totnz, 6);
+    for (std::size_t k = 0; k < edge.a.size(); ++k)
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(r.a[k]), std::bit_cast<std::uint32_t>(edge.a[k])) << "entry " << k + 1;
   }
 }
 

@@ -46,8 +46,10 @@ std::int32_t position(const fensyn::Database& db, std::int32_t set, const std::s
 // (E_aghgg weighs d_EI by 100 / EI): with emissions of a few units against purchases in the hundreds
 // the weight was some 30,000 against 1 on aghgg, and E_aghgg and E_d_EI nearly one row; below some 0.1
 // the repair fixes the emissions in aghgg's place. Above 0.5 the gas-tax chains (100 times the
-// emissions over the value) gain the more into the prices. On both databases the margin's two makers
-// emit nothing (a gas tax there reaches every route's margin price).
+// emissions over the value) gain the more into the prices: on the base database the firms' fuels
+// emit 0.1225 to 0.3325 (0.7 of the factors the endowment keeps), since at 0.175 to 0.475 their gas-tax
+// chains led the inverse into the mobile endowment's prices outside GMOEND_REG. On both databases
+// the margin's two makers emit nothing (a gas tax there reaches every route's margin price).
 TEST(FensynEconomy, EmissionsAreOfTheOrderOfThePurchasesThatEmitThem) {
   constexpr std::int32_t kDqghgx = 1053, kVdfb = 32, kVmfb = 33, kMakeb = 40, kComm = 2, kActs = 5, kRegions = 1;
   for (const auto& [scale, make_supply] : {std::pair{1, false}, {2, false}, {1, true}, {2, true}}) {
@@ -69,8 +71,8 @@ TEST(FensynEconomy, EmissionsAreOfTheOrderOfThePurchasesThatEmitThem) {
           clean += maker ? 1 : 0;
           for (std::int32_t g = 1; g <= db.size(q.sets[0]); ++g) {
             const double ei = fensyn::value(db, kDqghgx, {g, f, s, r}) / v;
-            EXPECT_GE(ei, maker ? 0.0 : 0.149) << g << " " << f << " " << s << " " << r;
-            EXPECT_LE(ei, maker ? 0.0 : 0.5) << g << " " << f << " " << s << " " << r;
+            EXPECT_GE(ei, maker ? 0.0 : make_supply ? 0.149 : 0.12) << g << " " << f << " " << s << " " << r;
+            EXPECT_LE(ei, maker ? 0.0 : make_supply ? 0.5 : 0.34) << g << " " << f << " " << s << " " << r;
             ++checked;
           }
         }
@@ -448,13 +450,15 @@ TEST_F(FensynConditionReady, TheRepairKeepsTheBetterOfTheTwoOrders) {
 // purchase growing with them, 5.1e6 with each commodity made by two activities (not every one),
 // 3.0e6 with the margin's makers emitting nothing (exactly 4.8e6), 3.0e6 exactly with E_qc on the
 // exogenous supply and the late flows kept, 2.46e6 exactly with the final demands grown with the
-// regions. The bound lies some 10% above the exact figure.
+// regions; 2.25e6 exactly (estimate 1.74e6) with the firms' fuels emitting 0.7 as much per value (their
+// gas-tax chains led into the mobile endowment's prices outside its market). The bound lies some 10%
+// above the estimate.
 TEST(FensynConditionAtScaleTwo, TheFirstStepsLeftHandSideStaysBelowTheBound) {
   const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-scale-2", {"--scale", "2"});
   ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
-  EXPECT_LT(r.scaled_condition, 2.7e6);
+  EXPECT_LT(r.scaled_condition, 1.9e6);
 }
 
 // The two orders' estimates lie within 1 percent of each other at scale 2 (3.02e6, one mode): a tie,

@@ -75,7 +75,8 @@ bool makes_a_margin(const Database& db, std::int64_t a, std::int32_t r) {
 // activity's output MAKEB summed over the commodities, by a varied factor of 0.175 to 0.475 per gas
 // (0.15 to 0.2 with the supply from the make matrix, where the largest column of the inverse rests
 // on the mobile endowment's gas-tax chain, whose gain follows the largest factor; the least is still
-// half as much again as the repair's edge below, 0.1). The margins' makers emit nothing: the gas
+// half as much again as the repair's edge below, 0.1; a commodity fuel's 0.7 of it on the base
+// database, below). The margins' makers emit nothing: the gas
 // tax on a maker's fuels is an output tax on the margin, whose price every route's margin carries
 // into the region.
 // The emission intensity EI (emissions per value of use) and E_aghgg's weight on d_EI (100 / EI, 210
@@ -94,6 +95,10 @@ void emission_quantities(Database& db) {
   if (ng <= 0 || nf <= 0 || ns <= 0 || nr <= 0 || q.reals.size() != static_cast<std::size_t>(ng) * nf * ns * nr) return;
   const std::int64_t nc = db.size(kComm), na = db.size(kActs);
   const double least = db.make_supply ? 0.15 : 0.175, step = db.make_supply ? 0.0125 : 0.075;
+  // A commodity fuel's on the base database 0.7 of those (0.1225 to 0.3325, the repair's edge 0.1):
+  // at the full factors its gas-tax chain (E_tfdghg's 100 / VDFP) led the inverse into the mobile
+  // endowment's firm prices outside GMOEND_REG (scale 2, exactly 2.46e6; 2.25e6 now).
+  const double fuel = db.make_supply ? 1.0 : 0.7;
   const auto at = [&](std::int32_t c, std::int64_t k) { return static_cast<double>(db.coef(c).reals.at(static_cast<std::size_t>(k))); };
   for (std::int32_t r = 0; r < nr; ++r)
     for (std::int32_t s = 0; s < ns; ++s)
@@ -111,7 +116,7 @@ void emission_quantities(Database& db) {
         const bool clean = a >= 0 && makes_a_margin(db, a, r);
         for (std::int32_t g = 0; g < ng; ++g) {
           const double w = clean ? 0.0 : least + step * static_cast<double>((g + 2 * f + 3 * s + r) % 5);
-          q.reals[static_cast<std::size_t>(g + ng * (f + nf * (s + static_cast<std::int64_t>(ns) * r)))] = static_cast<float>(w * v);
+          q.reals[static_cast<std::size_t>(g + ng * (f + nf * (s + static_cast<std::int64_t>(ns) * r)))] = static_cast<float>((c >= 0 ? fuel : 1.0) * w * v);
         }
       }
 }

@@ -323,6 +323,61 @@ TEST(FensynTransversal, TheHeldColumns) {
   }
 }
 
+// The model of the Equations file against the auxiliary table beside the Command file: a set the table
+// lists (its elements fixed there) must have the run's size and elements, and each variable and
+// equation the table's sets; a set that the data size may differ.
+TEST(FensynTransversal, TheEquationsFileMustBeOfTheTablesModel) {
+  const fensyn::EquationsFile f = two_blocks({{1, 1}, {2, 2}, {3, 3}});
+  auto texts = [](const char* name, std::vector<std::string> v) {
+    axgen::Header h;
+    h.name = name;
+    h.type = 'c';
+    h.strings = std::move(v);
+    return h;
+  };
+  auto ints = [](const char* name, std::vector<std::int32_t> v) {
+    axgen::Header h;
+    h.name = name;
+    h.ints = std::move(v);
+    return h;
+  };
+  // The table of f's own model: REG listed with north and south, x over REG, pop scalar.
+  auto table = [&](std::vector<std::string> sets, std::vector<std::string> status, std::vector<std::int32_t> sizes,
+                   std::vector<std::string> elements, std::vector<std::string> variables, std::vector<std::int32_t> counts,
+                   std::vector<std::string> equations) {
+    std::vector<std::int32_t> address(sets.size(), 1), args;
+    for (std::int32_t n : counts)
+      for (std::int32_t k = 0; k < n; ++k) args.push_back(1);
+    return std::vector<axgen::Header>{texts("STNM", std::move(sets)),     texts("ELST", std::move(status)),
+                                      ints("SZUB", std::move(sizes)),     ints("ELAD", address),
+                                      texts("STEL", std::move(elements)), texts("VCNM", std::move(variables)),
+                                      ints("VNIN", counts),               ints("VSTN", args),
+                                      texts("EQNM", std::move(equations)), ints("ENIN", {1, 0}),
+                                      ints("ESTN", {1})};
+  };
+  const std::vector<std::string> vars = {"x", "pop"}, eqs = {"E_x", "E_link"}, two = {"north", "south"};
+  struct Case {
+    const char* what;
+    std::vector<axgen::Header> axt;
+    const char* mismatch;
+  };
+  const Case cases[] = {
+      {"its own", table({"REG"}, {"f"}, {2}, two, vars, {1, 0}, eqs), ""},
+      {"no table", {}, ""},
+      {"REG from the data", table({"REG"}, {"F"}, {5}, {}, vars, {1, 0}, eqs), ""},
+      {"three regions", table({"REG"}, {"f"}, {3}, {"north", "south", "east"}, vars, {1, 0}, eqs),
+       "set REG has 3 elements in the model, 2 in the Equations file"},
+      {"other regions", table({"REG"}, {"f"}, {2}, {"north", "west"}, vars, {1, 0}, eqs),
+       "set REG holds west at 2 in the model, south in the Equations file"},
+      {"a set the file lacks", table({"REG", "GAS"}, {"f", "f"}, {2, 1}, {"north", "south", "co2"}, vars, {1, 0}, eqs),
+       "set GAS, which the Equations file lacks"},
+      {"x scalar", table({"REG"}, {"f"}, {2}, two, vars, {0, 0}, eqs), "variable x is over no set in the model, REG in the Equations file"},
+      {"no pop", table({"REG"}, {"f"}, {2}, two, {"x"}, {1}, eqs), "variable pop, which the model lacks"},
+      {"no E_link", table({"REG"}, {"f"}, {2}, two, vars, {1, 0}, {"E_x"}), "equation E_link, which the model lacks"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(fensyn::model_mismatch(f, c.axt), c.mismatch) << c.what;
+}
+
 }  // namespace
 
 namespace {
@@ -497,10 +552,10 @@ TEST(FensynClosure, TheCapitalOutsideItsMarketIsExogenous) {
     std::vector<std::int32_t> rorc;  // by region
   };
   const Case cases[] = {
-      {"a market in r1 alone", 5, 6, {3, 5}, {3, 5}},
-      {"a market in every region", 6, 6, {}, {}},
-      {"no market row", 0, 6, {1, 3, 5}, {1, 3, 5}},
-      {"labour priced in r1 alone", 6, 5, {}, {4, 6}},
+      {"a market in r1 alone", 5, 6, {3, 5}, {3, 5}, false, {}},
+      {"a market in every region", 6, 6, {}, {}, false, {}},
+      {"no market row", 0, 6, {1, 3, 5}, {1, 3, 5}, false, {}},
+      {"labour priced in r1 alone", 6, 5, {}, {4, 6}, false, {}},
       {"a market in r1 alone, the return's row", 5, 6, {3, 5}, {}, true, {2, 3}},
       {"labour priced in r1 alone, the return's row", 6, 5, {}, {4, 6}, true, {}},
       {"no market row, labour priced in r1 alone, the return's row", 0, 5, {1, 3, 5}, {4, 6}, true, {1, 2, 3}},

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -459,6 +460,29 @@ TEST(FensynConditionAtScaleTwo, TheFirstStepsLeftHandSideStaysBelowTheBound) {
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
   EXPECT_LT(r.scaled_condition, 1.9e6);
+}
+
+// An Equations file of another scale than the Command file's database is refused either way round,
+// the Command file left byte for byte: the scale-2 file's larger variables would otherwise take the
+// scale-1 closure's components and write components the database lacks (pds 34-36 of 9).
+TEST(FensynConditionAtScaleTwo, TheRepairRefusesTheEquationsFileOfAnotherScale) {
+  const std::string one = fensyn_fixtures::ready_database();
+  const std::string two = fensyn_fixtures::ready_database("fensyn-ready-scale-2", {"--scale", "2"});
+  ScratchDir dir;
+  for (const auto& [eq4, ready, what] : {std::tuple{two, one, "scale 2 on scale 1"}, std::tuple{one, two, "scale 1 on scale 2"}}) {
+    const std::string d = dir.file(what);
+    fensyn_fixtures::copy_ready(ready, d);
+    const std::string before = file_bytes(d + "/syn.cmf");
+    std::ostringstream out, err;
+    EXPECT_EQ(fensyn::repair_command_file(eq4 + "/syn.eq4", d + "/syn.cmf", out, err), 1) << what;
+    EXPECT_EQ(err.str().rfind("E-The Command file \"" + d + "/syn.cmf\" is not for the Equations file \"" + eq4 + "/syn.eq4\" (its model, " +
+                                  d + "/fenmor.axt, differs): set ",
+                              0),
+              0u)
+        << what << ": " << err.str();
+    EXPECT_NE(err.str().find(" elements in the model, "), std::string::npos) << err.str();
+    EXPECT_EQ(file_bytes(d + "/syn.cmf"), before) << what;
+  }
 }
 
 // The two orders' estimates lie within 1 percent of each other at scale 2 (3.02e6, one mode): a tie,

@@ -217,6 +217,7 @@ EquationsFile read_equations_file(const std::string& path) {
   const axgen::Header* elements = find(hs, "STEL");
   const axgen::Header* address = find(hs, "ELAD");
   f.set_elements.resize(f.set_names.size());
+  if (sizes) f.set_sizes = sizes->ints;
   if (sizes && status && elements && address)
     for (std::size_t s = 0; s < f.set_names.size() && s < sizes->ints.size() && s < address->ints.size(); ++s) {
       const std::int32_t n = sizes->ints[s], from = address->ints[s];
@@ -694,10 +695,83 @@ int check_closure(const std::string& eqfile, const std::string& cmf, std::ostrea
   }
 }
 
+std::string model_mismatch(const EquationsFile& f, const std::vector<axgen::Header>& axt) {
+  const std::vector<std::string> none;
+  auto texts = [&](std::string_view name) -> const std::vector<std::string>& {
+    const axgen::Header* h = find(axt, name);
+    return h ? h->strings : none;
+  };
+  const std::vector<std::int32_t> no_ints;
+  auto ints = [&](std::string_view name) -> const std::vector<std::int32_t>& {
+    const axgen::Header* h = find(axt, name);
+    return h ? h->ints : no_ints;
+  };
+  const std::vector<std::string>& names = texts("STNM");
+  const std::vector<std::int32_t>& bound = ints("SZUB");
+  const std::vector<std::int32_t>& address = ints("ELAD");
+  const std::vector<std::string>& elements = texts("STEL");
+  std::string status;
+  for (const std::string& t : texts("ELST")) status += t;
+  auto file_set = [&](const std::string& name) {
+    return static_cast<std::size_t>(std::find(f.set_names.begin(), f.set_names.end(), name) - f.set_names.begin());
+  };
+  // The sets the table lists: the run has their size and elements.
+  for (std::size_t s = 0; s < names.size() && s < status.size() && s < bound.size() && s < address.size(); ++s) {
+    if (status[s] != 'f') continue;
+    const std::size_t q = file_set(names[s]);
+    if (q == f.set_names.size()) return "set " + names[s] + ", which the Equations file lacks";
+    const std::vector<std::string>& run = f.set_elements[q];
+    const std::int64_t size = q < f.set_sizes.size() ? f.set_sizes[q] : static_cast<std::int64_t>(run.size());
+    if (size != bound[s])
+      return "set " + names[s] + " has " + std::to_string(bound[s]) + " elements in the model, " + std::to_string(size) +
+             " in the Equations file";
+    for (std::size_t k = 0; k < run.size(); ++k) {
+      const std::size_t at = static_cast<std::size_t>(address[s] - 1) + k;
+      if (address[s] >= 1 && at < elements.size() && elements[at] != run[k])
+        return "set " + names[s] + " holds " + elements[at] + " at " + std::to_string(k + 1) + " in the model, " + run[k] +
+               " in the Equations file";
+    }
+  }
+  // Each variable and equation of the file, over the same sets by name.
+  auto set_list = [](const std::vector<std::string>& set_names, const std::vector<std::int32_t>& sets) {
+    std::string t;
+    for (std::int32_t n : sets)
+      t += (t.empty() ? "" : "*") + (n >= 1 && static_cast<std::size_t>(n) <= set_names.size() ? set_names[static_cast<std::size_t>(n - 1)]
+                                                                                                : std::to_string(n));
+    return t.empty() ? std::string("no set") : t;
+  };
+  auto blocks = [&](const char* what, const std::vector<std::string>& file_names, const std::vector<std::vector<std::int32_t>>& file_sets,
+                    std::string_view nm, std::string_view in, std::string_view sn) -> std::string {
+    if (find(axt, nm) == nullptr) return "";  // a table without them: nothing to compare
+    const std::vector<std::string>& model = texts(nm);
+    const std::vector<std::vector<std::int32_t>> model_sets = runs(ints(in), ints(sn), std::string(what) + "s of the model");
+    for (std::size_t v = 0; v < file_names.size(); ++v) {
+      const auto at = std::find(model.begin(), model.end(), file_names[v]);
+      if (at == model.end()) return std::string(what) + " " + file_names[v] + ", which the model lacks";
+      const std::size_t m = static_cast<std::size_t>(at - model.begin());
+      const std::string here = set_list(f.set_names, file_sets[v]);
+      const std::string there = m < model_sets.size() ? set_list(names, model_sets[m]) : here;
+      if (here != there) return std::string(what) + " " + file_names[v] + " is over " + there + " in the model, " + here + " in the Equations file";
+    }
+    return "";
+  };
+  if (std::string d = blocks("variable", f.variables, f.variable_sets, "VCNM", "VNIN", "VSTN"); !d.empty()) return d;
+  return blocks("equation", f.equations, f.equation_sets, "EQNM", "ENIN", "ESTN");
+}
+
 int repair_command_file(const std::string& eqfile, const std::string& cmf, std::ostream& out, std::ostream& err, bool one_numeraire,
                         const std::vector<std::string>& hold) {
   try {
     const EquationsFile f = read_equations_file(eqfile);
+    // The Equations file must be of the Command file's model and database (the auxiliary table beside
+    // it lists the sets whose size the data cannot change): one of another size fits no closure written
+    // for it, yet its larger variables would take every component the Command file names.
+    const std::filesystem::path axt = std::filesystem::path(cmf).parent_path() / "fenmor.axt";
+    std::error_code absent;
+    if (std::filesystem::is_regular_file(axt, absent))
+      if (const std::string d = model_mismatch(f, read_har(axt.string())); !d.empty())
+        throw Error("E-The Command file \"" + cmf + "\" is not for the Equations file \"" + eqfile + "\" (its model, " +
+                    axt.string() + ", differs): " + d);
     const std::vector<bool> held = held_columns(f, hold);
     std::vector<bool> given = command_file_closure(f, cmf);
     for (std::size_t j = 0; j < given.size(); ++j) given[j] = given[j] || held[j];

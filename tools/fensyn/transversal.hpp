@@ -149,6 +149,7 @@ struct EquationsFile {
   std::vector<std::vector<std::int32_t>> equation_sets;
   std::vector<std::string> set_names;
   std::vector<std::vector<std::string>> set_elements;  // empty where the file knows none
+  std::vector<std::int32_t> set_sizes;                 // the run's sizes ("SSZ "), where the file gives them
   SystemPattern pattern;
   std::vector<float> values;  // the entries of the first step, in the pattern's order
 };
@@ -240,6 +241,11 @@ int check_closure(const std::string& eqfile, const std::string& cmf, std::ostrea
 // the closure a modeller chooses, repaired around it.
 int repair_command_file(const std::string& eqfile, const std::string& cmf, std::ostream& out, std::ostream& err,
                         bool one_numeraire = false, const std::vector<std::string>& hold = {});
+// Why the Equations file cannot be of the model in the auxiliary table axt (fenmor.axt's headers): a
+// set whose elements the table lists with other elements or another size there, or a variable or
+// equation the table lacks or gives other sets; empty where nothing differs.
+std::string model_mismatch(const EquationsFile& f, const std::vector<axgen::Header>& axt);
+
 // The columns that hold names, flagged (held_columns(f, {"v272", "qxs:7,31"})); a name the file lacks or a
 // component outside the variable is an "E-" fault.
 std::vector<bool> held_columns(const EquationsFile& f, const std::vector<std::string>& hold);

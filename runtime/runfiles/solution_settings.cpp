@@ -497,18 +497,20 @@ void final_count_check(const OndfArgs& a) {
   termination::final_error_stop("XQONDF", "E-Unexpected step numbers", termination::inp_non_recov_err_id);
 }
 
-// The passes of a calculation and the steps before it are counted in 32-bit integers: a count of
-// steps whose passes over all the subintervals (one more for Gragg's method) would not fit is refused
-// before it wraps round (a run of that many passes could not end anyway).
+// The passes of a calculation and the steps before it are counted in 32-bit integers, with room for one
+// pass more than the steps whatever the method (Gragg's last pass, an extra pass): a count of steps
+// whose passes over all the subintervals would not fit is refused before it wraps round (a run of that
+// many passes could not end anyway).
 void refuse_uncountable_passes(const OndfArgs& a) {
   constexpr std::int64_t most = 2147483647;
   const std::int64_t nsint = std::max<std::int32_t>(a.nsint, 1);
+  const bool several = nsint > 1;
   for (std::int32_t k = 1; k <= a.nmstsl; ++k) {
     const std::int64_t n = a.mstsl[static_cast<std::size_t>(k - 1)];
     if ((n + 1) * nsint <= most) continue;
-    say("\\\\n %% ", std::to_string(n), " steps in each of ", std::to_string(nsint),
-        " subintervals are more passes than the program can count:\\\\n  each number of steps, plus one, "
-        "times the subintervals must be at most ", std::to_string(most), ".");
+    say("\\\\n %% ", std::to_string(n), " steps", several ? " in each of " + std::to_string(nsint) + " subintervals" : "",
+        " are more passes than the program can count:\\\\n  each number of steps, plus one,",
+        several ? " times the subintervals," : "", " must be at most ", std::to_string(most), ".");
     stop("E-Too many steps");
   }
 }

@@ -316,6 +316,12 @@ TEST_F(Settings, RefusalsExplainFirst) {
        {" %% Accuracy figures must be between 1 and 6"}},
       {"BCV file = old ; method = euler ; steps = 2 ;",
        {"%% BCV files are no longer produced so \"BCV file =\"", "statements are no lonber allowed"}},
+      {"method = euler ; steps = 2147483647 ;",
+       {" %% 2147483647 steps are more passes than the program can count:",
+        "each number of steps, plus one, must be at most 2147483647."}},
+      {"method = gragg ; steps = 2 4 6 ; subintervals = 306783379 ;",
+       {" %% 6 steps in each of 306783379 subintervals are more passes than the program can count:",
+        "each number of steps, plus one, times the subintervals, must be at most 2147483647."}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(take(c.cmf), 1) << c.cmf;

@@ -102,7 +102,25 @@ TEST_F(FensynJohansen, ARefusedRewriteOfTheCommandFileLeavesItAsItWas) {
   EXPECT_EQ(WEXITSTATUS(status), 1);
   EXPECT_EQ(file_bytes(dir.file("roles/err.txt")), "E-Unable to write \"" + cmf + "\"\n");
   EXPECT_EQ(file_bytes(cmf), before);
-  EXPECT_FALSE(std::filesystem::exists(cmf + ".repair.tmp"));
+  for (const auto& e : std::filesystem::directory_iterator(dir.file("roles")))
+    EXPECT_NE(e.path().filename().string().rfind("syn.cmf.repair.", 0), 0u) << e.path();
+}
+
+// The repair's temporary file is its own: a link or a file of that name beside the Command file was
+// written through (the file it names overwritten, the Command file turned into the link) or taken.
+TEST_F(FensynJohansen, TheRepairWritesThroughNoFileBesideTheCommandFile) {
+  const std::string shared = fensyn_fixtures::ready_database();
+  std::ostringstream out, err;
+  ASSERT_EQ(fensyn::run({dir.file("roles")}, out, err), 0) << err.str();
+  const std::string cmf = dir.file("roles/syn.cmf");
+  make_file(dir.file("victim.txt"), "mine\n");
+  std::filesystem::create_symlink(dir.file("victim.txt"), cmf + ".repair.tmp");
+  std::ostringstream o, e;
+  EXPECT_EQ(fensyn::repair_command_file(shared + "/syn.eq4", cmf, o, e), 0) << e.str();
+  EXPECT_EQ(file_bytes(dir.file("victim.txt")), "mine\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(cmf + ".repair.tmp"));
+  EXPECT_FALSE(std::filesystem::is_symlink(cmf));
+  EXPECT_EQ(file_bytes(cmf), file_bytes(shared + "/ready/syn.cmf"));
 }
 
 TEST_F(FensynJohansen, TheRepairedRoleClosureRunsToStatusZeroAndBothLuRoadsAgree) {

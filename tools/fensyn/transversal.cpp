@@ -5,6 +5,9 @@
 // unmatched column by its variable and elements.
 #include "tools/fensyn/transversal.hpp"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -935,16 +938,23 @@ int repair_command_file(const std::string& eqfile, const std::string& cmf, std::
     std::error_code ec;
     const std::filesystem::path target =
         std::filesystem::is_symlink(cmf, ec) ? std::filesystem::canonical(cmf, ec) : std::filesystem::path(cmf);
-    const std::string temp = target.string() + ".repair.tmp";
-    {
-      std::ofstream o(temp, std::ios::binary | std::ios::trunc);
-      o << written;
-      o.close();
-      if (!o || std::rename(temp.c_str(), target.c_str()) != 0) {
-        std::remove(temp.c_str());
-        throw Error("E-Unable to write \"" + cmf + "\"");
+    // A name of its own, made afresh: a file or link already there under a fixed name was written through.
+    std::string temp = target.string() + ".repair.XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    bool ok = fd >= 0;
+    if (ok) {
+      struct stat was {};
+      if (::stat(target.c_str(), &was) == 0) ::fchmod(fd, was.st_mode & 07777);
+      for (std::size_t at = 0; ok && at < written.size();) {
+        const ssize_t n = ::write(fd, written.data() + at, written.size() - at);
+        ok = n > 0;
+        at += ok ? static_cast<std::size_t>(n) : 0;
       }
+      ok = ::close(fd) == 0 && ok;
+      ok = ok && std::rename(temp.c_str(), target.c_str()) == 0;
+      if (!ok) std::remove(temp.c_str());
     }
+    if (!ok) throw Error("E-Unable to write \"" + cmf + "\"");
     const Matching m = match_closure(f.pattern, flags);
     std::size_t changed = 0;
     for (std::size_t j = 0; j < flags.size(); ++j) changed += flags[j] != given[j] ? 1 : 0;

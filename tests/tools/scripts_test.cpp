@@ -152,7 +152,7 @@ TEST(RealMissScript, RefusesWhatIsNoScalesFolder) {
   make_script(dir.file("build/tools/lhscond/real_miss"), "exit 0\n");
   make_file(dir.file("afile"), "");
   std::filesystem::create_directories(dir.file("empty"));
-  for (const char* folder : {"cut", "text", "negative"}) {
+  for (const char* folder : {"cut", "text", "negative", "count"}) {
     std::filesystem::create_directories(dir.file(folder));
     make_file(dir.file(std::string(folder) + "/syn.eq4"), "");
     make_file(dir.file(std::string(folder) + "/syn.cmf"), "");
@@ -161,6 +161,18 @@ TEST(RealMissScript, RefusesWhatIsNoScalesFolder) {
   make_file(dir.file("text/fenmor.axt"), "no header array\n");
   // A record of length -8: the walk stood still, its list of records growing until the memory ran out.
   make_file(dir.file("negative/fenmor.axt"), std::string("\xf8\xff\xff\xffVCNM\x04\0\0\0", 12));
+  // VCNM saying 2^31 - 1 strings of one character and holding two: a list of them all was made.
+  {
+    const auto framed = [](const std::string& r) {
+      const std::string n{static_cast<char>(r.size()), '\0', '\0', '\0'};
+      return n + r + n;
+    };
+    std::string info(92, ' ');
+    info.replace(4, 2, "1C");
+    info.replace(84, 8, std::string("\xff\xff\xff\x7f\x01\0\0\0", 8));
+    const std::string data = std::string(4, ' ') + std::string("\x01\0\0\0", 4) + std::string(8, ' ') + "ab";
+    make_file(dir.file("count/fenmor.axt"), framed("VCNM") + framed(info) + framed(data));
+  }
   struct Case {
     std::string build, folder;
     int status;
@@ -178,6 +190,7 @@ TEST(RealMissScript, RefusesWhatIsNoScalesFolder) {
       {dir.file("build"), dir.file("text"), 1, e + dir.file("text/fenmor.axt") + " has no header VCNM\n"},
       {dir.file("build"), dir.file("negative"), 1,
        e + dir.file("negative/fenmor.axt") + " is not a header array file: a record's length is negative\n"},
+      {dir.file("build"), dir.file("count"), 1, e + dir.file("count/fenmor.axt") + ": header VCNM holds fewer strings than it says\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder);
@@ -190,7 +203,7 @@ TEST(RealMissScript, RefusesWhatIsNoScalesFolder) {
     EXPECT_EQ(r.err, c.message);
     EXPECT_EQ(r.out, "");
   }
-  for (const char* folder : {"empty", "cut", "text", "negative"})
+  for (const char* folder : {"empty", "cut", "text", "negative", "count"})
     EXPECT_FALSE(std::filesystem::exists(dir.file(std::string(folder) + "/real-miss-types.txt"))) << folder;
 }
 

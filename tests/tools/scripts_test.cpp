@@ -152,13 +152,15 @@ TEST(RealMissScript, RefusesWhatIsNoScalesFolder) {
   make_script(dir.file("build/tools/lhscond/real_miss"), "exit 0\n");
   make_file(dir.file("afile"), "");
   std::filesystem::create_directories(dir.file("empty"));
-  for (const char* folder : {"cut", "text"}) {
+  for (const char* folder : {"cut", "text", "negative"}) {
     std::filesystem::create_directories(dir.file(folder));
     make_file(dir.file(std::string(folder) + "/syn.eq4"), "");
     make_file(dir.file(std::string(folder) + "/syn.cmf"), "");
   }
   make_file(dir.file("cut/fenmor.axt"), std::string("\x04\0\0\0VCNM", 8));  // ends after a header's name
   make_file(dir.file("text/fenmor.axt"), "no header array\n");
+  // A record of length -8: the walk stood still, its list of records growing until the memory ran out.
+  make_file(dir.file("negative/fenmor.axt"), std::string("\xf8\xff\xff\xffVCNM\x04\0\0\0", 12));
   struct Case {
     std::string build, folder;
     int status;
@@ -174,16 +176,21 @@ TEST(RealMissScript, RefusesWhatIsNoScalesFolder) {
       {dir.file("build"), dir.file("cut"), 1,
        e + dir.file("cut/fenmor.axt") + " is not an auxiliary table whose variables' names and types can be read\n"},
       {dir.file("build"), dir.file("text"), 1, e + dir.file("text/fenmor.axt") + " has no header VCNM\n"},
+      {dir.file("build"), dir.file("negative"), 1,
+       e + dir.file("negative/fenmor.axt") + " is not a header array file: a record's length is negative\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder);
+    // Under a gigabyte of memory, so that a walk that never ends stops at once.
     const test_support::ProgramRun r =
-        test_support::run_program(std::string(FENMOR_SOURCE_DIR) + "/scripts/real-miss", dir.path(), {c.build, c.folder});
+        test_support::run_program("/bin/sh", dir.path(),
+                                  {"-c", "ulimit -v 1048576; exec \"$0\" \"$@\"",
+                                   std::string(FENMOR_SOURCE_DIR) + "/scripts/real-miss", c.build, c.folder});
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_EQ(r.err, c.message);
     EXPECT_EQ(r.out, "");
   }
-  for (const char* folder : {"empty", "cut", "text"})
+  for (const char* folder : {"empty", "cut", "text", "negative"})
     EXPECT_FALSE(std::filesystem::exists(dir.file(std::string(folder) + "/real-miss-types.txt"))) << folder;
 }
 

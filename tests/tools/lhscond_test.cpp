@@ -396,6 +396,7 @@ TEST_F(LhscondProgram, RefusesWhatItCannotEstimate) {
       {"fewentries.mtx", head + "100000000 100000000 3\n1 1 1\n2 2 1\n4 4 1\n",
        "E-The left-hand side is singular: row 3 has no nonzero entry"},
       {"singular.mtx", head + "2 2 4\n1 1 1\n2 1 2\n1 2 2\n2 2 4\n", "E-The left-hand side is singular"},
+      {"norows.mtx", head + "0 0 0\n", "E-The left-hand side has no rows: there is no condition to estimate"},
       {"broken.mtx", head + "2 2 2\n1 1 x\n", "E-"},
       {"notmm.txt", "hello\n", "E-"},
   };

@@ -195,6 +195,8 @@ int run(const std::vector<std::string>& given, std::ostream& out, std::ostream& 
       out << "repeated entries " << a.repeated << ", added up (the first at " << labels.row(a.repeated_row) << ", "
           << labels.column(a.repeated_col) << ")\n";
     }
+    // A matrix of no rows has no condition: its figures (0, a smallest pivot "inf") read as a result.
+    if (a.n == 0) throw Error("E-The left-hand side has no rows: there is no condition to estimate");
     if (rows_asked) print_rows(a, labels, rows_wanted, out);
     Matrix scaled = vectors > 0 || worst > 0 ? a : Matrix{};
     const Report r = condition_report(std::move(a), block, exact);

@@ -287,11 +287,14 @@ void cai1v2(std::int32_t nvar, I4View ncomp, TextArrayView vnam, I4View colbf, s
   std::int32_t newly = 0;
   const std::int32_t candidates = which == 'a' ? nc : number;
   std::vector<std::int32_t> marked;
+  marked.reserve(static_cast<std::size_t>(std::max(candidates, 0)));
+  const FlagsOut flags = subset;  // a local view: the flags' writes leave its bounds in registers
+  const std::int32_t base = sksset + colbf(v);
   for (std::int32_t i = 1; i <= candidates; ++i) {
     const std::int32_t c = which == 'a' ? i : comps(skcomp + i);
     if (!big_ok(c)) continue;
     marked.push_back(c);
-    char& flag = subset(sksset + colbf(v) + c);
+    char& flag = flags(base + c);
     const char old = flag;
     if (old == nv) ++notnew;
     if (atmode) {
@@ -329,7 +332,7 @@ void cai1v2(std::int32_t nvar, I4View ncomp, TextArrayView vnam, I4View colbf, s
   };
   if (count == nc) {
     kq_output::kq_to_out('t', 0, " (All components of '", nm, "' chosen to be\\\\b ", ssdsc2, ".)");
-    for (std::int32_t k = 1; k <= nc; ++k) settle(subset(sksset + colbf(v) + k));
+    for (std::int32_t k = 1; k <= nc; ++k) settle(flags(base + k));
   } else {
     FixedText<80> line;
     bool islast = false;
@@ -340,7 +343,7 @@ void cai1v2(std::int32_t nvar, I4View ncomp, TextArrayView vnam, I4View colbf, s
     if (!std::is_sorted(marked.begin(), marked.end())) std::sort(marked.begin(), marked.end());
     marked.erase(std::unique(marked.begin(), marked.end()), marked.end());
     for (const std::int32_t k : marked) {
-      char& flag = subset(sksset + colbf(v) + k);
+      char& flag = flags(base + k);
       if (!(flag == tv || (atmode && flag == '+'))) continue;
       if (listed == 0)
         kq_output::kq_to_out('t', 0, " (The following components of '", nm, "' have been chosen to be\\\\b ", ssdsc2,

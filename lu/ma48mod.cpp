@@ -785,8 +785,9 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
       info(9) += nzb;
       std::int32_t np = keepv[o.kblock + 3 * b - 1];
       float brinfo = 0.0F;
+      // The arrangement added repeated entries into one place: no column of a block lists a row twice.
       const flo::block_entries entries{rows, nc, nzb, lu_work::tail(lu_const(a), ne + st, nzb),
-                                       lu_work::tail(lu_const(irn), ne + st, nzb), cntl(2)};
+                                       lu_work::tail(lu_const(irn), ne + st, nzb), cntl(2), true};
       const flo::block_orders orders{from1(iq), from1(ip), np,
                                      FArrayView<std::int32_t, 1>(binfo.data() + 1, {FBounds{1, 7}}), brinfo, lindepj};
       const flo::search_status found = attempt_reuse ? flo::reuse_pivots(settings, kept, b, entries, orders)

@@ -224,6 +224,25 @@ TEST_F(LinOutputs, AFailedSyncOfTheResultsFolderEndsTheRunAsAFailedWrite) {
   EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
 }
 
+// The results reach the disk before the closing lines: when the sync of one fails (here the Solution
+// file's, the first synced), the terminal and the LOG say so and end with the line of an error, never
+// with the word of success; the exit status is 1.
+TEST_F(LinOutputs, AFailedSyncOfAResultComesBeforeTheClosingLine) {
+  fio::testing::fail_operations(fio::testing::Op::sync, 1);
+  EXPECT_EQ(run_program(results_cmf), 1) << out();
+  EXPECT_EQ(fio::testing::failures_injected(fio::testing::Op::sync), 1);
+  const std::string failure = "E-Error writing file '" + dir.file("lin.sl4") + "': " + std::strerror(EIO);
+  const std::string log = file_bytes(dir.file("lin.log"));
+  for (const std::string& text : {out(), log}) {
+    const std::size_t at = text.find(failure);
+    EXPECT_NE(at, std::string::npos) << text;
+    EXPECT_NE(text.find("(The program terminated with an error.)", at), std::string::npos) << text;
+    EXPECT_EQ(text.find("(The program has completed without error.)"), std::string::npos) << text;
+  }
+  EXPECT_FALSE(fs::exists(dir.file("lin.sl4")));
+  EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
+}
+
 // A result's name that the system allows, but not with the ".<process id>.tmp" the run writes it
 // under first: the run stops before it writes anything with a line that says so, not one that blames
 // the name given ("File name too long"), and leaves the earlier results as they were. A name one

@@ -1,7 +1,7 @@
 // The files a run of the linear test model leaves for the user, in process: a write the system refuses
 // ends the run naming the file and keeps the earlier results; a run that fails before it has results
 // leaves the earlier ones; a run whose work files are locked by another process stops at once; a
-// Command file may begin with a byte order mark.
+// Command file may begin with a byte order mark or have CR LF line ends.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -747,6 +747,21 @@ TEST_F(LinOutputs, ACommandFileWithAByteOrderMarkRuns) {
   EXPECT_EQ(run_program("\xEF\xBB\xBF" + results_cmf), 0) << out();
   EXPECT_FALSE(said("Unknown keyword")) << out();
   EXPECT_EQ(header_values(dir.file("lin.sl4"), "CUMS").size(), 2u);
+}
+
+// A Command file with CR LF line ends (written on Windows) is read as the same text with LF ends: the
+// same results, and a LOG whose statements carry no CR.
+TEST_F(LinOutputs, ACommandFileWithCrLfLineEndsRunsAsWithLf) {
+  ASSERT_EQ(run_program(results_cmf), 0) << out();
+  const std::vector<float> lf = header_values(dir.file("lin.sl4"), "CUMS");
+  next_run();
+  std::string crlf;
+  for (const char ch : results_cmf) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+  EXPECT_EQ(run_program(crlf), 0) << out();
+  EXPECT_EQ(header_values(dir.file("lin.sl4"), "CUMS"), lf);
+  const std::string log = file_bytes(dir.file("lin.log"));
+  EXPECT_NE(log.find("\n method = euler ;\n"), std::string::npos) << log;
+  EXPECT_EQ(log.find('\r'), std::string::npos) << log;
 }
 
 }  // namespace

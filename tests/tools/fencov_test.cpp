@@ -205,8 +205,9 @@ TEST_F(FencovReady, CountsTheRowsEachRoutineReaches) {
   // that only their own rows held (E_yp's v239 and v240, E_pr's v244 and v245, E_c3_cr's v300, E_tpmB's
   // v298) enter nothing, four rows' pairs on v3 in their place (533 before). E_ap's records on v271
   // and v272, which the government's tax powers' rows shared, are one pair on v3 (531 before).
-  // E_del_indtaxr's records on u and rore enter nothing, beside its pair on v3 (530 before).
-  EXPECT_EQ(r.generic_records, 528);
+  // E_del_indtaxr's records on u and rore enter nothing, beside its pair on v3 (530 before); its nine
+  // records are its own variable and the eight tax ratios now, in place of five invented shifts and v3.
+  EXPECT_EQ(r.generic_records, 530);
   ASSERT_EQ(r.equations.size(), f.equations.size());
   std::int64_t rows = 0;
   for (const auto& [name, n] : r.equations) rows += n;

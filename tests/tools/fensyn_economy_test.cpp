@@ -452,14 +452,15 @@ TEST_F(FensynConditionReady, TheRepairKeepsTheBetterOfTheTwoOrders) {
 // 3.0e6 with the margin's makers emitting nothing (exactly 4.8e6), 3.0e6 exactly with E_qc on the
 // exogenous supply and the late flows kept, 2.46e6 exactly with the final demands grown with the
 // regions; 2.25e6 exactly (estimate 1.74e6) with the firms' fuels emitting 0.7 as much per value (their
-// gas-tax chains led into the mobile endowment's prices outside its market). The bound lies some 10%
-// above the estimate.
+// gas-tax chains led into the mobile endowment's prices outside its market); 2.13e6 exactly (estimate
+// 1.18e6) with one output free in each region of B-form nests and the households' import tax part
+// held there. The bound lies some 10% above the estimate.
 TEST(FensynConditionAtScaleTwo, TheFirstStepsLeftHandSideStaysBelowTheBound) {
   const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-scale-2", {"--scale", "2"});
   ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
-  EXPECT_LT(r.scaled_condition, 1.9e6);
+  EXPECT_LT(r.scaled_condition, 1.3e6);
 }
 
 // An Equations file of another scale than the Command file's database is refused either way round,

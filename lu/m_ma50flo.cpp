@@ -1442,11 +1442,13 @@ search_status run_block(const search_settings& settings,
     termination::final_error_stop("MA50_FLO", "E-Block number outside the saved pivots", termination::prog_err_id);
   // The search's lists hold each row of a column once: a pivot row listed twice would be eliminated from its own
   // column's rows and leave the row counts wrong. Repeated rows are added up first, on every pass alike.
-  if (const summed_block summed = sum_repeated_rows(block, out); !summed.irn.empty()) {
+  if (const summed_block summed = block.rows_distinct ? summed_block{} : sum_repeated_rows(block, out);
+      !summed.irn.empty()) {
     const auto ne_summed = static_cast<std::int32_t>(summed.irn.size());
     const block_entries once{block.m, block.n, ne_summed,
                              FArrayView<const float, 1>(summed.a.data(), {FBounds{1, ne_summed}}),
-                             FArrayView<const std::int32_t, 1>(summed.irn.data(), {FBounds{1, ne_summed}}), block.u};
+                             FArrayView<const std::int32_t, 1>(summed.irn.data(), {FBounds{1, ne_summed}}), block.u,
+                             true};
     return run_block(settings, kept, iblock, once, out, reuse);
   }
   const std::int32_t m = block.m, n = block.n, ne = block.ne;

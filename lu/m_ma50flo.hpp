@@ -57,6 +57,7 @@ struct block_entries {
   FArrayView<const float, 1> a;           // ne
   FArrayView<const std::int32_t, 1> irn;  // ne
   float u = 0.1F;
+  bool rows_distinct = false;  // no column lists a row twice (the caller has added repeated entries up)
 };
 
 // What a search gives back: iq(k) the column placed at position k (in: iq(j) the position of column j's first

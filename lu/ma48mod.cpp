@@ -55,7 +55,8 @@ void release(std::vector<std::int32_t>& v) { std::vector<std::int32_t>().swap(v)
 // An arrangement that is not kept gives back all its room, the positions' parts too.
 void release_unkept(kept_arrangement& arr) {
   if (arr.valid) return;
-  for (auto* v : {&arr.col_start, &arr.place, &arr.given_rows, &arr.dstart, &arr.dlen, &arr.ostart, &arr.olen})
+  for (auto* v : {&arr.col_start, &arr.place, &arr.given_rows, &arr.dstart, &arr.dlen, &arr.ostart, &arr.olen,
+                  &arr.sizes})
     release(*v);
 }
 
@@ -81,7 +82,9 @@ void release_unkept(kept_arrangement& arr) {
 }
 
 // Each entry's value and its row's position in block order to its kept place (1-based arrays): a place below zero is
-// a triangular block's diagonal slot, which the value is added into (the entry's row is that position). The rows are
+// a triangular block's diagonal slot, which the arrangement zeroes and adds the value into; the pattern has one entry
+// there (the transversal's, no duplicates), so the slot takes 0 + value, written as value + 0 (the same sum bit for
+// bit, a negative zero made positive) without reading the slot (the entry's row is that position). The rows are
 // read from the kept ones, so that irn(1:ne) can take the arranged rows. Kept out of line, as same_pattern.
 [[gnu::noinline]] void place_kept_values(const std::int32_t* place, const std::int32_t* given,
                                          const std::int32_t* position_of_row, std::int32_t ne, float* av,
@@ -93,7 +96,7 @@ void release_unkept(kept_arrangement& arr) {
       jcnv[e] = pos;
       irnv[pos] = position_of_row[given[e]];
     } else {
-      av[ne - pos] += av[e];
+      av[ne - pos] = av[e] + 0.0F;
       jcnv[e] = -pos;
       irnv[-pos] = position_of_row[given[e]];
     }
@@ -629,27 +632,29 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
     }
   }
 
-  // 8. Block sizes; runs of order-1 blocks become one triangular block; small blocks absorb the next.
-  std::vector<std::int32_t> sizes;  // negative: triangular
-  const std::int32_t* const bstart = block_starts.data() - 1;  // block_starts(b) = bstart[b]
-  for (std::int32_t b = 1; b <= nblock_save; ++b) {
-    const std::int32_t last = b < nblock_save ? bstart[b + 1] - 1 : n;
-    const std::int32_t size = last - bstart[b] + 1;
-    if (size == 1 && !sizes.empty() && sizes.back() < 0) {
-      --sizes.back();
-    } else {
-      sizes.push_back(size == 1 ? -1 : size);
+  // 8. Block sizes; runs of order-1 blocks become one triangular block; small blocks absorb the next. The kept
+  // arrangement was made with these blocks and the same least order, so it holds their sizes.
+  std::vector<std::int32_t> made_sizes;
+  const std::vector<std::int32_t>& sizes = kept_road ? arr.sizes : made_sizes;  // negative: triangular
+  if (!kept_road) {
+    const std::int32_t* const bstart = block_starts.data() - 1;  // block_starts(b) = bstart[b]
+    for (std::int32_t b = 1; b <= nblock_save; ++b) {
+      const std::int32_t last = b < nblock_save ? bstart[b + 1] - 1 : n;
+      const std::int32_t size = last - bstart[b] + 1;
+      if (size == 1 && !made_sizes.empty() && made_sizes.back() < 0) {
+        --made_sizes.back();
+      } else {
+        made_sizes.push_back(size == 1 ? -1 : size);
+      }
     }
-  }
-  {
     const std::int32_t least = std::max(minblk, 1);
     std::vector<std::int32_t> merged;
-    for (std::size_t b = 0; b < sizes.size(); ++b) {
-      std::int32_t s = sizes[b];
-      while (std::abs(s) < least && b + 1 < sizes.size()) s = std::abs(s) + std::abs(sizes[++b]);
+    for (std::size_t b = 0; b < made_sizes.size(); ++b) {
+      std::int32_t s = made_sizes[b];
+      while (std::abs(s) < least && b + 1 < made_sizes.size()) s = std::abs(s) + std::abs(made_sizes[++b]);
       merged.push_back(s);
     }
-    sizes.swap(merged);
+    made_sizes.swap(merged);
   }
   const std::int32_t nb = static_cast<std::int32_t>(sizes.size());
   // The saved pivots, one record a block of the search (merged blocks, not the strongly connected ones: the
@@ -681,11 +686,8 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
   }
   std::vector<std::int32_t>&dstart = arr.dstart, &dlen = arr.dlen, &ostart = arr.ostart, &olen = arr.olen;
   if (kept_road) {
-    // The kept places: the values put where the arrangement put them (a triangular block's diagonal slot zeroed and
-    // its entry added in, as the arrangement does), the rows' positions (keep(1:m)) as it left them.
-    for (std::int32_t b = 1; b <= nb; ++b)
-      if (triangular(b))
-        for (std::int32_t k = first[b]; k < first[b + 1]; ++k) av[ne + dstart[k]] = 0.0F;
+    // The kept places: the values put where the arrangement put them, the rows' positions (keep(1:m)) as it left
+    // them.
     place_kept_values(arr.place.data(), arr.given_rows.data(), keepv, ne, av, irnv, jcnv);
   } else {
     // A square pattern given column after column without duplicate or out-of-range entries (the step driver sorts
@@ -741,6 +743,7 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
     if (keeping) {
       arr.given_rows.swap(cl.rows);
       arr.place.swap(cl.next);
+      arr.sizes = made_sizes;
       arr.taken = 0;
       arr.n = n;
       arr.ne = ne;
@@ -782,8 +785,9 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
       info(9) += nzb;
       std::int32_t np = keepv[o.kblock + 3 * b - 1];
       float brinfo = 0.0F;
+      // The arrangement added repeated entries into one place: no column of a block lists a row twice.
       const flo::block_entries entries{rows, nc, nzb, lu_work::tail(lu_const(a), ne + st, nzb),
-                                       lu_work::tail(lu_const(irn), ne + st, nzb), cntl(2)};
+                                       lu_work::tail(lu_const(irn), ne + st, nzb), cntl(2), true};
       const flo::block_orders orders{from1(iq), from1(ip), np,
                                      FArrayView<std::int32_t, 1>(binfo.data() + 1, {FBounds{1, 7}}), brinfo, lindepj};
       const flo::search_status found = attempt_reuse ? flo::reuse_pivots(settings, kept, b, entries, orders)
@@ -850,12 +854,17 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
     if (info(1) != 2 && info(1) != 3 && info(1) <= 5) info(1) += 2;
   }
 
-  // 14. Statistics.
-  xqma48a2 = xqma48a2_common{};
-  for (std::int32_t b = 1; b <= nb; ++b)
-    if (triangular(b))
-      for (std::int32_t k = first[b]; k < first[b + 1]; ++k) xqma48a2.totnztriangblocks += dlen[k];
-  for (std::int32_t k = 1; k <= n; ++k) xqma48a2.totnzoffdiagonal += olen[k];
+  // 14. Statistics (the kept arrangement's parts, and so its counts, are those it was made with).
+  if (kept_road) {
+    xqma48a2 = arr.counts;
+  } else {
+    xqma48a2 = xqma48a2_common{};
+    for (std::int32_t b = 1; b <= nb; ++b)
+      if (triangular(b))
+        for (std::int32_t k = first[b]; k < first[b + 1]; ++k) xqma48a2.totnztriangblocks += dlen[k];
+    for (std::int32_t k = 1; k <= n; ++k) xqma48a2.totnzoffdiagonal += olen[k];
+    arr.counts = xqma48a2;
+  }
 
   // 15. The next analysis may reuse this one, and its arrangement.
   attempt_reuse = true;

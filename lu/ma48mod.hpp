@@ -7,6 +7,7 @@
 
 #include "base/core/farray.hpp"
 #include "lu/m_ma50flo.hpp"
+#include "lu/ma48_record.hpp"
 #include "lu/ma50_record.hpp"
 
 namespace ma48mod {
@@ -26,6 +27,8 @@ struct kept_arrangement {
   std::vector<std::int32_t> given_rows;     // ne + 1 (index 0 unused): irn(1:ne) as given
   std::vector<std::int32_t> dstart, dlen;   // n + 1 (index 0 unused): each position's part in the diagonal blocks
   std::vector<std::int32_t> ostart, olen;   // n + 1: and above them
+  std::vector<std::int32_t> sizes;          // the merged blocks' orders, negative for a triangular one
+  xqma48a2_common counts;                   // the entries of the triangular blocks and above the blocks
 };
 
 // What one analysis leaves for the next to try again.

@@ -1421,7 +1421,11 @@ std::vector<std::string> settle_results(bool failed) {
     principal_complete = principal_complete || st.state == Staged::State::written;
   }
   const bool set_whole = !failed || ((principal_complete || !principal_staged) && !t.result_refused);
-  std::vector<std::string> folders;
+  std::vector<std::string> folders;  // those whose entries changed, synced at the end
+  const auto note_folder = [&](const std::string& path) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+  };
   // The principal result takes its name first: when it cannot, its companions stay as they were,
   // so that no new SLC or updated data stand beside an earlier Solution file.
   std::string principal_kept;
@@ -1470,6 +1474,7 @@ std::vector<std::string> settle_results(bool failed) {
       } else {
         problems.push_back("'" + st.final_path + "': the LOG is not put in place of this file, which is not a LOG; it is kept as '" +
                            st.temp_path + "'");
+        note_folder(st.temp_path);  // its name must reach the disk too, as a renamed result's does
       }
       continue;
     }
@@ -1488,8 +1493,7 @@ std::vector<std::string> settle_results(bool failed) {
     } else {
       continue;
     }
-    const std::string folder = std::filesystem::path(st.target_path).parent_path().string();
-    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+    note_folder(st.target_path);
   }
   // The renames are done: a folder whose new names may not be on the disk is a failed write of them.
   for (const std::string& folder : folders)

@@ -276,6 +276,27 @@ TEST_F(FioOutputs, AFailedRunsLogReplacesOnlyAnEarlierLog) {
   }
 }
 
+// A failed run's LOG kept under its temporary name beside a file that is no LOG: that name must reach
+// the disk as a renamed result's does, so its folder is synced, and a sync the system refuses is named.
+TEST_F(FioOutputs, AFailedRunsLogKeptAsideHasItsFolderSynced) {
+  const std::string mark = "This KESTRAL log file was created ";
+  const std::string name = dir.file("base.har");
+  make_file(name, "\xfd\x03\x01\x02" "binary data");
+  fio::stage_result(name);
+  fio::mark_log(name, mark);
+  const std::string temp = fio::temporary_name(name);
+  start_text(50, name, " \n " + mark + "now");
+  ASSERT_EQ(fio::close(50), 0);
+  fio::testing::fail_operations(fio::testing::Op::sync_folder, 1);
+  const std::vector<std::string> problems = fio::settle_results(true);
+  EXPECT_EQ(fio::testing::failures_injected(fio::testing::Op::sync_folder), 1);
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_NE(problems[0].find("; it is kept as '" + temp + "'"), std::string::npos) << problems[0];
+  EXPECT_EQ(problems[1], "'" + dir.path() + "' (the folder, after its results took their names): " + std::strerror(EIO));
+  EXPECT_EQ(file_bytes(temp), " \n " + mark + "now\n");
+  EXPECT_EQ(file_bytes(name), "\xfd\x03\x01\x02" "binary data");
+}
+
 // Outside a run of the program (staging off) a result is written in place.
 // A result whose name is a symbolic link is written through the link, as a file written in place
 // would be: the link stays and the file it leads to takes the results. So too through a chain of

@@ -531,6 +531,7 @@ TEST_F(OwnAnalyse, KeptArrangementLeavesWhatArrangingAfreshLeaves) {
       std::vector<std::int32_t> keep, info, rows, cols;
       std::vector<float> values;
       decltype(cap.terminal) lines;
+      std::vector<std::int32_t> counts;  // the analysis's statistics records
     };
     auto next = [&](ma48mod::kept_analysis* memory) {
       forget_lines();
@@ -542,7 +543,9 @@ TEST_F(OwnAnalyse, KeptArrangementLeavesWhatArrangingAfreshLeaves) {
         store::eqrow(k) = 3;
       }
       again.analyse();
-      Outcome out{again.keep, again.info, {}, {}, {}, cap.terminal};
+      Outcome out{again.keep, again.info, {}, {}, {}, cap.terminal,
+                  {xqma48a1.maxnzbeforediag, xqma48a1.maxnzbeforediagblocknumber, xqma48a1.maxnzbeforediagblocksize,
+                   xqma48a2.totnztriangblocks, xqma48a2.totnzoffdiagonal}};
       for (std::int64_t k = 1; k <= 2 * again.p.ne(); ++k) {
         out.rows.push_back(store::eqrow(k));
         out.values.push_back(store::eqcoef(k));
@@ -566,6 +569,7 @@ TEST_F(OwnAnalyse, KeptArrangementLeavesWhatArrangingAfreshLeaves) {
       EXPECT_EQ(std::signbit(taken.values[k]), std::signbit(fresh.values[k])) << c.name << " " << k;
     EXPECT_EQ(taken.values, fresh.values) << c.name;
     EXPECT_EQ(taken.lines, fresh.lines) << c.name;
+    EXPECT_EQ(taken.counts, fresh.counts) << c.name;
     ma48mod::reset_for_tests();
     lu_settings_reset_for_tests();
   }

@@ -53,11 +53,13 @@ class LinOutputProcesses : public lin_program::LinProgram {
   // The program started on the Command file and stopped (SIGSTOP) once the lock files named hold its
   // process id, and still do when it is stopped, so that what another run meets does not depend on
   // how long either takes; a run that ends before it is seen so (a loaded machine may keep the test
-  // from looking for the whole run) is started again. Its process id, or -1.
+  // from looking for the whole run) is started again. It leads a process group of its own, so that
+  // the system's rule for stopped processes of a group left without a parent outside it (the shell
+  // that started the tests ended) does not end it while it is stopped. Its process id, or -1.
   long start_stopped_holding(const std::string& cmf_file, const std::vector<std::string>& lock_files,
                              const std::string& out) {
     for (int attempt = 0; attempt < 20; ++attempt) {
-      const long a = test_support::start_program(program(), dir.path(), {"-cmf", cmf_file}, out);
+      const long a = test_support::start_program(program(), dir.path(), {"-cmf", cmf_file}, out, true);
       if (a <= 0) return -1;
       const pid_t pid = static_cast<pid_t>(a);
       // A lock is held once its file names the holder (written just after the lock is taken).

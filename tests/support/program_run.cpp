@@ -132,7 +132,13 @@ ProgramRun run_program_with_file_limit(const std::string& program, const std::st
 }
 
 long start_program(const std::string& program, const std::string& dir, const std::vector<std::string>& args,
-                   const std::string& output_file) {
+                   const std::string& output_file, bool own_group) {
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  if (own_group) {
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -142,8 +148,9 @@ long start_program(const std::string& program, const std::string& dir, const std
   std::vector<std::string> words = words_of(program, args);
   std::vector<char*> argv = argv_of(words);
   pid_t pid = 0;
-  const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  const int rc = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
   return rc == 0 ? static_cast<long>(pid) : -1;
 }
 

@@ -26,9 +26,12 @@ ProgramRun run_program_with_file_limit(const std::string& program, const std::st
                                        const std::vector<std::string>& args, long file_size_limit);
 
 // A program started in dir and not waited for: standard output and error go to output_file, standard
-// input is empty. Returns the process id, -1 when it could not start.
+// input is empty. Returns the process id, -1 when it could not start. With own_group the program leads
+// a process group of its own: one that a test stops (SIGSTOP) must be, since the system ends a stopped
+// process of a group whose last link to a parent outside it goes (SIGHUP, then SIGCONT), as happens
+// to the test's group when the shell that started the tests ends before them.
 long start_program(const std::string& program, const std::string& dir, const std::vector<std::string>& args,
-                   const std::string& output_file);
+                   const std::string& output_file, bool own_group = false);
 // Waits for a started program: its exit status, or -1 when a signal ended it.
 int wait_program(long pid);
 

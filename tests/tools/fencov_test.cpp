@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/tools/fensyn_fixtures.hpp"
@@ -204,8 +205,9 @@ TEST_F(FencovReady, CountsTheRowsEachRoutineReaches) {
   // that only their own rows held (E_yp's v239 and v240, E_pr's v244 and v245, E_c3_cr's v300, E_tpmB's
   // v298) enter nothing, four rows' pairs on v3 in their place (533 before). E_ap's records on v271
   // and v272, which the government's tax powers' rows shared, are one pair on v3 (531 before).
-  // E_del_indtaxr's records on u and rore enter nothing, beside its pair on v3 (530 before).
-  EXPECT_EQ(r.generic_records, 528);
+  // E_del_indtaxr's records on u and rore enter nothing, beside its pair on v3 (530 before); its nine
+  // records are its own variable and the eight tax ratios now, in place of five invented shifts and v3.
+  EXPECT_EQ(r.generic_records, 530);
   ASSERT_EQ(r.equations.size(), f.equations.size());
   std::int64_t rows = 0;
   for (const auto& [name, n] : r.equations) rows += n;
@@ -233,6 +235,27 @@ TEST_F(FencovReady, CountsTheRowsEachRoutineReaches) {
   std::ostringstream out;
   fencov::print(r, out);
   for (const std::string& u : r.unreached) EXPECT_NE(out.str().find("  " + u), std::string::npos) << u;
+}
+
+// An Equations file of another scale than the run folder's data is refused either way round, with one
+// E- line and no report; the run's own file is read.
+TEST_F(FencovReady, RefusesTheEquationsFileOfAnotherScale) {
+  const std::string one = fensyn_fixtures::ready_database();
+  const std::string two = fensyn_fixtures::ready_database("fensyn-ready-scale-2", {"--scale", "2"});
+  for (const auto& [eq4, ready] : {std::pair{two, one}, std::pair{one, two}}) {
+    std::ostringstream out, err;
+    EXPECT_EQ(fencov::run({"--equations", eq4 + "/syn.eq4", ready + "/ready"}, out, err), 1);
+    EXPECT_EQ(err.str().rfind("E-The Equations file \"" + eq4 + "/syn.eq4\" is not of the run in \"" + ready +
+                                  "/ready\" (its model, " + ready + "/ready/fenmor.axt, differs): set ",
+                              0),
+              0u)
+        << err.str();
+    EXPECT_NE(err.str().find(" elements in the model, "), std::string::npos) << err.str();
+    EXPECT_TRUE(out.str().empty()) << out.str().substr(0, 200);
+  }
+  std::ostringstream out, err;
+  EXPECT_EQ(fencov::run({"--equations", one + "/syn.eq4", one + "/ready"}, out, err), 0) << err.str();
+  EXPECT_NE(out.str().find("unreached:"), std::string::npos);
 }
 
 TEST_F(FencovReady, NothingUnreachedBeyondTheKnownList) {

@@ -511,6 +511,35 @@ TEST(FensynConditionMakeSupply, TheFirstStepsLeftHandSideStaysBelowTheBound) {
   EXPECT_LT(r.scaled_condition, 2.45e5);
 }
 
+// The region's income counts the taxes' revenue (the example's database): each E_del_indtaxr row is
+// the indirect tax ratio less the eight ratios whose revenues INDTAX sums, so that E_y1's 100 INCOME
+// del_indtaxr term follows them. 1 percent technical change alone (the first step, Johansen) then
+// raises r1's income, where the factor tax's wedge takes up the gain in the firms' endowment prices.
+// Before, the ratio rested on the invented dpsum and the preferences' shifts, all held: it stayed 0,
+// and the income of r1 fell by 0.012 percent.
+TEST(FensynIndirectTaxes, TheIncomeCountsTheTaxRevenue) {
+  const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-make", {"--make-supply"});
+  ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
+  const std::vector<std::string> rows = fensyn_fixtures::printed_rows(shared, "E_del_indtaxr(");
+  ASSERT_EQ(rows.size(), 3u);
+  for (const std::string& row : rows) {
+    const std::string r = row.substr(14, row.find(')') - 14);
+    EXPECT_EQ(row.rfind("E_del_indtaxr(" + r + "): del_indtaxr(" + r + ") 1 ", 0), 0u) << row;
+    // The ratios the role closure leaves endogenous everywhere (the factor tax's is held outside set 54).
+    for (const char* ratio : {"del_taxrout", "del_taxriu", "del_taxrpc", "del_taxrgc", "del_taxric", "del_taxrexp", "del_taxrimp"})
+      EXPECT_NE(row.find(std::string(" ") + ratio + "(" + r + ") -1"), std::string::npos) << ratio << ": " << row;
+    EXPECT_EQ(row.find("dpsum"), std::string::npos) << row;
+  }
+  const fensyn::EquationsFile f = fensyn::read_equations_file(shared + "/syn.eq4");
+  const lhscond::RealMiss m =
+      lhscond::real_miss(f, fensyn::command_file_closure(f, shared + "/ready/syn.cmf"), {{"afall", 1.0}}, 1u << 20);
+  std::map<std::string, double> result(m.largest.begin(), m.largest.end());
+  ASSERT_EQ(result.count("y(r1)"), 1u);
+  ASSERT_EQ(result.count("del_indtaxr(r1)"), 1u);
+  EXPECT_GT(result.at("del_indtaxr(r1)"), 0.005);
+  EXPECT_GT(result.at("y(r1)"), 0.3);
+}
+
 // The make block: E_toB's record on the invented v292 (to = to_b + v292) left its 27 rows with
 // E_psA's and E_qca1's over ps, qca, to and v292, one column too many per row, and the repair fixed
 // 24 supply prices ps in their place. The supply prices are the rows' own now.
@@ -560,7 +589,8 @@ TEST_F(FensynConditionReady, TheRepairFixesNoOutputOrDomesticPriceAndFreesNoSubs
 // price's column pds(c3,r1), which the repair then leaves endogenous, sets the scaled 1-norm, 36.1
 // against 19.9); 5.81e6 since the food rows no longer hold the utility u and E_y1 alone makes y
 // (its del_indtaxr entry scales y's to 0.011, and with yp = y that weak column reaches the
-// households' demands; tools/fensyn/README.md, "--income-share"). The bound lies some 10% above.
+// households' demands; tools/fensyn/README.md, "--income-share"); 1.42e6 since E_del_indtaxr sums
+// the tax ratios (the invented dpsum no longer reaches y). The bound lies some 10% above.
 TEST(FensynIncomeShare, TheHouseholdsSpendAFixedShareOfIncome) {
   const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-income", {"--income-share"});
   ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
@@ -571,7 +601,7 @@ TEST(FensynIncomeShare, TheHouseholdsSpendAFixedShareOfIncome) {
   }
   EXPECT_EQ(rows.size(), 3u);
   const lhscond::Report c = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
-  EXPECT_LT(c.scaled_condition, 6.4e6);
+  EXPECT_LT(c.scaled_condition, 1.6e6);
 }
 
 // The columns a Command file's closure holds exogenous, by variable: every variable of kinds (from

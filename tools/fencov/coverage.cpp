@@ -81,6 +81,12 @@ Report coverage(const std::string& eqfile, const std::string& aux, const std::st
   const fensyn::EquationsFile f = fensyn::read_equations_file(eqfile);
   const fensyn::SystemPattern& p = f.pattern;
   if (f.values.size() != p.rowind.size()) throw Error("E-\"" + eqfile + "\" holds no values of its entries");
+  // The Equations file must be of the run's model and database: the auxiliary table lists the sets whose
+  // size the data cannot change, and one of another scale would be counted against the wrong data.
+  const std::vector<axgen::Header> axt = fensyn::read_har(aux + ".axt");
+  if (const std::string d = fensyn::model_mismatch(f, axt); !d.empty())
+    throw Error("E-The Equations file \"" + eqfile + "\" is not of the run in \"" + data_dir + "\" (its model, " + aux +
+                ".axt, differs): " + d);
   Report r;
 
   // The rows of each equation and the equation of each row; the first column of each variable.
@@ -147,7 +153,7 @@ Report coverage(const std::string& eqfile, const std::string& aux, const std::st
 
   // The read elasticities, shares and switches that the routines read, from the data files.
   std::vector<std::string> names;
-  for (const axgen::Header& h : fensyn::read_har(aux + ".axt"))
+  for (const axgen::Header& h : axt)
     if (trimmed(h.name) == "CSNM") names = h.strings;
   std::map<std::string, axgen::Header> data;
   for (const char* file : {"base.har", "switch.har"})

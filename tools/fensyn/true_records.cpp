@@ -91,12 +91,6 @@ constexpr std::int32_t kSilent[] = {
     // E_arpd's record on the route's quantity per head v394 (E_qrppc's, below): the route's
     // preference shift does not follow a quantity.
     3805,
-    // E_del_indtaxr's records on investment qinv (a quantity by an invented constant in a row of a
-    // tax ratio's change), on the utility u and on the expected return rore: the ratio follows none
-    // of them. With u there, E_y1 weighed the ratio by the indirect taxes (59 against an income of 81),
-    // so that the pair held u near 0 whatever the income; rore is E_walras_dem's now
-    // (value_records.cpp).
-    2788, 2787, 2789,
     // E_psave's last record, the government's real spending per head (E_ug's v54) by an invented 1.6:
     // with the price of saving v417 held, the row made the government's spending from the investment
     // prices. The row makes its own v417 now, and v54 is held (closure.cpp, kRowShifts).
@@ -537,6 +531,21 @@ const std::vector<TrueRecord>& true_records() {
         {3924, "qpa", {2, 1}, {COMM}, VPP, {2, 1}, '-'},
         {3925, "qgovt", {}, {}, GOVEXP, {}, '+'},
         {3926, "qga", {2, 1}, {COMM}, VGP, {2, 1}, '-'},
+        // E_del_indtaxr(r): the change of the indirect tax ratio is the sum of the changes of the
+        // eight ratios whose revenues INDTAX sums (each 100 INCOME del_taxr = the revenue's change less
+        // its ratio times the income's), so that E_y1 counts the taxes' revenue in the region's income.
+        // Before, the invented dpsave, dpgov, dppriv, au and dpsum by 1.1 to 1.6 (held, or 0 whatever
+        // the shocks): the income was the factor income alone, and the technical change, which the
+        // factor tax's wedge takes up, raised none. Before that, records on u (E_y1 then held u near 0
+        // whatever the income), qinv and rore.
+        {2782, "del_taxrout", {}, {}, 0, {}, '+', -1.0F},
+        {2783, "del_taxrgc", {}, {}, 0, {}, '+', -1.0F},
+        {2784, "del_taxric", {}, {}, 0, {}, '+', -1.0F},
+        {2785, "del_taxrexp", {}, {}, 0, {}, '+', -1.0F},
+        {2786, "del_taxrfu", {}, {}, 0, {}, '+', -1.0F},
+        {2787, "del_taxriu", {}, {}, 0, {}, '+', -1.0F},
+        {2788, "del_taxrpc", {}, {}, 0, {}, '+', -1.0F},
+        {2789, "del_taxrimp", {}, {}, 0, {}, '+', -1.0F},
         // E_c1_r(r): its own variable 140 is the households' food quantity that E_qpfoopriv weighs by
         // PFOODEXP; it is E_slackfood's v166, v140 = v166, whose shift v239 (endogenous) takes up what
         // the food rows hold beside the purchases' demands. Before, v140 = u: the food rows then set

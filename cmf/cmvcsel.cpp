@@ -28,14 +28,29 @@ void stop_with(std::string_view caller, std::string_view text, std::int32_t kind
 IndexedVariableNames* innermost = nullptr;
 
 // The text as icceq2 compares it: without trailing blanks (a blank text as one blank), letters in
-// lower case.
-std::string name_key(std::string_view s) {
-  std::size_t n = len_trim(s);
-  if (n == 0 && !s.empty()) n = 1;
-  std::string key(s.substr(0, n));
-  for (char& c : key)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return key;
+// lower case; its length and hash.
+char key_char(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+std::size_t key_length(std::string_view s) {
+  const std::size_t n = len_trim(s);
+  return n == 0 && !s.empty() ? 1 : n;
+}
+std::uint64_t key_hash(std::string_view key) {
+  std::uint64_t h = 0xcbf29ce484222325u;  // FNV-1a, then a final mix for the high bits
+  for (const char c : key) h = (h ^ static_cast<unsigned char>(key_char(c))) * 0x100000001b3u;
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdu;
+  h ^= h >> 33;
+  return h;
+}
+bool same_key(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (key_char(a[i]) != key_char(b[i])) return false;
+  return true;
+}
+// The slot where the probes for hash h begin among n slots.
+std::size_t first_slot(std::uint64_t h, std::size_t n) {
+  return static_cast<std::size_t>((static_cast<unsigned __int128>(h) * n) >> 64);
 }
 
 // The first of names(1..n) equal to name (case and trailing blanks ignored), 0 when none.
@@ -65,16 +80,31 @@ IndexedVariableNames::~IndexedVariableNames() { innermost = outer_; }
 void IndexedVariableNames::fill(Table& t, std::int32_t n, TextArrayView names) {
   t.names = names;
   t.n = std::max<std::int32_t>(0, std::min<std::int64_t>(n, names.count));
-  t.first.reserve(static_cast<std::size_t>(t.n));
-  for (std::int32_t v = 1; v <= t.n; ++v) t.first.emplace(name_key(names(v)), v);  // the first of equal names stays
+  t.slots.assign(slots_per_name * static_cast<std::size_t>(t.n), Slot{});
+  for (std::int32_t v = 1; v <= t.n; ++v) {
+    std::uint32_t tag = 0;
+    Slot& s = t.slots[slot_of(t, names(v), tag)];
+    if (s.v == 0) s = Slot{tag, v};  // the first of equal names stays
+  }
+}
+
+std::size_t IndexedVariableNames::slot_of(const Table& t, std::string_view name, std::uint32_t& tag) {
+  const std::string_view key = name.substr(0, key_length(name));
+  const std::uint64_t h = key_hash(key);
+  tag = static_cast<std::uint32_t>(h);
+  for (std::size_t i = first_slot(h, t.slots.size());; i = i + 1 == t.slots.size() ? 0 : i + 1) {
+    const Slot& s = t.slots[i];
+    if (s.v == 0 || (s.tag == tag && same_key(t.names(s.v).substr(0, key_length(t.names(s.v))), key))) return i;
+  }
 }
 
 std::optional<std::int32_t> IndexedVariableNames::find(std::string_view name, std::int32_t n, TextArrayView names) {
   if (innermost == nullptr) return std::nullopt;
   for (const Table* t : {&innermost->names_, &innermost->levels_}) {
     if (t->names.data == nullptr || t->names.data != names.data || t->names.len != names.len || t->n != n) continue;
-    const auto at = t->first.find(name_key(name));
-    return at == t->first.end() ? 0 : at->second;
+    if (t->slots.empty()) return 0;
+    std::uint32_t tag = 0;
+    return t->slots[slot_of(*t, name, tag)].v;
   }
   return std::nullopt;
 }
@@ -257,11 +287,14 @@ void cai1v2(std::int32_t nvar, I4View ncomp, TextArrayView vnam, I4View colbf, s
   std::int32_t newly = 0;
   const std::int32_t candidates = which == 'a' ? nc : number;
   std::vector<std::int32_t> marked;
+  marked.reserve(static_cast<std::size_t>(std::max(candidates, 0)));
+  const FlagsOut flags = subset;  // a local view: the flags' writes leave its bounds in registers
+  const std::int32_t base = sksset + colbf(v);
   for (std::int32_t i = 1; i <= candidates; ++i) {
     const std::int32_t c = which == 'a' ? i : comps(skcomp + i);
     if (!big_ok(c)) continue;
     marked.push_back(c);
-    char& flag = subset(sksset + colbf(v) + c);
+    char& flag = flags(base + c);
     const char old = flag;
     if (old == nv) ++notnew;
     if (atmode) {
@@ -299,7 +332,7 @@ void cai1v2(std::int32_t nvar, I4View ncomp, TextArrayView vnam, I4View colbf, s
   };
   if (count == nc) {
     kq_output::kq_to_out('t', 0, " (All components of '", nm, "' chosen to be\\\\b ", ssdsc2, ".)");
-    for (std::int32_t k = 1; k <= nc; ++k) settle(subset(sksset + colbf(v) + k));
+    for (std::int32_t k = 1; k <= nc; ++k) settle(flags(base + k));
   } else {
     FixedText<80> line;
     bool islast = false;
@@ -310,7 +343,7 @@ void cai1v2(std::int32_t nvar, I4View ncomp, TextArrayView vnam, I4View colbf, s
     if (!std::is_sorted(marked.begin(), marked.end())) std::sort(marked.begin(), marked.end());
     marked.erase(std::unique(marked.begin(), marked.end()), marked.end());
     for (const std::int32_t k : marked) {
-      char& flag = subset(sksset + colbf(v) + k);
+      char& flag = flags(base + k);
       if (!(flag == tv || (atmode && flag == '+'))) continue;
       if (listed == 0)
         kq_output::kq_to_out('t', 0, " (The following components of '", nm, "' have been chosen to be\\\\b ", ssdsc2,

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "base/core/error_text.hpp"
 #include "cmf/cmargs.hpp"
@@ -32,12 +32,21 @@ class IndexedVariableNames {
   static std::optional<std::int32_t> find(std::string_view name, std::int32_t n, TextArrayView names);
 
  private:
+  // Open addressing, slots_per_name slots a name: the load is the same at every count of names, so
+  // that a lookup's expected probes do not grow with them.
+  static constexpr std::size_t slots_per_name = 4;
+  struct Slot {
+    std::uint32_t tag = 0;  // low bits of the key's hash
+    std::int32_t v = 0;     // the variable, 0 for an empty slot
+  };
   struct Table {
     TextArrayView names;
     std::int32_t n = 0;
-    std::unordered_map<std::string, std::int32_t> first;
+    std::vector<Slot> slots;
   };
   static void fill(Table& t, std::int32_t n, TextArrayView names);
+  // The slot of name's key: the one holding it, else the empty slot where it goes; tag its hash's.
+  static std::size_t slot_of(const Table& t, std::string_view name, std::uint32_t& tag);
 
   Table names_, levels_;
   IndexedVariableNames* outer_;

@@ -36,16 +36,17 @@ void ssctl(char ch1, std::int32_t, std::int32_t schlst, FlagsIn chlst, std::int3
   for (std::int32_t v = 1; v <= nvar; ++v) {
     const std::int32_t n = ncomp(v);
     if (n == 0) continue;
-    bool uniform = true;
-    for (std::int32_t j = 1; j < n && uniform; ++j) uniform = chlst(p + j) == chlst(p);
+    const char first = chlst(p);
+    std::int32_t same = 1;  // the flags alike from the first
+    while (same < n && chlst(p + same) == first) ++same;
     std::int32_t count = 0;
-    if (uniform) {
-      count = chlst(p) == ch1 ? n : 0;
+    if (same >= n) {
+      count = first == ch1 ? n : 0;
     } else {
       for (std::int32_t j = 1; j <= n; ++j) {
         if (chlst(p + j - 1) != ch1) continue;
         ++tslist;
-        incpar(slskip + tslist, dslist, dslnam, errmes);
+        if (slskip + tslist > dslist) incpar(slskip + tslist, dslist, dslnam, errmes);
         slist(slskip + tslist) = j;
         ++count;
       }

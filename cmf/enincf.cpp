@@ -111,9 +111,10 @@ class ClosureStatements {
     return (exact_[static_cast<std::size_t>(v - 1)] & (f == 'x' ? exact_exog : exact_endog)) != 0;
   }
   std::int32_t count_flags(std::int32_t v, char f) const {
+    const FlagsOut flags = subset_;
+    const std::int32_t base = sksset_ + colbf_(v), nc = m_.ncomp(v);
     std::int32_t n = 0;
-    for (std::int32_t k = 1; k <= m_.ncomp(v); ++k)
-      if (flag(v, k) == f) ++n;
+    for (std::int32_t k = 1; k <= nc; ++k) n += flags(base + k) == f;
     return n;
   }
 
@@ -488,13 +489,30 @@ void ClosureStatements::rest_statement() {
     stop("E-Unexpected word", termination::prog_err_id);
     return;
   }
-  for (std::int32_t v = 1; v <= m_.nvar; ++v)
-    for (std::int32_t c = 1; c <= m_.ncomp(v); ++c) {
-      char& f = subset_(sksset_ + colbf_(v) + c);
-      if (f == 'x' || f == 'n') continue;
+  // The views and bounds in locals: a flag's write could otherwise be any of them, read again.
+  const FlagsOut flags = subset_;
+  const I4View ncomp = m_.ncomp, colbf = colbf_;
+  const I4Out count = kind == 'x' ? cl_.exog : cl_.endog, others = kind == 'x' ? cl_.endog : cl_.exog;
+  const unsigned char exact_kind = kind == 'x' ? exact_exog : exact_endog;
+  const unsigned char exact_other = kind == 'x' ? exact_endog : exact_exog;
+  for (std::int32_t v = 1, nvar = m_.nvar; v <= nvar; ++v) {
+    const std::int32_t base = sksset_ + colbf(v), nc = ncomp(v);
+    std::int32_t added = 0, kept = 0;  // flags set here, and those of kind already
+    for (std::int32_t c = 1; c <= nc; ++c) {
+      char& f = flags(base + c);
+      if (f == 'x' || f == 'n') {
+        kept += f == kind;
+        continue;
+      }
       f = kind;
-      ++(kind == 'x' ? cl_.exog : cl_.endog)(v);
+      ++added;
     }
+    if (added > 0) count(v) += added;
+    // Every flag is "x" or "n" now: a count that matches them need not be counted by the items.
+    unsigned char& e = exact_[static_cast<std::size_t>(v - 1)];
+    if (count(v) == kept + added) e |= exact_kind;
+    if (others(v) == nc - kept - added) e |= exact_other;
+  }
 }
 
 void ClosureStatements::swap_statement() {
@@ -521,12 +539,13 @@ void ClosureStatements::swap_statement() {
 
 void ClosureStatements::completeness() {
   bool listed = false;
+  const FlagsOut flags = subset_;
   for (std::int32_t v = 1; v <= m_.nvar; ++v) {
-    const std::int32_t nc = m_.ncomp(v);
+    const std::int32_t nc = m_.ncomp(v), base = sksset_ + colbf_(v);
     if (nc <= 0) continue;
     std::int32_t nx = 0, nn = 0;  // both kinds in one pass over the flags
     for (std::int32_t k = 1; k <= nc; ++k) {
-      const char f = flag(v, k);
+      const char f = flags(base + k);
       nx += f == 'x';
       nn += f == 'n';
     }

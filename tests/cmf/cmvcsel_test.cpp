@@ -321,4 +321,38 @@ TEST(IndexedNames, SameVariablesAsTheSearch) {
   EXPECT_EQ(IndexedVariableNames::find("x", 6, nv), std::nullopt);
 }
 
+// Many names, so that keys share slots and probes run on, past the table's end too: every name,
+// its other-case spelling, a trailing blank and a name not in the table find what the search finds,
+// the first of names equal but for case included.
+TEST(IndexedNames, ManyNamesAsTheSearch) {
+  std::vector<FixedText<15>> names;
+  for (std::int32_t k = 1; k <= 3000; ++k)
+    names.emplace_back(k % 7 == 0 ? cat_text("V", std::to_string(k / 7)) : cat_text("v", std::to_string(k)));
+  names.emplace_back("");
+  names.emplace_back("   ");
+  const auto n = static_cast<std::int32_t>(names.size());
+  const TextArrayView nv{std::span<const FixedText<15>>(names)};
+  const auto searched = [&](std::string_view name) {
+    for (std::int32_t v = 1; v <= n; ++v) {
+      bool same = false;
+      ErrorText e;
+      icceq2(name, nv(v), same, e);
+      if (same) return v;
+    }
+    return 0;
+  };
+  const IndexedVariableNames index(n, nv, TextArrayView());
+  std::int32_t found = 0;
+  for (std::int32_t k = 0; k <= 3100; ++k) {
+    const std::string digits = std::to_string(k);
+    for (const std::string& name : {"v" + digits, "V" + digits, "v" + digits + " ", "w" + digits}) {
+      const std::int32_t v = searched(name);
+      EXPECT_EQ(IndexedVariableNames::find(name, n, nv), v) << name;
+      found += v != 0;
+    }
+  }
+  EXPECT_EQ(IndexedVariableNames::find(" ", n, nv), 3001);
+  EXPECT_EQ(found, 3 * 2633);  // the distinct names among the 3,000
+}
+
 }  // namespace

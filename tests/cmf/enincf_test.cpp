@@ -77,6 +77,9 @@ TEST_F(ClosureStatements, ClosuresInFileOrder) {
       // One variable named in statements of every kind, its names in other cases.
       {"rest endogenous ; exogenous X 2 ; exogenous x 4 ; swap x 2 = p ; endogenous X 4 ; exogenous C_Y 1 ;",
        "nnnnnnxnnnnnnnxnnnn", {1}},
+      // Items before and after "rest" on one variable: the counts the rest statement leaves are those taken on.
+      {"exogenous x 1 ; rest endogenous ; endogenous x 1 ; exogenous x 2-3 a 2 ; endogenous x 3 ;",
+       "nxnnnnnnnxnnnnnnnnn", {2, 2}},
       // An exogenous statement without items changes nothing.
       {"exogenous ; exogenous u3 ; rest endogenous ;", "nnnnnnnnnnnnnnnnnnx", {}},
   };

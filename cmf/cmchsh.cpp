@@ -139,6 +139,7 @@ class ShockReader {
   std::vector<float> read_values(std::int32_t from);
   std::vector<float> coefficient_values(std::int32_t wordpos, std::string_view word, std::int32_t& nextp);
   std::vector<float> file_values(std::int32_t from, std::int32_t& nextp);
+  std::string other_elements(const std::string& header);
   void order_check(std::int32_t wordpos);
   bool fits(std::int64_t count) const {
     return static_cast<std::int64_t>(held_.size()) + ncsh_ + count <= sl_.mmshk;
@@ -714,6 +715,50 @@ std::vector<float> ShockReader::coefficient_values(std::int32_t wordpos, std::st
   return {};
 }
 
+// Why a header of the shock file, whose sets carry element names, is plainly for other components
+// than the variable's: a dimension of more than one element (those of one left out on both sides, as
+// the shape check leaves them) whose names are not the elements of the variable's set there, in
+// order; empty when nothing shows it (no names on the file or in the model, other shapes).
+std::string ShockReader::other_elements(const std::string& header) {
+  kqbas1_procedures::tphabasicinfo basic;
+  kqbas1_procedures::tphasetandeltinfo info;
+  kq_header_interface::translate_header_info(shkun_, m_str::str(header), std::nullopt, &basic, &info);
+  if (!info.setinfoknown || !info.stel || info.lenstringsinstel <= 0) return {};
+  struct Dim {
+    std::int64_t size = 0;
+    std::int64_t first = 0;  // its first element name among the file's, 0 when it has none
+    std::string set;
+  };
+  std::vector<Dim> file;
+  for (std::int32_t i = 0; i < info.coeffdim && i < 15; ++i) {
+    const std::int64_t n = basic.sizearrayi8[static_cast<std::size_t>(i)];
+    if (n > 1)
+      file.push_back({n, info.argstatus[static_cast<std::size_t>(i)] == 'k' ? info.argelad[static_cast<std::size_t>(i)] : 0,
+                      std::string(info.setnames[static_cast<std::size_t>(i)].trimmed())});
+  }
+  std::vector<std::int32_t> sets;
+  std::int32_t before = 0;
+  for (std::int32_t u = 1; u < v_; ++u) before += cv_.cvcnin(u);
+  for (std::int32_t k = 1; k <= cv_.cvcnin(v_); ++k)
+    if (const std::int32_t set = cv_.cvcstn(before + k); jqxqcom1::ssz(set) > 1) sets.push_back(set);
+  if (sets.size() != file.size()) return {};
+  const auto len = static_cast<std::size_t>(info.lenstringsinstel);
+  for (std::size_t d = 0; d < file.size(); ++d) {
+    const std::int32_t set = sets[d];
+    if (file[d].first < 1 || file[d].size != jqxqcom1::ssz(set) || jqxqcom1::stelst(set).view() != "k") continue;
+    for (std::int32_t i = 1; i <= jqxqcom1::ssz(set); ++i) {
+      const std::size_t at = static_cast<std::size_t>(file[d].first + i - 2) * len;
+      if (at + len > info.stel->size()) return {};
+      const std::string_view on_file = trim_right(std::string_view(info.stel->data() + at, len));
+      const std::string_view model = trim_right(md_.stel(jqxqcom1::stadd(set) + i - 1));
+      if (same_text(on_file, model, errmes_)) continue;
+      return cat_text("its set \"", file[d].set, "\" has \"", on_file, "\" as element ", decimal_text(i), ", where set \"",
+                      trim_right(jqxqcom1::stnam(set).view()), "\" of \"", vname_, "\" has \"", model, "\"");
+    }
+  }
+  return {};
+}
+
 std::vector<float> ShockReader::file_values(std::int32_t from, std::int32_t& nextp) {
   std::vector<float> values;
   FixedText<512> fname;
@@ -908,6 +953,16 @@ std::vector<float> ShockReader::file_values(std::int32_t from, std::int32_t& nex
   if (!shape_ok()) {
     stop("E-Error reading shocks");
     return {};
+  }
+  // A header over other elements holds the shocks of other components (another variable's, say).
+  if (has_header && slice.empty() && whole) {
+    if (const std::string why = other_elements(header); !why.empty()) {
+      point(wpos);
+      kq_output::kq_to_out('t', 0, "\\n The header \"", header, "\" on file ", quoted_file, " is not for the components of \"",
+                           vname_, "\": ", why, ".");
+      stop("E-Shock file header is over other elements");
+      return {};
+    }
   }
   if (!fits(count)) {
     stop("E-MMSHK/NTEMP/NEXTRA problem 1", termination::prog_err_id);

@@ -1379,11 +1379,11 @@ bool log_may_replace(const std::string& path, const std::string& mark) {
   return head.find(mark) != std::string::npos;
 }
 
-// Closes every unit of a staged name, dropping its data and its temporary file.
-void drop_open_staged() {
+// Closes every unit of a staged name but held_unit, dropping its data and its temporary file.
+void drop_open_staged(int held_unit = -1) {
   Table& t = table();
   for (auto it = t.units.begin(); it != t.units.end();) {
-    if (it->second.staged < 0) {
+    if (it->second.staged < 0 || it->first == held_unit) {
       ++it;
       continue;
     }
@@ -1406,10 +1406,12 @@ bool log_kept_aside(int unit) {
   return !st.log_mark.empty() && !st.forgone && !st.yielded && !log_may_replace(st.target_path, st.log_mark);
 }
 
-std::vector<std::string> settle_results(bool failed) {
+std::vector<std::string> settle_results(bool failed, int held_unit) {
   Table& t = table();
   std::vector<std::string> problems;
-  drop_open_staged();
+  const auto held_at = held_unit < 0 ? t.units.end() : t.units.find(held_unit);
+  const int held = held_at == t.units.end() ? -1 : held_at->second.staged;
+  drop_open_staged(held_unit);
   // Whether the run's set of results (the principal one and its companions) is whole.
   // A failed run that was to write a principal result and did not complete it (also one that
   // stopped before beginning it) leaves the earlier set as it was: its companions written so far
@@ -1433,7 +1435,7 @@ std::vector<std::string> settle_results(bool failed) {
   for (const Staged& st : t.staged)
     if (st.role == Role::principal) order.push_back(&st);
   for (const Staged& st : t.staged)
-    if (st.role != Role::principal) order.push_back(&st);
+    if (st.role != Role::principal && (held < 0 || &st != &t.staged[static_cast<std::size_t>(held)])) order.push_back(&st);
   for (const Staged* at : order)
     if (at->state == Staged::State::written) start_writing_out(at->temp_path);
   const auto may_settle = [&](const Staged& st) {
@@ -1499,6 +1501,14 @@ std::vector<std::string> settle_results(bool failed) {
   for (const std::string& folder : folders)
     if (!sync_path(folder, true))
       problems.push_back("'" + folder + "' (the folder, after its results took their names): " + std::strerror(errno));
+  if (held >= 0) {
+    // The held result stays staged, alone, for the last call.
+    Staged kept = std::move(t.staged[static_cast<std::size_t>(held)]);
+    t.staged.clear();
+    t.staged.push_back(std::move(kept));
+    held_at->second.staged = 0;
+    return problems;
+  }
   t.staged.clear();
   t.result_refused = false;
   t.inputs.clear();

@@ -263,8 +263,10 @@ TemporaryNote set_temporary_note(TemporaryNote f);
 // the principal one or of a companion fails, none of them is renamed. The principal one is renamed
 // first: when it cannot be, its companions stay as they were too. Returns the names that could not be renamed, each with the
 // system's reason, the companions left so, and each folder whose new names the system failed to put
-// on the disk (its fsync after the renames).
-std::vector<std::string> settle_results(bool failed);
+// on the disk (its fsync after the renames). The staged result open on held_unit (a LOG still to take
+// the run's last lines, a principal one never) is left open and staged for a later call, which
+// settles it.
+std::vector<std::string> settle_results(bool failed, int held_unit = -1);
 
 // Test hooks.
 namespace testing {

@@ -265,11 +265,6 @@ void kqstop(std::string_view errmes) {
   kqsil(issil, e);
   if (logch == 'l' && !issil) kqslog(true, logun, "b", e);
   fin.take(e);
-  // 9. Closing line.
-  line(" ");
-  line(starts_e(fin.text) ? " (The program terminated with an error.)" : " (The program has completed without error.)");
-  // 10. Warning summary.
-  warning_summary(fin.text);
   // 11. Temporary copies.
   for (int pos = 1; pos <= kqbas1_variables::mmaxun; ++pos) {
     if (kqbas1_variables::istempcopyopen[static_cast<std::size_t>(pos)] != 'y') continue;
@@ -277,26 +272,66 @@ void kqstop(std::string_view errmes) {
     e = fin.buffer();
     if (file_closer.is_open(unit)) file_closer.close(unit, "delete", e);
   }
+  const bool failed = starts_e(fin.text);
+  const bool drop_work_files = failed && xqdebg::debg[124] == 0;
+  const bool log_open = logch == 'l' || logch == 'b';
+  bool isrpt = false;
+  std::int32_t rptun = 0;
+  e = fin.buffer();
+  kqrpt(isrpt, rptun, e);
+  // 15. Every file still registered is kept (the LOG and the report file once they have their last lines).
+  const auto keep_registered = [&](bool all) {
+    for (termination_types::file_termination* n = termination_types::ft_start.get(); n;) {
+      termination_types::file_termination* next = n->next.get();
+      const std::int32_t unit = n->unit_nr;
+      e = fin.buffer();
+      if ((all || !((log_open && unit == logun) || (isrpt && unit == rptun))) && file_closer.is_open(unit))
+        file_closer.close(unit, "keep", e);
+      n = next;
+    }
+  };
+  keep_registered(false);
+  // 15a. A failed run leaves none of its work files behind (unless they are kept for debugging); a LOG
+  // that is one goes when it is closed, below.
+  if (drop_work_files) {
+    const std::string log_name = log_open ? fio::inquire_unit(logun).name : std::string();
+    for (const std::string& name : termination_types::work_files())
+      if (name != log_name && platform::file_exists(name)) platform::remove_file(name);
+  }
+  // 15b. The results written under temporary names take their names; a failed run's incomplete ones go.
+  // Those but the LOG are on the disk before the closing lines, so that a failed write is never
+  // followed by a word of success; the LOG follows with its last lines.
+  kq_run_lock::settle_results();
+  const auto settle = [&](bool run_failed, std::int32_t held_unit) {
+    for (const std::string& problem : fio::settle_results(run_failed, held_unit)) {
+      kq_output::kq_to_out('t', 0, "E-Error writing file ", problem);
+      if (!starts_e(fin.text)) fin.text = "E-Error writing file " + problem;
+    }
+  };
+  settle(failed, log_open ? logun : -1);
+  // 9. Closing line.
+  line(" ");
+  line(starts_e(fin.text) ? " (The program terminated with an error.)" : " (The program has completed without error.)");
+  // 10. Warning summary.
+  warning_summary(fin.text);
   // 12. Elapsed time.
   e = fin.buffer();
   kqrelaps(" Total elapsed time is:", " ", " ", " ", kqbas1_variables::runstartyear, kqbas1_variables::runstartdayno,
            kqbas1_variables::runstartsecondsno, e);
   // 13. LOG file. A LOG registered as a work file (the temporary LOG of start-up, when the LOG named
   // to take it over could not be opened) goes with the other work files of a failed run.
-  const bool failed = starts_e(fin.text);
-  const bool drop_work_files = failed && xqdebg::debg[124] == 0;
-  if ((logch == 'l' || logch == 'b') && drop_work_files &&
-      termination_types::is_work_file(fio::inquire_unit(logun).name)) {
+  if (log_open && drop_work_files && termination_types::is_work_file(fio::inquire_unit(logun).name)) {
     e = fin.buffer();
     kqslog(false, 0, "", e);
     clseq(logun, "delete", e);
-  } else if (logch == 'l' || logch == 'b') {
+  } else if (log_open) {
     e = fin.buffer();
     kqslog(false, 0, "", e);
     // Not said of a LOG whose data the system refused, that the run drops because it is named as an
     // input, or that a failed run does not put in place of a file that is no LOG: the E- line of the
     // refusal names it (and where the LOG is, if anywhere).
-    if (!issil && !fio::output_lost(logun) && !(failed && fio::log_kept_aside(logun)))
+    const bool run_failed = starts_e(fin.text);
+    if (!issil && !fio::output_lost(logun) && !(run_failed && fio::log_kept_aside(logun)))
       kqiefn(0, logun, "Output has also been written to log file", e);
     FixedText<40> stamp;
     kqtdc(std::span<char>(stamp.data(), 40), e);
@@ -306,25 +341,8 @@ void kqstop(std::string_view errmes) {
   }
   // 14. Report file.
   report_file(fin);
-  // 15. Every file still registered is kept.
-  for (termination_types::file_termination* n = termination_types::ft_start.get(); n;) {
-    termination_types::file_termination* next = n->next.get();
-    const std::int32_t unit = n->unit_nr;
-    e = fin.buffer();
-    if (file_closer.is_open(unit)) file_closer.close(unit, "keep", e);
-    n = next;
-  }
-  // 15a. A failed run leaves none of its work files behind (unless they are kept for debugging).
-  if (drop_work_files) {
-    for (const std::string& name : termination_types::work_files())
-      if (platform::file_exists(name)) platform::remove_file(name);
-  }
-  // 15b. The results written under temporary names take their names; a failed run's incomplete ones go.
-  kq_run_lock::settle_results();
-  for (const std::string& problem : fio::settle_results(failed)) {
-    kq_output::kq_to_out('t', 0, "E-Error writing file ", problem);
-    if (!starts_e(fin.text)) fin.text = "E-Error writing file " + problem;
-  }
+  keep_registered(true);
+  settle(starts_e(fin.text), -1);
   kq_run_lock::release();
   // 16. Servant Finished file.
   servant_finished_file(fin);

@@ -434,6 +434,47 @@ TEST_F(Shocks, HeaderArrayFileValues) {
   }
 }
 
+// A header whose sets carry element names is read only where they are the variable's elements, in
+// order (the set's name may differ, sets of one element are left out): one over other elements (a
+// file of another variable) or in another order stops with a line naming both; one without names
+// is read as it is.
+TEST_F(Shocks, AHeaderOverOtherElementsIsRefused) {
+  struct Case {
+    const char* what;
+    std::vector<std::int32_t> dims;
+    std::vector<std::vector<std::string>> sets;
+    std::string refusal;  // empty: read
+  };
+  const Case cases[] = {
+      {"the variable's own", {3}, {{"REG", "usa", "eu", "row"}}, ""},
+      {"another set of its elements", {3}, {{"REGION", "usa", "eu", "row"}}, ""},
+      {"a set of one beside", {1, 3}, {{"CASE", "base"}, {"REG", "usa", "eu", "row"}}, ""},
+      {"no names", {3}, {}, ""},
+      {"commodities", {3}, {{"COM", "agr", "mnf", "svc"}},
+       "its set \"COM\" has \"agr\" as element 1, where set \"REG\" of \"p\" has \"usa\""},
+      {"the regions in another order", {3}, {{"REG", "usa", "row", "eu"}},
+       "its set \"REG\" has \"row\" as element 2, where set \"REG\" of \"p\" has \"eu\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test_support::fresh_run_state();
+    build_model();
+    setup_shock_model();
+    const std::string path = har_file("labelled.har", {{"PLAB", c.dims, {1, 2, 3}, c.sets}});
+    const std::string q = cat_text("\"", path, "\"");
+    const int stopped = stops([&] { run(cat_text("shock p = file ", q, " header \"PLAB\" ;")); });
+    if (c.refusal.empty()) {
+      EXPECT_EQ(stopped, -1) << out();
+      EXPECT_EQ(values(), (std::vector<float>{1, 2, 3}));
+      continue;
+    }
+    EXPECT_EQ(stopped, 1) << out();
+    EXPECT_TRUE(said(cat_text(" The header \"PLAB\" on file ", q, " is not for the components of \"p\": ", c.refusal, ".")))
+        << out();
+    EXPECT_TRUE(said("(E-Shock file header is over other elements)")) << out();
+  }
+}
+
 void zero_first_level(std::int32_t, std::span<float> values, ErrorText&) {
   values[0] = 0;
   values[1] = 200;

@@ -1,7 +1,7 @@
 // The files a run of the linear test model leaves for the user, in process: a write the system refuses
 // ends the run naming the file and keeps the earlier results; a run that fails before it has results
 // leaves the earlier ones; a run whose work files are locked by another process stops at once; a
-// Command file may begin with a byte order mark.
+// Command file may begin with a byte order mark or have CR LF line ends.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -221,6 +221,25 @@ TEST_F(LinOutputs, AFailedSyncOfTheResultsFolderEndsTheRunAsAFailedWrite) {
                    "' (the folder, after its results took their names): " + std::strerror(EIO)))
       << out();
   EXPECT_EQ(results().size(), result_files.size()) << out();
+  EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
+}
+
+// The results reach the disk before the closing lines: when the sync of one fails (here the Solution
+// file's, the first synced), the terminal and the LOG say so and end with the line of an error, never
+// with the word of success; the exit status is 1.
+TEST_F(LinOutputs, AFailedSyncOfAResultComesBeforeTheClosingLine) {
+  fio::testing::fail_operations(fio::testing::Op::sync, 1);
+  EXPECT_EQ(run_program(results_cmf), 1) << out();
+  EXPECT_EQ(fio::testing::failures_injected(fio::testing::Op::sync), 1);
+  const std::string failure = "E-Error writing file '" + dir.file("lin.sl4") + "': " + std::strerror(EIO);
+  const std::string log = file_bytes(dir.file("lin.log"));
+  for (const std::string& text : {out(), log}) {
+    const std::size_t at = text.find(failure);
+    EXPECT_NE(at, std::string::npos) << text;
+    EXPECT_NE(text.find("(The program terminated with an error.)", at), std::string::npos) << text;
+    EXPECT_EQ(text.find("(The program has completed without error.)"), std::string::npos) << text;
+  }
+  EXPECT_FALSE(fs::exists(dir.file("lin.sl4")));
   EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
 }
 
@@ -728,6 +747,21 @@ TEST_F(LinOutputs, ACommandFileWithAByteOrderMarkRuns) {
   EXPECT_EQ(run_program("\xEF\xBB\xBF" + results_cmf), 0) << out();
   EXPECT_FALSE(said("Unknown keyword")) << out();
   EXPECT_EQ(header_values(dir.file("lin.sl4"), "CUMS").size(), 2u);
+}
+
+// A Command file with CR LF line ends (written on Windows) is read as the same text with LF ends: the
+// same results, and a LOG whose statements carry no CR.
+TEST_F(LinOutputs, ACommandFileWithCrLfLineEndsRunsAsWithLf) {
+  ASSERT_EQ(run_program(results_cmf), 0) << out();
+  const std::vector<float> lf = header_values(dir.file("lin.sl4"), "CUMS");
+  next_run();
+  std::string crlf;
+  for (const char ch : results_cmf) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+  EXPECT_EQ(run_program(crlf), 0) << out();
+  EXPECT_EQ(header_values(dir.file("lin.sl4"), "CUMS"), lf);
+  const std::string log = file_bytes(dir.file("lin.log"));
+  EXPECT_NE(log.find("\n method = euler ;\n"), std::string::npos) << log;
+  EXPECT_EQ(log.find('\r'), std::string::npos) << log;
 }
 
 }  // namespace

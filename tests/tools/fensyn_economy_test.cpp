@@ -46,11 +46,11 @@ std::int32_t position(const fensyn::Database& db, std::int32_t set, const std::s
 // EI, the emissions per value of use, is QGHGX over the firms' domestic and imported purchases
 // (E_aghgg weighs d_EI by 100 / EI): with emissions of a few units against purchases in the hundreds
 // the weight was some 30,000 against 1 on aghgg, and E_aghgg and E_d_EI nearly one row; below some 0.1
-// the repair fixes the emissions in aghgg's place. Above 0.5 the gas-tax chains (100 times the
-// emissions over the value) gain the more into the prices: on the base database the firms' fuels
-// emit 0.1225 to 0.3325 (0.7 of the factors the endowment keeps), since at 0.175 to 0.475 their gas-tax
-// chains led the inverse into the mobile endowment's prices outside GMOEND_REG. On both databases
-// the margin's two makers emit nothing (a gas tax there reaches every route's margin price).
+// the repair fixes the emissions in aghgg's place. The gas-tax chains gain 100 times the emissions
+// over the value into the prices: on both databases the firms' fuels emit 0.15 to 0.2, since at 0.1225
+// to 0.3325 on the base database a firm's chain led the inverse at scale 4 into the mobile endowment's
+// split between two activities outside GMOEND_REG (3.92e7 against 2.95e7). On both databases the
+// margin's two makers emit nothing (a gas tax there reaches every route's margin price).
 TEST(FensynEconomy, EmissionsAreOfTheOrderOfThePurchasesThatEmitThem) {
   constexpr std::int32_t kDqghgx = 1053, kVdfb = 32, kVmfb = 33, kMakeb = 40, kComm = 2, kActs = 5, kRegions = 1;
   for (const auto& [scale, make_supply] : {std::pair{1, false}, {2, false}, {1, true}, {2, true}}) {
@@ -72,8 +72,8 @@ TEST(FensynEconomy, EmissionsAreOfTheOrderOfThePurchasesThatEmitThem) {
           clean += maker ? 1 : 0;
           for (std::int32_t g = 1; g <= db.size(q.sets[0]); ++g) {
             const double ei = fensyn::value(db, kDqghgx, {g, f, s, r}) / v;
-            EXPECT_GE(ei, maker ? 0.0 : make_supply ? 0.149 : 0.12) << g << " " << f << " " << s << " " << r;
-            EXPECT_LE(ei, maker ? 0.0 : make_supply ? 0.5 : 0.34) << g << " " << f << " " << s << " " << r;
+            EXPECT_GE(ei, maker ? 0.0 : 0.149) << g << " " << f << " " << s << " " << r;
+            EXPECT_LE(ei, maker ? 0.0 : 0.201) << g << " " << f << " " << s << " " << r;
             ++checked;
           }
         }
@@ -460,6 +460,19 @@ TEST(FensynConditionAtScaleTwo, TheFirstStepsLeftHandSideStaysBelowTheBound) {
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
   EXPECT_LT(r.scaled_condition, 1.9e6);
+}
+
+// At scale 4 (12 regions and commodities) the largest column of the inverse rested on a firm's gas-tax
+// chain into the mobile endowment's split between two activities of r9, outside GMOEND_REG, where no
+// row gives the endowment one price across its users: 3.92e7 with the firms' fuels emitting 0.1225 to
+// 0.3325 per value, 2.95e7 with 0.15 to 0.2 (the column then at the chain's revenue row, E_ETAXREVD,
+// whose gain into the price is E_tfdghg's 100 / VDFP). The bound lies some 10% above the estimate.
+TEST(FensynConditionAtScaleFour, TheFirstStepsLeftHandSideStaysBelowTheBound) {
+  const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-scale-4", {"--scale", "4"});
+  ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
+  const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
+  EXPECT_TRUE(std::isfinite(r.scaled_condition));
+  EXPECT_LT(r.scaled_condition, 3.25e7);
 }
 
 // An Equations file of another scale than the Command file's database is refused either way round,

@@ -72,18 +72,19 @@ bool makes_a_margin(const Database& db, std::int64_t a, std::int32_t r) {
 
 // The emissions DQGHGX(g, f, s, r) in proportion to the values that EI divides them by: the firms'
 // VDFB + VMFB, the private VDPB + VMPB, the government's VDGB + VMGB, and for an endowment the
-// activity's output MAKEB summed over the commodities, by a varied factor of 0.175 to 0.475 per gas
-// (0.15 to 0.2 with the supply from the make matrix, where the largest column of the inverse rests
-// on the mobile endowment's gas-tax chain, whose gain follows the largest factor; the least is still
-// half as much again as the repair's edge below, 0.1; a commodity fuel's 0.7 of it on the base
-// database, below). The margins' makers emit nothing: the gas
-// tax on a maker's fuels is an output tax on the margin, whose price every route's margin carries
-// into the region.
-// The emission intensity EI (emissions per value of use) and E_aghgg's weight on d_EI (100 / EI, 210
-// to 570) trade against the gas-tax chains' gain into the prices (100 times the emissions over the
+// activity's output MAKEB summed over the commodities, by a varied factor of 0.15 to 0.2 per gas on
+// both databases, half as much again as the repair's edge below (0.1). The largest factor sets the
+// gain of the gas-tax chains into the prices: at 0.175 to 0.475 (a commodity fuel 0.7 of it on the
+// base database) the largest column of the inverse at scale 4 rested on a firm's gas-tax chain into
+// the mobile endowment's split between two activities outside GMOEND_REG (3.92e7; 2.95e7 now, the
+// column then on the chain's revenue row, whose gain is E_tfdghg's 100 / VDFP whatever the
+// emissions). The margins' makers emit nothing: the gas tax on a maker's fuels is an output tax on
+// the margin, whose price every route's margin carries into the region.
+// The emission intensity EI (emissions per value of use) and E_aghgg's weight on d_EI (100 / EI, 500
+// to 667) trade against the gas-tax chains' gain into the prices (100 times the emissions over the
 // value that E_tfdghg or E_toghg divides by): with a few units of emissions against values in the
 // hundreds it was 100 / EI of some 30,000, against 1 on aghgg; with 0.35 to 0.95 the chains' gain
-// twice today's. Below some 0.1 (100 / EI near 1,000) aghgg's entry falls under the repair's 1e-3 of
+// five times today's. Below some 0.1 (100 / EI near 1,000) aghgg's entry falls under the repair's 1e-3 of
 // its row, and the repair fixes the emissions in its place.
 void emission_quantities(Database& db) {
   constexpr std::int32_t kDqghgx = 1053, kVdfb = 32, kVmfb = 33, kMakeb = 40, kVdgb = 41, kVmgb = 42, kVdpb = 45, kVmpb = 47;
@@ -94,11 +95,7 @@ void emission_quantities(Database& db) {
   const std::int32_t ng = db.size(q.sets[0]), nf = db.size(q.sets[1]), ns = db.size(q.sets[2]), nr = db.size(kRegions);
   if (ng <= 0 || nf <= 0 || ns <= 0 || nr <= 0 || q.reals.size() != static_cast<std::size_t>(ng) * nf * ns * nr) return;
   const std::int64_t nc = db.size(kComm), na = db.size(kActs);
-  const double least = db.make_supply ? 0.15 : 0.175, step = db.make_supply ? 0.0125 : 0.075;
-  // A commodity fuel's on the base database 0.7 of those (0.1225 to 0.3325, the repair's edge 0.1):
-  // at the full factors its gas-tax chain (E_tfdghg's 100 / VDFP) led the inverse into the mobile
-  // endowment's firm prices outside GMOEND_REG (scale 2, exactly 2.46e6; 2.25e6 now).
-  const double fuel = db.make_supply ? 1.0 : 0.7;
+  constexpr double least = 0.15, step = 0.0125;
   const auto at = [&](std::int32_t c, std::int64_t k) { return static_cast<double>(db.coef(c).reals.at(static_cast<std::size_t>(k))); };
   for (std::int32_t r = 0; r < nr; ++r)
     for (std::int32_t s = 0; s < ns; ++s)
@@ -116,7 +113,7 @@ void emission_quantities(Database& db) {
         const bool clean = a >= 0 && makes_a_margin(db, a, r);
         for (std::int32_t g = 0; g < ng; ++g) {
           const double w = clean ? 0.0 : least + step * static_cast<double>((g + 2 * f + 3 * s + r) % 5);
-          q.reals[static_cast<std::size_t>(g + ng * (f + nf * (s + static_cast<std::int64_t>(ns) * r)))] = static_cast<float>((c >= 0 ? fuel : 1.0) * w * v);
+          q.reals[static_cast<std::size_t>(g + ng * (f + nf * (s + static_cast<std::int64_t>(ns) * r)))] = static_cast<float>(w * v);
         }
       }
 }

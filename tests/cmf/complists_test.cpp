@@ -129,6 +129,34 @@ TEST_F(Complists, FlagsToListDetails) {
   EXPECT_EQ(sl[1], 3);
 }
 
+// Variables of 1 to 40 components, each with one flag other than the rest at every place (or none):
+// a whole variable is seen as such, every other lists its "x" flags, wherever the odd flag lies
+// among the eight read at a time.
+TEST_F(Complists, FlagsAlikeOrNotAtEveryPlace) {
+  for (const char odd : {'n', '\0'}) {
+    std::vector<char> flags;
+    V ncomp, numcom, expected;
+    for (std::int32_t n = 1; n <= 40; ++n)
+      for (std::int32_t at = 0; at <= n; ++at) {  // at == n: no odd flag
+        ncomp.push_back(n);
+        numcom.push_back(at < n ? n - 1 : n);
+        for (std::int32_t j = 1; j <= n; ++j) {
+          flags.push_back(j == at + 1 ? odd : 'x');
+          if (at < n && j != at + 1) expected.push_back(j);
+        }
+      }
+    const auto nvar = static_cast<std::int32_t>(ncomp.size());
+    V sl(expected.size() + 1, -1);
+    std::int32_t total = -1;
+    ssctl('x', static_cast<std::int32_t>(flags.size()), 1, fin(flags), nvar, in(ncomp), nvar, 0, in(numcom),
+          static_cast<std::int32_t>(sl.size()), "MMLIST", 0, into(sl), total, e);
+    EXPECT_TRUE(e.blank()) << e.trimmed();
+    ASSERT_EQ(total, static_cast<std::int32_t>(expected.size()));
+    sl.resize(expected.size());
+    EXPECT_EQ(sl, expected);
+  }
+}
+
 TEST_F(Complists, JustSpecialKeepsOtherFlagsAndCopies) {
   std::vector<char> flags{'s', 's', 's', 's', 's'};
   ssltc2(true, 'y', 'n', in(V{1, 2}), in(V{2}), in(V{3, 2}), 5, 2, 1, 5, 1, fout(flags), e);

@@ -207,6 +207,42 @@ TEST(RealMissScript, RefusesWhatIsNoScalesFolder) {
     EXPECT_FALSE(std::filesystem::exists(dir.file(std::string(folder) + "/real-miss-types.txt"))) << folder;
 }
 
+// scripts/real-miss --nominal moves prices and values by 1 and holds quantities (the numeraire's shock);
+// without it quantities and values move; a change variable stays at 0 either way.
+TEST(RealMissScript, NominalMovesPricesAndValues) {
+  const ScratchDir dir;
+  make_script(dir.file("build/tools/lhscond/real_miss"), "cat \"$3\"\n");
+  std::filesystem::create_directories(dir.file("s1"));
+  make_file(dir.file("s1/syn.eq4"), "");
+  make_file(dir.file("s1/syn.cmf"), "");
+  const auto framed = [](const std::string& r) {
+    const std::string n{static_cast<char>(r.size()), '\0', '\0', '\0'};
+    return n + r + n;
+  };
+  const auto strings = [&](const std::string& name, const std::vector<std::string>& s) {  // one 1C header
+    std::string info(92, ' ');
+    info.replace(4, 2, "1C");
+    info.replace(84, 8, std::string{static_cast<char>(s.size()), '\0', '\0', '\0', static_cast<char>(s[0].size()), '\0', '\0', '\0'});
+    std::string data = std::string(4, ' ') + std::string("\x01\0\0\0", 4) + std::string(8, ' ');
+    for (const std::string& x : s) data += x;
+    return framed(name) + framed(info) + framed(data);
+  };
+  make_file(dir.file("s1/fenmor.axt"), strings("VCNM", {"pr", "qu", "va", "ch"}) + strings("VCVT", {"p", "q", "v", "q"}) +
+                                           strings("VCTP", {"o", "o", "o", "c"}));
+  const std::string script = std::string(FENMOR_SOURCE_DIR) + "/scripts/real-miss";
+  const test_support::ProgramRun real = test_support::run_program(script, dir.path(), {dir.file("build"), dir.file("s1")});
+  EXPECT_EQ(real.status, 0) << real.err;
+  EXPECT_EQ(real.out, "pr p\nqu q\nva v\nch c\n");
+  const test_support::ProgramRun nominal =
+      test_support::run_program(script, dir.path(), {dir.file("build"), dir.file("s1"), "--nominal"});
+  EXPECT_EQ(nominal.status, 0) << nominal.err;
+  EXPECT_EQ(nominal.out, "pr v\nqu n\nva v\nch c\n");
+  const test_support::ProgramRun wrong =
+      test_support::run_program(script, dir.path(), {dir.file("build"), dir.file("s1"), "--real"});
+  EXPECT_EQ(wrong.status, 2);
+  EXPECT_EQ(wrong.err, "usage: scripts/real-miss BUILD DIR [--nominal]\n");
+}
+
 // A script asked for help prints its usage line and does nothing else; scripts/condition given wrong
 // arguments says what is wrong on an E- line, then its usage line.
 TEST(Scripts, UsageOnHelpAndOnWrongArguments) {

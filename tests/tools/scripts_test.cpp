@@ -25,6 +25,12 @@ void make_script(const std::string& path, const std::string& body) {
   std::filesystem::permissions(path, std::filesystem::perms::owner_all);
 }
 
+// One record of a header array file: its length, the bytes, its length again.
+std::string framed(const std::string& r) {
+  const std::string n{static_cast<char>(r.size()), '\0', '\0', '\0'};
+  return n + r + n;
+}
+
 // Runs the shell function NAME of scripts/SCRIPT in dir, with root set to root, on the command given
 // (after the function's definition), standard input holding input.
 test_support::ProgramRun run_function(const ScratchDir& dir, const std::string& script, const std::string& name,
@@ -163,10 +169,6 @@ TEST(RealMissScript, RefusesWhatIsNoScalesFolder) {
   make_file(dir.file("negative/fenmor.axt"), std::string("\xf8\xff\xff\xffVCNM\x04\0\0\0", 12));
   // VCNM saying 2^31 - 1 strings of one character and holding two: a list of them all was made.
   {
-    const auto framed = [](const std::string& r) {
-      const std::string n{static_cast<char>(r.size()), '\0', '\0', '\0'};
-      return n + r + n;
-    };
     std::string info(92, ' ');
     info.replace(4, 2, "1C");
     info.replace(84, 8, std::string("\xff\xff\xff\x7f\x01\0\0\0", 8));
@@ -215,11 +217,7 @@ TEST(RealMissScript, NominalMovesPricesAndValues) {
   std::filesystem::create_directories(dir.file("s1"));
   make_file(dir.file("s1/syn.eq4"), "");
   make_file(dir.file("s1/syn.cmf"), "");
-  const auto framed = [](const std::string& r) {
-    const std::string n{static_cast<char>(r.size()), '\0', '\0', '\0'};
-    return n + r + n;
-  };
-  const auto strings = [&](const std::string& name, const std::vector<std::string>& s) {  // one 1C header
+  const auto strings = [](const std::string& name, const std::vector<std::string>& s) {  // one 1C header
     std::string info(92, ' ');
     info.replace(4, 2, "1C");
     info.replace(84, 8, std::string{static_cast<char>(s.size()), '\0', '\0', '\0', static_cast<char>(s[0].size()), '\0', '\0', '\0'});

@@ -1,9 +1,34 @@
 // Component lists and component flags: the small conversions between them.
 #include "cmf/complists.hpp"
 
+#include <cstring>
+
 #include "base/output/kq_callinfo.hpp"
 #include "base/output/termination.hpp"
 #include "base/text/kq_words.hpp"
+
+namespace {
+
+// How many of the flags f(p..p+n-1), n >= 1, lead alike from the first: eight at a time where they
+// lie one after another.
+std::int32_t alike_from_first(FlagsIn f, std::int32_t p, std::int32_t n) {
+  const char first = f(p);
+  std::int32_t same = 1;
+  if (!f.contiguous()) {
+    while (same < n && f(p + same) == first) ++same;
+    return same;
+  }
+  const char* d = &f(p);
+  const std::uint64_t eight = 0x0101010101010101u * static_cast<unsigned char>(first);
+  for (std::uint64_t w = 0; same + 8 <= n; same += 8) {
+    std::memcpy(&w, d + same, 8);
+    if (w != eight) break;
+  }
+  while (same < n && d[same] == first) ++same;
+  return same;
+}
+
+}  // namespace
 
 void eqptr(std::int32_t nvar, I4View oldnum, std::int32_t, std::int32_t totold, I4View oldlis, I4Out newnum,
            std::int32_t& totnew, I4Out newlis, ErrorText&) {
@@ -37,16 +62,17 @@ void ssctl(char ch1, std::int32_t, std::int32_t schlst, FlagsIn chlst, std::int3
     const std::int32_t n = ncomp(v);
     if (n == 0) continue;
     const char first = chlst(p);
-    std::int32_t same = 1;  // the flags alike from the first
-    while (same < n && chlst(p + same) == first) ++same;
     std::int32_t count = 0;
-    if (same >= n) {
+    if (n < 1 || alike_from_first(chlst, p, n) == n) {
       count = first == ch1 ? n : 0;
     } else {
       for (std::int32_t j = 1; j <= n; ++j) {
         if (chlst(p + j - 1) != ch1) continue;
+        if (slskip + tslist + 1 > dslist) {
+          incpar(slskip + tslist + 1, dslist, dslnam, errmes);
+          return;  // the stop returned (closure-only check): the list holds what fitted
+        }
         ++tslist;
-        if (slskip + tslist > dslist) incpar(slskip + tslist, dslist, dslnam, errmes);
         slist(slskip + tslist) = j;
         ++count;
       }
@@ -102,8 +128,11 @@ void opptr(std::int32_t number, I4View maxnum, I4View orignu, std::int32_t, I4Vi
     const std::int32_t before = totinf;
     for (std::int32_t k = 1; k <= n; ++k) {
       if (workin(k) != 0) continue;
+      if (totinf + 1 > mmlist) {
+        incpar(totinf + 1, mmlist, "MMLIST", errmes);
+        return;  // the stop returned: the list holds what fitted
+      }
       ++totinf;
-      incpar(totinf, mmlist, "MMLIST", errmes);
       finall(totinf) = k;
     }
     if (totinf - before != n - orignu(v)) {

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
+#include "base/output/kq_files_end.hpp"
 #include "tests/cmf/closure_files.hpp"
 #include "tests/support/run_capture.hpp"
 
@@ -117,6 +119,35 @@ TEST_F(Complists, FailuresStopTheRun) {
   EXPECT_EQ(e.trimmed(), "E--TYPE: 1  POSITION: 110");
 }
 
+// Under the closure-only check the stop of a full list returns: the routine returns with it and
+// writes nothing past the list.
+TEST_F(Complists, ClosureOnlyCheckFullListsStayInTheirRoom) {
+  termination_types::activate_error_handling("xqvqen1clos");
+  V num(2), work(5);
+  std::int32_t total = 0;
+  const std::vector<char> flags{'y', 'n', 'y', 'y', 'y', 'n'};
+  struct Case {
+    const char* what;
+    std::function<void(FArrayView<std::int32_t, 1>)> call;
+  } cases[] = {
+      {"ssctl", [&](FArrayView<std::int32_t, 1> l) {
+         ssctl('y', 6, 1, fin(flags), 2, in(V{3, 3}), 2, 0, in(V{2, 2}), 2, "MMLIST", 0, l, total, e);
+       }},
+      {"opptr", [&](FArrayView<std::int32_t, 1> l) {
+         opptr(1, in(V{5}), in(V{1}), 1, in(V{3}), 2, 5, into(num), total, l, into(work), e);
+       }},
+  };
+  for (const Case& c : cases) {
+    V list(6, -1);
+    e = "";
+    EXPECT_EQ(status_of([&] { c.call(FArrayView<std::int32_t, 1>(list.data(), {FBounds{1, 2}})); }), -1) << c.what;
+    EXPECT_EQ(e.trimmed(), "E-Parameter value problem") << c.what;
+    EXPECT_LE(total, 2) << c.what;
+    EXPECT_EQ(list, (V{list[0], list[1], -1, -1, -1, -1})) << c.what;
+  }
+  termination_types::deactivate_error_handling("xqvqen1clos");
+}
+
 TEST_F(Complists, FlagsToListDetails) {
   // Uniform flags make a whole variable; mixed flags without ch1 give 0; a variable without
   // components is skipped whatever its count says; the flags start at schlst.
@@ -127,6 +158,34 @@ TEST_F(Complists, FlagsToListDetails) {
   EXPECT_EQ(total, 2);
   EXPECT_EQ(sl[0], 2);
   EXPECT_EQ(sl[1], 3);
+}
+
+// Variables of 1 to 40 components, each with one flag other than the rest at every place (or none):
+// a whole variable is seen as such, every other lists its "x" flags, wherever the odd flag lies
+// among the eight read at a time.
+TEST_F(Complists, FlagsAlikeOrNotAtEveryPlace) {
+  for (const char odd : {'n', '\0'}) {
+    std::vector<char> flags;
+    V ncomp, numcom, expected;
+    for (std::int32_t n = 1; n <= 40; ++n)
+      for (std::int32_t at = 0; at <= n; ++at) {  // at == n: no odd flag
+        ncomp.push_back(n);
+        numcom.push_back(at < n ? n - 1 : n);
+        for (std::int32_t j = 1; j <= n; ++j) {
+          flags.push_back(j == at + 1 ? odd : 'x');
+          if (at < n && j != at + 1) expected.push_back(j);
+        }
+      }
+    const auto nvar = static_cast<std::int32_t>(ncomp.size());
+    V sl(expected.size() + 1, -1);
+    std::int32_t total = -1;
+    ssctl('x', static_cast<std::int32_t>(flags.size()), 1, fin(flags), nvar, in(ncomp), nvar, 0, in(numcom),
+          static_cast<std::int32_t>(sl.size()), "MMLIST", 0, into(sl), total, e);
+    EXPECT_TRUE(e.blank()) << e.trimmed();
+    ASSERT_EQ(total, static_cast<std::int32_t>(expected.size()));
+    sl.resize(expected.size());
+    EXPECT_EQ(sl, expected);
+  }
 }
 
 TEST_F(Complists, JustSpecialKeepsOtherFlagsAndCopies) {

@@ -604,7 +604,7 @@ TEST_F(FensynConditionReady, TheRepairFixesNoOutputOrDomesticPriceAndFreesNoSubs
 // E_slackfood row is v166 = yp - ppriv (E_c1_r's food quantity v140 = v166, which E_qpfoopriv holds
 // against the food purchases), its records on the food share's shift v239 and on pop entering
 // nothing. With v239 free there the food purchases were held against a column of their own, and the
-// repair held the margin's pds in every region at scale 1 and 12 ppa at scale 2 in its place.
+// repair held the margin's pds in every region at scale 1 and 10 ppa at scale 2 in its place.
 TEST_F(FensynConditionReady, TheFoodQuantityFollowsTheRealSpending) {
   const std::vector<std::string> rows = fensyn_fixtures::printed_rows(shared, "E_slackfood(");
   ASSERT_EQ(rows.size(), 3u);

@@ -695,8 +695,8 @@ void place_true_records(Simulation& s, const Database& db) {
   // which E_qpfoopriv weighs by PFOODEXP) follows their real spending, v166 = yp - ppriv, a
   // quantity; its records on the food share's shift v239 and on pop enter nothing. With v239 free
   // the food rows held the food purchases beside E_qpaB's demand by nothing: the repair held 3 pds
-  // at 3 regions, 12 ppa at 6 and 45 at 9 (none, 6, 36 now; condition the same at 2, 4 regions,
-  // 17 % better at 3, 47 % at 5). On the make matrix the freed pds(c3,r1) sets the 1-norm at 3
+  // at 3 regions, 10 ppa at 6 and 42 at 9 (none, 4, 33 now; condition the same at 2 and 4 regions
+  // by the estimate, 15 % better at 2 exactly, 17 % at 3, 47 % at 5). On the make matrix the freed pds(c3,r1) sets the 1-norm at 3
   // regions (1.8 times worse), so not there; nor with yp = y (--income-share), which the food rows
   // then hold twice (2.65e6 against 1.42e6 at 3 regions).
   if (food_on_real_spending(db))

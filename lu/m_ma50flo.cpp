@@ -862,6 +862,31 @@ void Search::analyse_singularity(const BlockInput& in, pivot_save& ps, FArray<st
   }
 }
 
+// A fill-in the replay's elimination stored: row `row` of column `col` at step `step`.
+struct fill_event {
+  std::int32_t step, col, row;
+};
+
+// The replay's work arrays, one set a thread, kept from block to block and given back when the analysis ends.
+struct replay_work {
+  std::vector<std::int32_t> step_of_row, step_of_col, mark, pattern, heap, lrow;
+  std::vector<std::int64_t> lstart;
+  std::vector<std::uint64_t> step_bits, step_words;  // the pending steps past four: a bit a step, a bit a word
+  std::vector<float> x, lval, pivot_value;
+  std::vector<char> in_aug;  // in_aug[i]: row i's entry of the column at hand is in its fill-in list
+  std::vector<fill_event> fills;
+};
+replay_work& work_of_thread() {
+  thread_local replay_work w;
+  return w;
+}
+
+}  // namespace
+
+void release_work() noexcept { work_of_thread() = replay_work{}; }
+
+namespace {
+
 // What the column-wise replay of a block's saved pivots came to.
 struct replay_outcome {
   bool all = false;     // every saved pivot holds: the orders are set
@@ -893,16 +918,15 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
   const float eps = settings.treat_as_zero;
   const float eps_col = std::min(std::max(settings.eps_col, 0.0F), 1.0F);
   const bool screening = settings.max_col_dense > 0;
-  // A fill-in the elimination stored: row `row` of column `col` at step `step`.
-  struct fill_event {
-    std::int32_t step, col, row;
-  };
-  std::vector<std::int32_t> step_of_row, step_of_col, mark, pattern, heap, lrow;
-  std::vector<std::int64_t> lstart;
-  std::vector<std::uint64_t> step_bits, step_words;  // the pending steps past four: a bit a step, a bit a word
-  std::vector<float> x, lval, pivot_value;
-  std::vector<char> in_aug;  // in_aug[i]: row i's entry of the column at hand is in its fill-in list
-  std::vector<fill_event> fills;
+  // The work arrays, kept across the blocks of an analysis (their room, not their contents: each is set afresh).
+  replay_work& w = work_of_thread();
+  std::vector<std::int32_t>&step_of_row = w.step_of_row, &step_of_col = w.step_of_col, &mark = w.mark,
+  &pattern = w.pattern, &heap = w.heap, &lrow = w.lrow;
+  std::vector<std::int64_t>& lstart = w.lstart;
+  std::vector<std::uint64_t>&step_bits = w.step_bits, &step_words = w.step_words;
+  std::vector<float>&x = w.x, &lval = w.lval, &pivot_value = w.pivot_value;
+  std::vector<char>& in_aug = w.in_aug;
+  std::vector<fill_event>& fills = w.fills;
   try {
     step_of_row.assign(static_cast<std::size_t>(m) + 1, 0);
     step_of_col.assign(static_cast<std::size_t>(n) + 1, 0);
@@ -915,8 +939,9 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
     step_words.assign(static_cast<std::size_t>(ns) / 4096 + 1, 0);
     lstart.assign(static_cast<std::size_t>(ns) + 2, 0);
     pivot_value.assign(static_cast<std::size_t>(ns) + 1, 0.0F);
-    lrow.resize(static_cast<std::size_t>(ne) + 1);
-    lval.resize(static_cast<std::size_t>(ne) + 1);
+    lrow.assign(static_cast<std::size_t>(ne) + 1, 0);
+    lval.assign(static_cast<std::size_t>(ne) + 1, 0.0F);
+    fills.clear();
   } catch (const std::bad_alloc&) {
     lu_alloc::failed(me);
   }
@@ -1472,6 +1497,7 @@ search_status run_block(const search_settings& settings,
       reuse && probes.replay ? replay_saved_pivots(settings, ps, block, starts, reuse_u, out, rows, cols)
                              : replay_outcome{};
   if (!replayed.all) {
+    release_work();  // the search's lists take that room
     if (replayed.handed.first_step < 2) convert_classic(rows, cols, m, n, ne, block.irn, input.starts, block.a);
     nnum_sing = search.run(rows, cols, m, n, out.ip, out.iq, out.np, ps, iblock, reuse_u, reuse,
                            replayed.handed.first_step < 2 ? handed_state{} : replayed.handed);

@@ -1,7 +1,8 @@
 // Module m_ma50flo: the pivot search of one non-triangular diagonal block (Markowitz cost with threshold pivoting
 // on a simulated elimination, candidates in two queues by cost and arrival, dense columns moved to a trailing full part), reuse of
 // the saved pivots of the previous analysis, and the search for linearly dependent columns of a singular block.
-// The search keeps nothing of its own: its settings and the pivots kept between analyses are the caller's.
+// The search keeps nothing of its own: its settings and the pivots kept between analyses are the caller's (the
+// replay keeps only the room of its work arrays, from block to block, until release_work).
 #pragma once
 
 #include <cstdint>
@@ -80,6 +81,9 @@ search_status search_block(const search_settings& settings, kept_pivots& kept, s
 // refused (which is reported) the rest of the block is searched afresh.
 search_status reuse_pivots(const search_settings& settings, kept_pivots& kept, std::int32_t iblock,
                            const block_entries& block, const block_orders& out);
+
+// The work arrays that reuse_pivots keeps from block to block on this thread, given back (at an analysis's end).
+void release_work() noexcept;
 
 // Seams for tests: whether a next pass may take the column-wise replay, and a probe the search calls when it
 // refuses saved pivot `step`, with its rows, columns and used flags as they stand before that step.

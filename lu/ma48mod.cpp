@@ -815,10 +815,11 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
     }
   }
 
-  // The searches' lists go back from their pool to the heap, not to the system: the solve's work vectors and the
-  // next analysis take that room again, where pages handed back would each be faulted in afresh. The peak is the
-  // search's either way.
+  // The searches' lists and the replays' work arrays go back to the heap, not to the system: the solve's work
+  // vectors and the next analysis take that room again, where pages handed back would each be faulted in afresh.
+  // The peak is the search's either way.
   ma50flo_types::list_pool::release_unused();
+  flo::release_work();
 
   // 11. Reuse report and the minimum space.
   if (attempt_reuse) say(reuse_worked ? " ReUse of pivots successful" : " Only part of previous pivots have been reused");

@@ -203,8 +203,11 @@ TEST_F(FioOutputs, ARefusedCloseSaysWhetherTheFileWasReadOrWritten) {
     refusals.clear();
     ASSERT_EQ(open(60, c.name, c.status, fio::Access::sequential, fio::Form::formatted), 0) << msg;
     std::string line;
-    if (c.write) ASSERT_EQ(fio::write_line(60, "x"), 0);
-    else if (c.status == fio::Status::old) ASSERT_EQ(fio::read_line(60, line), 0);
+    if (c.write) {
+      ASSERT_EQ(fio::write_line(60, "x"), 0);
+    } else if (c.status == fio::Status::old) {
+      ASSERT_EQ(fio::read_line(60, line), 0);
+    }
     fio::inquire_file(c.name);  // written through to the file
     // The system's close fails: the descriptor is no longer the process's.
     const int fd = descriptor_of(fs::canonical(c.name).string());

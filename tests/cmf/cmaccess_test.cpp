@@ -99,7 +99,9 @@ TEST_F(Access, KeywordWalkInFileOrder) {
     std::size_t key = 99;
     const std::int32_t i = walk.next(key, errmes);
     EXPECT_EQ(i, s.statement);
-    if (i != 0) EXPECT_EQ(key, s.key) << i;
+    if (i != 0) {
+      EXPECT_EQ(key, s.key) << i;
+    }
     if (i == 2) {
       EXPECT_GT(kqcm::cmst(2), 0);  // the walk leaves it untaken
       for (const std::int32_t taken : {5, 9}) kqcm::cmst(taken) = -kqcm::cmst(taken);  // taken meanwhile

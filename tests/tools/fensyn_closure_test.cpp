@@ -1112,6 +1112,24 @@ TEST(FensynNumericClosure, APriceIsExogenousOnlyWhereNoOtherKindOfColumnTakesIts
   }
 }
 
+// Of the kept columns that may take a price's place the exchange keeps the one that adds least to
+// the inverse, not merely the one of most weight: quantities 1 and 2 nearly parallel on rows 1 and 2
+// (their inverse rows some 1e3), quantities 3 to 6 one row each; the price 7 is 1.2 x quantity 1 plus
+// quantities 3 to 6. Exchanged for quantity 1 (its largest weight) the near-dependency would spread
+// over every row; for quantity 3 it stays where it was.
+TEST(FensynNumericClosure, APriceTakesThePlaceThatAddsLeastToTheInverse) {
+  std::vector<Entry> e = {{1, 1, 1.0F}, {2, 1, 1.0F}, {1, 2, 1.0F}, {2, 2, 0.999F}, {1, 7, 1.2F}, {2, 7, 1.2F}};
+  for (std::int32_t r = 3; r <= 6; ++r) e.push_back({r, r, 1.0F}), e.push_back({r, 7, 1.0F});
+  auto [p, v] = matrix(6, 7, e);
+  const std::vector<bool> given = {false, false, false, false, false, false, true};
+  const fensyn::NumericClosure n = fensyn::numeric_closure(p, v, given, std::vector<std::int32_t>(7, 0), 1e-3, 1e-5,
+                                                           std::vector<char>{'q', 'q', 'q', 'q', 'q', 'q', 'p'});
+  ASSERT_EQ(n.prices_taken, 1);
+  EXPECT_EQ(n.exchanges.front(), (std::pair<std::int32_t, std::int32_t>{7, 3}));
+  EXPECT_EQ(n.exogenous, (std::vector<bool>{false, false, true, false, false, false, false}));
+  EXPECT_LT(n.condition, 2e4);  // 1.2e4 (4.0e3 before the exchange; 3.6e4 in quantity 1's place)
+}
+
 TEST(FensynNumericClosure, ARowThatDependsOnTheOthersIsNamedWithTheWeightsOfItsDependency) {
   // Row 3 = 2 row 1 - row 2 / 1000 (row 2 written in units a thousand times smaller); column 4 is
   // twice column 1, so no column spans the third row.

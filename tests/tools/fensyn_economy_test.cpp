@@ -668,11 +668,12 @@ std::map<std::string, std::int32_t> exogenous_prices(const std::string& eq4, con
 // return rorc held in its place) and the invented v409 (the price of saving, v417, held too
 // while E_psave's invented record made the government's spending); a shock of the numeraire
 // alone is then a real shock. With --one-numeraire each is exchanged for a quantity or an invented
-// column that takes its dependency (none rests on prices alone: no second price level), and the
-// numeraire is the only price left; the condition grows from 5.2e5 to 1.7e6 (8.3e5 while the
-// margin's makers emitted), the margin's prices being the widest columns (E_dmpds and E_mmpds) and
-// the smallest mode the mobile endowment's emissions at a2 in r2 (E_d_EI, E_aghgg; xghg, xghgd), so
-// the default keeps the greedy choice.
+// column that takes its dependency (none rests on prices alone: no second price level), of those of
+// most weight the one that adds least to the inverse, and the numeraire is the only price left; the
+// condition 3.57e5 exactly (3.60e5 before). By the largest weight alone it was 7.17e5 (2.36e6 with
+// the margin's supply v236(c3) free: v409(r2)'s combination ties on a chain of the mobile
+// endowment's emissions at a2, v337, v338, xghgd and xghg, and the first of them became the
+// smallest mode).
 TEST_F(FensynConditionReady, WithOneNumeraireTheRepairedClosureHoldsNoPriceButTheNumeraire) {
   const std::map<std::string, std::int32_t> today = {{"pds", 3}, {"peb", 1}, {"pe", 1}, {"pgdpwrld", 1}, {"v409", 3}};
   EXPECT_EQ(exogenous_prices(shared + "/syn.eq4", shared + "/ready/syn.cmf"), today);
@@ -685,7 +686,7 @@ TEST_F(FensynConditionReady, WithOneNumeraireTheRepairedClosureHoldsNoPriceButTh
   EXPECT_EQ(exogenous_prices(shared + "/syn.eq4", d + "/syn.cmf"), (std::map<std::string, std::int32_t>{{"pgdpwrld", 1}}));
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", d + "/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
-  EXPECT_LT(r.scaled_condition, 2.2e6);  // 2.05e6 with the final demands grown (better from scale 2 on)
+  EXPECT_LT(r.scaled_condition, 3.9e5);
   // Without the auxiliary table the kinds are not known: refused, the Command file left as it was.
   const std::string bare = dir.file("bare");
   fensyn_fixtures::copy_ready(shared, bare);

@@ -172,6 +172,13 @@ std::vector<double> row_scaled(const SystemPattern& p, const std::vector<float>&
   return a;
 }
 
+// An exchange of a kept column for another: the position replaced and the new column's combination
+// of the kept ones, its pivot (the weight at the position) first.
+struct Eta {
+  std::int32_t position;
+  std::vector<std::pair<std::int32_t, double>> d;
+};
+
 // The kept columns (rows and columns scaled to a largest entry of 1) factorised in double precision.
 class Basis {
  public:
@@ -212,6 +219,20 @@ class Basis {
     solver_->solve(x);
     return x;
   }
+  // Row q (by position) of the inverse of the kept scaled columns after the exchanges `etas`.
+  std::vector<double> inverse_row(std::int32_t q, const std::vector<Eta>& etas) const {
+    std::vector<double> y(static_cast<std::size_t>(a_.n), 0.0);
+    y[static_cast<std::size_t>(q)] = 1.0;
+    // y^T E_k^-1 ... E_1^-1: each exchange changes the entry at its position alone.
+    for (auto e = etas.rbegin(); e != etas.rend(); ++e) {
+      double dot = 0.0;
+      for (std::size_t k = 1; k < e->d.size(); ++k) dot += y[static_cast<std::size_t>(e->d[k].first)] * e->d[k].second;
+      double& yp = y[static_cast<std::size_t>(e->position)];
+      yp = (yp - dot) / e->d.front().second;
+    }
+    solver_->solve_transposed(y);
+    return y;
+  }
   const std::vector<std::int32_t>& columns() const { return column_; }
 
  private:
@@ -221,23 +242,49 @@ class Basis {
   std::vector<std::int32_t> column_;  // the system column at each position
 };
 
+// The columns weighed for each exchange of a price, those of most weight.
+constexpr std::size_t kMostCandidates = 32;
+
 // A price or value is exogenous only where no other column can take it: each one the closure leaves
 // exogenous (one the repair gave up, or one without a role) is written as a combination of the kept
-// columns, and exchanged for the kept quantity, invented or role column of the largest weight there
-// (at least kSwapShare of the largest weight: a smaller one would blow up the inverse), the
-// exchanges applied to the later combinations in product form. A price whose combination rests on
+// columns, and exchanged for a kept quantity, invented or role column of a large weight there (at
+// least kSwapShare of the largest weight: a smaller one would blow up the inverse; the largest, or
+// by_growth of those the one that adds least to the inverse), the exchanges applied to the later
+// combinations in product form. A price whose combination rests on
 // prices and values alone is a second price level the records leave free: it stays, named in
 // out.prices_left. Returns whether any column was exchanged.
 bool take_up_prices(const SystemPattern& p, const std::vector<float>& values, const std::vector<bool>& given,
                     const std::vector<std::int32_t>& preference, const std::vector<char>& kind, const Basis& b,
-                    NumericClosure& out) {
+                    NumericClosure& out, bool by_growth) {
   auto nominal = [&](std::int32_t j) { return kind[static_cast<std::size_t>(j)] == 'p' || kind[static_cast<std::size_t>(j)] == 'v'; };
   std::vector<std::int32_t> at = b.columns();  // the column at each position, after the exchanges
-  struct Eta {
-    std::int32_t position;
-    std::vector<std::pair<std::int32_t, double>> d;
-  };
   std::vector<Eta> etas;
+  // Of the kept columns that may take a price (another kind, at least kSwapShare of the largest
+  // weight; the kMostCandidates of most weight), the one whose exchange adds least to the inverse:
+  // with c the price's combination and v the inverse's row at position q the inverse gains
+  // (c - e_q) v^T / c_q, of 1-norm |c - e_q|_1 |v|_inf / |c_q|. Weights alone tie often (a price
+  // reached through a chain of rows of one weight) and the first of a tie can be the inverse's
+  // smallest mode.
+  auto least_growth = [&](const std::vector<double>& c, double big, std::int32_t best) {
+    std::vector<std::pair<double, std::int32_t>> can;
+    double sum = 0.0;
+    for (std::size_t q = 0; q < c.size(); ++q) {
+      sum += std::abs(c[q]);
+      if (!nominal(at[q]) && std::abs(c[q]) >= kSwapShare * big) can.push_back({std::abs(c[q]), static_cast<std::int32_t>(q)});
+    }
+    if (can.size() < 2) return best;
+    std::stable_sort(can.begin(), can.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+    if (can.size() > kMostCandidates) can.resize(kMostCandidates);
+    double least = std::numeric_limits<double>::infinity();
+    for (const auto& [w, q] : can) {
+      double row = 0.0;
+      for (double v : b.inverse_row(q, etas)) row = std::max(row, std::abs(v));
+      const double cq = c[static_cast<std::size_t>(q)];
+      const double growth = (sum - std::abs(cq) + std::abs(cq - 1.0)) * row / w;
+      if (growth < least) least = growth, best = q;
+    }
+    return best;
+  };
   bool any = false;
   for (std::int32_t j = 0; j < p.columns(); ++j) {
     const std::size_t k = static_cast<std::size_t>(j);
@@ -267,6 +314,7 @@ bool take_up_prices(const SystemPattern& p, const std::vector<float>& values, co
       out.prices_left.push_back(std::move(d));
       continue;
     }
+    if (by_growth) take = least_growth(c, big, take);
     Eta e{take, {{take, c[static_cast<std::size_t>(take)]}}};
     for (std::size_t q = 0; q < c.size(); ++q)
       if (static_cast<std::int32_t>(q) != take && std::abs(c[q]) > 1e-14 * big) e.d.push_back({static_cast<std::int32_t>(q), c[q]});
@@ -336,9 +384,17 @@ NumericClosure numeric_closure(const SystemPattern& p, const std::vector<float>&
     try {
       Basis b(p, values, out.exogenous);
       out.condition = b.condition(out.worst_row);
-      if (!kind.empty() && take_up_prices(p, values, exogenous, preference, kind, b, out)) {
+      // The exchanges by the largest weight and by the least growth of the inverse, each greedy: the
+      // better conditioned of the two is kept (neither wins at every scale).
+      NumericClosure least = out;
+      if (!kind.empty() && take_up_prices(p, values, exogenous, preference, kind, b, out, false)) {
         out.condition_before = out.condition;
         out.condition = Basis(p, values, out.exogenous).condition(out.worst_row);
+        if (take_up_prices(p, values, exogenous, preference, kind, b, least, true)) {
+          least.condition_before = least.condition;
+          least.condition = Basis(p, values, least.exogenous).condition(least.worst_row);
+          if (least.condition < out.condition) out = std::move(least);
+        }
       }
     } catch (const lhscond::Error&) {
       out.condition = std::numeric_limits<double>::infinity();  // a zero pivot: singular outright

@@ -695,6 +695,49 @@ TEST(FensynClosure, ThePreferenceShiftsPartIsHeldAtEachRegionsFirstCommodity) {
   }
 }
 
+// Where the supply is held (E_qc off the make matrix's qca) every output is held, but in each region
+// whose nests sum the intermediates by the B form (E_qintB's rows, r2 here) the first activity's
+// output is free and the households' import tax part beside tpm (E_tpmB's v297) is held at the
+// commodity after the margin (set 3): an activity's technical change there fell on those parts alone.
+TEST(FensynClosure, ANestRegionFreesOneOutputAndHoldsTheHouseholdsImportTaxPart) {
+  struct Case {
+    const char* what;
+    const char* margin;                 // the margin commodity
+    bool nest_rows, supply_held;        // E_qintB has rows (in r2); E_qc holds qc, not qca
+    std::vector<std::int32_t> qo, v297;  // exogenous components (empty: none; {0}: whole)
+  };
+  const Case cases[] = {
+      {"a nest region", "c1", true, true, {1, 2, 4, 5, 6}, {4}},
+      // Without the swap the count, one column short, takes v297 (no equation of its name) whole.
+      {"the margin the last commodity", "c2", true, true, {0}, {0}},
+      {"no nest region", "c1", false, true, {0}, {0}},
+      {"the supply from the make matrix", "c1", true, false, {}, {0}},
+  };
+  for (const Case& c : cases) {
+    fensyn::Database db = small_sets();
+    db.sets.push_back({"MARG", {c.margin}, {}, 0, false, {}});           // set 3
+    db.sets.push_back({"ACTS", {"a1", "a2"}, {}, 0, false, {}});         // set 4
+    db.sets.push_back({"NEST", {"r2"}, {}, 0, false, {}});              // set 5
+    db.sets.push_back({"NONE", {}, {}, 0, false, {}});                  // set 6
+    // qo 1, qca 2, qc 3, qint 4, tpm 5, tpm_b 6, v297 7, ppm 8.
+    fensyn::Simulation s = simulation_of({{"qo", {4, 1}}, {"qca", {2, 4, 1}}, {"qc", {2, 1}}, {"qint", {4, 1}}, {"tpm", {2, 1}},
+                                          {"tpm_b", {2, 1}}, {"v297", {2, 1}}, {"ppm", {2, 1}}},
+                                         {{"E_qc", {c.supply_held ? 3 : 2}}, {"E_qintB", {4, 1}}, {"E_tpmB", {5, 6, 7}},
+                                          {"E_ppm", {8, 5}}, {"E_qo", {1}}, {"E_qca", {2, 1}}});
+    s.equations[1].sets = {4, c.nest_rows ? 5 : 6};
+    s.equations[2].sets = {2, 1};
+    s.equations[2].blocks[2].generic = true;
+    s.equations[3].sets = {2, 1};
+    const std::vector<fensyn::Exogenous> got = fensyn::role_exogenous(s, db);
+    const auto of = [&](std::int32_t v) {
+      const auto x = std::find_if(got.begin(), got.end(), [v](const fensyn::Exogenous& e) { return e.variable == v; });
+      return x == got.end() ? std::vector<std::int32_t>{} : x->components.empty() ? std::vector<std::int32_t>{0} : x->components;
+    };
+    EXPECT_EQ(of(1), c.qo) << c.what;
+    EXPECT_EQ(of(7), c.v297) << c.what;
+  }
+}
+
 // bres is set by E_bres only at its rows' own elements: exogenous on the rest, and wholly where
 // E_bres has no rows (its set empty, as the set formula picks it in the synthetic database).
 TEST(FensynClosure, BresIsExogenousWhereItsEquationHasNoRow) {
@@ -995,29 +1038,53 @@ TEST(FensynNumericClosure, TheColumnsAreTakenByPreferenceWhereTheyAreIndependent
 }
 
 // Three endogenous columns on two rows: one is given up, the last offered. The sparser go first, the
-// columns marked late after every other endogenous one, whatever their size.
+// columns marked late after every other endogenous one, those marked early before them, whatever
+// their size.
 TEST(FensynNumericClosure, TheLateColumnsAreOfferedAfterTheOtherEndogenousOnes) {
   auto [p, v] = matrix(2, 4, {{1, 1, 1.0F}, {2, 2, 1.0F}, {1, 3, 1.0F}, {2, 3, 1.0F}, {1, 4, 1.0F}});
   const std::vector<bool> given{false, false, false, true};
   const std::vector<std::int32_t> preference{0, 0, 0, 1};
   struct Case {
     const char* what;
-    std::vector<bool> late, exogenous;
+    std::vector<bool> late, early, exogenous;
   };
   const std::vector<Case> cases = {
-      {"none late: the widest last", {}, {false, false, true, true}},
-      {"the first late", {true, false, false, false}, {true, false, false, true}},
-      {"the second late", {false, true, false, false}, {false, true, false, true}},
+      {"none late: the widest last", {}, {}, {false, false, true, true}},
+      {"the first late", {true, false, false, false}, {}, {true, false, false, true}},
+      {"the second late", {false, true, false, false}, {}, {false, true, false, true}},
       // An exogenous column marked late stays behind the endogenous ones: the same as none.
-      {"an exogenous one marked", {false, false, false, true}, {false, false, true, true}},
+      {"an exogenous one marked", {false, false, false, true}, {}, {false, false, true, true}},
+      {"the widest early", {}, {false, false, true, false}, {false, true, false, true}},
+      {"the widest early, the first late", {true, false, false, false}, {false, false, true, false}, {true, false, false, true}},
+      // An exogenous column marked early stays behind the endogenous ones.
+      {"an exogenous one early", {}, {false, false, false, true}, {false, false, true, true}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const fensyn::NumericClosure n = fensyn::numeric_closure(p, v, given, preference, 1e-3, 1e-5, {}, c.late);
+    const fensyn::NumericClosure n = fensyn::numeric_closure(p, v, given, preference, 1e-3, 1e-5, {}, c.late, c.early);
     EXPECT_EQ(n.exogenous, c.exogenous);
     EXPECT_EQ(n.rank, 2);
   }
   EXPECT_THROW(fensyn::numeric_closure(p, v, given, preference, 1e-3, 1e-5, {}, {true}), fensyn::Error);
+  EXPECT_THROW(fensyn::numeric_closure(p, v, given, preference, 1e-3, 1e-5, {}, {}, {true}), fensyn::Error);
+}
+
+// The outputs the given closure frees while it holds others of qo are marked early; qo wholly
+// endogenous or wholly held, or another variable held in part, marks nothing.
+TEST(FensynNumericClosure, TheOutputsTheClosureFreesBesideHeldOnesAreOfferedFirst) {
+  fensyn::EquationsFile f;
+  f.variables = {"pds", "qo"};
+  f.components = {2, 3};
+  struct Case {
+    const char* what;
+    std::vector<bool> given, early;
+  };
+  const std::vector<Case> cases = {
+      {"one output free", {false, true, true, false, true}, {false, false, false, true, false}},
+      {"every output held", {false, false, true, true, true}, std::vector<bool>(5, false)},
+      {"every output free", {true, false, false, false, false}, std::vector<bool>(5, false)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(fensyn::kept_outputs(f, c.given), c.early) << c.what;
 }
 
 // Of the trade flows qxs(c,s,d) the one from the region before the destination (the last region's

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -22,6 +23,7 @@
 
 #include "tests/support/program_run.hpp"
 #include "tests/tools/fensyn_fixtures.hpp"
+#include "tools/fensyn/fensyn.hpp"
 #include "tools/fensyn/transversal.hpp"
 #include "tools/lhscond/lhscond.hpp"
 
@@ -141,6 +143,41 @@ TEST_F(FensynFullShocks, ThePopulationShockSolvesAtScaleTwo) {
     for (const std::string& f : failing_checks(r.out, lines)) named += " " + f;
     EXPECT_TRUE(named.empty()) << "failing:" << named;
   }
+}
+
+// At scale 2 the technology shock's Gragg runs 2-4-6 and 4-6-8 agree within 1e-4 relative on every
+// result above 1e-3 of the largest. Before, every output held left an activity's freed inputs to the
+// households' free import tax parts in the regions of B-form nests, a mode whose singular value
+// crossed 0 along the path: the two runs ended 9.6 apart (ppm of c3 in r3 -25.6 and -241).
+TEST_F(FensynFullShocks, TheTechnologyShocksGraggRunsAgreeAtScaleTwo) {
+  const std::string two = fensyn_fixtures::ready_database("fensyn-ready-scale-2", {"--scale", "2"});
+  ASSERT_EQ(file_bytes(two + "/repair.status"), "0\n") << file_bytes(two + "/repair.out");
+  const std::string ready = file_bytes(two + "/ready/syn.cmf");
+  std::vector<std::vector<float>> results;
+  for (const char* steps : {"2 4 6", "4 6 8"}) {
+    SCOPED_TRACE(steps);
+    const std::string d = dir.file(std::string("technology-2-") + steps[0]);
+    fensyn_fixtures::copy_ready(two, d);
+    make_file(d + "/syn.cmf", with_shock(ready, std::string("method = gragg ;\nsteps = ") + steps + " ;\nassertions = warn ;\n",
+                                         "shock afall = uniform 1 ;"));
+    const test_support::ProgramRun r = test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
+    ASSERT_EQ(r.status, 0) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
+    for (const axgen::Header& h : fensyn::read_har(d + "/syn.sl4"))
+      if (h.name.rfind("CUMS", 0) == 0) results.push_back(h.reals);
+  }
+  ASSERT_EQ(results.size(), 2u);
+  ASSERT_EQ(results[0].size(), results[1].size());
+  float largest = 0.0F;
+  for (float x : results[1]) largest = std::max(largest, std::fabs(x));
+  ASSERT_GT(largest, 1.0F);
+  double worst = 0.0;
+  std::size_t at = 0;
+  for (std::size_t k = 0; k < results[1].size(); ++k)
+    if (std::fabs(results[1][k]) > 1e-3F * largest) {
+      const double d = std::fabs(static_cast<double>(results[0][k]) - results[1][k]) / std::fabs(results[1][k]);
+      if (d > worst) worst = d, at = k;
+    }
+  EXPECT_LT(worst, 1e-4) << "at result " << at << ": " << results[0][at] << " against " << results[1][at];
 }
 
 // A 10% shock of the numeraire alone (Gragg 2-4-6 over two subintervals) on the closure repaired with

@@ -932,6 +932,73 @@ std::vector<Exogenous> held_output(const Simulation& s, const Database& db, cons
   return out;
 }
 
+// The regions whose nests take the B form (E_qintB sums each activity's intermediates from the
+// nest's inputs) where the supply is held (held_output()): with every output held an activity's
+// technical change frees inputs that only the households' free import tax parts (E_tpmB's invented
+// v297, beside tpm) take up, a mode whose singular value crosses 0 along the technology shock's path.
+// In each such region the first activity's output is free (it leaves `output`'s qo) and the
+// households' import tax part of the commodity after the margin held, as a modeller holds a tax rate
+// (none where the margin is the last commodity: at three commodities the repair frees that output
+// itself); the repair offers those outputs first (kept_outputs()). Held at the margin the part moves
+// the mode to the next commodity's routes from 15 regions on (3.5 times worse); at the food commodity
+// the step is nearly singular. Nothing where an element is not known.
+std::vector<Exogenous> nest_region_output(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
+                                          const std::vector<Role>& role, std::vector<Exogenous>& output) {
+  const ClosureVariable* qo = by_name(vars, "qo");
+  const ClosureVariable* qint = by_name(vars, "qint");
+  const ClosureVariable* tpm = by_name(vars, "tpm");
+  if (qo == nullptr || qint == nullptr || tpm == nullptr || qint->sets != qo->sets || qo->sets.size() != 2 || tpm->sets.size() != 2)
+    return {};
+  const auto whole = std::find_if(output.begin(), output.end(),
+                                  [&](const Exogenous& x) { return x.variable == qo->number && x.components.empty(); });
+  const std::vector<std::string>* acts = elements_of(s, db, qo->sets[0]);
+  const std::vector<std::string>* regions = elements_of(s, db, qo->sets[1]);
+  const std::vector<std::string>* comms = elements_of(s, db, tpm->sets[0]);
+  const std::vector<std::string>* tax_regions = elements_of(s, db, tpm->sets[1]);
+  constexpr std::int32_t kMarg = 3;
+  const std::vector<std::string>* margins = elements_of(s, db, kMarg);
+  if (whole == output.end() || acts == nullptr || regions == nullptr || comms == nullptr || tax_regions == nullptr ||
+      margins == nullptr || margins->empty() || *tax_regions != *regions)
+    return {};
+  const auto margin = std::find(comms->begin(), comms->end(), margins->front());
+  const std::size_t na = acts->size(), nr = regions->size(), nc = comms->size();
+  if (margin == comms->end() || margin + 1 == comms->end() || variable_columns(s, db, {qo->number}) != static_cast<std::int64_t>(na * nr))
+    return {};
+  const std::size_t next = static_cast<std::size_t>(margin - comms->begin()) + 1;
+  std::vector<char> nest(na * nr, 0);
+  bool known = false;
+  for (const EquationData& e : s.equations)
+    if (e.name == "E_qintB" && !rowless(s, db, e))
+      for (const BlockData& b : e.blocks)
+        if (b.variable == qint->number) known = reached(s, db, e, b, nest, true);
+  if (!known) return {};
+  // E_tpmB's invented part beside the rate, in no other row, over the commodities and regions.
+  std::int32_t part = 0;
+  for (const EquationData& e : s.equations)
+    if (e.name == "E_tpmB" && !rowless(s, db, e))
+      for (const BlockData& b : e.blocks) {
+        const ClosureVariable& v = vars.at(static_cast<std::size_t>(b.variable - 1));
+        if (!b.generic || !invented(v.name) || !in_order(b) || !v.held || role[static_cast<std::size_t>(v.number)] != Role::endogenous ||
+            v.sets.size() != 2 || !held_only_by(s, e, v.number))
+          continue;
+        const std::vector<std::string>* c = elements_of(s, db, v.sets[0]);
+        const std::vector<std::string>* r = elements_of(s, db, v.sets[1]);
+        if (c != nullptr && r != nullptr && *c == *comms && *r == *regions) part = v.number;
+      }
+  if (part == 0) return {};
+  Exogenous held{qo->number, {}}, tax{part, {}};
+  for (std::size_t r = 0; r < nr; ++r) {
+    const bool b_form = std::any_of(nest.begin() + static_cast<std::ptrdiff_t>(na * r),
+                                    nest.begin() + static_cast<std::ptrdiff_t>(na * (r + 1)), [](char c) { return c != 0; });
+    for (std::size_t a = 0; a < na; ++a)
+      if (!b_form || a != 0) held.components.push_back(static_cast<std::int32_t>(1 + a + na * r));
+    if (b_form) tax.components.push_back(static_cast<std::int32_t>(1 + next + nc * r));
+  }
+  if (tax.components.empty()) return {};
+  *whole = std::move(held);
+  return {tax};
+}
+
 // E_xghgdB's invented shift (v336 over activity and region, which no other row holds) exogenous
 // where the activity emits nothing (the margin's makers): there the other rows on the emissions of
 // its endowment use (E_xghg, E_xghgd_g) weigh them 0, so that each of E_xghgdB's rows makes its own
@@ -1156,6 +1223,7 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
       std::vector<Exogenous> output = held_output(s, db, vars, role);
       if (!output.empty())
         for (Exogenous& x : route_margin_levels(s, db, vars, role)) part.push_back(std::move(x));
+      for (Exogenous& x : nest_region_output(s, db, vars, role, output)) part.push_back(std::move(x));
       for (Exogenous& x : output) part.push_back(std::move(x));
     }
     if (!s.matched_closure)  // the matching chooses its own sources

@@ -333,10 +333,11 @@ bool take_up_prices(const SystemPattern& p, const std::vector<float>& values, co
 
 NumericClosure numeric_closure(const SystemPattern& p, const std::vector<float>& values, const std::vector<bool>& exogenous,
                                const std::vector<std::int32_t>& preference, double tolerance, double least,
-                               const std::vector<char>& kind, const std::vector<bool>& late) {
+                               const std::vector<char>& kind, const std::vector<bool>& late, const std::vector<bool>& early) {
   const std::int32_t ncol = p.columns(), nrow = p.rows;
   if (static_cast<std::int32_t>(exogenous.size()) != ncol || static_cast<std::int32_t>(preference.size()) != ncol ||
       (!kind.empty() && static_cast<std::int32_t>(kind.size()) != ncol) || (!late.empty() && static_cast<std::int32_t>(late.size()) != ncol) ||
+      (!early.empty() && static_cast<std::int32_t>(early.size()) != ncol) ||
       values.size() < p.rowind.size())
     throw Error("E-The closure, the preferences or the values do not fit the system's " + std::to_string(ncol) + " columns");
   for (std::int32_t r : p.rowind)
@@ -345,10 +346,11 @@ NumericClosure numeric_closure(const SystemPattern& p, const std::vector<float>&
   std::vector<std::int32_t> order;
   for (std::int32_t j = 0; j < ncol; ++j)
     if (!exogenous[static_cast<std::size_t>(j)] || preference[static_cast<std::size_t>(j)] != kNeverFreed) order.push_back(j);
-  // The endogenous columns `late` marks after the other endogenous ones, before the exogenous.
+  // The endogenous columns `early` marks first, those `late` marks after the other endogenous ones,
+  // before the exogenous.
   auto rank = [&](std::int32_t j) {
     const std::size_t k = static_cast<std::size_t>(j);
-    return exogenous[k] ? 2 * (1 + preference[k]) : !late.empty() && late[k] ? 1 : 0;
+    return exogenous[k] ? 2 * (1 + preference[k]) : !late.empty() && late[k] ? 1 : !early.empty() && early[k] ? -1 : 0;
   };
   // Within a preference the sparser columns first: the basis keeps as many columns of each
   // preference whatever the order among equals, and this one keeps the fill small.

@@ -637,6 +637,18 @@ std::vector<bool> late_flows(const EquationsFile& f) {
   return late;
 }
 
+std::vector<bool> kept_outputs(const EquationsFile& f, const std::vector<bool>& given) {
+  std::vector<bool> early(given.size(), false);
+  for (std::size_t v = 0, col = 0; v < f.variables.size(); col += static_cast<std::size_t>(f.components[v]), ++v) {
+    const std::size_t end = std::min(col + static_cast<std::size_t>(f.components[v]), given.size());
+    if (f.variables[v] != "qo" || end <= col) continue;
+    const bool held = std::any_of(given.begin() + static_cast<std::ptrdiff_t>(col), given.begin() + static_cast<std::ptrdiff_t>(end),
+                                  [](bool b) { return b; });
+    for (std::size_t j = col; held && j < end; ++j) early[j] = !given[j];
+  }
+  return early;
+}
+
 std::vector<std::string> price_report(const EquationsFile& f, const NumericClosure& n, std::size_t most) {
   std::vector<std::string> out;
   if (n.prices_taken > 0) {
@@ -864,10 +876,11 @@ int repair_command_file(const std::string& eqfile, const std::string& cmf, std::
         for (std::size_t j = col; j < end; ++j)
           if (!held[j]) offered[j] = false;
       }
-      NumericClosure n = numeric_closure(f.pattern, f.values, offered, numeric_preference, 1e-3, 1e-6, kind);
+      const std::vector<bool> early = kept_outputs(f, given);
+      NumericClosure n = numeric_closure(f.pattern, f.values, offered, numeric_preference, 1e-3, 1e-6, kind, {}, early);
       std::string order;
       if (std::find(late.begin(), late.end(), true) != late.end()) {
-        NumericClosure m = numeric_closure(f.pattern, f.values, offered, numeric_preference, 1e-3, 1e-6, kind, late);
+        NumericClosure m = numeric_closure(f.pattern, f.values, offered, numeric_preference, 1e-3, 1e-6, kind, late, early);
         // Estimates within 1 percent are a tie (the estimate itself can stop short by more): the
         // late flows are kept then, so that the choice does not turn on the last figures of two
         // estimates of one mode (at scale 3 the technology shock passes only with the late ones).

@@ -136,7 +136,8 @@ inline constexpr std::int32_t kNeverFreed = -1;
 inline constexpr double kSwapShare = 0.1;
 NumericClosure numeric_closure(const SystemPattern& p, const std::vector<float>& values, const std::vector<bool>& exogenous,
                                const std::vector<std::int32_t>& preference, double tolerance = 1e-3, double least = 1e-5,
-                               const std::vector<char>& kind = {}, const std::vector<bool>& late = {});
+                               const std::vector<char>& kind = {}, const std::vector<bool>& late = {},
+                               const std::vector<bool>& early = {});
 
 // What an Equations file says about the system: variables with their component counts and
 // argument sets, equation blocks with their sizes and sets, the sets' names and elements, the pattern.
@@ -169,6 +170,9 @@ std::vector<ClosureVariable> file_variables(const EquationsFile& f);
 // last), so that where a dependency among a market's sources leaves one to hold, it is that one:
 // one held export for each region, where the column order holds every destination's from the last.
 std::vector<bool> late_flows(const EquationsFile& f);
+// The outputs the given closure frees where it holds the others (qo of one activity in each region
+// whose nests take the B form, closure.cpp): offered before the other endogenous columns.
+std::vector<bool> kept_outputs(const EquationsFile& f, const std::vector<bool>& given);
 
 // The report of the check: the counts, then one line per unmatched row and column (at most
 // `most` of each); empty lines list when the closure matches every row.

@@ -167,7 +167,10 @@ void chss(std::string_view olddes, std::string_view newdes, std::string_view glo
       ssltc('y', 'n', oldcom, oldlis, vectle, ncol, nvar, mmlist, dbset, 1, bset, errmes);
       for (std::int32_t k = 1; k <= ncol; ++k) sset(k) = 'n';
       for (std::int32_t v = 1; v <= nvar; ++v) newcom(v) = 0;
-      incpar(nvar, mmlist, name1, errmes);
+      if (nvar > mmlist) {
+        incpar(nvar, mmlist, name1, errmes);
+        return;  // the stop returned (closure-only check): newlis has no room for the offsets
+      }
       fill_offsets(nvar, vectle, newlis);
       const I4View colbf = first_entries(newlis, nvar);
       bool ok = false;

@@ -390,8 +390,11 @@ void clcmpa(std::string_view vname, std::int32_t mmarg, std::int32_t narg, I4Vie
       place[static_cast<std::size_t>(k - 1)] = xelt;
     }
     const std::int64_t number = kqparg('f', xmmarg, narg, sizes, places, errmes);
+    if (ncmp + 1 > mmcomp) {
+      incpar(ncmp + 1, mmcomp, dname, errmes);
+      return;  // the stop returned: argok stays false
+    }
     ++ncmp;
-    incpar(ncmp, mmcomp, dname, errmes);
     comps(skcomp + ncmp) = static_cast<std::int32_t>(number);
     // Next tuple, argument 1 fastest.
     std::int32_t k = 1;

@@ -68,8 +68,11 @@ void ssctl(char ch1, std::int32_t, std::int32_t schlst, FlagsIn chlst, std::int3
     } else {
       for (std::int32_t j = 1; j <= n; ++j) {
         if (chlst(p + j - 1) != ch1) continue;
+        if (slskip + tslist + 1 > dslist) {
+          incpar(slskip + tslist + 1, dslist, dslnam, errmes);
+          return;  // the stop returned (closure-only check): the list holds what fitted
+        }
         ++tslist;
-        if (slskip + tslist > dslist) incpar(slskip + tslist, dslist, dslnam, errmes);
         slist(slskip + tslist) = j;
         ++count;
       }
@@ -125,8 +128,11 @@ void opptr(std::int32_t number, I4View maxnum, I4View orignu, std::int32_t, I4Vi
     const std::int32_t before = totinf;
     for (std::int32_t k = 1; k <= n; ++k) {
       if (workin(k) != 0) continue;
+      if (totinf + 1 > mmlist) {
+        incpar(totinf + 1, mmlist, "MMLIST", errmes);
+        return;  // the stop returned: the list holds what fitted
+      }
       ++totinf;
-      incpar(totinf, mmlist, "MMLIST", errmes);
       finall(totinf) = k;
     }
     if (totinf - before != n - orignu(v)) {

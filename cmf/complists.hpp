@@ -24,6 +24,7 @@ void mcptr(std::int32_t nvar, I4View vectle, I4View oldnum, I4Out newnum, std::i
 // Flags to list: the components flagged ch1 among chlst(schlst ..) into slist(slskip+1 ..) and
 // tslist (capacity dslist, reported as dslnam). A variable whose flags are all alike is whole. The
 // count found for each variable with components must equal scomp(scskip+v) ("E-Count mismatch").
+// A full list stops the run; where that stop returns, so does ssctl, tslist counting what fitted.
 void ssctl(char ch1, std::int32_t dchlst, std::int32_t schlst, FlagsIn chlst, std::int32_t nvar, I4View ncomp,
            std::int32_t dscomp, std::int32_t scskip, I4View scomp, std::int32_t dslist, std::string_view dslnam,
            std::int32_t slskip, I4Out slist, std::int32_t& tslist, ErrorText& errmes);
@@ -35,6 +36,7 @@ void ssltc2(bool justspecial, char ch1, char ch2, I4View scomp, I4View list, I4V
             std::int32_t nvar, std::int32_t mmlist, std::int32_t dchlst, std::int32_t schlst, FlagsOut chlst,
             ErrorText& errmes);
 // Complement: finaln/finall/totinf = the components of the number variables (maxnum(v) each) that
-// orignu/origli does not hold, increasing within each variable; workin holds dmwork integers.
+// orignu/origli does not hold, increasing within each variable; workin holds dmwork integers. A full
+// finall stops the run as in ssctl.
 void opptr(std::int32_t number, I4View maxnum, I4View orignu, std::int32_t totino, I4View origli, std::int32_t mmlist,
            std::int32_t dmwork, I4Out finaln, std::int32_t& totinf, I4Out finall, I4Out workin, ErrorText& errmes);

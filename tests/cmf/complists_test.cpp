@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
+#include "base/output/kq_files_end.hpp"
 #include "tests/cmf/closure_files.hpp"
 #include "tests/support/run_capture.hpp"
 
@@ -115,6 +117,35 @@ TEST_F(Complists, FailuresStopTheRun) {
   std::vector<char> small(4);
   EXPECT_NE(status_of([&] { ssltc('y', 'n', in(V{0, 0}), in(V{0}), in(V{3, 2}), 5, 2, 1, 4, 1, fout(small), e); }), -1);
   EXPECT_EQ(e.trimmed(), "E--TYPE: 1  POSITION: 110");
+}
+
+// Under the closure-only check the stop of a full list returns: the routine returns with it and
+// writes nothing past the list.
+TEST_F(Complists, ClosureOnlyCheckFullListsStayInTheirRoom) {
+  termination_types::activate_error_handling("xqvqen1clos");
+  V num(2), work(5);
+  std::int32_t total = 0;
+  const std::vector<char> flags{'y', 'n', 'y', 'y', 'y', 'n'};
+  struct Case {
+    const char* what;
+    std::function<void(FArrayView<std::int32_t, 1>)> call;
+  } cases[] = {
+      {"ssctl", [&](FArrayView<std::int32_t, 1> l) {
+         ssctl('y', 6, 1, fin(flags), 2, in(V{3, 3}), 2, 0, in(V{2, 2}), 2, "MMLIST", 0, l, total, e);
+       }},
+      {"opptr", [&](FArrayView<std::int32_t, 1> l) {
+         opptr(1, in(V{5}), in(V{1}), 1, in(V{3}), 2, 5, into(num), total, l, into(work), e);
+       }},
+  };
+  for (const Case& c : cases) {
+    V list(6, -1);
+    e = "";
+    EXPECT_EQ(status_of([&] { c.call(FArrayView<std::int32_t, 1>(list.data(), {FBounds{1, 2}})); }), -1) << c.what;
+    EXPECT_EQ(e.trimmed(), "E-Parameter value problem") << c.what;
+    EXPECT_LE(total, 2) << c.what;
+    EXPECT_EQ(list, (V{list[0], list[1], -1, -1, -1, -1})) << c.what;
+  }
+  termination_types::deactivate_error_handling("xqvqen1clos");
 }
 
 TEST_F(Complists, FlagsToListDetails) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -33,14 +34,26 @@ class ClosureStatements : public ClosureTest {
   int run(const std::string& text, bool hvclos = false) {
     EXPECT_TRUE(read(text)) << out();
     if (!hvclos) fresh_closure();
-    comps.assign(20, 0);
-    comp2.assign(20, 0);
+    if (!hvclos && list_room < 40) {
+      cl.mmlist = list_room;
+      cl.exlst = room_of(exlst, list_room);
+      cl.endlst = room_of(endlst, list_room);
+    }
+    comps.assign(20, -7);
+    comp2.assign(20, -7);
     cap.terminal.clear();
     errmes = "";
     return stops([&] {
-      enincf(m, ncol, std::as_const(jqxqcom1::colbf).view(), ncol, 0, closure_fixture::vview(subset), 20, "MMCOMP", 0,
-             closure_fixture::vview(comps), closure_fixture::vview(comp2), cl, 78, hvclos, errmes);
+      enincf(m, ncol, std::as_const(jqxqcom1::colbf).view(), ncol, 0, closure_fixture::vview(subset), comp_room,
+             "MMCOMP", 0, room_of(comps, comp_room), room_of(comp2, comp_room), cl, 78, hvclos, errmes);
     });
+  }
+  // The first n entries of v: the entries past them show a write beyond the capacity.
+  static FArrayView<std::int32_t, 1> room_of(std::vector<std::int32_t>& v, std::int32_t n) {
+    return FArrayView<std::int32_t, 1>(v.data(), {FBounds{1, n}});
+  }
+  static bool untouched_past(const std::vector<std::int32_t>& v, std::int32_t n, std::int32_t fill) {
+    return std::all_of(v.begin() + n, v.end(), [fill](std::int32_t e) { return e == fill; });
   }
   // Writes the real values under header VALS (and a 5-value header FIVE) of a header array file;
   // VALS is 2 x 3, another shape than the 3 x 2 of x: only the count matters.
@@ -57,6 +70,7 @@ class ClosureStatements : public ClosureTest {
     clnwhf(u, "keep", errmes);
   }
   std::vector<std::int32_t> comps, comp2;
+  std::int32_t list_room = 40, comp_room = 20;  // capacities of the closure lists and the component work lists
 };
 
 // The flags of the 19 components: x (6), y (2), a (6), p, q, u1, u2, u3.
@@ -355,6 +369,35 @@ TEST_F(ClosureStatements, ClosureOnlyCheckGoesOn) {
   EXPECT_EQ(run("exogenous y ; rest endogenous ; swap y = x 1-3 ; swap y = x 1 2 ;"), -1);
   EXPECT_EQ(errmes.trimmed(), "E-Swap failed");
   EXPECT_EQ(flags(), "xxnnnnnnnnnnnnnnnnn");
+  termination_types::deactivate_error_handling("xqvqen1clos");
+}
+
+// Under the closure-only check a full list stops the run and the stop returns: the statements go on
+// without a write past the list.
+TEST_F(ClosureStatements, ClosureOnlyCheckFullListsHoldTheirRoom) {
+  struct Case {
+    const char* text;
+    std::int32_t lists, comps;
+    const char* name;
+  } cases[] = {
+      {"exogenous x 1-3 ; rest endogenous ;", 2, 20, "MMLIST"},
+      {"exogenous x 1 2 a 1-4 ; rest endogenous ;", 3, 20, "MMLIST"},
+      {"exogenous x(COM,REG) ; rest endogenous ;", 40, 3, "MMCOMP"},
+  };
+  termination_types::activate_error_handling("xqvqen1clos");
+  for (const Case& c : cases) {
+    list_room = c.lists;
+    comp_room = c.comps;
+    EXPECT_EQ(run(c.text), -1) << c.text << terminal();
+    EXPECT_EQ(errmes.trimmed(), "E-Parameter value problem") << c.text;
+    EXPECT_NE(terminal().find(cat_text("(Parameter problem with '", c.name, "'.)")), std::string::npos)
+        << c.text << terminal();
+    EXPECT_LE(cl.texlst, c.lists) << c.text;
+    EXPECT_LE(cl.tndlst, c.lists) << c.text;
+    EXPECT_TRUE(untouched_past(exlst, c.lists, -1)) << c.text;
+    EXPECT_TRUE(untouched_past(endlst, c.lists, -1)) << c.text;
+    EXPECT_TRUE(untouched_past(comps, c.comps, -7)) << c.text;
+  }
   termination_types::deactivate_error_handling("xqvqen1clos");
 }
 

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
 
 #include "base/files/kq_files.hpp"
 #include "base/files/kq_opener.hpp"
+#include "base/output/kq_files_end.hpp"
 #include "base/run/kqbas1_variables.hpp"
 #include "base/run/kqrun.hpp"
 #include "cmf/complist_records.hpp"
@@ -120,6 +122,11 @@ class ClosureSetUp : public ClosureTest {
       EXPECT_TRUE(read(text)) << out();
     }
     fresh_closure();
+    if (list_room < 40) {
+      cl.mmlist = list_room;
+      cl.exlst = FArrayView<std::int32_t, 1>(exlst.data(), {FBounds{1, list_room}});
+      cl.endlst = FArrayView<std::int32_t, 1>(endlst.data(), {FBounds{1, list_room}});
+    }
     env.assign(ncol, ' ');
     big.assign(ncol, ' ');
     cmplst.assign(20, 0);
@@ -164,6 +171,7 @@ class ClosureSetUp : public ClosureTest {
   std::array<char, 8> omodel{};
   std::array<char, 512> ofile{};
   bool giveup = false, luopen = false;
+  std::int32_t list_room = 40;  // capacity of the closure lists
 };
 
 TEST_F(ClosureSetUp, StatementPrecedence) {
@@ -408,6 +416,22 @@ TEST_F(ClosureSetUp, InteractiveMenu) {
   EXPECT_EQ(run("", 0), -1) << terminal();
   EXPECT_FALSE(giveup);
   EXPECT_TRUE(said("Are you sure?")) << terminal();
+}
+
+// Under the closure-only check the prompts' lists too small for their work stop the run and the stop
+// returns: nothing is written past them.
+TEST_F(ClosureSetUp, ClosureOnlyCheckPromptsWithinTheirLists) {
+  ErrorText e;
+  kqscmf(false, e);
+  termination_types::activate_error_handling("xqvqen1clos");
+  list_room = 4;  // fewer than the 8 variables
+  cap.input = {"p", "a", "a", "n", "n", "n", "n", "n", "n", "u"};
+  EXPECT_EQ(run("", 11), -1) << terminal();
+  termination_types::deactivate_error_handling("xqvqen1clos");
+  EXPECT_EQ(errmes.trimmed(), "E-Parameter value problem");
+  EXPECT_TRUE(said("(Parameter problem with 'MMLIST'.)")) << terminal();
+  EXPECT_TRUE(std::all_of(exlst.begin() + list_room, exlst.end(), [](std::int32_t k) { return k == -1; }));
+  EXPECT_TRUE(std::all_of(endlst.begin() + list_room, endlst.end(), [](std::int32_t k) { return k == -1; }));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ namespace {
 
 constexpr std::int32_t kRegions = 1, kElProd = 11;
 constexpr double kAoZero = 1.0 - 1.0 / 1.6;  // the top elasticity at which E_ao's net weight vanishes
+constexpr double kAoBand = 0.0375;            // how far every top elasticity keeps from it
 
 bool negative_by_convention(std::int32_t c) { return c == 116 || c == 179; }
 // The elasticities given values in thousandths: EL_PROD (every node of the nests; up to 1.5, as a
@@ -74,8 +75,11 @@ void elasticity_values(Database& db) {
       // The top nest's (set 30's c1): with qo held, E_ao (ao + 1.6 (qint - qo)) lets an activity scale
       // its inputs against ao at fixed prices with the net weight 1 - 1.6 (1 - v), zero at 0.375; within
       // 0.0375 of it the activity's scale is all but free (a1 in r9 at scale 5, 0.352: the largest
-      // column of the inverse at E_ao(a1,r9)), so such a value moves up by 0.15.
-      if (m.coef == kElProd && std::fabs(v - kAoZero) < 0.0375 && top_node(db, c, k)) v += 0.15;
+      // column of the inverse at E_ao(a1,r9)), so such a value moves out to the band's edge on its own
+      // side, a weight of 0.06 in size. Moved up by 0.15 instead, a6 and a5 in r4 and r6 at scale 2 went
+      // to 0.543 and 0.521, and the technology shock's Gragg runs there drifted apart (1.1e-4).
+      if (m.coef == kElProd && std::fabs(v - kAoZero) < kAoBand && top_node(db, c, k))
+        v = v < kAoZero ? kAoZero - kAoBand : kAoZero + kAoBand;
       c.reals[k] = sign * static_cast<float>(v);
     }
   }

@@ -958,7 +958,7 @@ std::vector<float> ShockReader::file_values(std::int32_t from, std::int32_t& nex
   if (has_header && slice.empty() && whole) {
     if (const std::string why = other_elements(header); !why.empty()) {
       point(wpos);
-      kq_output::kq_to_out('t', 0, "\\n The header \"", header, "\" on file ", quoted_file, " is not for the components of \"",
+      kq_output::kq_to_out('t', 0, "\\\\n The header \"", header, "\" on file ", quoted_file, " is not for the components of \"",
                            vname_, "\": ", why, ".");
       stop("E-Shock file header is over other elements");
       return {};

@@ -1,6 +1,8 @@
 // The end of the run (closing lines, warning summary, exit status) and fatal errors through RunEnd.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,6 +12,7 @@
 #include "base/output/kq_files_end.hpp"
 #include "base/output/termination.hpp"
 #include "base/fio/fio.hpp"
+#include "base/files/kq_units.hpp"
 #include "base/output/shared_routines.hpp"
 #include "base/run/kqbas1_variables.hpp"
 #include "base/run/kqrun.hpp"
@@ -231,6 +234,47 @@ TEST_F(Termination, ServantFinishedFileHoldsOneLineAndAFailedWriteIsAnError) {
       EXPECT_EQ(file_bytes(path), "Finished\n");
     }
   }
+}
+
+// The results reach the disk before the report file takes its last lines: a result whose sync fails
+// makes the report's status an error, with the line that names the file, as the exit status is.
+TEST_F(Termination, AFailedSyncOfAResultIsTheReportFilesStatus) {
+  ScratchDir dir;
+  const std::string result = dir.file("run.sl4"), report = dir.file("run.rpt");
+  fio::testing::reset();
+  fio::set_result_staging(true);
+  fio::stage_result(result);
+  fio::OpenSpec spec;
+  spec.status = fio::Status::replace;
+  spec.access = fio::Access::sequential;
+  spec.form = fio::Form::formatted;
+  std::string msg;
+  spec.file = result;
+  ASSERT_EQ(fio::open(61, spec, &msg), 0) << msg;
+  ASSERT_EQ(fio::write_line(61, "results"), 0);
+  ASSERT_EQ(fio::close(61), 0);
+  spec.file = report;
+  ErrorText e;
+  std::int32_t unit = 0;
+  kqunit("new", unit, e);
+  ASSERT_EQ(fio::open(unit, spec, &msg), 0) << msg;
+  kqsrpt(true, unit, e);
+  fio::testing::fail_operations(fio::testing::Op::sync, 1);
+  const int status = status_of([] { termination::kqstop(""); });
+  EXPECT_EQ(fio::testing::failures_injected(fio::testing::Op::sync), 1);
+  std::string lines;  // the report file's (the unit's lines are captured)
+  for (const std::string& l : test_support::captured_unit_lines[unit]) lines += l + "\n";
+  kqsrpt(false, 0, e);
+  fio::set_result_staging(false);
+  fio::testing::reset();
+  std::string shown;
+  for (const auto& l : cap.terminal) shown += l + "\n";
+  EXPECT_EQ(status, 1) << shown;
+  EXPECT_NE(lines.find("Status = error\nError = E-Error writing file '" + result + "': " + std::strerror(EIO)),
+            std::string::npos)
+      << lines;
+  EXPECT_EQ(lines.find("Status = ok"), std::string::npos) << lines;
+  EXPECT_FALSE(std::filesystem::exists(result));
 }
 
 class TerminationFiles : public Termination {

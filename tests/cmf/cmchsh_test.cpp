@@ -469,8 +469,11 @@ TEST_F(Shocks, AHeaderOverOtherElementsIsRefused) {
       continue;
     }
     EXPECT_EQ(stopped, 1) << out();
-    EXPECT_TRUE(said(cat_text(" The header \"PLAB\" on file ", q, " is not for the components of \"p\": ", c.refusal, ".")))
+    // A line of its own after a blank one, as the other messages of the shock reader.
+    EXPECT_TRUE(said(cat_text(" \n  The header \"PLAB\" on file ", q, " is not for the components of \"p\": ", c.refusal,
+                              ".\n")))
         << out();
+    EXPECT_FALSE(said("\\")) << out();
     EXPECT_TRUE(said("(E-Shock file header is over other elements)")) << out();
   }
 }

@@ -87,7 +87,7 @@ TEST(FensynEconomy, EmissionsAreOfTheOrderOfThePurchasesThatEmitThem) {
 // With qo held, E_ao (ao + 1.6 (qint - qo)) lets an activity scale its inputs against ao at fixed
 // prices with the net weight 1 - 1.6 (1 - s) of its top nest's elasticity s, zero at 0.375: a1 in r9
 // at scale 5 had 0.352 (weight -0.04), and the largest column of the inverse rested on E_ao(a1,r9)
-// (2.48e8; 1.17e8 with the value moved up by 0.15). Every top-nest elasticity keeps 0.0375 from it.
+// (2.49e8; 1.52e8 with the value at the band's edge, 0.3375). Every top-nest elasticity keeps 0.0375 from it.
 TEST(FensynEconomy, NoTopNestElasticityLeavesAnActivitysScaleFree) {
   constexpr std::int32_t kElProd = 11;
   for (const std::int32_t scale : {1, 5}) {

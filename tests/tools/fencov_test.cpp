@@ -207,7 +207,8 @@ TEST_F(FencovReady, CountsTheRowsEachRoutineReaches) {
   // and v272, which the government's tax powers' rows shared, are one pair on v3 (531 before).
   // E_del_indtaxr's records on u and rore enter nothing, beside its pair on v3 (530 before); its nine
   // records are its own variable and the eight tax ratios now, in place of five invented shifts and v3.
-  EXPECT_EQ(r.generic_records, 530);
+  // E_slackfood's records on the food share's shift v239 and on pop are one pair on v3 (530 before).
+  EXPECT_EQ(r.generic_records, 529);
   ASSERT_EQ(r.equations.size(), f.equations.size());
   std::int64_t rows = 0;
   for (const auto& [name, n] : r.equations) rows += n;

@@ -453,20 +453,22 @@ class FensynConditionReady : public fensyn_fixtures::ReadyTest {};
 TEST_F(FensynConditionReady, TheFirstStepsLeftHandSideStaysBelowTheBound) {
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
-  EXPECT_LT(r.scaled_condition, 4.0e5);  // 3.61e5 with the final demands grown (4.65e5 before, 5.14e5 before E_qc's exogenous supply)
+  EXPECT_LT(r.scaled_condition, 4.0e5);  // 3.57e5 with the food quantity on real spending (3.61e5 with the final demands grown, 4.65e5 before, 5.14e5 before E_qc's exogenous supply)
 }
 
 // The repair tries the trade flows from the region before each destination offered last too, and
-// keeps the better conditioned closure: at 3 regions the one without (1.06e6 with).
+// keeps the better conditioned closure, the late flows where the two lie within 1 percent: at 3
+// regions both give 3.57e5 and the late flows are kept (6.32e5 against 3.60e5 while E_slackfood's
+// free share v239 took up the food rows; 1.06e6 before that).
 TEST_F(FensynConditionReady, TheRepairKeepsTheBetterOfTheTwoOrders) {
   const std::string out = file_bytes(shared + "/repair.out");
   const std::string key = "trade flows from the region before the destination offered last: condition estimate ";
   const std::size_t at = out.find(key);
   ASSERT_NE(at, std::string::npos) << out;
   const double late = std::atof(out.c_str() + at + key.size());
-  EXPECT_NE(out.find(", not kept\n", at), std::string::npos) << out;
+  EXPECT_EQ(out.substr(out.find('\n', at) - 6, 7), ", kept\n") << out;
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
-  EXPECT_GT(late, r.scaled_condition);
+  EXPECT_NEAR(late / r.scaled_condition, 1.0, 0.01);
 }
 
 // At scale 2 (6 regions and commodities, the repaired closure) the condition grows with the sources
@@ -597,18 +599,19 @@ TEST_F(FensynConditionReady, TheRepairFixesNoSupplyPrice) {
 
 // The role closure holds a source of each import: at three regions the repair keeps the order that
 // frees c1's market into r1 and the margin's into r1 and r2 (their sources held from r3 and r1),
-// and holds three other flows in their place (eight before).
+// and holds no other flow in their place (three while the food rows held the food purchases against
+// a free share, eight before).
 TEST_F(FensynConditionReady, TheRepairFixesFewTradeFlows) {
   const std::string line = made_exogenous(shared);
-  const std::size_t at = line.find(" qxs ");
-  ASSERT_NE(at, std::string::npos) << line;
-  EXPECT_LE(std::atoi(line.c_str() + at + 5), 3) << line;
+  ASSERT_NE(line.find(" columns: "), std::string::npos) << line;
+  EXPECT_EQ((line + ",").find(" qxs "), std::string::npos) << line;
 }
 
 // The role closure holds the output and the domestic prices (no market sets them here) and
 // E_c_SUBSLACK makes its own v387: the repair fixes no qo and no pds (eight and the margin's three
-// before), nor E_xghgdB's shift v336 (six before), E_tot's v103 or E_aint's v107 (one each), but frees one qo and every pds but the margin's
-// (offered among the endogenous columns), and frees no v387 (nine before, every region's, which the
+// before), nor E_xghgdB's shift v336 (six before), E_tot's v103 or E_aint's v107 (one each), but frees one qo and every pds, the margin's
+// too (offered among the endogenous columns; the margin's three stayed held while E_slackfood's
+// free share v239 took up the food rows), and frees no v387 (nine before, every region's, which the
 // count had fixed) nor the route totals v392 and v395 (three each before).
 TEST_F(FensynConditionReady, TheRepairFixesNoOutputOrDomesticPriceAndFreesNoSubsidySlack) {
   const std::string repair = file_bytes(shared + "/repair.out");
@@ -618,7 +621,21 @@ TEST_F(FensynConditionReady, TheRepairFixesNoOutputOrDomesticPriceAndFreesNoSubs
   ASSERT_NE(at, std::string::npos) << repair;
   const std::string freed = repair.substr(at, repair.find('\n', at) - at) + ",";
   for (const char* v : {" v387 ", " v392 ", " v395 "}) EXPECT_EQ(freed.find(v), std::string::npos) << v << freed;
-  for (const char* v : {" qo 1,", " pds 6,"}) EXPECT_NE(freed.find(v), std::string::npos) << v << freed;
+  for (const char* v : {" qo 1,", " pds 9,"}) EXPECT_NE(freed.find(v), std::string::npos) << v << freed;
+}
+
+// The households' food quantity follows their real spending on the default database: each
+// E_slackfood row is v166 = yp - ppriv (E_c1_r's food quantity v140 = v166, which E_qpfoopriv holds
+// against the food purchases), its records on the food share's shift v239 and on pop entering
+// nothing. With v239 free there the food purchases were held against a column of their own, and the
+// repair held the margin's pds in every region at scale 1 and 10 ppa at scale 2 in its place.
+TEST_F(FensynConditionReady, TheFoodQuantityFollowsTheRealSpending) {
+  const std::vector<std::string> rows = fensyn_fixtures::printed_rows(shared, "E_slackfood(");
+  ASSERT_EQ(rows.size(), 3u);
+  for (const std::string& row : rows) {
+    const std::string r = row.substr(12, row.find(')') - 12);
+    EXPECT_EQ(row, "E_slackfood(" + r + "): ppriv(" + r + ") 1 yp(" + r + ") -1 v166(" + r + ") 1");
+  }
 }
 
 // With the households' spending a fixed share of the region's income (--income-share) each E_yp row
@@ -663,8 +680,9 @@ std::map<std::string, std::int32_t> exogenous_prices(const std::string& eq4, con
   return exogenous_columns(eq4, cmf, "pv");
 }
 
-// The repaired closure holds four price variables besides the numeraire: the margin's domestic price
-// pds(c3) in each region and one peb, which the greedy pass gives up (the mobile endowment's in the
+// The repaired closure holds three price variables besides the numeraire: one peb, which the greedy
+// pass gives up (and the margin's domestic price pds(c3) in each region while E_slackfood's free
+// share v239 took up the food rows) (the mobile endowment's in the
 // CET region; the land's pes there no longer, its factor tax held where the revenue sums it), and the
 // count's pe of the land outside the mobile endowment's market (the capital's no longer: its rate of
 // return rorc held in its place) and the invented v409 (the price of saving, v417, held too
@@ -677,7 +695,7 @@ std::map<std::string, std::int32_t> exogenous_prices(const std::string& eq4, con
 // endowment's emissions at a2, v337, v338, xghgd and xghg, and the first of them became the
 // smallest mode).
 TEST_F(FensynConditionReady, WithOneNumeraireTheRepairedClosureHoldsNoPriceButTheNumeraire) {
-  const std::map<std::string, std::int32_t> today = {{"pds", 3}, {"peb", 1}, {"pe", 1}, {"pgdpwrld", 1}, {"v409", 3}};
+  const std::map<std::string, std::int32_t> today = {{"peb", 1}, {"pe", 1}, {"pgdpwrld", 1}, {"v409", 3}};
   EXPECT_EQ(exogenous_prices(shared + "/syn.eq4", shared + "/ready/syn.cmf"), today);
   const std::string d = dir.file("one");
   fensyn_fixtures::copy_ready(shared, d);
@@ -701,8 +719,9 @@ TEST_F(FensynConditionReady, WithOneNumeraireTheRepairedClosureHoldsNoPriceButTh
 
 // Held columns (--hold) stay exogenous whatever the passes: the government's import tax parts v272
 // (E_tgmB), which the greedy choice keeps, held as a modeller would (tgm = tgm_b), the repair freeing
-// as many columns in their place (from the repaired closure E_arpd's v393, 9.6e6; from the role
-// closure 9.4e8, the mobile endowment's allocation in r1 then the smallest mode). A component outside
+// as many columns in their place (from the repaired closure E_arpd's v393, 8.5e5 against 3.57e5 with
+// v272 free, 9.6e6 while E_slackfood's free share v239 took up the food rows; from the role closure
+// 9.4e8, the mobile endowment's allocation in r1 then the smallest mode). A component outside
 // its variable stops the repair before the Command file is touched.
 TEST_F(FensynConditionReady, HeldColumnsStayExogenous) {
   const fensyn::EquationsFile f = fensyn::read_equations_file(shared + "/syn.eq4");
@@ -720,7 +739,7 @@ TEST_F(FensynConditionReady, HeldColumnsStayExogenous) {
   EXPECT_EQ(count(after), count(before));  // square: as many columns freed elsewhere
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", d + "/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
-  EXPECT_GT(r.scaled_condition, 1e6);  // the free tax part takes up a near dependency today
+  EXPECT_GT(r.scaled_condition, 6e5);  // the free tax part takes up a near dependency today
   const std::string bad = dir.file("bad");
   fensyn_fixtures::copy_ready(shared, bad);
   std::ostringstream o, e;

@@ -204,12 +204,17 @@ TEST_F(FensynHomogeneity, TheNominalCheckBalancesEveryBlockButTheInventedOnes) {
 // E_xghg_g, E_xghgd_g, E_xghgm_g). So are the rows of the margin's makers, which emit nothing:
 // there the compiled blocks of E_xghgdA, E_xghgmA and E_actghg weigh the purchases and the output
 // only where there are emissions (E_xghgdA's own entry stands on every row) and E_p_EMISSR_T's
-// shares are 0, so a real change moves the emission quantity by 1 and its parts by nothing.
+// shares are 0, so a real change moves the emission quantity by 1 and its parts by nothing. The
+// households' group share rows (E_shrfoodexp, E_shrpragexp, E_shrsvcesexp) weigh the food quantity
+// v140, a quantity, by invented constants beside a share that a real change leaves at 0; E_qpfoopriv,
+// which weighs the food purchases against v140, balances since v140 is typed so (before, the share
+// rows balanced and E_qpfoopriv did not).
 const std::set<std::string> kNotReal = {
     "E_actghg",        "E_d_z3",        "E_del_qtaxrev", "E_p_EMISETR_T", "E_p_EMISSR_T",
-    "E_p_landsupplyA", "E_p_tldemA",    "E_qfa1",        "E_qowu",        "E_qpfoopriv",
-    "E_qpms",          "E_qst",         "E_xghg",        "E_xghg_g",      "E_xghgd_g",
-    "E_xghgdA",        "E_xghgdB",      "E_xghgm_g",     "E_xghgmA"};
+    "E_p_landsupplyA", "E_p_tldemA",    "E_qfa1",        "E_qowu",        "E_qpms",
+    "E_qst",           "E_shrfoodexp",  "E_shrpragexp",  "E_shrsvcesexp", "E_xghg",
+    "E_xghg_g",        "E_xghgd_g",     "E_xghgdA",      "E_xghgdB",      "E_xghgm_g",
+    "E_xghgmA"};
 
 // The real check on the first step's matrix: no block beyond those of kNotReal fails. The blocks
 // whose variables are typed by their meaning balance: the capital stock, the labour force and the

@@ -120,6 +120,9 @@ std::vector<std::int32_t> make_homogeneous(Simulation& s, const Database& db) {
   place_true_records(s, db);
   place_value_records(s);
   type_variables(s, true);
+  // The food quantity (E_c1_r's v140) and the real spending it follows (E_slackfood's v166).
+  if (food_on_real_spending(db))
+    for (std::size_t v : {140U, 166U}) s.variables.at(v - 1).vpq = 'q';
   place_change_records(s);
   place_revenue_links(s);
   place_share_totals(s);

@@ -45,6 +45,10 @@ void place_records(Simulation& s, const std::vector<TrueRecord>& table);
 // The generic records that carry FENMOR's own terms (the accounting identities, GDP and the trade
 // and Armington prices), in place of the invented ones at their places.
 void place_true_records(Simulation& s, const Database& db);
+// Whether E_slackfood makes the households' food quantity of their real spending (the default
+// database: neither the make matrix, the make record nor --income-share), v140 and v166 then
+// quantities.
+bool food_on_real_spending(const Database& db);
 
 // The generic records whose rows the compiled blocks weigh in money (value_records.cpp): each
 // entry scales with the values as its row does over its column, so that a change of the money

@@ -224,7 +224,8 @@ const std::vector<TrueRecord>& true_records() {
         {3096, "pgdp", {}, {}, 298, {}, '+'},
         {3089, "v100", {}, {}, 0, {}, '+', 1.2F},
         {3097, "v100", {}, {}, 0, {}, '+', 1.2F},
-        // E_slackfood(r): the food share's slack is the share's change (the invented v239, which
+        // E_slackfood(r) with the make matrix (the default database's: place_true_records): the
+        // food share's slack is the share's change (the invented v239, which
         // E_shrfoodexp's record leaves free) less the change its real private spending per head
         // makes, v166 = v239 + yp - pop - ppriv, as the other two groups' rows weigh pop and yp;
         // before, v166 by the changes of four tax ratios (del_taxric to del_taxrinc) with invented
@@ -649,6 +650,8 @@ void place_standard_emissions(Simulation& s) {
 
 }  // namespace
 
+bool food_on_real_spending(const Database& db) { return !db.make_supply && !db.make_record && !db.income_share; }
+
 void place_true_records(Simulation& s, const Database& db) {
   // The invented variables that the purchasers' prices of investment take as their tax wedges,
   // named by their roles (the store names none). So are the routes' totals and preference shifts
@@ -688,6 +691,16 @@ void place_true_records(Simulation& s, const Database& db) {
     place_records(s, {{2418, "qc", {}, {}, MAKEBCOM, {}, '+'}, {2419, "qca", {1, 3, 2}, {ACTS}, MAKEB, {1, 3, 2}, '-'}});
   else
     place_records(s, {{2419, "v236", {}, {}, 0, {}, '+', -1.0F}});
+  // E_slackfood(r) on the default database: the households' food quantity (E_c1_r's v140 = v166,
+  // which E_qpfoopriv weighs by PFOODEXP) follows their real spending, v166 = yp - ppriv, a
+  // quantity; its records on the food share's shift v239 and on pop enter nothing. With v239 free
+  // the food rows held the food purchases beside E_qpaB's demand by nothing: the repair held 3 pds
+  // at 3 regions, 10 ppa at 6 and 42 at 9 (none, 4, 33 now; condition the same at 2 and 4 regions
+  // by the estimate, 15 % better at 2 exactly, 17 % at 3, 47 % at 5). On the make matrix the freed pds(c3,r1) sets the 1-norm at 3
+  // regions (1.8 times worse), so not there; nor with yp = y (--income-share), which the food rows
+  // then hold twice (2.65e6 against 1.42e6 at 3 regions).
+  if (food_on_real_spending(db))
+    place_records(s, {{3078, "v3", {}, {}, 0, {}, '+', 0.0F}, {3080, "v3", {}, {}, 0, {}, '+', 0.0F}});
   // E_yp(r) with the households' spending a fixed share of income (--income-share): yp = y, its
   // record on the invented v234 entering nothing. Without it yp = v241 - 1.2 v234, GDP's value less
   // a shift that no other row holds, so that v234 takes up the row and the food rows set yp.

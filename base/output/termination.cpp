@@ -280,17 +280,17 @@ void kqstop(std::string_view errmes) {
   e = fin.buffer();
   kqrpt(isrpt, rptun, e);
   // 15. Every file still registered is kept (the LOG and the report file once they have their last lines).
-  const auto keep_registered = [&](bool all) {
+  const auto keep_registered = [&](bool log_too, bool report_too) {
     for (termination_types::file_termination* n = termination_types::ft_start.get(); n;) {
       termination_types::file_termination* next = n->next.get();
       const std::int32_t unit = n->unit_nr;
       e = fin.buffer();
-      if ((all || !((log_open && unit == logun) || (isrpt && unit == rptun))) && file_closer.is_open(unit))
-        file_closer.close(unit, "keep", e);
+      const bool later = (!log_too && log_open && unit == logun) || (!report_too && isrpt && unit == rptun);
+      if (!later && file_closer.is_open(unit)) file_closer.close(unit, "keep", e);
       n = next;
     }
   };
-  keep_registered(false);
+  keep_registered(false, false);
   // 15a. A failed run leaves none of its work files behind (unless they are kept for debugging); a LOG
   // that is one goes when it is closed, below.
   if (drop_work_files) {
@@ -339,10 +339,11 @@ void kqstop(std::string_view errmes) {
     kq_output::kq_to_out_1('f', logun, (" This run ended " + stamp.str()).substr(0, 75));
     clseq(logun, "keep", e);
   }
-  // 14. Report file.
-  report_file(fin);
-  keep_registered(true);
+  keep_registered(true, false);
   settle(starts_e(fin.text), -1);
+  // 14. Report file, once every result is settled: its status is the run's.
+  report_file(fin);
+  keep_registered(true, true);
   kq_run_lock::release();
   // 16. Servant Finished file.
   servant_finished_file(fin);

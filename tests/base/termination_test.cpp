@@ -236,45 +236,59 @@ TEST_F(Termination, ServantFinishedFileHoldsOneLineAndAFailedWriteIsAnError) {
   }
 }
 
-// The results reach the disk before the report file takes its last lines: a result whose sync fails
-// makes the report's status an error, with the line that names the file, as the exit status is.
+// The report file takes its last lines once the results are settled: a result whose sync fails (the
+// Solution file, or the LOG, which is synced after its last lines) makes the report's status an error,
+// with the line that names the file, as the exit status is.
 TEST_F(Termination, AFailedSyncOfAResultIsTheReportFilesStatus) {
-  ScratchDir dir;
-  const std::string result = dir.file("run.sl4"), report = dir.file("run.rpt");
-  fio::testing::reset();
-  fio::set_result_staging(true);
-  fio::stage_result(result);
-  fio::OpenSpec spec;
-  spec.status = fio::Status::replace;
-  spec.access = fio::Access::sequential;
-  spec.form = fio::Form::formatted;
-  std::string msg;
-  spec.file = result;
-  ASSERT_EQ(fio::open(61, spec, &msg), 0) << msg;
-  ASSERT_EQ(fio::write_line(61, "results"), 0);
-  ASSERT_EQ(fio::close(61), 0);
-  spec.file = report;
-  ErrorText e;
-  std::int32_t unit = 0;
-  kqunit("new", unit, e);
-  ASSERT_EQ(fio::open(unit, spec, &msg), 0) << msg;
-  kqsrpt(true, unit, e);
-  fio::testing::fail_operations(fio::testing::Op::sync, 1);
-  const int status = status_of([] { termination::kqstop(""); });
-  EXPECT_EQ(fio::testing::failures_injected(fio::testing::Op::sync), 1);
-  std::string lines;  // the report file's (the unit's lines are captured)
-  for (const std::string& l : test_support::captured_unit_lines[unit]) lines += l + "\n";
-  kqsrpt(false, 0, e);
-  fio::set_result_staging(false);
-  fio::testing::reset();
-  std::string shown;
-  for (const auto& l : cap.terminal) shown += l + "\n";
-  EXPECT_EQ(status, 1) << shown;
-  EXPECT_NE(lines.find("Status = error\nError = E-Error writing file '" + result + "': " + std::strerror(EIO)),
-            std::string::npos)
-      << lines;
-  EXPECT_EQ(lines.find("Status = ok"), std::string::npos) << lines;
-  EXPECT_FALSE(std::filesystem::exists(result));
+  for (const bool log : {false, true}) {
+    SCOPED_TRACE(log ? "the LOG" : "the Solution file");
+    ScratchDir dir;
+    const std::string result = dir.file(log ? "run.log" : "run.sl4");
+    cap.terminal.clear();
+    test_support::captured_unit_lines.clear();
+    fio::testing::reset();
+    fio::set_result_staging(true);
+    fio::stage_result(result);
+    if (log) fio::mark_log(result, "This KESTRAL log file was created ");
+    fio::OpenSpec spec;
+    spec.status = fio::Status::replace;
+    spec.access = fio::Access::sequential;
+    spec.form = fio::Form::formatted;
+    std::string msg;
+    ErrorText e;
+    std::int32_t unit = 0, report = 0;
+    kqunit("new", unit, e);
+    spec.file = result;
+    ASSERT_EQ(fio::open(unit, spec, &msg), 0) << msg;
+    ASSERT_EQ(fio::write_line(unit, "results"), 0);
+    if (log) {
+      kqslog(true, unit, "b", e);
+    } else {
+      ASSERT_EQ(fio::close(unit), 0);
+    }
+    kqunit("new", report, e);
+    spec.file = dir.file("run.rpt");
+    ASSERT_EQ(fio::open(report, spec, &msg), 0) << msg;
+    kqsrpt(true, report, e);
+    termination_types::add_file_handle(report, "created", "keep", "run.rpt");  // kept only after its last lines
+    fio::testing::fail_operations(fio::testing::Op::sync, 1);
+    const int status = status_of([] { termination::kqstop(""); });
+    EXPECT_EQ(fio::testing::failures_injected(fio::testing::Op::sync), 1);
+    std::string lines;  // the report file's (the unit's lines are captured)
+    for (const std::string& l : test_support::captured_unit_lines[report]) lines += l + "\n";
+    kqsrpt(false, 0, e);
+    kqslog(false, 0, "n", e);
+    fio::set_result_staging(false);
+    fio::testing::reset();
+    std::string shown;
+    for (const auto& l : cap.terminal) shown += l + "\n";
+    EXPECT_EQ(status, 1) << shown;
+    EXPECT_NE(lines.find("Status = error\nError = E-Error writing file '" + result + "': " + std::strerror(EIO)),
+              std::string::npos)
+        << lines;
+    EXPECT_EQ(lines.find("Status = ok"), std::string::npos) << lines;
+    EXPECT_FALSE(std::filesystem::exists(result));
+  }
 }
 
 class TerminationFiles : public Termination {

@@ -84,6 +84,30 @@ TEST(FensynEconomy, EmissionsAreOfTheOrderOfThePurchasesThatEmitThem) {
   }
 }
 
+// With qo held, E_ao (ao + 1.6 (qint - qo)) lets an activity scale its inputs against ao at fixed
+// prices with the net weight 1 - 1.6 (1 - s) of its top nest's elasticity s, zero at 0.375: a1 in r9
+// at scale 5 had 0.352 (weight -0.04), and the largest column of the inverse rested on E_ao(a1,r9)
+// (2.49e8; 1.52e8 with the value at the band's edge, 0.3375). Every top-nest elasticity keeps 0.0375 from it.
+TEST(FensynEconomy, NoTopNestElasticityLeavesAnActivitysScaleFree) {
+  constexpr std::int32_t kElProd = 11;
+  for (const std::int32_t scale : {1, 5}) {
+    SCOPED_TRACE(scale);
+    const fensyn::Database db = database(scale);
+    const fensyn::CoefData& el = db.coef(kElProd);
+    ASSERT_EQ(el.sets.size(), 3u);
+    const std::vector<std::string>& nodes = db.set(el.sets[0]).elements;
+    const std::int32_t top = position(db, el.sets[0], "c1");
+    ASSERT_GT(top, 0);
+    std::int32_t checked = 0;
+    for (std::size_t k = 0; k < el.reals.size(); ++k) {
+      if (static_cast<std::int32_t>(k % nodes.size()) + 1 != top) continue;
+      EXPECT_GE(std::fabs(1.0 - 1.6 * (1.0 - el.reals[k])), 0.059) << "EL_PROD " << el.reals[k] << " at position " << k;
+      ++checked;
+    }
+    EXPECT_EQ(checked, db.size(el.sets[1]) * db.size(el.sets[2]));
+  }
+}
+
 // The capital stock and its depreciation as a modeller's database holds them: depreciation a few
 // percent of the stock, at rates that differ between regions, and below gross investment, so that
 // INVKERATIO = REGINV / (VKB + NETINV), the weight of investment in the capital at the end of the

@@ -16,6 +16,8 @@ namespace fensyn {
 namespace {
 
 constexpr std::int32_t kRegions = 1, kElProd = 11;
+constexpr double kAoZero = 1.0 - 1.0 / 1.6;  // the top elasticity at which E_ao's net weight vanishes
+constexpr double kAoBand = 0.0375;            // how far every top elasticity keeps from it
 
 bool negative_by_convention(std::int32_t c) { return c == 116 || c == 179; }
 // The elasticities given values in thousandths: EL_PROD (every node of the nests; up to 1.5, as a
@@ -46,6 +48,12 @@ std::string elements_at(const Database& db, const CoefData& c, std::size_t k) {
   return out;
 }
 
+// EL_PROD's node at position k is the top nest (set 30's c1, nest_stretch.cpp).
+bool top_node(const Database& db, const CoefData& c, std::size_t k) {
+  const std::vector<std::string>& nodes = db.set(c.sets.front()).elements;
+  return !nodes.empty() && nodes[k % nodes.size()] == "c1";
+}
+
 }  // namespace
 
 void elasticity_values(Database& db) {
@@ -64,6 +72,14 @@ void elasticity_values(Database& db) {
       const double top = m.coef == kElProd ? 1.5 : 3.0;
       double v = std::round((0.1 + 0.9 * x) * top * 1000.0) / 1000.0;
       if (std::fabs(v - 1.0) < 0.02) v += 0.05;
+      // The top nest's (set 30's c1): with qo held, E_ao (ao + 1.6 (qint - qo)) lets an activity scale
+      // its inputs against ao at fixed prices with the net weight 1 - 1.6 (1 - v), zero at 0.375; within
+      // 0.0375 of it the activity's scale is all but free (a1 in r9 at scale 5, 0.352: the largest
+      // column of the inverse at E_ao(a1,r9)), so such a value moves out to the band's edge on its own
+      // side, a weight of 0.06 in size. Moved up by 0.15 instead, a6 and a5 in r4 and r6 at scale 2 went
+      // to 0.543 and 0.521, and the technology shock's Gragg runs there drifted apart (1.1e-4).
+      if (m.coef == kElProd && std::fabs(v - kAoZero) < kAoBand && top_node(db, c, k))
+        v = v < kAoZero ? kAoZero - kAoBand : kAoZero + kAoBand;
       c.reals[k] = sign * static_cast<float>(v);
     }
   }

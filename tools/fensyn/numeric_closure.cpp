@@ -392,11 +392,11 @@ NumericClosure numeric_closure(const SystemPattern& p, const std::vector<float>&
     try {
       Basis b(p, values, out.exogenous);
       out.condition = b.condition(out.worst_row);
-      // The exchanges by the largest weight and by the least growth of the inverse, each greedy: the
-      // better conditioned of the two is kept (neither wins at every scale).
-      // And each again with the numeraire moved to the held price of most entries, where it has more
-      // than the role's: freed, such a column (the world margin price pt, one entry in every route's
-      // CIF price) sets the scaled 1-norm, while the role's numeraire enters a row or two.
+      // The exchanges by the largest weight and by the least growth of the inverse, each greedy, and
+      // each again with the numeraire moved to the held price of most entries where it has more than
+      // the role's (freed, such a column, the world margin price pt with one entry in every route's CIF
+      // price, sets the scaled 1-norm, while the role's numeraire enters a row or two): the better
+      // conditioned is kept (none wins at every scale).
       if (!kind.empty()) {
         const NumericClosure held = out;
         std::int32_t role = -1, widest = -1;

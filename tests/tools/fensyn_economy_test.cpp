@@ -748,6 +748,25 @@ TEST_F(FensynConditionReady, HeldColumnsStayExogenous) {
   EXPECT_EQ(file_bytes(bad + "/syn.cmf"), cmf);
 }
 
+// A Command file with CRLF line ends is read as the same statements and written back with the
+// repair's own line ends throughout: the same bytes as from the file with LF ends, no CR left.
+TEST_F(FensynConditionReady, ACrlfCommandFileIsRepairedAsItsLfTwin) {
+  const std::string lf = dir.file("lf"), crlf = dir.file("crlf");
+  fensyn_fixtures::copy_ready(shared, lf);
+  fensyn_fixtures::copy_ready(shared, crlf);
+  std::string dos;
+  for (const char c : cmf) dos += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  make_file(crlf + "/syn.cmf", dos);
+  std::ostringstream out, err, crlf_out, crlf_err;
+  const int status = fensyn::repair_command_file(shared + "/syn.eq4", lf + "/syn.cmf", out, err);
+  EXPECT_EQ(fensyn::repair_command_file(shared + "/syn.eq4", crlf + "/syn.cmf", crlf_out, crlf_err), status)
+      << crlf_err.str();
+  EXPECT_EQ(crlf_out.str(), out.str());
+  const std::string repaired = file_bytes(crlf + "/syn.cmf");
+  EXPECT_EQ(repaired.find('\r'), std::string::npos);
+  EXPECT_EQ(repaired, file_bytes(lf + "/syn.cmf"));
+}
+
 // Columns that no row can determine, which the repair used to fix: the emissions of use where there
 // is no flow have no entry (the role closure fixes them: 63 at scale 1), and invented terms held by
 // one row beside its own variable (the records enter nothing now, or the role closure holds them as

@@ -388,14 +388,16 @@ NumericClosure numeric_closure(const SystemPattern& p, const std::vector<float>&
       out.condition = b.condition(out.worst_row);
       // The exchanges by the largest weight and by the least growth of the inverse, each greedy: the
       // better conditioned of the two is kept (neither wins at every scale).
-      NumericClosure least = out;
-      if (!kind.empty() && take_up_prices(p, values, exogenous, preference, kind, b, out, false)) {
-        out.condition_before = out.condition;
-        out.condition = Basis(p, values, out.exogenous).condition(out.worst_row);
-        if (take_up_prices(p, values, exogenous, preference, kind, b, least, true)) {
-          least.condition_before = least.condition;
-          least.condition = Basis(p, values, least.exogenous).condition(least.worst_row);
-          if (least.condition < out.condition) out = std::move(least);
+      if (!kind.empty()) {
+        NumericClosure least = out;
+        if (take_up_prices(p, values, exogenous, preference, kind, b, out, false)) {
+          out.condition_before = out.condition;
+          out.condition = Basis(p, values, out.exogenous).condition(out.worst_row);
+          if (take_up_prices(p, values, exogenous, preference, kind, b, least, true)) {
+            least.condition_before = least.condition;
+            least.condition = Basis(p, values, least.exogenous).condition(least.worst_row);
+            if (least.condition < out.condition) out = std::move(least);
+          }
         }
       }
     } catch (const lhscond::Error&) {

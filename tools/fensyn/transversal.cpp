@@ -585,6 +585,13 @@ std::vector<std::int64_t> first_columns(const EquationsFile& f) {
   return first;
 }
 
+// A line of a Command file without the CR of a CRLF line end.
+bool command_file_line(std::istream& in, std::string& line) {
+  if (!std::getline(in, line)) return false;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
 }  // namespace
 
 std::vector<bool> command_file_closure(const EquationsFile& f, const std::string& cmf) {
@@ -595,7 +602,7 @@ std::vector<bool> command_file_closure(const EquationsFile& f, const std::string
   if (!std::filesystem::is_regular_file(cmf, ec)) throw Error("E-\"" + cmf + "\" is not a regular file");
   const std::vector<std::int64_t> first = first_columns(f);
   std::vector<bool> flags(static_cast<std::size_t>(first.back()), false);
-  for (std::string line; std::getline(in, line);) {
+  for (std::string line; command_file_line(in, line);) {
     std::istringstream words(line);
     std::string kind, name, list;
     if (!(words >> kind >> name) || kind != "exogenous") continue;
@@ -803,7 +810,7 @@ int repair_command_file(const std::string& eqfile, const std::string& cmf, std::
     std::vector<std::string> lines, shocked;
     {
       std::ifstream in(cmf);
-      for (std::string line; std::getline(in, line);) {
+      for (std::string line; command_file_line(in, line);) {
         std::istringstream words(line);
         std::string kind, name;
         if (words >> kind >> name && kind == "shock") shocked.push_back(name);

@@ -1035,8 +1035,10 @@ TEST(FensynNumericClosure, TheColumnsAreTakenByPreferenceWhereTheyAreIndependent
       // 1 on row 1. Against the column's largest entry it looked dependent; against its row's it is not.
       {"a row of small entries", 2, 2, {{1, 1, 1.0F}, {1, 2, 1.0F}, {2, 2, 1e-6F}}, {false, true}, {0, 1},
        {false, false}, 2, {}, {}, 1e-3},
+      // Of the parallel columns 1 and 2 (one preference and size) the greedy pass keeps 1; 2 in its
+      // place scales rows 2 and 3 the better.
       {"an ill-conditioned basis", 3, 4, kIllConditioned, {false, false, true, true}, {0, 0, 1, 4},
-       {false, true, false, false}, 3, {2}, {}, 1e-4},
+       {true, false, false, false}, 3, {1}, {}, 1e-4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -1224,6 +1226,34 @@ TEST(FensynNumericClosure, TheConditionIsExactWhereTheOrderAllows) {
   ASSERT_EQ(n.rank, 4);
   EXPECT_NEAR(n.condition, 9.0, 1e-12);
   EXPECT_EQ(n.worst_row, 2);
+}
+
+// Of two columns of one preference and size the greedy pass keeps the first: columns 2 (1, 0.9) and 3
+// (1, -1) each complete column 1 (1, 1), offered first. Kept with 1, column 2 makes the condition 40
+// (1-norm 2, the inverse's 20), column 3 makes it 2, so 3 takes 2's place. Of another preference 3 is
+// not tried.
+TEST(FensynNumericClosure, OfColumnsOfOnePreferenceAndSizeTheBetterConditionedIsKept) {
+  struct Case {
+    const char* what;
+    std::vector<Entry> entries;
+    std::vector<bool> given;
+    std::vector<std::int32_t> preference;
+    std::vector<bool> exogenous;  // expected
+    double condition;
+  };
+  const std::vector<Entry> tie = {{1, 1, 1.0F}, {2, 1, 1.0F}, {1, 2, 1.0F}, {2, 2, 0.9F}, {1, 3, 1.0F}, {2, 3, -1.0F}};
+  const Case cases[] = {
+      {"a tie", tie, {false, false, false}, {0, 0, 0}, {false, true, false}, 2.0},
+      {"another preference", tie, {false, false, true}, {0, 0, 1}, {false, false, true}, 40.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto [p, v] = matrix(2, 3, c.entries);
+    const fensyn::NumericClosure n =
+        fensyn::numeric_closure(p, v, c.given, c.preference, 1e-3, 1e-5, {}, {}, {true, false, false});
+    EXPECT_EQ(n.exogenous, c.exogenous);
+    EXPECT_NEAR(n.condition, c.condition, 1e-6 * c.condition);  // 0.9 in single precision
+  }
 }
 
 // A held price of more entries than the numeraire may take the numeraire's place: the prices 1 to 4

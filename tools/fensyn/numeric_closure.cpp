@@ -241,6 +241,13 @@ class Basis {
     solver_->solve_transposed(y);
     return y;
   }
+  // The solution for row r's unit right-hand side (0-based), by position.
+  std::vector<double> unit_solution(std::int32_t r) const {
+    std::vector<double> x(static_cast<std::size_t>(a_.n), 0.0);
+    x[static_cast<std::size_t>(r)] = 1.0;
+    solver_->solve(x);
+    return x;
+  }
   const std::vector<std::int32_t>& columns() const { return column_; }
 
  private:
@@ -343,6 +350,58 @@ bool take_up_prices(const SystemPattern& p, const std::vector<float>& values, co
   return any;
 }
 
+// The most exchanges break_ties() tries (each a factorisation and an estimate), and the kept columns
+// of the inverse's largest column it looks at.
+constexpr int kMostTrials = 8;
+constexpr std::size_t kMostPlaces = 4;
+
+// The greedy pass keeps the first of the columns of one preference and size, which need not be the
+// better conditioned. The kept columns of the largest components in the inverse's largest column (the
+// mode the condition rests on) are each tried in exchange for a given-up column of their preference and
+// size that takes their place (a weight of at least kSwapShare of the largest in its combination), at
+// most kMostTrials in all; an exchange is kept where the condition falls by more than 1 percent.
+template <typename Key>
+void break_ties(const SystemPattern& p, const std::vector<float>& values, const std::vector<std::int32_t>& order, const Key& key,
+                std::optional<Basis>& b, NumericClosure& out) {
+  if (out.worst_row < 1) return;
+  int trials = 0;
+  std::vector<double> x = b->unit_solution(out.worst_row - 1);
+  std::vector<std::pair<double, std::int32_t>> places;
+  for (std::size_t q = 0; q < x.size(); ++q) places.push_back({std::abs(x[q]), static_cast<std::int32_t>(q)});
+  const std::size_t most = std::min(kMostPlaces, places.size());
+  std::partial_sort(places.begin(), places.begin() + static_cast<std::ptrdiff_t>(most), places.end(),
+                    [](const auto& u, const auto& v) { return u.first > v.first; });
+  places.resize(most);
+  for (const auto& [size, q] : places) {
+    const std::int32_t k = b->columns()[static_cast<std::size_t>(q)];
+    for (const std::int32_t j : order) {
+      if (!out.exogenous[static_cast<std::size_t>(j)] || key(j) != key(k)) continue;
+      const std::vector<double> c = b->combination(p, values, j);
+      double big = 0.0;
+      for (double w : c) big = std::max(big, std::abs(w));
+      if (big == 0.0 || std::abs(c[static_cast<std::size_t>(q)]) < kSwapShare * big) continue;
+      if (trials++ == kMostTrials) return;
+      std::vector<bool> trial = out.exogenous;
+      trial[static_cast<std::size_t>(k)] = true;
+      trial[static_cast<std::size_t>(j)] = false;
+      try {
+        std::optional<Basis> t;
+        t.emplace(p, values, trial);
+        std::int32_t worst = 0;
+        const double condition = t->condition(worst);
+        if (condition >= 0.99 * out.condition) continue;
+        out.exogenous = std::move(trial);
+        out.condition = condition;
+        out.worst_row = worst;
+        b.emplace(p, values, out.exogenous);
+        break;  // the positions have moved: the next place is looked at in the new basis
+      } catch (const lhscond::Error&) {
+        // singular outright: not this exchange
+      }
+    }
+  }
+}
+
 }  // namespace
 
 NumericClosure numeric_closure(const SystemPattern& p, const std::vector<float>& values, const std::vector<bool>& exogenous,
@@ -398,8 +457,11 @@ NumericClosure numeric_closure(const SystemPattern& p, const std::vector<float>&
     if (!elim.pivoted(r)) out.unspanned_rows.push_back(r + 1);
   if (out.rank == nrow && nrow > 0) {
     try {
-      Basis b(p, values, out.exogenous);
-      out.condition = b.condition(out.worst_row);
+      std::optional<Basis> kept;
+      kept.emplace(p, values, out.exogenous);
+      out.condition = kept->condition(out.worst_row);
+      break_ties(p, values, order, [&](std::int32_t j) { return std::pair{rank(j), entries(j)}; }, kept, out);
+      const Basis& b = *kept;
       // The exchanges by the largest weight and by the least growth of the inverse, each greedy, and
       // each again with the numeraire moved to the held price of most entries where it has more than
       // the role's (freed, such a column, the world margin price pt with one entry in every route's CIF

@@ -453,13 +453,18 @@ class FensynConditionReady : public fensyn_fixtures::ReadyTest {};
 TEST_F(FensynConditionReady, TheFirstStepsLeftHandSideStaysBelowTheBound) {
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
-  EXPECT_LT(r.scaled_condition, 4.0e5);  // 3.57e5 with the food quantity on real spending (3.61e5 with the final demands grown, 4.65e5 before, 5.14e5 before E_qc's exogenous supply)
+  // 3.01e5 exactly (estimate 2.61e5) with the better conditioned of columns of one size kept (3.57e5 with
+  // the food quantity on real spending, 3.61e5 with the final demands grown, 4.65e5 before, 5.14e5 before
+  // E_qc's exogenous supply)
+  EXPECT_LT(r.scaled_condition, 3.4e5);
 }
 
 // The repair tries the trade flows from the region before each destination offered last too, and
 // keeps the better conditioned closure, the late flows where the two lie within 1 percent: at 3
-// regions both give 3.57e5 and the late flows are kept (6.32e5 against 3.60e5 while E_slackfood's
-// free share v239 took up the food rows; 1.06e6 before that).
+// regions the late flows give 3.01e5 and are kept (6.32e5 against 3.60e5 while E_slackfood's
+// free share v239 took up the food rows; 1.06e6 before that). The repair's figure is the block
+// estimate of 16 test columns: the exact condition within 1 percent here, where lhscond's default
+// block of two stops at 2.61e5.
 TEST_F(FensynConditionReady, TheRepairKeepsTheBetterOfTheTwoOrders) {
   const std::string out = file_bytes(shared + "/repair.out");
   const std::string key = "trade flows from the region before the destination offered last: condition estimate ";
@@ -467,8 +472,9 @@ TEST_F(FensynConditionReady, TheRepairKeepsTheBetterOfTheTwoOrders) {
   ASSERT_NE(at, std::string::npos) << out;
   const double late = std::atof(out.c_str() + at + key.size());
   EXPECT_EQ(out.substr(out.find('\n', at) - 6, 7), ", kept\n") << out;
-  const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
-  EXPECT_NEAR(late / r.scaled_condition, 1.0, 0.01);
+  const lhscond::Report r =
+      lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"), 2, true);
+  EXPECT_NEAR(late / r.exact_scaled_condition, 1.0, 0.01);
 }
 
 // At scale 2 (6 regions and commodities, the repaired closure) the condition grows with the sources

@@ -616,21 +616,25 @@ TEST_F(LhscondReady, RefusesAnEquationsFileWithADamagedCount) {
   }
 }
 
-// The estimate never passes the largest column of the inverse and, in blocks of two, stops within 15
-// percent of it on the ready database (12.7 percent short with the final demands grown with the
-// regions, 1.80e4 against 2.07e4; within 10 percent before).
+// The estimate never passes the largest column of the inverse and, in blocks of two or three, stops
+// within 15 percent of it on the ready database (13.3 percent short, 7.20e3 against 8.30e3, with the
+// better conditioned of columns of one size kept, blocks of three exact before; 12.7 percent with the
+// final demands grown with the regions, 1.80e4 against 2.07e4; within 10 percent before); in blocks of
+// sixteen (the repair's) it meets it.
 TEST_F(LhscondReady, TheEstimateMeetsTheLargestColumnOfTheInverse) {
   const Matrix a = lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf");
   const lhscond::Report one = lhscond::condition_report(a, 1), two = lhscond::condition_report(a, 2),
-                        three = lhscond::condition_report(a, 3, true);
-  const double exact = three.exact_scaled_inverse_norm;
+                        three = lhscond::condition_report(a, 3), sixteen = lhscond::condition_report(a, 16, true);
+  const double exact = sixteen.exact_scaled_inverse_norm;
   EXPECT_GE(exact, 1.0);
-  EXPECT_EQ(three.exact_worst_row, three.worst_row);
-  for (const auto& [r, below] : {std::pair{&one, 0.65}, std::pair{&two, 0.15}, std::pair{&three, 1e-9}}) {
+  EXPECT_EQ(sixteen.exact_worst_row, sixteen.worst_row);
+  for (const auto& [r, below] :
+       {std::pair{&one, 0.65}, std::pair{&two, 0.15}, std::pair{&three, 0.15}, std::pair{&sixteen, 1e-9}}) {
     EXPECT_LE(r->scaled_inverse_norm, exact * (1 + 1e-9));
     EXPECT_GE(r->scaled_inverse_norm, exact * (1 - below));
   }
-  EXPECT_LE(three.condition, three.exact_condition * (1 + 1e-9));
+  EXPECT_LE(sixteen.condition, sixteen.exact_condition * (1 + 1e-9));
+  EXPECT_GE(sixteen.condition, three.condition);
   EXPECT_GE(three.condition, two.condition);
   EXPECT_GE(two.condition, one.condition);
 }

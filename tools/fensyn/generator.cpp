@@ -2,6 +2,7 @@
 // statement, the files and the Command file, and the read-back of what was written.
 #include <algorithm>
 #include <cstdio>
+#include <csignal>
 #include <filesystem>
 #include <system_error>
 #include <fstream>
@@ -544,6 +545,9 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
 }  // namespace
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  // A file-size limit makes the write that passes it fail, reported with the file's name, instead of
+  // ending the process without a word and a file cut short.
+  std::signal(SIGXFSZ, SIG_IGN);
   try {
     return run_options(args, out, err);
   } catch (const std::bad_alloc&) {

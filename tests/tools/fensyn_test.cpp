@@ -387,6 +387,32 @@ TEST_F(FensynFiles, TheProgramRunsThePreliminaryPassThroughEveryFormulaGroup) {
         << set;
 }
 
+// A folder of the user's that holds files of the names fensyn writes is refused with nothing written;
+// one fensyn wrote into before (its mark) is written again.
+TEST(FensynProgram, RefusesAFolderOfTheUsersFiles) {
+  const ScratchDir scratch;
+  const std::string d = scratch.file("db");
+  std::filesystem::create_directories(d);
+  make_file(d + "/base.har", "my own data\n");
+  make_file(d + "/syn.cmf", "! my closure\n");
+  make_file(d + "/notes.txt", "notes\n");
+  std::ostringstream out, err;
+  EXPECT_EQ(fensyn::run({"--scale", "1", d}, out, err), 1);
+  EXPECT_EQ(err.str(), "E-\"" + d + "\" holds files that fensyn did not write (base.har, syn.cmf): nothing written; move them away or name another folder\n");
+  EXPECT_EQ(file_bytes(d + "/base.har"), "my own data\n");
+  EXPECT_EQ(file_bytes(d + "/syn.cmf"), "! my closure\n");
+  EXPECT_FALSE(std::filesystem::exists(d + "/fenmor.axs"));
+  EXPECT_FALSE(std::filesystem::exists(d + "/.fensyn"));
+  // A folder of other files only is written into, and again.
+  std::filesystem::remove(d + "/base.har");
+  std::filesystem::remove(d + "/syn.cmf");
+  for (int k = 0; k < 2; ++k) {
+    err.str("");
+    EXPECT_EQ(fensyn::run({"--scale", "1", d}, out, err), 0) << err.str();
+  }
+  EXPECT_EQ(file_bytes(d + "/notes.txt"), "notes\n");
+}
+
 // The program is placed into the folder; one that is not there is found before anything is written,
 // and the folder's own program given again (a run into the same folder) stays as it is.
 TEST(FensynProgram, PlacesTheProgramAndKeepsTheFoldersOwn) {

@@ -273,7 +273,10 @@ class OwnLu {
     };
     // First pass.
     watched("load", [&] { load(p.first); });
-    watched("analyse", [&] { f.analyse = timed([&] { analyse(p.first); }); });
+    watched("analyse", [&] {
+      clear_for_analyse(n);
+      f.analyse = timed([&] { analyse(p.first); });
+    });
     mix_keep();
     if (info_[0] == -3) return grow(out);
     if (info_[0] < 0) return fail("analyse");
@@ -302,6 +305,7 @@ class OwnLu {
     // The next pass as the program does it: reanalysed with the kept structure and pivots, then JOB 1.
     watched("reload", [&] { load(p.next); });
     watched("next pass", [&] {
+      clear_for_analyse(n);
       f.refactor = timed([&] { analyse(p.next); });
       mix_keep();
       if (info_[0] >= 0) f.refactor += timed([&] { factorize(n, p.next, 1); });
@@ -312,6 +316,7 @@ class OwnLu {
     record(f, errors_of(p.next, mix(solve(n, p.b_next, 2)), p.b_next));
     // The variant with entries below the block diagonal: the reuse fails and the structure is recomputed.
     load(p.changed);
+    clear_for_analyse(n);
     f.changed = timed([&] { analyse(p.changed); });
     mix_keep();
     if (info_[0] >= 0) f.changed += timed([&] { factorize(n, p.changed, 1); });
@@ -368,11 +373,15 @@ class OwnLu {
   std::int32_t la() const {
     return static_cast<std::int32_t>(std::min(xqmnz::eqrow.size(), xqmnz::eqcoef.size()));
   }
-  void analyse(const Matrix& a) {
-    const std::int32_t n = a.n;
+  // KEEP cleared before each analyse, outside its time: the program's driver hands the analyse its KEEP as the
+  // last one left it; cleared, every word the digest reads is the analyse's own.
+  void clear_for_analyse(std::int32_t n) {
     keep_.assign(static_cast<std::size_t>(n) * 9 + 2, 0);
     info_.assign(12, 0);
     lindepj_.deallocate();
+  }
+  void analyse(const Matrix& a) {
+    const std::int32_t n = a.n;
     float rinfo = 0.0F;
     ma48mod::ma48a_clean(n, n, static_cast<std::int32_t>(a.entries.size()), 1, la(), xqmnz::eqcoef.view(),
                          xqmnz::eqrow.view(), xqmnz::eqcol.view(), view(keep_), cview(cntl_), cview(icntl_),

@@ -26,6 +26,7 @@
 #include "base/run/xqdebg.hpp"
 #include "base/text/kq_element_text.hpp"
 #include "base/text/kq_textnum.hpp"
+#include "base/text/kq_words.hpp"
 #include "base/text/m_str.hpp"
 #include "cmf/complists.hpp"
 #include "cmf/cmcomps.hpp"
@@ -90,12 +91,6 @@ FArrayView<T, 1> view_of(std::vector<T>& v) {
 template <typename T>
 FArrayView<const T, 1> cview_of(const std::vector<T>& v) {
   return FArrayView<const T, 1>(v.data(), {FBounds{1, static_cast<std::int64_t>(v.size())}});
-}
-
-bool same_text(std::string_view a, std::string_view b, ErrorText& errmes) {
-  bool same = false;
-  icceq2(a, b, same, errmes);
-  return same;
 }
 
 // One call of the shock reader.

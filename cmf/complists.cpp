@@ -63,7 +63,7 @@ void ssctl(char ch1, std::int32_t, std::int32_t schlst, FlagsIn chlst, std::int3
     if (n == 0) continue;
     const char first = chlst(p);
     std::int32_t count = 0;
-    if (n < 1 || alike_from_first(chlst, p, n) == n) {
+    if (alike_from_first(chlst, p, n) == n) {
       count = first == ch1 ? n : 0;
     } else {
       for (std::int32_t j = 1; j <= n; ++j) {

@@ -43,12 +43,6 @@ void say(const P&... p) {
   kq_output::kq_to_out('t', 0, p...);
 }
 
-bool same_text(std::string_view a, std::string_view b, ErrorText& e) {
-  bool same = false;
-  icceq2(a, b, same, e);
-  return same;
-}
-
 // The tests of a value-file item; NaN passes "nonzero" only, -0 is zero.
 enum class Test { zero, nonzero, positive, negative };
 bool passes(Test t, float v) {

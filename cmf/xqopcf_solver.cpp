@@ -431,7 +431,9 @@ void arithmetic_statements(OptionReader& r, CommandFileOptions& s) {
   xqrun1::numthreadsforfm = xqrun1::numthreadsforsm = xqrun1::numthreadsforbs = xqrun1::numthreadsforud = 1;
   std::int32_t n = 0;
   if (r.integer("threads =", 3, n)) {
-    if (n < 1) return r.out_of_range("threads = *", decimal_text(n), "at least 1");
+    // The main thread and the four extra threads that submatrix entry keeps triplet arrays for.
+    constexpr std::int32_t most_threads = 5;
+    if (n < 1 || n > most_threads) return r.out_of_range("threads = *", decimal_text(n), "between 1 and 5");
     xqrun1::numthreadsforsm = xqrun1::numthreadsforud = n;
   }
 }

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <new>
 #include <span>
 #include <string>
@@ -867,14 +868,34 @@ struct fill_event {
   std::int32_t step, col, row;
 };
 
+// Room for elements that are written before they are read: grown, never shrunk, new elements left unset.
+template <typename T>
+struct room {
+  std::unique_ptr<T[]> p;
+  std::size_t n = 0;
+  T* data() { return p.get(); }
+  std::size_t size() const { return n; }
+  T& operator[](std::size_t i) { return p[i]; }
+  // At least `size` elements, the first `kept` of them as they were.
+  void grow(std::size_t size, std::size_t kept = 0) {
+    if (size <= n) return;
+    auto q = std::make_unique_for_overwrite<T[]>(size);
+    if (kept > 0) std::copy_n(p.get(), std::min(kept, n), q.get());
+    p = std::move(q);
+    n = size;
+  }
+};
+
 // The replay's work arrays, one set a thread, kept from block to block and given back when the analysis ends.
 struct replay_work {
-  std::vector<std::int32_t> step_of_row, step_of_col, mark, pattern, heap, lrow;
-  std::vector<std::int64_t> lstart;
+  std::vector<std::int32_t> step_of_row, step_of_col, mark, heap;
   std::vector<std::uint64_t> step_bits, step_words;  // the pending steps past four: a bit a step, a bit a word
-  std::vector<float> x, lval, pivot_value;
-  std::vector<char> in_aug;  // in_aug[i]: row i's entry of the column at hand is in its fill-in list
+  room<std::int32_t> pattern, lrow;
+  room<std::int64_t> lstart;
+  room<float> x, lval, pivot_value;
+  room<char> in_aug;  // in_aug[i]: row i's entry of the column at hand is in its fill-in list
   std::vector<fill_event> fills;
+  std::int32_t stamp = 0;  // the last mark given: the marks kept from earlier blocks are at most this
 };
 replay_work& work_of_thread() {
   thread_local replay_work w;
@@ -921,26 +942,35 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
   // The work arrays, kept across the blocks of an analysis (their room, not their contents: each is set afresh).
   replay_work& w = work_of_thread();
   std::vector<std::int32_t>&step_of_row = w.step_of_row, &step_of_col = w.step_of_col, &mark = w.mark,
-  &pattern = w.pattern, &heap = w.heap, &lrow = w.lrow;
-  std::vector<std::int64_t>& lstart = w.lstart;
+                            &heap = w.heap;
   std::vector<std::uint64_t>&step_bits = w.step_bits, &step_words = w.step_words;
-  std::vector<float>&x = w.x, &lval = w.lval, &pivot_value = w.pivot_value;
-  std::vector<char>& in_aug = w.in_aug;
+  room<std::int32_t>&pattern = w.pattern, &lrow = w.lrow;
+  room<std::int64_t>& lstart = w.lstart;
+  room<float>&x = w.x, &lval = w.lval, &pivot_value = w.pivot_value;
+  room<char>& in_aug = w.in_aug;
   std::vector<fill_event>& fills = w.fills;
+  // Only what is read before it is written is cleared: the step maps and the pending steps' bits. A row's value,
+  // its fill-in flag and its slot among the rows at hand are written when it is marked, an L column and its pivot
+  // when its step holds; the marks go on from the last block's (cleared when they grow), so none left is live.
   try {
     step_of_row.assign(static_cast<std::size_t>(m) + 1, 0);
     step_of_col.assign(static_cast<std::size_t>(n) + 1, 0);
-    mark.assign(static_cast<std::size_t>(m) + 1, 0);
-    in_aug.assign(static_cast<std::size_t>(m) + 1, 0);
-    x.assign(static_cast<std::size_t>(m) + 1, 0.0F);
-    pattern.assign(static_cast<std::size_t>(m) + 1, 0);
+    if (mark.size() < static_cast<std::size_t>(m) + 1 ||
+        w.stamp > std::numeric_limits<std::int32_t>::max() - 2 * n - ns - 2) {
+      mark.assign(std::max(mark.size(), static_cast<std::size_t>(m) + 1), 0);
+      w.stamp = 0;
+    }
+    in_aug.grow(static_cast<std::size_t>(m) + 1);
+    x.grow(static_cast<std::size_t>(m) + 1);
+    pattern.grow(static_cast<std::size_t>(m) + 1);
     heap.assign(4, 0);
     step_bits.assign(static_cast<std::size_t>(ns) / 64 + 1, 0);
     step_words.assign(static_cast<std::size_t>(ns) / 4096 + 1, 0);
-    lstart.assign(static_cast<std::size_t>(ns) + 2, 0);
-    pivot_value.assign(static_cast<std::size_t>(ns) + 1, 0.0F);
-    lrow.assign(static_cast<std::size_t>(ne) + 1, 0);
-    lval.assign(static_cast<std::size_t>(ne) + 1, 0.0F);
+    lstart.grow(static_cast<std::size_t>(ns) + 2);
+    lstart[1] = 0;
+    pivot_value.grow(static_cast<std::size_t>(ns) + 1);
+    lrow.grow(static_cast<std::size_t>(ne) + 1);
+    lval.grow(static_cast<std::size_t>(ne) + 1);
     fills.clear();
   } catch (const std::bad_alloc&) {
     lu_alloc::failed(me);
@@ -956,7 +986,7 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
   }
   auto first_of = [&](std::int32_t c) { return starts[static_cast<std::size_t>(c - 1)]; };
   auto end_of = [&](std::int32_t c) { return c < n ? starts[static_cast<std::size_t>(c)] : ne + 1; };
-  std::int32_t stamp = 0;  // mark(i) == stamp: row i is a live entry of the column at hand
+  std::int32_t stamp = w.stamp;  // mark(i) == stamp: row i is a live entry of the column at hand
   // The column at hand as the search's lists would hold it: entries in the main list (live, or of rows pivoted
   // since its last merge, whose slots hold 0), live entries in the fill-in list, and whether that list exists.
   std::int32_t count = 0, base_len = 0, n_aug = 0;
@@ -972,6 +1002,7 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
   auto eliminate = [&](std::int32_t c, std::int32_t limit) {
     screened_after = 0;
     const std::int32_t live = ++stamp;
+    w.stamp = live;
     // The arrays through plain pointers and the counts in locals (the captures are references).
     std::int32_t* const mk = mark.data();
     char* const aug = in_aug.data();
@@ -1346,8 +1377,8 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
       // columns' room grows by doubling); their largest magnitude on the way.
       const auto from = static_cast<std::size_t>(lstart[static_cast<std::size_t>(k)]);
       if (from + npat > lrow.size()) {
-        lrow.resize(std::max(2 * lrow.size(), from + npat));
-        lval.resize(lrow.size());
+        lrow.grow(std::max(2 * lrow.size(), from + npat), from);
+        lval.grow(lrow.size(), from);
       }
       std::size_t len = from;
       float mx = 0.0F;

@@ -1,6 +1,7 @@
 // The shocks of a simulation and their records on the SWK work file.
 #include "results/shocks.hpp"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -149,7 +150,8 @@ void add_newton_shock(ErrorText& errmes) {
   std::int32_t n = 1;
   for (std::int32_t v = 1; v < p; ++v) n += shcomp(v);
   incpar(vqinc5::tshock + 1, vqinc5::mmshk, "MMSHK", errmes);
-  for (std::int32_t k = vqinc5::tshock; k >= n; --k) vqinc5::shock(k + 1) = vqinc5::shock(k);
+  float* const s = vqinc5::shock.data();
+  std::copy_backward(s + n - 1, s + vqinc5::tshock, s + vqinc5::tshock + 1);
   vqinc5::shock(n) = 0.0F;
   ++vqinc5::tshock;
 }

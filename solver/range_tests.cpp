@@ -141,8 +141,10 @@ void xqcuv(std::int32_t csno, char when, const std::array<std::int32_t, 7>& dima
       const float v = off < static_cast<std::int64_t>(rarray.size()) ? rarray[static_cast<std::size_t>(off)] : 0.0F;
       if (fails(r.op, v, bound)) {
         bool show = false;
+        // Each failure counted is a warning of the run's summary, whether reported or not.
         if (when == 's') {
           ++xqrcw1::ninrw;
+          termination::kqwrn("in", 1, "range test");
           if (autacc) {
             show = true;
           } else {
@@ -153,6 +155,7 @@ void xqcuv(std::int32_t csno, char when, const std::array<std::int32_t, 7>& dima
           const bool upd = when == 'u';
           std::int32_t& count = upd ? xqrcw1::nudrw : xqrcw1::nexrw;
           ++count;
+          termination::kqwrn("in", 1, "range test");
           if (autacc) {
             show = true;
           } else {

@@ -340,7 +340,14 @@ void kqstop(std::string_view errmes) {
     clseq(logun, "keep", e);
   }
   keep_registered(true, false);
+  // The LOG reaches the disk last, after the closing line: when it cannot, the run has lost it, and
+  // the last closing line says so as the status does.
+  const bool said_success = !starts_e(fin.text);
   settle(starts_e(fin.text), -1);
+  if (said_success && starts_e(fin.text)) {
+    line(" ");
+    line(" (The program terminated with an error.)");
+  }
   // 14. Report file, once every result is settled: its status is the run's.
   report_file(fin);
   keep_registered(true, true);

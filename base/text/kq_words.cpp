@@ -167,6 +167,12 @@ void icceq2(std::string_view name1, std::string_view name2, bool& answer, ErrorT
   iccheq(name1.substr(0, trimmed_len_min1(name1)), name2.substr(0, trimmed_len_min1(name2)), answer, errmes);
 }
 
+bool same_text(std::string_view a, std::string_view b, ErrorText& errmes) {
+  bool same = false;
+  icceq2(a, b, same, errmes);
+  return same;
+}
+
 void jqtrcs(std::span<char> string, std::string_view type, ErrorText& errmes) {
   if (string.empty()) return;
   if (type.empty()) {

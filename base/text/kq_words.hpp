@@ -97,6 +97,8 @@ void chcs(std::string_view orig, std::span<char> final_text, ErrorText& errmes);
 void iccheq(std::string_view name1, std::string_view name2, bool& answer, ErrorText& errmes);
 // Equal ignoring letter case and trailing blanks.
 void icceq2(std::string_view name1, std::string_view name2, bool& answer, ErrorText& errmes);
+// icceq2's answer as a value.
+bool same_text(std::string_view a, std::string_view b, ErrorText& errmes);
 // type "UPPER"/"upper" or "LOWER"/"lower".
 void jqtrcs(std::span<char> string, std::string_view type, ErrorText& errmes);
 void kqisdg(char ch, bool& answer, ErrorText& errmes);

@@ -367,7 +367,16 @@ void command_line_steps(OndfArgs& a, ErrorText& errmes) {
     std::int32_t n = 0;
     bool doneok = false;
     kqpli(cl.stepscommandline.trimmed(), 20, n, values.view(), doneok, errmes);
-    if (!doneok || n > 3) stop("E-Expect up to 3 integers after \"-steps=\" on command line");
+    if (!doneok || n > 3) {
+      // Say what is wrong with the text: more than three counts, or not a list of counts and commas.
+      const std::string_view given = cl.stepscommandline.trimmed();
+      if (doneok)
+        say(" %% \"-steps=", given, "\" gives ", std::to_string(n), " step numbers: at most 3 are allowed.");
+      else
+        say(" %% \"-steps=", given, "\" is not a list of step numbers: give them separated by commas,\\n",
+            "   without blanks (for example -steps=2,4,6).");
+      stop("E-Expect up to 3 integers after \"-steps=\" on command line");
+    }
     for (std::int32_t k = 1; k <= n; ++k)
       if (values(k) < 1) {
         say(" %% Number of steps must be at least 1.");

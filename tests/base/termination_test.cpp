@@ -288,6 +288,12 @@ TEST_F(Termination, AFailedSyncOfAResultIsTheReportFilesStatus) {
         << lines;
     EXPECT_EQ(lines.find("Status = ok"), std::string::npos) << lines;
     EXPECT_FALSE(std::filesystem::exists(result));
+    // The last closing line agrees with the status, also after a LOG that fails once the run said success.
+    std::string closing;
+    for (const auto& l : cap.terminal)
+      if (l == "  (The program terminated with an error.)" || l == "  (The program has completed without error.)") closing = l;
+    EXPECT_EQ(closing, "  (The program terminated with an error.)") << shown;
+    EXPECT_LT(shown.find("E-Error writing file '" + result + "'"), shown.rfind(closing)) << shown;
   }
 }
 

@@ -697,4 +697,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, NextPasses, ::testing::ValuesIn(next_passes),
                            return "case" + std::to_string(info.index);
                          });
 
+// The replay keeps its work arrays from block to block, their contents unset: the marks and values the last
+// block left (the same block's, column for column, on its next pass again) must not pass for those of the block
+// at hand, nor a smaller block's room fall short of a larger one after it.
+TEST_F(BothSearches, ReplaysOfBlocksOfEverySizeInTurnTakeTheirBlocksAlike) {
+  const Shape shapes[] = {Shape{"large", 1200, 3, 0, 0, 0.2, 0, 0, 31}, Shape{"small", 300, 3, 0, 2, 0.2, 0, 0, 21},
+                          Shape{"tiny", 40, 2, 0, 0, 0.2, 0, 0, 5}, Shape{"larger", 1500, 3, 0, 0, 0.2, 0, 0, 32},
+                          Shape{"small again", 300, 3, 0, 2, 0.2, 0, 0, 22}};
+  for (const Shape& shape : shapes) {
+    start(m_ma50flo::search_settings{});
+    const Block b = make_block(shape);
+    both(b, false, std::string(shape.name) + ", first pass");
+    for (const char* pass : {", next pass", ", next pass again"}) {
+      const auto [status, now] = both(b, true, shape.name + std::string(pass));
+      EXPECT_TRUE(status.by_columns) << shape.name << pass;
+      EXPECT_TRUE(status.reused_all) << shape.name << pass;
+    }
+  }
+}
+
 }  // namespace

@@ -329,6 +329,33 @@ TEST_F(Settings, RefusalsExplainFirst) {
   }
 }
 
+// A step list from the command line that cannot be taken says what is wrong with it before the stop:
+// blanks in place of commas (the counts themselves are fine) or more than three counts.
+TEST_F(Settings, CommandLineStepListsSayWhatIsWrong) {
+  struct Case {
+    const char* steps;
+    std::vector<std::string> lines;
+  } const cases[] = {
+      {"2 4 6",
+       {" %% \"-steps=2 4 6\" is not a list of step numbers: give them separated by commas,",
+        "   without blanks (for example -steps=2,4,6)."}},
+      {"2,x", {" %% \"-steps=2,x\" is not a list of step numbers: give them separated by commas,"}},
+      {"2,4,6,8", {" %% \"-steps=2,4,6,8\" gives 4 step numbers: at most 3 are allowed."}},
+  };
+  for (const Case& c : cases) {
+    const std::string steps = c.steps;
+    EXPECT_EQ(take("method = gragg ; steps = 2 ;",
+                   [&](OndfArgs& x) {
+                     x.cl.stepssetcommandline = true;
+                     x.cl.stepscommandline = steps;
+                   }),
+              1)
+        << steps;
+    EXPECT_TRUE(said("E-Expect up to 3 integers after \"-steps=\" on command line")) << steps << "\n" << out();
+    for (const std::string& l : c.lines) EXPECT_TRUE(said(l)) << steps << "\nmissing: " << l << "\n" << out();
+  }
+}
+
 TEST_F(Settings, DoAccRunNoOnlyForOneEulerCalculation) {
   struct Case {
     const char* cmf;

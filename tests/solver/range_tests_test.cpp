@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/output/termination.hpp"
 #include "base/run/xqdebg.hpp"
 #include "lu/driver_records.hpp"
 #include "runtime/hooks.hpp"
@@ -184,6 +185,36 @@ TEST_F(RangeTests, WarningCountsAndTheirReportLimit) {
   o = test(7, 's', std::vector<float>(6, -1.0F));
   EXPECT_EQ(lines_with("fails since"), 6U);
   EXPECT_EQ(o.errmes, "");
+}
+
+// Every failure counted is a warning of the closing summary, also when the run then stops with an
+// error; a run whose values all pass ends "without warnings".
+TEST_F(RangeTests, FailuresAreCountedInTheClosingSummary) {
+  struct Case {
+    const char* name;
+    char when;
+    std::vector<float> values;
+    const char* final_message;
+    const char* summary;
+  } cases[] = {
+      {"initial", 's', std::vector<float>(6, -1.0F), "", " (There were 6 range test warnings.)"},
+      {"updated", 'u', {-1.0F, 2.0F, -3.0F}, "E-Updated value out of range", " (There was 1 range test warning.)"},
+      {"extrapolated", 'e', {-1.0F}, "", " (There was 1 range test warning.)"},
+      {"passing", 'u', {1.0F, 2.0F}, "", " (The program has completed without warnings.)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    termination::kqwrn("st", 0);  // start-up's "general" at 0
+    cap.terminal.clear();
+    test(7, c.when, c.values);
+    const std::string final_message = c.final_message;
+    const int status = status_of([&] { termination::kqstop(final_message); });
+    EXPECT_EQ(status, final_message.empty() ? 0 : 1);
+    EXPECT_TRUE(has_line(c.summary));
+    if (std::string_view(c.name) != "passing") {
+      EXPECT_EQ(lines_with("without warnings"), 0U);
+    }
+  }
 }
 
 TEST_F(RangeTests, StageSettingAndAutomaticAccuracy) {

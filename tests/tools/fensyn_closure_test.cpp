@@ -920,6 +920,21 @@ TEST(FensynTransversal, TheRepairsChangesByVariable) {
             (std::vector<std::string>{"made exogenous: 0 columns", "made endogenous: 0 columns"}));
 }
 
+// The prices and values a closure holds besides the numeraire: quantities and other kinds are not
+// counted, nor is the first numeraire held; a second numeraire held is a level besides it.
+TEST(FensynTransversal, ThePricesHeldBesidesTheNumeraire) {
+  fensyn::EquationsFile f;
+  f.variables = {"pgdpwrld", "pds", "qo", "vfob", "pxwwld", "tms"};
+  f.components = {1, 3, 2, 2, 1, 2};
+  const std::vector<char> types = {'p', 'p', 'q', 'v', 'p', 'n'};
+  EXPECT_EQ(fensyn::held_levels(f, {true, false, true, false, true, true, false, true, false, true, true}, types),
+            "prices and values held besides the numeraire: 2 columns: pds 1, vfob 1");
+  EXPECT_EQ(fensyn::held_levels(f, {true, false, false, false, true, true, false, false, true, true, true}, types),
+            "prices and values held besides the numeraire: 1 columns: pxwwld 1");
+  EXPECT_EQ(fensyn::held_levels(f, {false, false, false, false, true, true, false, false, true, false, false}, types),
+            "prices and values held besides the numeraire: 0 columns");
+}
+
 // The same changes by kind. Row 1 holds x and y alone (and e's zero), so one of them must go
 // whatever the values; z and w share rows 2 and 3 with aIr, which also reaches row 1, so giving up
 // w is the values' doing; e's one entry is 0. x had no role and aIr is technology.
@@ -1206,6 +1221,47 @@ TEST(FensynNumericClosure, APriceTakesThePlaceThatAddsLeastToTheInverse) {
   EXPECT_EQ(n.exchanges.front(), (std::pair<std::int32_t, std::int32_t>{7, 3}));
   EXPECT_EQ(n.exogenous, (std::vector<bool>{false, false, true, false, false, false, false}));
   EXPECT_LT(n.condition, 2e4);  // 1.2e4 (4.0e3 before the exchange; 3.6e4 in quantity 1's place)
+}
+
+// A held price of more entries than the numeraire may take the numeraire's place: the prices 1 to 4
+// follow the wide price 6 by shares (rows 1 to 4, as each route's CIF price follows the world margin
+// price), and row 5 ties 6 to the numeraire 7 through the quantity 5. The greedy pass keeps 1 to 5 and
+// gives up 6. Exchanged for the quantity, 6's column (1-norm 3.6) makes the condition 13; the
+// numeraire exchanged for it instead leaves 6 held as the numeraire and the condition 1, as before the
+// exchange. Where the role's numeraire is not marked (kNumeraireKind) it stays.
+TEST(FensynNumericClosure, TheNumeraireMovesToAWiderHeldPrice) {
+  constexpr std::int32_t N = fensyn::kNeverFreed;
+  std::vector<Entry> e = {{5, 5, 1.0F}, {5, 6, 1.0F}, {5, 7, -1.0F}};
+  const float share[] = {0.2F, 0.5F, 0.9F, 1.0F};
+  for (std::int32_t r = 1; r <= 4; ++r) e.push_back({r, r, 1.0F}), e.push_back({r, 6, -share[r - 1]});
+  auto [p, v] = matrix(5, 7, e);
+  const std::vector<bool> given = {false, false, false, false, false, false, true};
+  const std::vector<std::int32_t> preference = {0, 0, 0, 0, 0, 0, N};
+  struct Case {
+    const char* what;
+    std::string kinds;
+    std::vector<bool> exogenous;
+    std::int32_t numeraire;
+    std::pair<std::int32_t, std::int32_t> exchange;
+    double condition;
+  };
+  const Case cases[] = {
+      {"moved", std::string("ppppqp") + fensyn::kNumeraireKind, {false, false, false, false, true, true, false}, 6, {7, 5}, 1.0},
+      {"not marked", "ppppqpp", {false, false, false, false, true, false, true}, 0, {6, 5}, 12.96},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fensyn::NumericClosure n =
+        fensyn::numeric_closure(p, v, given, preference, 1e-3, 1e-5, std::vector<char>(c.kinds.begin(), c.kinds.end()));
+    EXPECT_EQ(n.exogenous, c.exogenous);
+    EXPECT_EQ(n.numeraire, c.numeraire);
+    ASSERT_EQ(n.exchanges.size(), 1U);
+    EXPECT_EQ(n.exchanges.front(), c.exchange);
+    EXPECT_TRUE(n.prices_left.empty());
+    EXPECT_NEAR(n.condition, c.condition, 1e-6 * c.condition);
+    EXPECT_NEAR(n.condition_before, 1.0, 1e-9);  // the greedy pass's 1 to 5
+    EXPECT_EQ(endogenous_rank(p, v, n.exogenous), 5);
+  }
 }
 
 TEST(FensynNumericClosure, ARowThatDependsOnTheOthersIsNamedWithTheWeightsOfItsDependency) {

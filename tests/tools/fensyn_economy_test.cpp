@@ -700,12 +700,17 @@ std::map<std::string, std::int32_t> exogenous_prices(const std::string& eq4, con
 TEST_F(FensynConditionReady, WithOneNumeraireTheRepairedClosureHoldsNoPriceButTheNumeraire) {
   const std::map<std::string, std::int32_t> today = {{"peb", 1}, {"pe", 1}, {"pgdpwrld", 1}, {"v409", 3}};
   EXPECT_EQ(exogenous_prices(shared + "/syn.eq4", shared + "/ready/syn.cmf"), today);
+  // The repair says so, in the Equations file's order of the variables.
+  EXPECT_NE(file_bytes(shared + "/repair.out").find("\nprices and values held besides the numeraire: 5 columns: peb 1, pe 1, v409 3\n"),
+            std::string::npos)
+      << file_bytes(shared + "/repair.out");
   const std::string d = dir.file("one");
   fensyn_fixtures::copy_ready(shared, d);
   std::ostringstream out, err;
   EXPECT_EQ(fensyn::repair_command_file(shared + "/syn.eq4", d + "/syn.cmf", out, err, true), 0) << out.str() << err.str();
   EXPECT_NE(out.str().find(" prices and values exchanged for other columns"), std::string::npos) << out.str();
   EXPECT_EQ(out.str().find("price left exogenous"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("\nprices and values held besides the numeraire: 0 columns\n"), std::string::npos) << out.str();
   EXPECT_EQ(exogenous_prices(shared + "/syn.eq4", d + "/syn.cmf"), (std::map<std::string, std::int32_t>{{"pgdpwrld", 1}}));
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", d + "/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
@@ -718,6 +723,28 @@ TEST_F(FensynConditionReady, WithOneNumeraireTheRepairedClosureHoldsNoPriceButTh
   EXPECT_EQ(fensyn::repair_command_file(shared + "/syn.eq4", bare + "/syn.cmf", o, e, true), 1);
   EXPECT_EQ(e.str().rfind("E-No auxiliary table fenmor.axt beside ", 0), 0u) << e.str();
   EXPECT_EQ(file_bytes(bare + "/syn.cmf"), cmf);
+}
+
+// At scale 2 the repaired closure holds the world margin price pt(c3) besides the numeraire: it enters
+// every route's CIF price (E_pcif, 216 rows), so that freed, its column sets the scaled 1-norm (121
+// against 100). With --one-numeraire the numeraire moves to it (pgdpwrld, of two entries, exchanged
+// as a held price is) and the condition is the default closure's, 1.06e6 (1.29e6 with pgdpwrld kept
+// and pt exchanged). The bound lies some 10% above.
+TEST(FensynConditionAtScaleTwo, WithOneNumeraireTheWorldMarginPriceIsTheNumeraire) {
+  const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-scale-2", {"--scale", "2"});
+  ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
+  EXPECT_EQ(exogenous_prices(shared + "/syn.eq4", shared + "/ready/syn.cmf").count("pt"), 1u);
+  ScratchDir dir;
+  const std::string d = dir.file("one");
+  fensyn_fixtures::copy_ready(shared, d);
+  std::ostringstream out, err;
+  ASSERT_EQ(fensyn::repair_command_file(shared + "/syn.eq4", d + "/syn.cmf", out, err, true), 0) << out.str() << err.str();
+  EXPECT_NE(out.str().find("\nnumeraire: pt(c3), the held price of most entries, in place of the role's\n"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("\nprices and values held besides the numeraire: 0 columns\n"), std::string::npos) << out.str();
+  EXPECT_EQ(exogenous_prices(shared + "/syn.eq4", d + "/syn.cmf"), (std::map<std::string, std::int32_t>{{"pt", 1}}));
+  const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", d + "/syn.cmf"));
+  EXPECT_TRUE(std::isfinite(r.scaled_condition));
+  EXPECT_LT(r.scaled_condition, 1.2e6);
 }
 
 // Held columns (--hold) stay exogenous whatever the passes: the government's import tax parts v272
@@ -749,6 +776,25 @@ TEST_F(FensynConditionReady, HeldColumnsStayExogenous) {
   EXPECT_EQ(fensyn::repair_command_file(shared + "/syn.eq4", bad + "/syn.cmf", o, e, false, {"v272", "qxs:0"}), 1);
   EXPECT_EQ(e.str().rfind("E-The option \"--hold qxs:0\" names components 0 of \"qxs\"", 0), 0u) << e.str();
   EXPECT_EQ(file_bytes(bad + "/syn.cmf"), cmf);
+}
+
+// A Command file with CRLF line ends is read as the same statements and written back with the
+// repair's own line ends throughout: the same bytes as from the file with LF ends, no CR left.
+TEST_F(FensynConditionReady, ACrlfCommandFileIsRepairedAsItsLfTwin) {
+  const std::string lf = dir.file("lf"), crlf = dir.file("crlf");
+  fensyn_fixtures::copy_ready(shared, lf);
+  fensyn_fixtures::copy_ready(shared, crlf);
+  std::string dos;
+  for (const char c : cmf) dos += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  make_file(crlf + "/syn.cmf", dos);
+  std::ostringstream out, err, crlf_out, crlf_err;
+  const int status = fensyn::repair_command_file(shared + "/syn.eq4", lf + "/syn.cmf", out, err);
+  EXPECT_EQ(fensyn::repair_command_file(shared + "/syn.eq4", crlf + "/syn.cmf", crlf_out, crlf_err), status)
+      << crlf_err.str();
+  EXPECT_EQ(crlf_out.str(), out.str());
+  const std::string repaired = file_bytes(crlf + "/syn.cmf");
+  EXPECT_EQ(repaired.find('\r'), std::string::npos);
+  EXPECT_EQ(repaired, file_bytes(lf + "/syn.cmf"));
 }
 
 // Columns that no row can determine, which the repair used to fix: the emissions of use where there

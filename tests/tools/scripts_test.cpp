@@ -128,7 +128,7 @@ TEST(Scripts, RefuseWrongArgumentsBeforeAnyWork) {
       {{"gen-store", "--check", dir.file("no-generator")}, 1, "gen-store: no generator "},
       {{"shocks", dir.file("no-tree"), "1"}, 2,
        "usage: scripts/shocks BUILD SCALES DIR [--make-supply] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] [--one-numeraire] "
-       "[--hold NAME[:LIST] ...]\n"},
+       "[--numeraire-only] [--hold NAME[:LIST] ...]\n"},
       {{"shocks", dir.file("no-tree"), "1", dir.file("out"), "--standard-closure"}, 2, "usage: scripts/shocks BUILD"},
       {{"shocks", dir.file("no-tree"), "1", dir.file("out"), "--hold"}, 2, "usage: scripts/shocks BUILD SCALES DIR [--make-supply]"},
       {{"shocks", dir.file("no-tree"), "1", dir.file("out"), "--hold", "--make-supply"}, 2, "usage: scripts/shocks BUILD SCALES DIR"},
@@ -364,6 +364,36 @@ TEST(ShocksScript, PrintsOneRowPerRunAtScaleOne) {
   EXPECT_TRUE(std::filesystem::exists(dir.file("s/tariff-gragg-4-6-8/results.txt")));
   // The runs share the program's file (some 20 MB) instead of a copy each.
   EXPECT_TRUE(std::filesystem::equivalent(dir.file("s/fenmor"), dir.file("s/tariff-gragg-4-6-8/fenmor")));
+}
+
+// scripts/shocks --numeraire-only runs the numeraire's shock and the two homogeneity simulations
+// alone. With one numeraire (--one-numeraire) the shock of 10 percent moves no quantity by more than
+// 1e-5 of it (1.5e-6 at scale 1) and every price and value but pwu (FENMOR's own E_pwu, whose
+// rows cannot follow: tools/fensyn/README.md) within 1e-5 of 10 percent; the data checks hold.
+TEST(ShocksScript, TheNumeraireAloneMovesNoQuantity) {
+  const ScratchDir dir;
+  const std::string build = std::filesystem::path(FENMOR_BINARY).parent_path().parent_path().parent_path().string();
+  const test_support::ProgramRun r = test_support::run_program(std::string(FENMOR_SOURCE_DIR) + "/scripts/shocks", dir.path(),
+                                                               {build, "1", dir.file("s"), "--one-numeraire", "--numeraire-only"});
+  ASSERT_EQ(r.status, 0) << r.err << r.out;
+  std::istringstream lines(r.out);
+  std::string line;
+  ASSERT_TRUE(std::getline(lines, line));
+  EXPECT_EQ(line.rfind("scale shock      method      status", 0), 0u) << line;
+  ASSERT_TRUE(std::getline(lines, line));
+  EXPECT_EQ(line.rfind("1     numeraire pgdpwrld +10%, Gragg 2-4-6 over two subintervals: status 0, data checks hold; ", 0), 0u) << line;
+  const auto figure = [&](const std::string& before) {
+    const std::size_t at = line.find(before);
+    return at == std::string::npos ? 1.0 : std::stod(line.substr(at + before.size()));
+  };
+  EXPECT_LT(figure("(pwu aside "), 1e-5) << line;
+  EXPECT_LT(figure("quantities off 0 by "), 1e-5) << line;
+  for (const char* start : {"1     nominal homogeneity simulation ", "1     real homogeneity simulation "}) {
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_EQ(line.rfind(start, 0), 0u) << line;
+  }
+  EXPECT_FALSE(std::getline(lines, line)) << line;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("s/tariff-johansen")));
 }
 
 // scripts/shocks hands fensyn's database options to the database and --one-numeraire with each --hold

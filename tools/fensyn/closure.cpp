@@ -62,8 +62,10 @@ constexpr std::array<std::string_view, 3> kNumeraires = {"pfactwld", "pgdpwrld",
 // E_psave's invented record, which tied it to the investment prices, enters nothing. Without the
 // make matrix E_qc holds each commodity's supply at the invented v236, held as an endowment is. So is
 // the region's net foreign position c_NETPOS_L, which E_y1 alone holds. E_slackfood's shift v239 is
-// endogenous: it takes up the food rows (E_c1_r's food quantity is E_slackfood's v166), so that the
-// utility u is E_uA's, from the income.
+// not among them: on the default database its records enter nothing (the food quantity on real
+// spending, food_on_real_spending() in true_records.cpp), so that the closure holds it as a column
+// without entries; with the make matrix or --income-share it is endogenous and takes up the food rows
+// (E_c1_r's food quantity is E_slackfood's v166), so that the utility u is E_uA's, from the income.
 constexpr std::array<std::string_view, 7> kRowShifts = {"v260", "v306", "v319", "v54", "v236", "c_NETPOS_L", "v318"};
 
 // The invented scalar E_anpd holds in place of the change of the international carbon tax

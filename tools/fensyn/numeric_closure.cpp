@@ -252,11 +252,16 @@ constexpr std::size_t kMostCandidates = 32;
 // by_growth of those the one that adds least to the inverse), the exchanges applied to the later
 // combinations in product form. A price whose combination rests on
 // prices and values alone is a second price level the records leave free: it stays, named in
-// out.prices_left. Returns whether any column was exchanged.
+// out.prices_left. With `numeraire` (a held price's column) that price stays held as the numeraire and
+// the role's (kind kNumeraireKind) is exchanged as a held price is. Returns whether any column was
+// exchanged.
 bool take_up_prices(const SystemPattern& p, const std::vector<float>& values, const std::vector<bool>& given,
                     const std::vector<std::int32_t>& preference, const std::vector<char>& kind, const Basis& b,
-                    NumericClosure& out, bool by_growth) {
-  auto nominal = [&](std::int32_t j) { return kind[static_cast<std::size_t>(j)] == 'p' || kind[static_cast<std::size_t>(j)] == 'v'; };
+                    NumericClosure& out, bool by_growth, std::int32_t numeraire = -1) {
+  auto nominal = [&](std::int32_t j) {
+    const char t = kind[static_cast<std::size_t>(j)];
+    return t == 'p' || t == 'v' || t == kNumeraireKind;
+  };
   std::vector<std::int32_t> at = b.columns();  // the column at each position, after the exchanges
   std::vector<Eta> etas;
   // Of the kept columns that may take a price (another kind, at least kSwapShare of the largest
@@ -288,7 +293,8 @@ bool take_up_prices(const SystemPattern& p, const std::vector<float>& values, co
   bool any = false;
   for (std::int32_t j = 0; j < p.columns(); ++j) {
     const std::size_t k = static_cast<std::size_t>(j);
-    if (!out.exogenous[k] || !nominal(j) || (given[k] && preference[k] != 0)) continue;
+    const bool moved = numeraire >= 0 && kind[k] == kNumeraireKind && out.exogenous[k];  // the role's, exchanged as a held price
+    if (j == numeraire || (!moved && (!out.exogenous[k] || !nominal(j) || (given[k] && preference[k] != 0)))) continue;
     std::vector<double> c = b.combination(p, values, j);
     for (const Eta& e : etas) {
       double& xk = c[static_cast<std::size_t>(e.position)];
@@ -386,16 +392,44 @@ NumericClosure numeric_closure(const SystemPattern& p, const std::vector<float>&
     try {
       Basis b(p, values, out.exogenous);
       out.condition = b.condition(out.worst_row);
-      // The exchanges by the largest weight and by the least growth of the inverse, each greedy: the
-      // better conditioned of the two is kept (neither wins at every scale).
-      NumericClosure least = out;
-      if (!kind.empty() && take_up_prices(p, values, exogenous, preference, kind, b, out, false)) {
-        out.condition_before = out.condition;
-        out.condition = Basis(p, values, out.exogenous).condition(out.worst_row);
-        if (take_up_prices(p, values, exogenous, preference, kind, b, least, true)) {
-          least.condition_before = least.condition;
-          least.condition = Basis(p, values, least.exogenous).condition(least.worst_row);
-          if (least.condition < out.condition) out = std::move(least);
+      // The exchanges by the largest weight and by the least growth of the inverse, each greedy, and
+      // each again with the numeraire moved to the held price of most entries where it has more than
+      // the role's (freed, such a column, the world margin price pt with one entry in every route's CIF
+      // price, sets the scaled 1-norm, while the role's numeraire enters a row or two): the better
+      // conditioned is kept (none wins at every scale).
+      if (!kind.empty()) {
+        const NumericClosure held = out;
+        std::int32_t role = -1, widest = -1;
+        auto entries = [&](std::int32_t j) { return p.colptr[static_cast<std::size_t>(j) + 1] - p.colptr[static_cast<std::size_t>(j)]; };
+        for (std::int32_t j = 0; j < ncol; ++j) {
+          const std::size_t k = static_cast<std::size_t>(j);
+          if (kind[k] == kNumeraireKind && out.exogenous[k]) role = j;
+          const bool level = kind[k] == 'p' && out.exogenous[k] && !(exogenous[k] && preference[k] != 0);
+          if (level && (widest < 0 || entries(j) > entries(widest))) widest = j;
+        }
+        if (role < 0 || widest < 0 || entries(widest) <= entries(role)) widest = -1;
+        bool any = false;
+        for (const std::int32_t numeraire : {-1, widest}) {
+          if (numeraire < 0 && any) break;  // widest < 0: the role's numeraire alone
+          for (const bool by_growth : {false, true}) {
+            NumericClosure c = held;
+            if (take_up_prices(p, values, exogenous, preference, kind, b, c, by_growth, numeraire)) {
+              c.condition_before = held.condition;
+              try {
+                c.condition = Basis(p, values, c.exogenous).condition(c.worst_row);
+              } catch (const lhscond::Error&) {
+                continue;  // a zero pivot: this exchange singular outright
+              }
+              c.numeraire = numeraire + 1;
+            } else if (by_growth) {
+              continue;  // nothing exchanged: as by the largest weight
+            }
+            // Fewer prices left exogenous first, then the better conditioned.
+            if (!any || c.prices_left.size() < out.prices_left.size() ||
+                (c.prices_left.size() == out.prices_left.size() && c.condition < out.condition))
+              out = std::move(c);
+            any = true;
+          }
         }
       }
     } catch (const lhscond::Error&) {

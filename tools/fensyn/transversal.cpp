@@ -485,6 +485,28 @@ std::vector<std::string> change_report(const EquationsFile& f, const std::vector
           "made endogenous: " + std::to_string(nfreed) + " columns" + (freed.empty() ? "" : ":" + freed)};
 }
 
+std::string held_levels(const EquationsFile& f, const std::vector<bool>& exogenous, const std::vector<char>& types,
+                        std::int32_t numeraire) {
+  std::string list;
+  std::int64_t held = 0;
+  std::size_t col = 0;
+  bool first = false;  // without a column named, the first numeraire held is the one; a second is a level besides it
+  for (std::size_t v = 0; v < f.variables.size(); ++v) {
+    const bool level = v < types.size() && (types[v] == 'p' || types[v] == 'v');
+    std::int64_t k = 0;
+    for (std::int32_t q = 0; q < f.components[v]; ++q, ++col) {
+      if (!level || col >= exogenous.size() || !exogenous[col]) continue;
+      if (static_cast<std::int32_t>(col) + 1 == numeraire) continue;
+      if (!first && numeraire == 0 && role_of(f.variables[v]) == Role::numeraire) first = true;
+      else ++k;
+    }
+    if (k > 0) list += " " + f.variables[v] + " " + std::to_string(k) + ",";
+    held += k;
+  }
+  if (!list.empty()) list.pop_back();
+  return "prices and values held besides the numeraire: " + std::to_string(held) + " columns" + (list.empty() ? "" : ":" + list);
+}
+
 std::vector<std::string> change_kinds(const EquationsFile& f, const std::vector<bool>& given, const std::vector<bool>& repaired) {
   const SystemPattern& p = f.pattern;
   // Surplus: the column and the others confined to its rows (no entry elsewhere) outnumber those
@@ -585,6 +607,13 @@ std::vector<std::int64_t> first_columns(const EquationsFile& f) {
   return first;
 }
 
+// A line of a Command file without the CR of a CRLF line end.
+bool command_file_line(std::istream& in, std::string& line) {
+  if (!std::getline(in, line)) return false;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
 }  // namespace
 
 std::vector<bool> command_file_closure(const EquationsFile& f, const std::string& cmf) {
@@ -595,7 +624,7 @@ std::vector<bool> command_file_closure(const EquationsFile& f, const std::string
   if (!std::filesystem::is_regular_file(cmf, ec)) throw Error("E-\"" + cmf + "\" is not a regular file");
   const std::vector<std::int64_t> first = first_columns(f);
   std::vector<bool> flags(static_cast<std::size_t>(first.back()), false);
-  for (std::string line; std::getline(in, line);) {
+  for (std::string line; command_file_line(in, line);) {
     std::istringstream words(line);
     std::string kind, name, list;
     if (!(words >> kind >> name) || kind != "exogenous") continue;
@@ -667,6 +696,7 @@ std::vector<std::string> price_report(const EquationsFile& f, const NumericClosu
       out.push_back(line);
     }
   }
+  if (n.numeraire > 0) out.push_back("numeraire: " + column_label(f, n.numeraire) + ", the held price of most entries, in place of the role's");
   for (const PriceDependency& d : n.prices_left) {
     std::string line = "price left exogenous: " + column_label(f, d.column) + ", on";
     for (std::size_t k = 0; k < d.weights.size() && k < most; ++k) {
@@ -803,7 +833,7 @@ int repair_command_file(const std::string& eqfile, const std::string& cmf, std::
     std::vector<std::string> lines, shocked;
     {
       std::ifstream in(cmf);
-      for (std::string line; std::getline(in, line);) {
+      for (std::string line; command_file_line(in, line);) {
         std::istringstream words(line);
         std::string kind, name;
         if (words >> kind >> name && kind == "shock") shocked.push_back(name);
@@ -813,9 +843,10 @@ int repair_command_file(const std::string& eqfile, const std::string& cmf, std::
     // The preference of each column by its variable's role; the numeraire is freed by the
     // structural repair last of all, by the numerical one never. With one_numeraire the kinds
     // (value, price, quantity) from the auxiliary table beside the Command file.
+    const std::vector<char> level_types = variable_types(std::filesystem::path(cmf).parent_path() / "fenmor.axt", f);
     std::vector<char> types;
     if (one_numeraire) {
-      types = variable_types(std::filesystem::path(cmf).parent_path() / "fenmor.axt", f);
+      types = level_types;
       if (types.empty()) throw Error("E-No auxiliary table fenmor.axt beside \"" + cmf + "\": the variables' kinds are not known");
     }
     std::vector<std::int32_t> preference, numeric_preference;
@@ -842,7 +873,7 @@ int repair_command_file(const std::string& eqfile, const std::string& cmf, std::
         numeric_preference.push_back(role == Role::numeraire || keep ? kNeverFreed : rank);
       }
       const std::size_t k = static_cast<std::size_t>(f.components[v]);
-      if (!types.empty()) kind.insert(kind.end(), k, types[v]);
+      if (!types.empty()) kind.insert(kind.end(), k, role == Role::numeraire ? kNumeraireKind : types[v]);
     }
     std::vector<bool> flags = repair_closure(f.pattern, given, preference);
     // Numerically: the given closure's endogenous columns first, then the others by role. Rows that
@@ -850,6 +881,7 @@ int repair_command_file(const std::string& eqfile, const std::string& cmf, std::
     // the dependencies named, and the repair fails.
     std::string numeric;
     bool dependent_rows = false;
+    std::int32_t moved_numeraire = 0;  // the price held as the numeraire in place of the role's
     if (!f.values.empty()) {
       // Down to 1e-6: from scale 4 on a few rows (greenhouse-gas rows of activities whose data
       // repeat) are spanned only there, still far above the rounding of an exact dependency (some
@@ -905,7 +937,7 @@ int repair_command_file(const std::string& eqfile, const std::string& cmf, std::
       for (const std::string& line : dependency_report(f, n)) numeric += line + "\n";
       for (const std::string& line : price_report(f, n)) numeric += line + "\n";
       // A nearly singular choice is still written (the closest the greedy pass came), but fails.
-      if (n.rank == f.pattern.rows) flags = n.exogenous;
+      if (n.rank == f.pattern.rows) flags = n.exogenous, moved_numeraire = n.numeraire;
       dependent_rows = n.rank < f.pattern.rows || n.nearly_singular();
     }
     // The statements: a variable whole, or its runs of exogenous components, twenty runs a statement.
@@ -974,6 +1006,7 @@ int repair_command_file(const std::string& eqfile, const std::string& cmf, std::
     out << changed << " columns change kind\n" << numeric;
     for (const std::string& line : change_report(f, given, flags)) out << line << "\n";
     for (const std::string& line : change_kinds(f, given, flags)) out << "  " << line << "\n";
+    if (!level_types.empty()) out << held_levels(f, flags, level_types, moved_numeraire) << "\n";
     for (const std::string& line : transversal_report(f, m, 1000)) out << line << "\n";
     return m.complete() && !dependent_rows ? 0 : 1;
   } catch (const Error& e) {

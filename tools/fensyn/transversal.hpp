@@ -120,6 +120,8 @@ struct NumericClosure {
   std::vector<std::pair<std::int32_t, std::int32_t>> exchanges;  // the price kept, the column given up (1-based)
   double condition_before = 0.0;
   std::vector<PriceDependency> prices_left;
+  // The price held as the numeraire in place of the role's (1-based; 0: the role's own).
+  std::int32_t numeraire = 0;
   bool nearly_singular() const;
 };
 inline constexpr std::size_t kMostDependencies = 20;
@@ -131,8 +133,10 @@ inline bool NumericClosure::nearly_singular() const { return condition > kMostCo
 // columns `late` marks (empty: none) are offered after the other endogenous ones. With `kind` (empty,
 // or each column's value-price-quantity type 'v', 'p', 'q' or 'n'), each price or value the closure
 // leaves exogenous (given up, or exogenous without a role: preference 0) is exchanged for a kept
-// column of another kind where one takes its dependency (take_up_prices(), numeric_closure.cpp).
+// column of another kind where one takes its dependency (take_up_prices(), numeric_closure.cpp); the
+// kind kNumeraireKind marks the role's numeraire, which may then give its place to a held price.
 inline constexpr std::int32_t kNeverFreed = -1;
+inline constexpr char kNumeraireKind = 'N';
 inline constexpr double kSwapShare = 0.1;
 NumericClosure numeric_closure(const SystemPattern& p, const std::vector<float>& values, const std::vector<bool>& exogenous,
                                const std::vector<std::int32_t>& preference, double tolerance = 1e-3, double least = 1e-5,
@@ -206,6 +210,13 @@ std::vector<std::string> price_report(const EquationsFile& f, const NumericClosu
 // What a repair changed, by variable: the columns it made exogenous and those it made endogenous,
 // one line each with the counts per variable ("made exogenous: 3 columns: pds 2, ps 1").
 std::vector<std::string> change_report(const EquationsFile& f, const std::vector<bool>& given, const std::vector<bool>& repaired);
+
+// The columns of price and value variables (types 'p' and 'v' by variable, as variable_types gives
+// them) a closure holds exogenous, the numeraires aside, by variable: "prices and values held besides
+// the numeraire: 9 columns: pds 8, peb 1" (a shock of the numeraire alone moves none of them). The
+// numeraire is column `numeraire` (1-based), or with 0 the first numeraire by role held.
+std::string held_levels(const EquationsFile& f, const std::vector<bool>& exogenous, const std::vector<char>& types,
+                        std::int32_t numeraire = 0);
 
 // The same changes by kind. A column made exogenous has no entry (no nonzero value), is surplus on
 // its rows (it and the columns with no entry outside its rows, endogenous in either closure,

@@ -696,26 +696,23 @@ TEST(FensynClosure, ThePreferenceShiftsPartIsHeldAtEachRegionsFirstCommodity) {
 }
 
 // Where the supply is held (E_qc off the make matrix's qca) every output is held, but in each region
-// whose nests sum the intermediates by the B form (E_qintB's rows, r2 here) the output of the
-// margin's largest maker there (MAKEB) is free and the households' import tax part beside tpm
-// (E_tpmB's v297) is held at the margin (set 3): an activity's technical change there fell on those
-// parts alone, the margin's against another commodity's.
+// whose nests sum the intermediates by the B form (E_qintB's rows, r2 here) the first activity's
+// output is free and the households' import tax part beside tpm (E_tpmB's v297) is held at the
+// margin (set 3): an activity's technical change there fell on those parts alone, the margin's
+// against another commodity's.
 TEST(FensynClosure, ANestRegionFreesOneOutputAndHoldsTheHouseholdsImportTaxPart) {
   struct Case {
     const char* what;
     const char* margin;                 // the margin commodity
     bool nest_rows, supply_held;        // E_qintB has rows (in r2); E_qc holds qc, not qca
-    std::vector<float> make;            // MAKEB(c, a, r) in r2: c1 a1, c2 a1, c1 a2, c2 a2 (empty: no MAKEB)
     std::vector<std::int32_t> qo, v297;  // exogenous components (empty: none; {0}: whole)
   };
   const Case cases[] = {
-      {"a nest region, the margin made most by a2", "c1", true, true, {2, 9, 5, 1}, {1, 2, 3, 5, 6}, {3}},
-      {"the margin's makers equal: the first", "c1", true, true, {4, 1, 4, 9}, {1, 2, 4, 5, 6}, {3}},
+      {"a nest region", "c1", true, true, {1, 2, 4, 5, 6}, {3}},
       // Without the swap the count, one column short, takes v297 (no equation of its name) whole.
-      {"the margin the last commodity", "c2", true, true, {2, 9, 5, 1}, {0}, {0}},
-      {"no nest region", "c1", false, true, {2, 9, 5, 1}, {0}, {0}},
-      {"no make matrix", "c1", true, true, {}, {0}, {0}},
-      {"the supply from the make matrix", "c1", true, false, {2, 9, 5, 1}, {}, {0}},
+      {"the margin the last commodity", "c2", true, true, {0}, {0}},
+      {"no nest region", "c1", false, true, {0}, {0}},
+      {"the supply from the make matrix", "c1", true, false, {}, {0}},
   };
   for (const Case& c : cases) {
     fensyn::Database db = small_sets();
@@ -723,13 +720,6 @@ TEST(FensynClosure, ANestRegionFreesOneOutputAndHoldsTheHouseholdsImportTaxPart)
     db.sets.push_back({"ACTS", {"a1", "a2"}, {}, 0, false, {}});         // set 4
     db.sets.push_back({"NEST", {"r2"}, {}, 0, false, {}});              // set 5
     db.sets.push_back({"NONE", {}, {}, 0, false, {}});                  // set 6
-    if (!c.make.empty()) {
-      db.coefs.resize(40);
-      fensyn::CoefData& make = db.coef(40);
-      make.number = 40, make.name = "MAKEB", make.sets = {2, 4, 1};
-      make.reals.assign(12, 1.0F);
-      std::copy(c.make.begin(), c.make.end(), make.reals.begin() + 4);  // r2's four
-    }
     // qo 1, qca 2, qc 3, qint 4, tpm 5, tpm_b 6, v297 7, ppm 8.
     fensyn::Simulation s = simulation_of({{"qo", {4, 1}}, {"qca", {2, 4, 1}}, {"qc", {2, 1}}, {"qint", {4, 1}}, {"tpm", {2, 1}},
                                           {"tpm_b", {2, 1}}, {"v297", {2, 1}}, {"ppm", {2, 1}}},

@@ -938,7 +938,7 @@ std::vector<Exogenous> held_output(const Simulation& s, const Database& db, cons
 // nest's inputs) where the supply is held (held_output()): with every output held an activity's
 // technical change frees inputs that only the households' free import tax parts (E_tpmB's invented
 // v297, beside tpm) take up, a mode whose singular value crosses 0 along the technology shock's path.
-// In each such region the margin's largest maker's output is free (it leaves `output`'s qo) and the
+// In each such region the first activity's output is free (it leaves `output`'s qo) and the
 // households' import tax part of the margin held, as a modeller holds a tax rate: the margin's price
 // meets two market rows (E_pds3, E_pds4), and with its part free the households' imports of the
 // margin traded against another commodity's at equal and opposite prices (the technology shock's
@@ -967,6 +967,7 @@ std::vector<Exogenous> nest_region_output(const Simulation& s, const Database& d
   const std::size_t na = acts->size(), nr = regions->size(), nc = comms->size();
   if (margin == comms->end() || margin + 1 == comms->end() || variable_columns(s, db, {qo->number}) != static_cast<std::int64_t>(na * nr))
     return {};
+  const std::size_t m = static_cast<std::size_t>(margin - comms->begin());
   std::vector<char> nest(na * nr, 0);
   bool known = false;
   for (const EquationData& e : s.equations)
@@ -988,21 +989,12 @@ std::vector<Exogenous> nest_region_output(const Simulation& s, const Database& d
         if (c != nullptr && r != nullptr && *c == *comms && *r == *regions) part = v.number;
       }
   if (part == 0) return {};
-  // The margin's largest maker in each region (MAKEB(c, a, r), the first of equal makes).
-  constexpr std::int32_t kMakeb = 40;
-  if (static_cast<std::int32_t>(db.coefs.size()) < kMakeb) return {};
-  const CoefData& make = db.coef(kMakeb);
-  if (make.sets != std::vector<std::int32_t>{tpm->sets[0], qo->sets[0], qo->sets[1]} || make.reals.size() != nc * na * nr) return {};
-  const std::size_t m = static_cast<std::size_t>(margin - comms->begin());
   Exogenous held{qo->number, {}}, tax{part, {}};
   for (std::size_t r = 0; r < nr; ++r) {
     const bool b_form = std::any_of(nest.begin() + static_cast<std::ptrdiff_t>(na * r),
                                     nest.begin() + static_cast<std::ptrdiff_t>(na * (r + 1)), [](char c) { return c != 0; });
-    std::size_t maker = 0;
-    for (std::size_t a = 1; a < na; ++a)
-      if (make.reals[m + nc * (a + na * r)] > make.reals[m + nc * (maker + na * r)]) maker = a;
     for (std::size_t a = 0; a < na; ++a)
-      if (!b_form || a != maker) held.components.push_back(static_cast<std::int32_t>(1 + a + na * r));
+      if (!b_form || a != 0) held.components.push_back(static_cast<std::int32_t>(1 + a + na * r));
     if (b_form) tax.components.push_back(static_cast<std::int32_t>(1 + m + nc * r));
   }
   if (tax.components.empty()) return {};

@@ -350,9 +350,11 @@ bool take_up_prices(const SystemPattern& p, const std::vector<float>& values, co
   return any;
 }
 
-// The most exchanges break_ties() tries (each a factorisation and an estimate), and the kept columns
-// of the inverse's largest column it looks at.
+// The most exchanges break_ties() tries (each a factorisation and an estimate; fewer as the rows grow,
+// kTrialRows rows in all: 8 up to scale 2, 4 at scale 3, 2 at scale 4, 1 at scale 5), and the kept
+// columns of the inverse's largest column it looks at.
 constexpr int kMostTrials = 8;
+constexpr std::int64_t kTrialRows = 200000;
 constexpr std::size_t kMostPlaces = 4;
 
 // The greedy pass keeps the first of the columns of one preference and size, which need not be the
@@ -364,6 +366,7 @@ template <typename Key>
 void break_ties(const SystemPattern& p, const std::vector<float>& values, const std::vector<std::int32_t>& order, const Key& key,
                 std::optional<Basis>& b, NumericClosure& out) {
   if (out.worst_row < 1) return;
+  const int budget = static_cast<int>(std::min<std::int64_t>(kMostTrials, kTrialRows / std::max<std::int32_t>(p.rows, 1)));
   int trials = 0;
   std::vector<double> x = b->unit_solution(out.worst_row - 1);
   std::vector<std::pair<double, std::int32_t>> places;
@@ -380,7 +383,7 @@ void break_ties(const SystemPattern& p, const std::vector<float>& values, const 
       double big = 0.0;
       for (double w : c) big = std::max(big, std::abs(w));
       if (big == 0.0 || std::abs(c[static_cast<std::size_t>(q)]) < kSwapShare * big) continue;
-      if (trials++ == kMostTrials) return;
+      if (trials++ == budget) return;
       std::vector<bool> trial = out.exogenous;
       trial[static_cast<std::size_t>(k)] = true;
       trial[static_cast<std::size_t>(j)] = false;

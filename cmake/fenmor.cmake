@@ -166,7 +166,7 @@ set(FENMOR_SLOW_TESTS_model "LinServants.*" "LinRun.*" "LinAccuracy.*" "LinEqFil
 set(FENMOR_SLOW_TESTS_model_sweep "*CountSweep.*" "AddressSpaceLimit.*")
 set(FENMOR_SLOW_TESTS_solver "Servants.StopThenKill")
 set(FENMOR_SLOW_TESTS_tools "*FensynMultistep*" "FensynJohansen.*" "FensynSimulationRun.*" "FensynSizesRun.*"
-    "FensynValueScaleRun.*" "FensynHomogeneity.*" "LhscondReady.*" "LhscondMakeSupply.*" "FencovReady.*" "FensynStepOptions.*" "FensynConditionReady.*" "FensynConditionAtScaleTwo.*" "FensynConditionAtScaleFour.*" "FensynConditionMakeSupply.*" "FensynIncomeShare.*" "FensynIndirectTaxes.*" "FensynFormulaSetsRun.*"
+    "FensynValueScaleRun.*" "FensynHomogeneity.*" "LhscondReady.*" "LhscondMakeSupply.*" "FencovReady.*" "FensynStepOptions.*" "FensynConditionReady.*" "FensynConditionAtScaleTwo.*" "FensynConditionAtScaleThree.*" "FensynConditionAtScaleFour.*" "FensynConditionMakeSupply.*" "FensynIncomeShare.*" "FensynIndirectTaxes.*" "FensynFormulaSetsRun.*"
     "FensynStandardEmissionsRun.*"
     "FensynRestart.*" "FensynRangeRun.*" "FensynRouteMarginRun.*" "FensynFullShocks.*" "FensynMakeSupply.*" "FensynMakeRecord.*" "FensynMatchedClosureRun.*"
     "ShocksScript.*" "ConditionScript.*")

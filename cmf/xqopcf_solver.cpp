@@ -431,9 +431,10 @@ void arithmetic_statements(OptionReader& r, CommandFileOptions& s) {
   xqrun1::numthreadsforfm = xqrun1::numthreadsforsm = xqrun1::numthreadsforbs = xqrun1::numthreadsforud = 1;
   std::int32_t n = 0;
   if (r.integer("threads =", 3, n)) {
-    // The main thread and the four extra threads that submatrix entry keeps triplet arrays for.
-    constexpr std::int32_t most_threads = 5;
-    if (n < 1 || n > most_threads) return r.out_of_range("threads = *", decimal_text(n), "between 1 and 5");
+    // No upper bound: no thread is started for it (submatrix entry never runs multi-threaded, so the
+    // limit of four extra threads on its triplet stores is never met); a count above 1 only has
+    // submatrices and updates timed by the wall clock.
+    if (n < 1) return r.out_of_range("threads = *", decimal_text(n), "at least 1");
     xqrun1::numthreadsforsm = xqrun1::numthreadsforud = n;
   }
 }

@@ -923,8 +923,9 @@ struct replay_outcome {
 // When a saved pivot fails the test, the state the simulation would have before that step is built instead (each
 // column's main and fill-in lists as its merges leave them, each row's columns in the order the elimination gave
 // them) and handed to the search, which tests that pivot itself, reports what it refuses and goes on from there.
-// Anything else (a column the screening would move, a NaN, a column listing a row twice, saved pivots that do not
-// fit the block) returns nothing before the orders are touched, and the search replays the block itself.
+// So is the state after the last saved pivot when every one holds but the screening moves a column that has none.
+// Anything else (a NaN, a column listing a row twice, saved pivots that do not fit the block) returns nothing
+// before the orders are touched, and the search replays the block itself.
 replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_save& ps, const block_entries& block,
                                    const std::vector<std::int32_t>& starts, float reuse_u, const block_orders& out,
                                    FArray<rowvec_p, 1>& rows, FArray<ivec_p, 1>& cols) {
@@ -1189,9 +1190,10 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
   // The search's state before step k: the columns not yet pivoted eliminated by the steps before it, those the
   // screening moved to the full part with the rows it emptied, and every row's columns (its own in increasing
   // order, then those its fill-ins came to, in the order of the steps and within a step of the pivot row's
-  // columns), its count and its weight from the moved columns.
+  // columns), its count and its weight from the moved columns. after_last: k is the step after the last saved
+  // pivot, where the search ends.
   std::vector<std::int32_t> moved_rows_of, moved_start;  // the live rows of each moved column, ascending
-  auto hand_off = [&](std::int32_t k, handed_state& handed) {
+  auto hand_off = [&](std::int32_t k, handed_state& handed, bool after_last) {
     try {
       rows.allocate(std::max(m, 0));
       cols.allocate(std::max(n, 0));
@@ -1334,8 +1336,9 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
             }
           });
         }
-        // The search stops once every column is pivoted or moved.
-        if (moved > 0 && t + static_cast<std::int64_t>(handed.moved_cols.size()) == n) return false;
+        // The search stops once every column is pivoted or moved (after the last saved pivot it stops there anyway).
+        if (moved > 0 && t + static_cast<std::int64_t>(handed.moved_cols.size()) == n && !(after_last && t == k - 1))
+          return false;
       }
       if (static_cast<std::size_t>(nlinked) != fills.size() || static_cast<std::int64_t>(handed.moved_cols.size()) != moved)
         return false;
@@ -1400,7 +1403,7 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
       if (refused) {
         fills.resize(fills_before);
         handed_state handed;
-        if (k > 1 && hand_off(k, handed)) return {false, std::move(handed)};
+        if (k > 1 && hand_off(k, handed, false)) return {false, std::move(handed)};
         rows.deallocate();
         cols.deallocate();
         return {};
@@ -1408,9 +1411,21 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
       pivot_value[static_cast<std::size_t>(k)] = x[static_cast<std::size_t>(r)];
       lstart[static_cast<std::size_t>(k) + 1] = static_cast<std::int64_t>(len);
     }
-    // The columns without a saved pivot: only whether the screening would move one.
-    for (std::int32_t c = 1; c <= n; ++c)
-      if (step_of_col[static_cast<std::size_t>(c)] == 0 && (!eliminate(c, ns + 1) || screened_after > 0)) return {};
+    // The columns without a saved pivot: whether the screening would move one. Then the search's state after the
+    // last saved pivot is handed over as at a refusal: the search moves and empties what the screening did, and
+    // ends there (no saved pivot is left, and it keeps no costs while it reuses).
+    const std::size_t fills_before = fills.size();
+    for (std::int32_t c = 1; c <= n; ++c) {
+      if (step_of_col[static_cast<std::size_t>(c)] != 0) continue;
+      if (!eliminate(c, ns + 1)) return {};
+      if (screened_after == 0) continue;
+      fills.resize(fills_before);
+      handed_state handed;
+      if (ns >= 1 && hand_off(ns + 1, handed, true)) return {false, std::move(handed)};
+      rows.deallocate();
+      cols.deallocate();
+      return {};
+    }
   } catch (const std::bad_alloc&) {
     lu_alloc::failed(me);
   }

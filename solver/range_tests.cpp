@@ -144,7 +144,7 @@ void xqcuv(std::int32_t csno, char when, const std::array<std::int32_t, 7>& dima
         // Each failure counted is a warning of the run's summary, whether reported or not.
         if (when == 's') {
           ++xqrcw1::ninrw;
-          termination::kqwrn("in", 1, "range test");
+          termination::kqwrn("in", 1, xqrcw1::warning_category);
           if (autacc) {
             show = true;
           } else {
@@ -155,7 +155,7 @@ void xqcuv(std::int32_t csno, char when, const std::array<std::int32_t, 7>& dima
           const bool upd = when == 'u';
           std::int32_t& count = upd ? xqrcw1::nudrw : xqrcw1::nexrw;
           ++count;
-          termination::kqwrn("in", 1, "range test");
+          termination::kqwrn("in", 1, xqrcw1::warning_category);
           if (autacc) {
             show = true;
           } else {

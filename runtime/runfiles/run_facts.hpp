@@ -4,12 +4,16 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+
 #include "runtime/services/pass_flags.hpp"
 
 // Range-check warnings for initial, updated and extrapolated values: maximum and count of each.
 namespace xqrcw1 {
 inline bool autacc = false;
 inline std::int32_t mxinrw = 0, ninrw = 0, mxudrw = 0, nudrw = 0, mxexrw = 0, nexrw = 0;
+// The warning category each failure counts in until the end-of-run summary takes them as one.
+inline constexpr std::string_view warning_category = "range test";
 }  // namespace xqrcw1
 
 // Assertion warnings written in full (maximum and count) and failing positions written per assertion.

@@ -26,6 +26,8 @@ void xqerwa(ErrorText& /*errmes*/) {
     if (xqrcw1::nexrw > 0) list += "Extrapolated ";
     kinds = list;
     kq_output::kq_to_out('t', 0, "  These warnings relate to the following types of values:\\\\n", kinds.trimmed());
+    // The failures counted one by one (for a run that ends before this summary) are this one warning.
+    termination::kqwrn("st", 0, xqrcw1::warning_category);
     termination::kqwrn("in", 1);
   }
   if (xqbas1::naswn > 0) {

@@ -271,10 +271,19 @@ const Case setting_cases[] = {
        EXPECT_EQ(kq_dict_str_int::dict_str_int_get(termination::warning_count, m_str::str("input"), 0), 1);
      },
      {"%%W-solving modified equations not implemented for new LU algorithm.", "    The option will be ignored."}},
-    {"Threads", "threads = 5 ;", nullptr,
+    {"Threads", "threads = 4 ;", nullptr,
      [](const CommandFileOptions&) {
-       EXPECT_EQ(xqrun1::numthreadsforsm, 5);
-       EXPECT_EQ(xqrun1::numthreadsforud, 5);
+       EXPECT_EQ(xqrun1::numthreadsforsm, 4);
+       EXPECT_EQ(xqrun1::numthreadsforud, 4);
+       EXPECT_EQ(xqrun1::numthreadsforfm, 1);
+       EXPECT_EQ(xqrun1::numthreadsforbs, 1);
+     },
+     {}},
+    // Taken as given: no thread is started for it, the count only chooses the clock.
+    {"ManyThreads", "threads = 100000 ;", nullptr,
+     [](const CommandFileOptions&) {
+       EXPECT_EQ(xqrun1::numthreadsforsm, 100000);
+       EXPECT_EQ(xqrun1::numthreadsforud, 100000);
        EXPECT_EQ(xqrun1::numthreadsforfm, 1);
        EXPECT_EQ(xqrun1::numthreadsforbs, 1);
      },
@@ -397,13 +406,7 @@ const Refusal refusals[] = {
      1, {" %% At most 10 \"share_memory\" statements are allowed in a Command file.",
          "(E-Too many share_memory statements)"}},
     {"NoThreads", "threads = 0 ;", 1,
-     {" %% The value 0 in the statement \"threads = * ;\" is out of range:", "    it must be between 1 and 5.",
-      "(E-Value out of range in \"threads = *\" statement)"}},
-    {"SixThreads", "threads = 6 ;", 1,
-     {" %% The value 6 in the statement \"threads = * ;\" is out of range:", "    it must be between 1 and 5.",
-      "(E-Value out of range in \"threads = *\" statement)"}},
-    {"ManyThreads", "threads = 100000 ;", 1,
-     {" %% The value 100000 in the statement \"threads = * ;\" is out of range:", "    it must be between 1 and 5.",
+     {" %% The value 0 in the statement \"threads = * ;\" is out of range:", "    it must be at least 1.",
       "(E-Value out of range in \"threads = *\" statement)"}},
     {"NegativeThreads", "threads = -2 ;", 1, {"(E-Expected integer in Command file statement)"}},
     {"SearchDepthZero", "KQLUSearchDepth = 0 ;", 1,

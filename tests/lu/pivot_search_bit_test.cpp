@@ -697,6 +697,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, NextPasses, ::testing::ValuesIn(next_passes),
                            return "case" + std::to_string(info.index);
                          });
 
+// Every saved pivot holds, and the screening moves columns that have none to the full part (emptying rows with
+// dense ones among them): the replay hands the search the state after the last saved pivot, and the search, which
+// has nothing left to take, leaves what its own pass over the saved pivots would.
+TEST_F(BothSearches, ASavedSequenceThatHoldsWithColumnsMovedIsHandedOverAfterItsLastPivot) {
+  const Shape shapes[] = {Shape{"dense columns", 3000, 4, 6, 0, 0.2, 0, 0, 41},
+                          Shape{"dense columns and rows", 3000, 5, 6, 8, 0.3, 0, 0, 8}};
+  for (const Shape& shape : shapes) {
+    start(m_ma50flo::search_settings{});
+    const Block b = make_block(shape);
+    both(b, false, std::string(shape.name) + ", first pass");
+    const std::int32_t nselect = kept.blocks(1).nselect;
+    ASSERT_LT(nselect, b.n()) << shape.name << ": no column moved";
+    const auto [status, now] = both(b, true, std::string(shape.name) + ", next pass");
+    EXPECT_FALSE(status.by_columns) << shape.name;
+    EXPECT_EQ(status.replayed, nselect) << shape.name;
+    EXPECT_TRUE(status.reused_all) << shape.name;
+  }
+}
+
 // The replay keeps its work arrays from block to block, their contents unset: the marks and values the last
 // block left (the same block's, column for column, on its next pass again) must not pass for those of the block
 // at hand, nor a smaller block's room fall short of a larger one after it.

@@ -19,6 +19,7 @@
 #include "runtime/hooks.hpp"
 #include "runtime/runfiles/aux_tables.hpp"
 #include "runtime/runfiles/run_facts.hpp"
+#include "runtime/statements/warning_summary.hpp"
 #include "solver/install.hpp"
 #include "tables/hooks.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
@@ -214,6 +215,33 @@ TEST_F(RangeTests, FailuresAreCountedInTheClosingSummary) {
     if (std::string_view(c.name) != "passing") {
       EXPECT_EQ(lines_with("without warnings"), 0U);
     }
+  }
+}
+
+// A run that reaches the end-of-run summary counts its range-test failures there as one general
+// warning, as before they were counted one by one: the closing summary names no other.
+TEST_F(RangeTests, TheEndOfRunSummaryTakesTheFailuresAsOneWarning) {
+  struct Case {
+    char when;
+    std::vector<float> values;
+    const char* paragraph;
+  } cases[] = {
+      {'s', std::vector<float>(6, -1.0F), " %%WARNING. There have been 6 range-check warnings."},
+      {'u', {-1.0F, 2.0F, -3.0F}, " %%WARNING. There have been 1 range-check warnings."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    xqrcw1::ninrw = xqrcw1::nudrw = xqrcw1::nexrw = 0;
+    termination::kqwrn("st", 0);  // start-up's "general" at 0
+    cap.terminal.clear();
+    test(7, c.when, c.values);
+    ErrorText e;
+    xqerwa(e);
+    EXPECT_EQ(status_of([] { termination::kqstop(""); }), 0);
+    EXPECT_TRUE(has_line(c.paragraph));
+    EXPECT_TRUE(has_line(" (There was 1 general warning.)"));
+    EXPECT_EQ(lines_with("range test warning"), 0U);
+    EXPECT_EQ(lines_with("without warnings"), 0U);
   }
 }
 

@@ -744,6 +744,26 @@ TEST(FensynConditionAtScaleTwo, WithOneNumeraireTheWorldMarginPriceIsTheNumerair
   EXPECT_LT(r.scaled_condition, 1.2e6);
 }
 
+// At scale 3 the numeraire moves to pt as at scale 2, and each other held price (pds, ppa, pe,
+// v409: 119 in the default closure) is exchanged: 1.14e7 (exactly too) against 2.19e7 with pgdpwrld
+// kept, the default closure's 7.08e6 (7.27e6 exactly). What is left is the inverse's: a mode of the
+// households' imports of c4 in r8 (tpm, ppm, v297), which quantities of other regions held in place
+// of prices leave (qgm, qpd, qrpd). The bound lies some 10% above.
+TEST(FensynConditionAtScaleThree, WithOneNumeraireTheWorldMarginPriceIsTheNumeraire) {
+  const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-scale-3", {"--scale", "3"});
+  ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
+  ScratchDir dir;
+  const std::string d = dir.file("one");
+  fensyn_fixtures::copy_ready(shared, d);
+  std::ostringstream out, err;
+  ASSERT_EQ(fensyn::repair_command_file(shared + "/syn.eq4", d + "/syn.cmf", out, err, true), 0) << out.str() << err.str();
+  EXPECT_NE(out.str().find("\nnumeraire: pt(c3), the held price of most entries, in place of the role's\n"), std::string::npos) << out.str();
+  EXPECT_EQ(exogenous_prices(shared + "/syn.eq4", d + "/syn.cmf"), (std::map<std::string, std::int32_t>{{"pt", 1}}));
+  const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", d + "/syn.cmf"));
+  EXPECT_TRUE(std::isfinite(r.scaled_condition));
+  EXPECT_LT(r.scaled_condition, 1.25e7);
+}
+
 // Held columns (--hold) stay exogenous whatever the passes: the government's import tax parts v272
 // (E_tgmB), which the greedy choice keeps, held as a modeller would (tgm = tgm_b), the repair freeing
 // as many columns in their place (from the repaired closure E_arpd's v393, 8.5e5 against 3.57e5 with

@@ -1212,6 +1212,20 @@ TEST(FensynNumericClosure, APriceTakesThePlaceThatAddsLeastToTheInverse) {
   EXPECT_LT(n.condition, 2e4);  // 1.2e4 (4.0e3 before the exchange; 3.6e4 in quantity 1's place)
 }
 
+// The passes are chosen between by the condition, so it must not stop short where the order allows
+// every column of the inverse. Scaled, rows 1 and 4 become (1, 1, -0.5, 0) and (0, 1, 0, 1): the 1-norm
+// is 3 (column 2), the inverse's largest column 3 (row 2's unit right-hand side), the condition 9.
+// The block estimate of two test columns stops at 4.5 (the inverse's column of row 3).
+TEST(FensynNumericClosure, TheConditionIsExactWhereTheOrderAllows) {
+  const std::vector<Entry> e = {{1, 1, 1.0F}, {2, 2, 1.0F}, {3, 3, 1.0F}, {4, 4, 1.0F},
+                                {1, 3, -1.0F}, {1, 2, 2.0F}, {4, 2, 3.0F}};
+  auto [p, v] = matrix(4, 4, e);
+  const fensyn::NumericClosure n = fensyn::numeric_closure(p, v, std::vector<bool>(4, false), std::vector<std::int32_t>(4, 0));
+  ASSERT_EQ(n.rank, 4);
+  EXPECT_NEAR(n.condition, 9.0, 1e-12);
+  EXPECT_EQ(n.worst_row, 2);
+}
+
 // A held price of more entries than the numeraire may take the numeraire's place: the prices 1 to 4
 // follow the wide price 6 by shares (rows 1 to 4, as each route's CIF price follows the world margin
 // price), and row 5 ties 6 to the numeraire 7 through the quantity 5. The greedy pass keeps 1 to 5 and

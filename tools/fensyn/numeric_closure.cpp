@@ -179,6 +179,12 @@ struct Eta {
   std::vector<std::pair<std::int32_t, double>> d;
 };
 
+// The test columns of the repair's block estimate (two stop short by up to 1.7x on the closures the
+// passes choose between), and the order up to which every column of the inverse is solved instead:
+// no more solves than the block's five steps may take.
+constexpr std::int32_t kTestColumns = 16;
+constexpr std::int32_t kExactOrder = 10 * kTestColumns;
+
 // The kept columns (rows and columns scaled to a largest entry of 1) factorised in double precision.
 class Basis {
  public:
@@ -195,14 +201,16 @@ class Basis {
     scaling_ = lhscond::scale_to_unit(a_);
     solver_.emplace(a_);
   }
-  // The condition estimate and the row (1-based) of the inverse's largest column.
+  // The condition and the row (1-based) of the inverse's largest column (exact up to kExactOrder rows).
   double condition(std::int32_t& worst_row) const {
     std::int32_t worst = -1;
-    const double c = lhscond::norm1(a_) * lhscond::inverse_norm1_estimate(
-                                              a_.n, [&](std::vector<double>& x) { solver_->solve(x); },
-                                              [&](std::vector<double>& x) { solver_->solve_transposed(x); }, &worst);
+    const lhscond::Solve solve = [&](std::vector<double>& x) { solver_->solve(x); };
+    const double inverse = a_.n <= kExactOrder ? lhscond::inverse_norm1_exact(a_.n, solve, &worst)
+                                               : lhscond::inverse_norm1_estimate(
+                                                     a_.n, solve, [&](std::vector<double>& x) { solver_->solve_transposed(x); },
+                                                     &worst, kTestColumns);
     worst_row = worst + 1;
-    return c;
+    return lhscond::norm1(a_) * inverse;
   }
   // Column j of the system (0-based) in the scaled rows, scaled to a largest entry of 1, as a
   // combination of the kept scaled columns (by position).

@@ -698,7 +698,8 @@ TEST(FensynClosure, ThePreferenceShiftsPartIsHeldAtEachRegionsFirstCommodity) {
 // Where the supply is held (E_qc off the make matrix's qca) every output is held, but in each region
 // whose nests sum the intermediates by the B form (E_qintB's rows, r2 here) the first activity's
 // output is free and the households' import tax part beside tpm (E_tpmB's v297) is held at the
-// commodity after the margin (set 3): an activity's technical change there fell on those parts alone.
+// margin (set 3): an activity's technical change there fell on those parts alone, the margin's
+// against another commodity's.
 TEST(FensynClosure, ANestRegionFreesOneOutputAndHoldsTheHouseholdsImportTaxPart) {
   struct Case {
     const char* what;
@@ -707,7 +708,7 @@ TEST(FensynClosure, ANestRegionFreesOneOutputAndHoldsTheHouseholdsImportTaxPart)
     std::vector<std::int32_t> qo, v297;  // exogenous components (empty: none; {0}: whole)
   };
   const Case cases[] = {
-      {"a nest region", "c1", true, true, {1, 2, 4, 5, 6}, {4}},
+      {"a nest region", "c1", true, true, {1, 2, 4, 5, 6}, {3}},
       // Without the swap the count, one column short, takes v297 (no equation of its name) whole.
       {"the margin the last commodity", "c2", true, true, {0}, {0}},
       {"no nest region", "c1", false, true, {0}, {0}},

@@ -480,7 +480,8 @@ TEST_F(FensynConditionReady, TheRepairKeepsTheBetterOfTheTwoOrders) {
 // regions; 2.25e6 exactly (estimate 1.74e6) with the firms' fuels emitting 0.7 as much per value (their
 // gas-tax chains led into the mobile endowment's prices outside its market); 2.14e6 exactly (estimate
 // 1.06e6) with one output free in each region of B-form nests and the households' import tax part
-// held there. The bound lies some 10% above the estimate.
+// held there (1.83e6 exactly with the part held at the margin). The bound lies some 10% above the
+// estimate.
 TEST(FensynConditionAtScaleTwo, TheFirstStepsLeftHandSideStaysBelowTheBound) {
   const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-scale-2", {"--scale", "2"});
   ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
@@ -494,13 +495,14 @@ TEST(FensynConditionAtScaleTwo, TheFirstStepsLeftHandSideStaysBelowTheBound) {
 // row gives the endowment one price across its users: 3.92e7 with the firms' fuels emitting 0.1225 to
 // 0.3325 per value, 2.95e7 with 0.15 to 0.2 (the column then at the chain's revenue row, E_ETAXREVD,
 // whose gain into the price is E_tfdghg's 100 / VDFP), 2.23e7 with one output free in each region of
-// B-form nests and the households' import tax part held there. The bound lies some 10% above the estimate.
+// B-form nests and the households' import tax part held there (at the commodity after the margin),
+// 1.95e7 with the part held at the margin. The bound lies some 10% above the estimate.
 TEST(FensynConditionAtScaleFour, TheFirstStepsLeftHandSideStaysBelowTheBound) {
   const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-scale-4", {"--scale", "4"});
   ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
-  EXPECT_LT(r.scaled_condition, 2.45e7);
+  EXPECT_LT(r.scaled_condition, 2.15e7);
 }
 
 // An Equations file of another scale than the Command file's database is refused either way round,

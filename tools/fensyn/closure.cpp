@@ -939,11 +939,12 @@ std::vector<Exogenous> held_output(const Simulation& s, const Database& db, cons
 // technical change frees inputs that only the households' free import tax parts (E_tpmB's invented
 // v297, beside tpm) take up, a mode whose singular value crosses 0 along the technology shock's path.
 // In each such region the first activity's output is free (it leaves `output`'s qo) and the
-// households' import tax part of the commodity after the margin held, as a modeller holds a tax rate
-// (none where the margin is the last commodity: at three commodities the repair frees that output
-// itself); the repair offers those outputs first (kept_outputs()). Held at the margin the part moves
-// the mode to the next commodity's routes from 15 regions on (3.5 times worse); at the food commodity
-// the step is nearly singular. Nothing where an element is not known.
+// households' import tax part of the margin held, as a modeller holds a tax rate: the margin's price
+// meets two market rows (E_pds3, E_pds4), and with its part free the households' imports of the
+// margin traded against another commodity's at equal and opposite prices (the technology shock's
+// Gragg runs structurally singular at 12 regions). None where the margin is the last commodity (at
+// three commodities the repair gave the part back). The repair offers those outputs first
+// (kept_outputs()). Nothing where an element is not known.
 std::vector<Exogenous> nest_region_output(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
                                           const std::vector<Role>& role, std::vector<Exogenous>& output) {
   const ClosureVariable* qo = by_name(vars, "qo");
@@ -966,7 +967,7 @@ std::vector<Exogenous> nest_region_output(const Simulation& s, const Database& d
   const std::size_t na = acts->size(), nr = regions->size(), nc = comms->size();
   if (margin == comms->end() || margin + 1 == comms->end() || variable_columns(s, db, {qo->number}) != static_cast<std::int64_t>(na * nr))
     return {};
-  const std::size_t next = static_cast<std::size_t>(margin - comms->begin()) + 1;
+  const std::size_t m = static_cast<std::size_t>(margin - comms->begin());
   std::vector<char> nest(na * nr, 0);
   bool known = false;
   for (const EquationData& e : s.equations)
@@ -994,7 +995,7 @@ std::vector<Exogenous> nest_region_output(const Simulation& s, const Database& d
                                     nest.begin() + static_cast<std::ptrdiff_t>(na * (r + 1)), [](char c) { return c != 0; });
     for (std::size_t a = 0; a < na; ++a)
       if (!b_form || a != 0) held.components.push_back(static_cast<std::int32_t>(1 + a + na * r));
-    if (b_form) tax.components.push_back(static_cast<std::int32_t>(1 + next + nc * r));
+    if (b_form) tax.components.push_back(static_cast<std::int32_t>(1 + m + nc * r));
   }
   if (tax.components.empty()) return {};
   *whole = std::move(held);

@@ -2,7 +2,9 @@
 #include "base/hooks.hpp"
 #include "base/output/termination.hpp"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "base/core/console.hpp"
 #include "base/fio/fio.hpp"
@@ -295,8 +297,11 @@ void kqstop(std::string_view errmes) {
   // that is one goes when it is closed, below.
   if (drop_work_files) {
     const std::string log_name = log_open ? fio::inquire_unit(logun).name : std::string();
+    // A name that leads to a device or a pipe (/dev/full as an updated data file) was written in
+    // place: the node stays.
+    std::error_code ec;
     for (const std::string& name : termination_types::work_files())
-      if (name != log_name && platform::file_exists(name)) platform::remove_file(name);
+      if (name != log_name && std::filesystem::is_regular_file(fio::disk_name(name), ec)) platform::remove_file(name);
   }
   // 15b. The results written under temporary names take their names; a failed run's incomplete ones go.
   // Those but the LOG are on the disk before the closing lines, so that a failed write is never

@@ -1,6 +1,8 @@
 // The end of the run (closing lines, warning summary, exit status) and fatal errors through RunEnd.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -338,6 +340,22 @@ TEST_F(TerminationFiles, FatalErrorKeepsCompletedOutputAndDeletesWorkFiles) {
     EXPECT_EQ(closes, (std::vector<std::pair<int, std::string>>{{61, "keep"}}));
     EXPECT_EQ(std::filesystem::exists(work), !fatal);
   }
+}
+
+// A work file's name that leads to a pipe or a device (/dev/full named as an updated data file) was
+// written in place: a fatal end leaves the node there.
+TEST_F(TerminationFiles, FatalErrorLeavesAPipeOrDeviceNamedAsAWorkFile) {
+  ScratchDir scratch;
+  const std::string pipe = scratch.file("updated.har"), work = scratch.file("run.cdk");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::ofstream(work) << "work";
+  termination_types::register_work_file(pipe);
+  termination_types::register_work_file(work);
+  EXPECT_EQ(status_of([] { termination::error_stop("R", "E-Failed", termination::user_err_id); }), 1);
+  struct stat sb {};
+  ASSERT_EQ(::lstat(pipe.c_str(), &sb), 0);
+  EXPECT_TRUE(S_ISFIFO(sb.st_mode));
+  EXPECT_FALSE(std::filesystem::exists(work));
 }
 
 TEST_F(TerminationFiles, NormalEndKeepsEveryRegisteredFile) {

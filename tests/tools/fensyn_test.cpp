@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -386,6 +387,32 @@ TEST_F(FensynFiles, TheProgramRunsThePreliminaryPassThroughEveryFormulaGroup) {
         << set;
 }
 
+// A folder of the user's that holds files of the names fensyn writes is refused with nothing written;
+// one fensyn wrote into before (its mark) is written again.
+TEST(FensynProgram, RefusesAFolderOfTheUsersFiles) {
+  const ScratchDir scratch;
+  const std::string d = scratch.file("db");
+  std::filesystem::create_directories(d);
+  make_file(d + "/base.har", "my own data\n");
+  make_file(d + "/syn.cmf", "! my closure\n");
+  make_file(d + "/notes.txt", "notes\n");
+  std::ostringstream out, err;
+  EXPECT_EQ(fensyn::run({"--scale", "1", d}, out, err), 1);
+  EXPECT_EQ(err.str(), "E-\"" + d + "\" holds files that fensyn did not write (base.har, syn.cmf): nothing written; move them away or name another folder\n");
+  EXPECT_EQ(file_bytes(d + "/base.har"), "my own data\n");
+  EXPECT_EQ(file_bytes(d + "/syn.cmf"), "! my closure\n");
+  EXPECT_FALSE(std::filesystem::exists(d + "/fenmor.axs"));
+  EXPECT_FALSE(std::filesystem::exists(d + "/.fensyn"));
+  // A folder of other files only is written into, and again.
+  std::filesystem::remove(d + "/base.har");
+  std::filesystem::remove(d + "/syn.cmf");
+  for (int k = 0; k < 2; ++k) {
+    err.str("");
+    EXPECT_EQ(fensyn::run({"--scale", "1", d}, out, err), 0) << err.str();
+  }
+  EXPECT_EQ(file_bytes(d + "/notes.txt"), "notes\n");
+}
+
 // The program is placed into the folder; one that is not there is found before anything is written,
 // and the folder's own program given again (a run into the same folder) stays as it is.
 TEST(FensynProgram, PlacesTheProgramAndKeepsTheFoldersOwn) {
@@ -435,6 +462,33 @@ TEST(FensynProgram, OutOfMemoryEndsWithALineNotAnAbort) {
   EXPECT_EQ(text, "E-Out of memory: fensyn needs more memory than the system gives it (a smaller --scale needs less)\n");
 }
 #endif
+
+// A file-size limit below the first file's size ends with an E- line naming the file and status 1,
+// not with the process killed by the limit's signal and no word. Run in a child under the limit.
+TEST(FensynProgram, FileSizeLimitEndsWithALine) {
+  ScratchDir dir;
+  const std::string err_file = dir.file("err.txt"), out_dir = dir.file("out");
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    std::signal(SIGXFSZ, SIG_DFL);
+    rlimit size{20'000, 20'000};
+    if (::setrlimit(RLIMIT_FSIZE, &size) != 0) ::_exit(99);
+    std::ostringstream out, err;
+    const int rc = fensyn::run({"--scale", "1", out_dir}, out, err);
+    std::ofstream(err_file) << err.str();
+    ::_exit(rc);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  ASSERT_NE(WEXITSTATUS(status), 99) << "no file-size limit here";
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  std::ifstream in(err_file);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.rfind("E-Unable to ", 0), 0u) << text;
+  EXPECT_NE(text.find(out_dir + "/fenmor.axs"), std::string::npos) << text;
+  EXPECT_NE(text.find("File too large"), std::string::npos) << text;
+}
 
 TEST(FensynProgram, UsageAndMissingTables) {
   std::ostringstream out, err;

@@ -2,6 +2,7 @@
 // statement, the files and the Command file, and the read-back of what was written.
 #include <algorithm>
 #include <cstdio>
+#include <csignal>
 #include <filesystem>
 #include <system_error>
 #include <fstream>
@@ -425,15 +426,38 @@ Written generate(const Program& program, const Database& db, const std::string& 
   return w;
 }
 
+namespace {
+
+// The mark of a folder fensyn has written into, made before its first file.
+constexpr const char* folder_mark = ".fensyn";
+
+// A folder that holds files of the names written here, and no mark that fensyn wrote them, is the
+// user's (a database of their own, a Command file edited): refused before anything is written.
+void check_folder(const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec) || fs::exists(fs::path(dir) / folder_mark, ec)) return;
+  std::string held;
+  for (const char* name : {"fenmor.axs", "fenmor.axt", "switch.har", "base.har", "shocks.har", "syn.cmf"})
+    if (fs::exists(fs::symlink_status(fs::path(dir) / name, ec))) held += std::string(held.empty() ? "" : ", ") + name;
+  if (!held.empty())
+    throw Error("E-\"" + dir + "\" holds files that fensyn did not write (" + held +
+                "): nothing written; move them away or name another folder");
+}
+
+}  // namespace
+
 int write_database(const Program& p, const Database& db, const std::string& dir, const std::string& program,
                    std::ostream& out, std::ostream& err) {
   try {
+    check_folder(dir);
     check(db);
     std::error_code ec;
     // A program that cannot be placed is found before anything is written.
     if (!program.empty() && !std::filesystem::is_regular_file(program, ec))
       throw Error("E-No program file \"" + program + "\" to place in \"" + dir + "\" (--program)");
     std::filesystem::create_directories(dir, ec);
+    std::ofstream((std::filesystem::path(dir) / folder_mark).string()) << "written by fensyn\n";
     generate(p, db, dir);
     if (!program.empty()) place_program(program, dir);
     out << "Wrote " << p.rows.size() << " statements, " << db.sets.size() << " sets, " << db.subsets.size()
@@ -544,6 +568,9 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
 }  // namespace
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  // A file-size limit makes the write that passes it fail, reported with the file's name, instead of
+  // ending the process without a word and a file cut short.
+  std::signal(SIGXFSZ, SIG_IGN);
   try {
     return run_options(args, out, err);
   } catch (const std::bad_alloc&) {

@@ -822,6 +822,51 @@ TEST_F(FensynConditionReady, ACrlfCommandFileIsRepairedAsItsLfTwin) {
   EXPECT_EQ(repaired, file_bytes(lf + "/syn.cmf"));
 }
 
+// The Command file is read by statements, as the program reads it: up to the ";" across lines,
+// items of several variables, comments skipped, keywords in any case. A statement split over lines
+// was taken as ending at its line (qxs whole, the rest of it kept and the repair's added beside it).
+TEST_F(FensynConditionReady, ACommandFileIsReadByStatementsAcrossLines) {
+  const auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string t = cmf;
+    const std::size_t at = t.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? t : t.replace(at, from.size(), to);
+  };
+  const std::string plain = dir.file("plain"), split = dir.file("split");
+  fensyn_fixtures::copy_ready(shared, plain);
+  fensyn_fixtures::copy_ready(shared, split);
+  make_file(split + "/syn.cmf",
+            replaced("exogenous qxs 8-12,22-24 ;\nexogenous pop ;\n",
+                     "Exogenous qxs ! the flows; and\n  8-12, 22-24 pop\n\n ! the population\n  ;\n"));
+  const fensyn::EquationsFile f = fensyn::read_equations_file(shared + "/syn.eq4");
+  EXPECT_EQ(fensyn::command_file_closure(f, split + "/syn.cmf"), fensyn::command_file_closure(f, plain + "/syn.cmf"));
+  std::ostringstream out, err, split_out, split_err;
+  const int status = fensyn::repair_command_file(shared + "/syn.eq4", plain + "/syn.cmf", out, err);
+  EXPECT_EQ(fensyn::repair_command_file(shared + "/syn.eq4", split + "/syn.cmf", split_out, split_err), status) << split_err.str();
+  EXPECT_EQ(split_out.str(), out.str());
+  EXPECT_EQ(file_bytes(split + "/syn.cmf"), file_bytes(plain + "/syn.cmf"));
+  // What the repair cannot rewrite as the program reads it is refused, the Command file untouched.
+  const struct {
+    std::string text, message;
+  } refused[] = {
+      {cmf + "exogenous pop\n", "\" ends inside a statement (no \";\" after line "},
+      {replaced("exogenous pop ;\n", "exogenous pop ; shock pop = uniform 2 ;\n"),
+       "\" holds an exogenous statement and another: the repair rewrites only statements on lines of their own"},
+      {replaced("exogenous pop ;\n", "exogenous pop(\"r1\") ;\n"), "chooses components by arguments or a file"},
+  };
+  for (const auto& c : refused) {
+    const std::string d = dir.file("refused");
+    std::filesystem::remove_all(d);
+    fensyn_fixtures::copy_ready(shared, d);
+    make_file(d + "/syn.cmf", c.text);
+    std::ostringstream o, e;
+    EXPECT_EQ(fensyn::repair_command_file(shared + "/syn.eq4", d + "/syn.cmf", o, e), 1) << c.message;
+    EXPECT_EQ(e.str().rfind("E-", 0), 0u) << e.str();
+    EXPECT_NE(e.str().find(c.message), std::string::npos) << e.str();
+    EXPECT_EQ(file_bytes(d + "/syn.cmf"), c.text);
+  }
+}
+
 // Columns that no row can determine, which the repair used to fix: the emissions of use where there
 // is no flow have no entry (the role closure fixes them: 63 at scale 1), and invented terms held by
 // one row beside its own variable (the records enter nothing now, or the role closure holds them as

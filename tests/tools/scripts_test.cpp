@@ -127,13 +127,13 @@ TEST(Scripts, RefuseWrongArgumentsBeforeAnyWork) {
       {{"gen-formulas", "--chek"}, 1, "usage: scripts/gen-formulas [--check]"},
       {{"gen-store", "--check", dir.file("no-generator")}, 1, "gen-store: no generator "},
       {{"shocks", dir.file("no-tree"), "1"}, 2,
-       "usage: scripts/shocks BUILD SCALES DIR [--make-supply] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] [--one-numeraire] "
+       "E-usage: scripts/shocks BUILD SCALES DIR [--make-supply] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] [--one-numeraire] "
        "[--numeraire-only] [--hold NAME[:LIST] ...]\n"},
-      {{"shocks", dir.file("no-tree"), "1", dir.file("out"), "--standard-closure"}, 2, "usage: scripts/shocks BUILD"},
-      {{"shocks", dir.file("no-tree"), "1", dir.file("out"), "--hold"}, 2, "usage: scripts/shocks BUILD SCALES DIR [--make-supply]"},
-      {{"shocks", dir.file("no-tree"), "1", dir.file("out"), "--hold", "--make-supply"}, 2, "usage: scripts/shocks BUILD SCALES DIR"},
+      {{"shocks", dir.file("no-tree"), "1", dir.file("out"), "--standard-closure"}, 2, "E-usage: scripts/shocks BUILD"},
+      {{"shocks", dir.file("no-tree"), "1", dir.file("out"), "--hold"}, 2, "E-usage: scripts/shocks BUILD SCALES DIR [--make-supply]"},
+      {{"shocks", dir.file("no-tree"), "1", dir.file("out"), "--hold", "--make-supply"}, 2, "E-usage: scripts/shocks BUILD SCALES DIR"},
       {{"fresh-folder", "scripts/x"}, 2, "usage: scripts/fresh-folder SCRIPT DIR..."},
-      {{"shocks", dir.file("no-tree"), "1", dir.file("out")}, 2, "scripts/shocks: no program model/main/fenmor in "},
+      {{"shocks", dir.file("no-tree"), "1", dir.file("out")}, 2, "E-scripts/shocks: no program model/main/fenmor in "},
       // A scale that is no whole number stopped the script with a Python traceback.
       {{"shocks", dir.file("no-tree"), "abc", dir.file("out")}, 2,
        "E-scripts/shocks: SCALES is one scale or several joined by commas, each 1 to 20, not \"abc\"\n"},

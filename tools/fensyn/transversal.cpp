@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -614,24 +615,102 @@ bool command_file_line(std::istream& in, std::string& line) {
   return true;
 }
 
-}  // namespace
+// A statement of a Command file as the program reads it: up to its ";" (outside double quotes),
+// across lines, "!" starting a comment to the end of the line and "!!" standing for one "!".
+struct Statement {
+  std::vector<std::string> words;  // ";" not among them
+  std::size_t first = 0, last = 0;  // its lines, from 0
+};
 
-std::vector<bool> command_file_closure(const EquationsFile& f, const std::string& cmf) {
+struct CommandFile {
+  std::vector<std::string> lines;
+  std::vector<Statement> statements;
+  std::vector<bool> shared;  // a line with text of two statements
+};
+
+std::string lower(std::string t) {
+  for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return t;
+}
+
+CommandFile read_command_file(const std::string& cmf) {
   std::ifstream in(cmf);
   if (!in) throw Error("E-Unable to open \"" + cmf + "\"");
   // A folder opens too, and reads as a Command file with every column endogenous.
   std::error_code ec;
   if (!std::filesystem::is_regular_file(cmf, ec)) throw Error("E-\"" + cmf + "\" is not a regular file");
+  CommandFile c;
+  std::vector<std::ptrdiff_t> owner;  // per line: the statement with text on it, -1 none
+  Statement now;
+  std::string word;
+  bool quoted = false, begun = false;
+  const auto mark = [&](std::size_t l) {
+    if (!begun) now.first = l, begun = true;
+    const auto k = static_cast<std::ptrdiff_t>(c.statements.size());
+    if (owner[l] >= 0 && owner[l] != k) c.shared[l] = true;
+    owner[l] = k;
+  };
+  const auto end_word = [&] {
+    if (!word.empty()) now.words.push_back(word), word.clear();
+  };
+  for (std::string line; command_file_line(in, line);) {
+    const std::size_t l = c.lines.size();
+    c.lines.push_back(line);
+    owner.push_back(-1);
+    c.shared.push_back(false);
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      char ch = line[i];
+      if (ch == '!') {
+        if (i + 1 < line.size() && line[i + 1] == '!') ++i;
+        else break;
+      }
+      if (ch == '\t') ch = ' ';
+      if (ch == '"') quoted = !quoted;
+      if (ch == ' ' && !quoted) {
+        end_word();
+        continue;
+      }
+      mark(l);
+      if (ch == ';' && !quoted) {
+        end_word();
+        now.last = l;
+        c.statements.push_back(now);
+        now = Statement{}, begun = false;
+        continue;
+      }
+      word += ch;
+    }
+    if (!quoted) end_word();
+  }
+  end_word();
+  if (begun)
+    throw Error("E-\"" + cmf + "\" ends inside a statement (no \";\" after line " + std::to_string(now.first + 1) +
+                "): the repair does not read it");
+  return c;
+}
+
+bool is_statement(const Statement& s, const std::string& kind) { return !s.words.empty() && lower(s.words[0]) == kind; }
+
+}  // namespace
+
+std::vector<bool> command_file_closure(const EquationsFile& f, const std::string& cmf) {
+  const CommandFile c = read_command_file(cmf);
   const std::vector<std::int64_t> first = first_columns(f);
   std::vector<bool> flags(static_cast<std::size_t>(first.back()), false);
-  for (std::string line; command_file_line(in, line);) {
-    std::istringstream words(line);
-    std::string kind, name, list;
-    if (!(words >> kind >> name) || kind != "exogenous") continue;
-    // The list runs to the ";": numbers and ranges separated by commas or spaces.
-    for (std::string word; words >> word && word != ";";) list += (list.empty() ? "" : ",") + word;
-    if (!list.empty() && list.back() == ';') list.pop_back();
-    flag_components(f, first, name, list, "The Command file", flags);
+  for (const Statement& s : c.statements) {
+    if (!is_statement(s, "exogenous")) continue;
+    // Items: a variable, then its component numbers and ranges (words that begin with a digit,
+    // separated by commas or spaces) when any follow.
+    for (std::size_t w = 1; w < s.words.size();) {
+      const std::string& name = s.words[w];
+      if (name.find_first_of("(=\"") != std::string::npos || (w + 1 < s.words.size() && s.words[w + 1] == "="))
+        throw Error("E-The Command file's statement \"exogenous ... " + name +
+                    " ...\" chooses components by arguments or a file, which the repair does not read");
+      std::string list;
+      for (++w; w < s.words.size() && std::isdigit(static_cast<unsigned char>(s.words[w][0])); ++w)
+        list += (list.empty() ? "" : ",") + s.words[w];
+      flag_components(f, first, name, list, "The Command file", flags);
+    }
   }
   return flags;
 }
@@ -830,16 +909,26 @@ int repair_command_file(const std::string& eqfile, const std::string& cmf, std::
     const std::vector<bool> held = held_columns(f, hold);
     std::vector<bool> given = command_file_closure(f, cmf);
     for (std::size_t j = 0; j < given.size(); ++j) given[j] = given[j] || held[j];
-    std::vector<std::string> lines, shocked;
-    {
-      std::ifstream in(cmf);
-      for (std::string line; command_file_line(in, line);) {
-        std::istringstream words(line);
-        std::string kind, name;
-        if (words >> kind >> name && kind == "shock") shocked.push_back(name);
-        lines.push_back(line);
+    const CommandFile file = read_command_file(cmf);
+    std::vector<std::string> shocked;
+    for (const Statement& s : file.statements)
+      if (is_statement(s, "shock") && s.words.size() > 1) shocked.push_back(s.words[1]);
+    // The exogenous statements give way to the repair's, written before the first "rest endogenous".
+    std::vector<bool> dropped(file.lines.size(), false);
+    std::size_t rest = file.lines.size();
+    for (const Statement& s : file.statements) {
+      if (is_statement(s, "exogenous")) {
+        for (std::size_t l = s.first; l <= s.last; ++l) {
+          if (file.shared[l])
+            throw Error("E-Line " + std::to_string(l + 1) + " of \"" + cmf +
+                        "\" holds an exogenous statement and another: the repair rewrites only statements on lines of their own");
+          dropped[l] = true;
+        }
       }
+      else if (rest == file.lines.size() && is_statement(s, "rest") && s.words.size() == 2 && lower(s.words[1]) == "endogenous")
+        rest = s.first;
     }
+    if (rest == file.lines.size()) throw Error("E-\"" + cmf + "\" has no \"rest endogenous\" statement");
     // The preference of each column by its variable's role; the numeraire is freed by the
     // structural repair last of all, by the numerical one never. With one_numeraire the kinds
     // (value, price, quantity) from the auxiliary table beside the Command file.
@@ -968,16 +1057,10 @@ int repair_command_file(const std::string& eqfile, const std::string& cmf, std::
       col += n;
     }
     std::string written;
-    bool placed = false;
-    for (const std::string& line : lines) {
-      if (line.rfind("exogenous ", 0) == 0) continue;
-      if (line.rfind("rest endogenous", 0) == 0 && !placed) {
-        written += text;
-        placed = true;
-      }
-      written += line + "\n";
+    for (std::size_t l = 0; l < file.lines.size(); ++l) {
+      if (l == rest) written += text;
+      if (!dropped[l]) written += file.lines[l] + "\n";
     }
-    if (!placed) throw Error("E-\"" + cmf + "\" has no \"rest endogenous\" statement");
     // The Command file is replaced whole or not at all: the new text goes to a file beside it, which
     // then takes its name, so that a refused write (a full disk) leaves the file as it was.
     std::error_code ec;

@@ -265,6 +265,11 @@ TEST(FensynTransversal, TheClosureOfTheCommandFile) {
       {"exogenous x 1x ;\n", {}, "E-The Command file names components 1x of \"x\", which has 2"},
       {"exogenous x 1-2b ;\n", {}, "E-The Command file names components 1-2b of \"x\", which has 2"},
       {"exogenous x -2 ;\n", {}, "E-The Command file names components -2 of \"x\", which has 2"},
+      // Statements run to the ";" across lines, comments skipped; an item per variable.
+      {"exogenous x\n  2 ;\n", {false, true, false}, ""},
+      {"EXOGENOUS x 2 pop ;\n", {false, true, true}, ""},
+      {"exogenous x ! 2 ; pop\n  ;\nexogenous pop ; ! x 1\n", {true, true, true}, ""},
+      {"exogenous x 1 ! not !! the end\n", {}, "\" ends inside a statement (no \";\" after line 1): the repair does not read it"},
   };
   ScratchDir dir;
   for (const Case& c : cases) {
@@ -277,7 +282,8 @@ TEST(FensynTransversal, TheClosureOfTheCommandFile) {
       fensyn::command_file_closure(f, dir.file("syn.cmf"));
       ADD_FAILURE() << c.text;
     } catch (const fensyn::Error& e) {
-      EXPECT_STREQ(e.what(), c.error);
+      const std::string what = e.what();
+      EXPECT_TRUE(what == c.error || (what.rfind("E-\"", 0) == 0 && what.find(c.error) != std::string::npos)) << what;
     }
   }
   // A variable over an empty set has no column: a statement may name it whole (nothing to flag),
@@ -329,7 +335,8 @@ TEST(FensynTransversal, TheHeldColumns) {
       fensyn::held_columns(f, c.hold);
       ADD_FAILURE() << what;
     } catch (const fensyn::Error& e) {
-      EXPECT_STREQ(e.what(), c.error);
+      const std::string what = e.what();
+      EXPECT_TRUE(what == c.error || (what.rfind("E-\"", 0) == 0 && what.find(c.error) != std::string::npos)) << what;
     }
   }
 }

@@ -699,7 +699,7 @@ std::vector<bool> command_file_closure(const EquationsFile& f, const std::string
   std::vector<bool> flags(static_cast<std::size_t>(first.back()), false);
   for (const Statement& s : c.statements) {
     if (!is_statement(s, "exogenous")) continue;
-    // Items: a variable, then its component numbers and ranges (words that begin with a digit,
+    // Items: a variable, then its component numbers and ranges (the words up to the next name,
     // separated by commas or spaces) when any follow.
     for (std::size_t w = 1; w < s.words.size();) {
       const std::string& name = s.words[w];
@@ -707,7 +707,7 @@ std::vector<bool> command_file_closure(const EquationsFile& f, const std::string
         throw Error("E-The Command file's statement \"exogenous ... " + name +
                     " ...\" chooses components by arguments or a file, which the repair does not read");
       std::string list;
-      for (++w; w < s.words.size() && std::isdigit(static_cast<unsigned char>(s.words[w][0])); ++w)
+      for (++w; w < s.words.size() && !std::isalpha(static_cast<unsigned char>(s.words[w][0])); ++w)
         list += (list.empty() ? "" : ",") + s.words[w];
       flag_components(f, first, name, list, "The Command file", flags);
     }

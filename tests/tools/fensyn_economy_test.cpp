@@ -758,6 +758,11 @@ TEST(FensynConditionAtScaleTwo, WithOneNumeraireTheWorldMarginPriceIsTheNumerair
 // households' imports of c4 in r8 (tpm, ppm, v297), which quantities of other regions held in place
 // of prices leave (qgm, qpd, qrpd). The bound lies some 10% above.
 TEST(FensynConditionAtScaleThree, WithOneNumeraireTheWorldMarginPriceIsTheNumeraire) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The four exchange passes take some 90 s optimised, beyond CTest's time limit under the
+  // sanitizers; the scale-2 case runs the same passes there.
+  GTEST_SKIP() << "scale 3 with one numeraire is run in the optimised build";
+#endif
   const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-scale-3", {"--scale", "3"});
   ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
   ScratchDir dir;

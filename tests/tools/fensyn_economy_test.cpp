@@ -730,6 +730,22 @@ TEST_F(FensynConditionReady, WithOneNumeraireTheRepairedClosureHoldsNoPriceButTh
   EXPECT_EQ(file_bytes(bare + "/syn.cmf"), cmf);
 }
 
+// Repairs a copy of the ready database's Command file with one numeraire: pt(c3) takes the role's
+// place and is the one price held; the condition below bound. The repair's report goes to report.
+void check_one_numeraire_at_pt(const std::string& shared, double bound, std::string& report) {
+  ScratchDir dir;
+  const std::string d = dir.file("one");
+  fensyn_fixtures::copy_ready(shared, d);
+  std::ostringstream out, err;
+  ASSERT_EQ(fensyn::repair_command_file(shared + "/syn.eq4", d + "/syn.cmf", out, err, true), 0) << out.str() << err.str();
+  report = out.str();
+  EXPECT_NE(out.str().find("\nnumeraire: pt(c3), the held price of most entries, in place of the role's\n"), std::string::npos) << out.str();
+  EXPECT_EQ(exogenous_prices(shared + "/syn.eq4", d + "/syn.cmf"), (std::map<std::string, std::int32_t>{{"pt", 1}}));
+  const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", d + "/syn.cmf"));
+  EXPECT_TRUE(std::isfinite(r.scaled_condition));
+  EXPECT_LT(r.scaled_condition, bound);
+}
+
 // At scale 2 the repaired closure holds the world margin price pt(c3) besides the numeraire: it enters
 // every route's CIF price (E_pcif, 216 rows), so that freed, its column sets the scaled 1-norm (121
 // against 100). With --one-numeraire the numeraire moves to it (pgdpwrld, of two entries, exchanged
@@ -739,17 +755,9 @@ TEST(FensynConditionAtScaleTwo, WithOneNumeraireTheWorldMarginPriceIsTheNumerair
   const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-scale-2", {"--scale", "2"});
   ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
   EXPECT_EQ(exogenous_prices(shared + "/syn.eq4", shared + "/ready/syn.cmf").count("pt"), 1u);
-  ScratchDir dir;
-  const std::string d = dir.file("one");
-  fensyn_fixtures::copy_ready(shared, d);
-  std::ostringstream out, err;
-  ASSERT_EQ(fensyn::repair_command_file(shared + "/syn.eq4", d + "/syn.cmf", out, err, true), 0) << out.str() << err.str();
-  EXPECT_NE(out.str().find("\nnumeraire: pt(c3), the held price of most entries, in place of the role's\n"), std::string::npos) << out.str();
-  EXPECT_NE(out.str().find("\nprices and values held besides the numeraire: 0 columns\n"), std::string::npos) << out.str();
-  EXPECT_EQ(exogenous_prices(shared + "/syn.eq4", d + "/syn.cmf"), (std::map<std::string, std::int32_t>{{"pt", 1}}));
-  const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", d + "/syn.cmf"));
-  EXPECT_TRUE(std::isfinite(r.scaled_condition));
-  EXPECT_LT(r.scaled_condition, 1.2e6);
+  std::string out;
+  ASSERT_NO_FATAL_FAILURE(check_one_numeraire_at_pt(shared, 1.2e6, out));
+  EXPECT_NE(out.find("\nprices and values held besides the numeraire: 0 columns\n"), std::string::npos) << out;
 }
 
 // At scale 3 the numeraire moves to pt as at scale 2, and each other held price (pds, ppa, pe,
@@ -765,16 +773,8 @@ TEST(FensynConditionAtScaleThree, WithOneNumeraireTheWorldMarginPriceIsTheNumera
 #endif
   const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-scale-3", {"--scale", "3"});
   ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
-  ScratchDir dir;
-  const std::string d = dir.file("one");
-  fensyn_fixtures::copy_ready(shared, d);
-  std::ostringstream out, err;
-  ASSERT_EQ(fensyn::repair_command_file(shared + "/syn.eq4", d + "/syn.cmf", out, err, true), 0) << out.str() << err.str();
-  EXPECT_NE(out.str().find("\nnumeraire: pt(c3), the held price of most entries, in place of the role's\n"), std::string::npos) << out.str();
-  EXPECT_EQ(exogenous_prices(shared + "/syn.eq4", d + "/syn.cmf"), (std::map<std::string, std::int32_t>{{"pt", 1}}));
-  const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", d + "/syn.cmf"));
-  EXPECT_TRUE(std::isfinite(r.scaled_condition));
-  EXPECT_LT(r.scaled_condition, 1.25e7);
+  std::string out;
+  ASSERT_NO_FATAL_FAILURE(check_one_numeraire_at_pt(shared, 1.25e7, out));
 }
 
 // Held columns (--hold) stay exogenous whatever the passes: the government's import tax parts v272

@@ -122,26 +122,69 @@ TEST_F(FensynFullShocks, PopulationShockMovesNoRoutePreference) {
   EXPECT_EQ(preferences, 27);
 }
 
-// At scale 2 the population shock ends with status 0 by every method and every check holds on the
-// updated data. Before, E_slackprag and E_slacksvces weighed their shared invented v100 by 1.1 and
-// 1.4, so that together they tied the private and the government's price indices to the income per
-// head: the shock moved relative prices by thousands of percent, and Gragg's second step found a
-// row of the updated data without entries.
-TEST_F(FensynFullShocks, ThePopulationShockSolvesAtScaleTwo) {
+// The cumulative results of a run's Solution file.
+std::vector<float> cumulative_results(const std::string& sl4) {
+  for (const axgen::Header& h : fensyn::read_har(sl4))
+    if (h.name.rfind("CUMS", 0) == 0) return h.reals;
+  ADD_FAILURE() << "no CUMS on " << sl4;
+  return {};
+}
+
+// Gragg 2-4-6 (a) against 4-6-8 (b): the largest relative difference over b's results above 1e-3
+// of its largest, as a message that names it, or empty when it is below 1e-4.
+std::string gragg_disagreement(const std::vector<float>& a, const std::vector<float>& b) {
+  if (a.size() != b.size() || b.empty()) return "results " + std::to_string(a.size()) + " against " + std::to_string(b.size());
+  float largest = 0.0F;
+  for (float x : b) largest = std::max(largest, std::fabs(x));
+  if (!(largest > 1.0F)) return "largest result " + std::to_string(largest);
+  double worst = 0.0;
+  std::size_t at = 0;
+  for (std::size_t k = 0; k < b.size(); ++k)
+    if (std::fabs(b[k]) > 1e-3F * largest) {
+      const double d = std::fabs(static_cast<double>(a[k]) - b[k]) / std::fabs(b[k]);
+      if (d > worst) worst = d, at = k;
+    }
+  if (worst < 1e-4) return "";
+  return "relative difference " + std::to_string(worst) + " at result " + std::to_string(at) + ": " + std::to_string(a[at]) +
+         " against " + std::to_string(b[at]);
+}
+
+// At scales 2 and 4 the population shock ends with status 0 by every method, every check holds on
+// the updated data (VDBCHK too: the shock moves no maker's transformation), and Gragg 2-4-6 and
+// 4-6-8 agree within 1e-4 relative on every result above 1e-3 of the largest (1.0e-5 and 4.9e-5).
+// Before, E_slackprag and E_slacksvces weighed their shared invented v100 by 1.1 and 1.4, so that
+// together they tied the private and the government's price indices to the income per head: the
+// shock moved relative prices by thousands of percent, and Gragg's second step found a row of the
+// updated data without entries.
+TEST_F(FensynFullShocks, ThePopulationShockSolvesAtScalesTwoAndFour) {
   const std::map<std::string, std::string> lines = check_lines();
-  const std::string two = fensyn_fixtures::ready_database("fensyn-ready-scale-2", {"--scale", "2"});
-  ASSERT_EQ(file_bytes(two + "/repair.status"), "0\n") << file_bytes(two + "/repair.out");
-  const std::string ready = file_bytes(two + "/ready/syn.cmf");
-  for (const auto& [method, statements] : kMethods) {
-    SCOPED_TRACE(method);
-    const std::string d = dir.file(std::string("population-2-") + method);
-    fensyn_fixtures::copy_ready(two, d);
-    make_file(d + "/syn.cmf", with_shock(ready, std::string(statements) + "assertions = warn ;\n", "shock pop = uniform 2 ;"));
-    const test_support::ProgramRun r = test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
-    EXPECT_EQ(r.status, 0) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
-    std::string named;
-    for (const std::string& f : failing_checks(r.out, lines)) named += " " + f;
-    EXPECT_TRUE(named.empty()) << "failing:" << named;
+  std::vector<int> scales = {2, 4};
+#if defined(__SANITIZE_ADDRESS__)
+  // The scale-4 database's first run and repair take minutes optimised, beyond CTest's time limit
+  // under the sanitizers.
+  scales = {2};
+#endif
+  for (const int scale : scales) {
+    const std::string s = std::to_string(scale);
+    const std::string ready = fensyn_fixtures::ready_database("fensyn-ready-scale-" + s, {"--scale", s});
+    ASSERT_EQ(file_bytes(ready + "/repair.status"), "0\n") << file_bytes(ready + "/repair.out");
+    const std::string closure = file_bytes(ready + "/ready/syn.cmf");
+    std::map<std::string, std::vector<float>> results;
+    auto methods = std::vector<std::pair<const char*, const char*>>(std::begin(kMethods), std::end(kMethods));
+    methods.emplace_back("gragg-4-6-8", "method = gragg ;\nsteps = 4 6 8 ;\n");
+    for (const auto& [method, statements] : methods) {
+      SCOPED_TRACE("scale " + s + ", " + method);
+      const std::string d = dir.file("population-" + s + "-" + method);
+      fensyn_fixtures::copy_ready(ready, d);
+      make_file(d + "/syn.cmf", with_shock(closure, std::string(statements) + "assertions = warn ;\n", "shock pop = uniform 2 ;"));
+      const test_support::ProgramRun r = test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
+      EXPECT_EQ(r.status, 0) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
+      std::string named;
+      for (const std::string& f : failing_checks(r.out, lines)) named += " " + f;
+      EXPECT_TRUE(named.empty()) << "failing:" << named;
+      if (r.status == 0) results[method] = cumulative_results(d + "/syn.sl4");
+    }
+    EXPECT_EQ(gragg_disagreement(results["gragg"], results["gragg-4-6-8"]), "") << "scale " << s;
   }
 }
 
@@ -162,22 +205,9 @@ TEST_F(FensynFullShocks, TheTechnologyShocksGraggRunsAgreeAtScaleTwo) {
                                          "shock afall = uniform 1 ;"));
     const test_support::ProgramRun r = test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
     ASSERT_EQ(r.status, 0) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
-    for (const axgen::Header& h : fensyn::read_har(d + "/syn.sl4"))
-      if (h.name.rfind("CUMS", 0) == 0) results.push_back(h.reals);
+    results.push_back(cumulative_results(d + "/syn.sl4"));
   }
-  ASSERT_EQ(results.size(), 2u);
-  ASSERT_EQ(results[0].size(), results[1].size());
-  float largest = 0.0F;
-  for (float x : results[1]) largest = std::max(largest, std::fabs(x));
-  ASSERT_GT(largest, 1.0F);
-  double worst = 0.0;
-  std::size_t at = 0;
-  for (std::size_t k = 0; k < results[1].size(); ++k)
-    if (std::fabs(results[1][k]) > 1e-3F * largest) {
-      const double d = std::fabs(static_cast<double>(results[0][k]) - results[1][k]) / std::fabs(results[1][k]);
-      if (d > worst) worst = d, at = k;
-    }
-  EXPECT_LT(worst, 1e-4) << "at result " << at << ": " << results[0][at] << " against " << results[1][at];
+  EXPECT_EQ(gragg_disagreement(results[0], results[1]), "");
 }
 
 // A 10% shock of the numeraire alone (Gragg 2-4-6 over two subintervals) on the closure repaired with

@@ -294,8 +294,10 @@ bool early_lock_name(const std::string& entry) {
 // The early lock files of the folder ("kqx" and two characters, ".lck") that no living run holds:
 // each names a run killed before it took its lock; the files it lists go, and then the file. A file
 // "<early lock file>.<pid>" of a process that no longer exists is one such run's early lock file
-// before it took its name (see take_early), and goes too.
-void remove_dead_early_locks(const std::string& folder, const std::string& own) {
+// before it took its name (see take_early), and goes too. One under the name this run is about to
+// take is such a file too: the temporary LOG's name, and so the early lock file's, is the first that
+// is free, which a killed run's LOG, renamed already, has left free.
+void remove_dead_early_locks(const std::string& folder) {
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) return;
   while (const dirent* e = ::readdir(dir)) {
@@ -306,7 +308,6 @@ void remove_dead_early_locks(const std::string& folder, const std::string& own) 
     }
     if (!early_lock_name(entry)) continue;
     const std::string name = folder + "/" + entry;
-    if (name == own) continue;
     const int fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) continue;
     // Held: a living run. A run makes the file whole and locked before it gives it this name, so one
@@ -447,7 +448,7 @@ void take_early(std::string_view lock_file) {
   if (state.fd >= 0 || state.early_fd >= 0) return;
   const std::string path = absolute_name(lock_file);
   const std::string folder = std::filesystem::path(path).parent_path().string();
-  remove_dead_early_locks(folder.empty() ? std::string(".") : folder, path);
+  remove_dead_early_locks(folder.empty() ? std::string(".") : folder);
   // The file is never seen under its name empty or unlocked: a run killed while it made such a file
   // would leave one that no later run can tell from one that a living run is about to lock. It is
   // made whole and locked under a name of its own process ("<name>.<pid>", which a later run removes

@@ -347,6 +347,22 @@ TEST_F(RunLock, ARunKilledBeforeTheLockLeavesItsEarlyFilesToTheNext) {
   EXPECT_EQ(file_bytes(dir.file("run.lck")), pid_line() + dir.file("kqxx2.log") + "\n");
 }
 
+// A run killed after its temporary LOG took its result's name leaves its early lock file under the
+// name the next run's temporary LOG gives its own: what it lists goes all the same (an AXS copy was
+// left for good, its lock file taken over unread).
+TEST_F(RunLock, AKilledRunsEarlyFilesGoWhenTheNextRunsEarlyLockTakesItsName) {
+  in_a_child([&] {
+    kq_run_lock::reset_for_tests();
+    kq_run_lock::take_early(dir.file("kqxx1.lck"));
+    make_file(dir.file("kq123.taxs"), "a copy");
+    kq_run_lock::note(dir.file("kq123.taxs"));
+  });
+  ASSERT_NE(file_bytes(dir.file("kqxx1.lck")).find("kq123.taxs"), std::string::npos);
+  kq_run_lock::take_early(dir.file("kqxx1.lck"));
+  EXPECT_FALSE(fs::exists(dir.file("kq123.taxs")));
+  EXPECT_EQ(file_bytes(dir.file("kqxx1.lck")), pid_line());
+}
+
 // The early lock file is never under its name empty or unlocked, so what a killed run can leave of
 // it goes with the next run's: an empty one that no run holds (as earlier versions left), and the
 // file a run makes under "<name>.<pid>" before it gives it its name, when that process has ended;

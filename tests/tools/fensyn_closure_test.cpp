@@ -270,6 +270,24 @@ TEST(FensynTransversal, TheClosureOfTheCommandFile) {
       {"EXOGENOUS x 2 pop ;\n", {false, true, true}, ""},
       {"exogenous x ! 2 ; pop\n  ;\nexogenous pop ; ! x 1\n", {true, true, true}, ""},
       {"exogenous x 1 ! not !! the end\n", {}, "\" ends inside a statement (no \";\" after line 1): the repair does not read it"},
+      // A keyword is any beginning of it that no other keyword shares, as the program takes it.
+      {"exo pop ;\nExog x 2 ;\nrest endo ;\n", {false, true, true}, ""},
+      {"e pop ;\n", {}, "E-Line 1 of \""},
+      {"exogenous pop ;\n ;\n", {}, "\" begins a statement with \";\", which is no keyword of the program"},
+      // "!" starts a comment inside double quotes too, and a quote not closed on its line leaves the
+      // rest of the line unread: the statement goes on, and a verbal description's next lines are its
+      // text to a line that ends in ";" (which read as quoted to the end of the file).
+      {"verbal description = \"a ! b\" ;\nexogenous pop ;\nexogenous x 1 ;\n", {true, false, false}, ""},
+      // A quote inside a word is part of it: the statement ends at its ";" (it took pop's statement
+      // as quoted text and left pop endogenous).
+      {"verbal description = a 5\" rise ;\nexogenous pop ;\nverbal description = 6\" ;\n", {false, false, true}, ""},
+      // A description's later lines end only at a ";" that ends a line (pop was taken exogenous).
+      {"verbal description =\n held; exogenous pop ;\nexogenous x 2 ;\n", {false, true, false}, ""},
+      // Statements that change the closure otherwise are refused, not passed over.
+      {"exogenous pop ;\nendogenous x 1 ;\n", {}, "\" holds a statement \"endogenous ...\", which the repair does not read"},
+      {"exogenous pop ;\nswap pop = x 1 ;\n", {}, "\" holds a statement \"swap ...\", which the repair does not read"},
+      {"exogenous pop ;\nrest exo ;\n", {}, "\" holds a statement \"rest exogenous ...\", which the repair does not read"},
+      {"modify closure from environment file a ;\n", {}, "\" holds a statement \"modify ...\", which the repair does not read"},
   };
   ScratchDir dir;
   for (const Case& c : cases) {
@@ -283,7 +301,7 @@ TEST(FensynTransversal, TheClosureOfTheCommandFile) {
       ADD_FAILURE() << c.text;
     } catch (const fensyn::Error& e) {
       const std::string what = e.what();
-      EXPECT_TRUE(what == c.error || (what.rfind("E-\"", 0) == 0 && what.find(c.error) != std::string::npos)) << what;
+      EXPECT_TRUE(what == c.error || (what.rfind("E-", 0) == 0 && what.find(c.error) != std::string::npos)) << what;
     }
   }
   // A variable over an empty set has no column: a statement may name it whole (nothing to flag),

@@ -850,6 +850,18 @@ TEST_F(FensynConditionReady, ACommandFileIsReadByStatementsAcrossLines) {
   EXPECT_EQ(fensyn::repair_command_file(shared + "/syn.eq4", split + "/syn.cmf", split_out, split_err), status) << split_err.str();
   EXPECT_EQ(split_out.str(), out.str());
   EXPECT_EQ(file_bytes(split + "/syn.cmf"), file_bytes(plain + "/syn.cmf"));
+  // Keywords abbreviated as the program takes them (pop was left endogenous, and "rest endo" not found).
+  const std::string short_words = dir.file("short");
+  fensyn_fixtures::copy_ready(shared, short_words);
+  std::string abbreviated = replaced("exogenous pop ;\n", "exo pop ;\n");
+  abbreviated.replace(abbreviated.find("rest endogenous ;"), 17, "rest endo ;");
+  make_file(short_words + "/syn.cmf", abbreviated);
+  std::ostringstream short_out, short_err;
+  EXPECT_EQ(fensyn::repair_command_file(shared + "/syn.eq4", short_words + "/syn.cmf", short_out, short_err), status) << short_err.str();
+  EXPECT_EQ(short_out.str(), out.str());
+  std::string plain_repaired = file_bytes(plain + "/syn.cmf");
+  plain_repaired.replace(plain_repaired.find("rest endogenous ;"), 17, "rest endo ;");
+  EXPECT_EQ(file_bytes(short_words + "/syn.cmf"), plain_repaired);
   // What the repair cannot rewrite as the program reads it is refused, the Command file untouched.
   const struct {
     std::string text, message;
@@ -858,6 +870,9 @@ TEST_F(FensynConditionReady, ACommandFileIsReadByStatementsAcrossLines) {
       {replaced("exogenous pop ;\n", "exogenous pop ; shock pop = uniform 2 ;\n"),
        "\" holds an exogenous statement and another: the repair rewrites only statements on lines of their own"},
       {replaced("exogenous pop ;\n", "exogenous pop(\"r1\") ;\n"), "chooses components by arguments or a file"},
+      // Statements that change the closure otherwise were passed over.
+      {cmf + "swap pop = qxs 1 ;\n", "\" holds a statement \"swap ...\", which the repair does not read"},
+      {cmf + "endo pop ;\n", "\" holds a statement \"endogenous ...\", which the repair does not read"},
   };
   for (const auto& c : refused) {
     const std::string d = dir.file("refused");

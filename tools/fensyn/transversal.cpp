@@ -21,6 +21,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "cmf/xqrcmf.hpp"
 #include "lu/mc21a.hpp"
 
 namespace fensyn {
@@ -615,10 +616,15 @@ bool command_file_line(std::istream& in, std::string& line) {
   return true;
 }
 
-// A statement of a Command file as the program reads it: up to its ";" (outside double quotes),
-// across lines, "!" starting a comment to the end of the line and "!!" standing for one "!".
+// A statement of a Command file as the program reads it: "!" starts a comment to the end of the
+// line wherever it stands, double quotes too ("!!" stands for one "!"); words are separated by blanks,
+// "=" and ";" are words of their own, and a word that begins with a double quote runs to the next one
+// on its line (one never closed there leaves the rest of the line unread). A statement runs to its
+// ";" across lines, but a verbal description's lines after its "=" are text, ended only by a line
+// whose last character is ";". The keyword is the statement's first word in full: the program takes
+// any beginning of a keyword that no other shares ("exo" for "exogenous"), letter case ignored.
 struct Statement {
-  std::vector<std::string> words;  // ";" not among them
+  std::vector<std::string> words;  // ";" not among them; words[0] the keyword in full, lower case
   std::size_t first = 0, last = 0;  // its lines, from 0
 };
 
@@ -633,6 +639,41 @@ std::string lower(std::string t) {
   return t;
 }
 
+// The one alternative of "a|b|..." that word begins (letter case ignored), in lower case; empty when
+// none or several do.
+std::string alternative_begun(const std::string& word, std::string_view alternatives) {
+  std::string found;
+  int matches = 0;
+  for (std::size_t from = 0;;) {
+    const std::size_t bar = alternatives.find('|', from);
+    const std::string a = lower(std::string(alternatives.substr(from, bar == std::string_view::npos ? std::string_view::npos : bar - from)));
+    if (!word.empty() && a.compare(0, word.size(), lower(word)) == 0 && word.size() <= a.size()) ++matches, found = a;
+    if (bar == std::string_view::npos) break;
+    from = bar + 1;
+  }
+  return matches == 1 ? found : std::string();
+}
+
+// The keyword a statement's first word stands for, as the program's table of statements reads it;
+// empty when it stands for none or for several.
+std::string keyword_of(const std::string& word) {
+  static const std::vector<std::string> keywords = [] {
+    std::vector<std::string> k;
+    for (const StatementPattern& p : command_file_patterns()) {
+      const std::string_view t = p.trimmed();
+      const std::size_t b = t.find_first_not_of(' ');
+      if (b == std::string_view::npos) continue;
+      k.emplace_back(t.substr(b, t.find(' ', b) == std::string_view::npos ? std::string_view::npos : t.find(' ', b) - b));
+    }
+    return k;
+  }();
+  std::string found;
+  int matches = 0;
+  for (const std::string& k : keywords)
+    if (const std::string a = alternative_begun(word, k); !a.empty()) ++matches, found = a;
+  return matches == 1 ? found : std::string();
+}
+
 CommandFile read_command_file(const std::string& cmf) {
   std::ifstream in(cmf);
   if (!in) throw Error("E-Unable to open \"" + cmf + "\"");
@@ -642,54 +683,88 @@ CommandFile read_command_file(const std::string& cmf) {
   CommandFile c;
   std::vector<std::ptrdiff_t> owner;  // per line: the statement with text on it, -1 none
   Statement now;
-  std::string word;
-  bool quoted = false, begun = false;
+  bool begun = false, verbal = false;
   const auto mark = [&](std::size_t l) {
     if (!begun) now.first = l, begun = true;
     const auto k = static_cast<std::ptrdiff_t>(c.statements.size());
     if (owner[l] >= 0 && owner[l] != k) c.shared[l] = true;
     owner[l] = k;
   };
-  const auto end_word = [&] {
-    if (!word.empty()) now.words.push_back(word), word.clear();
+  const auto end_statement = [&](std::size_t l) {
+    now.last = l;
+    c.statements.push_back(now);
+    now = Statement{}, begun = false, verbal = false;
+  };
+  const auto add_word = [&](std::string word, std::size_t l) {
+    mark(l);
+    if (word == ";" && !now.words.empty()) return end_statement(l);
+    if (now.words.empty()) {
+      const std::string k = keyword_of(word);
+      if (k.empty())
+        throw Error("E-Line " + std::to_string(l + 1) + " of \"" + cmf + "\" begins a statement with \"" + word +
+                    "\", which is no keyword of the program (or begins several): the repair does not read it");
+      word = k;
+    }
+    now.words.push_back(word);
+    verbal = now.words.size() == 3 && now.words[0] == "verbal" && word == "=";
   };
   for (std::string line; command_file_line(in, line);) {
     const std::size_t l = c.lines.size();
     c.lines.push_back(line);
     owner.push_back(-1);
     c.shared.push_back(false);
+    std::string text;  // the line without its comment
     for (std::size_t i = 0; i < line.size(); ++i) {
-      char ch = line[i];
-      if (ch == '!') {
+      if (line[i] == '!') {
         if (i + 1 < line.size() && line[i + 1] == '!') ++i;
         else break;
       }
-      if (ch == '\t') ch = ' ';
-      if (ch == '"') quoted = !quoted;
-      if (ch == ' ' && !quoted) {
-        end_word();
-        continue;
-      }
-      mark(l);
-      if (ch == ';' && !quoted) {
-        end_word();
-        now.last = l;
-        c.statements.push_back(now);
-        now = Statement{}, begun = false;
-        continue;
-      }
-      word += ch;
+      text += line[i] == '\t' ? ' ' : line[i];
     }
-    if (!quoted) end_word();
+    const std::size_t end = text.find_last_not_of(' ');
+    if (end == std::string::npos) continue;
+    if (verbal) {  // a line of the description
+      mark(l);
+      if (text[end] == ';') end_statement(l);
+      continue;
+    }
+    for (std::size_t i = 0; i < text.size();) {
+      const char ch = text[i];
+      if (ch == ' ') {
+        ++i;
+      } else if (ch == '=' || ch == ';') {
+        add_word(std::string(1, ch), l), ++i;
+      } else if (ch == '"') {
+        const std::size_t close = text.find('"', i + 1);
+        if (close == std::string::npos) break;
+        add_word(text.substr(i, close + 1 - i), l), i = close + 1;
+      } else {
+        const std::size_t stop = text.find_first_of(" =;", i);
+        add_word(text.substr(i, stop - i), l), i = stop == std::string::npos ? text.size() : stop;
+      }
+    }
   }
-  end_word();
   if (begun)
     throw Error("E-\"" + cmf + "\" ends inside a statement (no \";\" after line " + std::to_string(now.first + 1) +
                 "): the repair does not read it");
+  // Statements that change the closure otherwise than by exogenous components and "rest endogenous".
+  for (const Statement& s : c.statements) {
+    const std::string& k = s.words[0];
+    const bool rest_exogenous = k == "rest" && s.words.size() == 2 && alternative_begun(s.words[1], "exogenous|endogenous") == "exogenous";
+    if (k == "endogenous" || k == "swap" || k == "take" || k == "modify" || rest_exogenous)
+      throw Error("E-Line " + std::to_string(s.first + 1) + " of \"" + cmf + "\" holds a statement \"" + k +
+                  (rest_exogenous ? " exogenous" : "") +
+                  " ...\", which the repair does not read: give the closure by exogenous statements and \"rest endogenous\" alone");
+  }
   return c;
 }
 
-bool is_statement(const Statement& s, const std::string& kind) { return !s.words.empty() && lower(s.words[0]) == kind; }
+bool is_statement(const Statement& s, const std::string& kind) { return !s.words.empty() && s.words[0] == kind; }
+
+// A "rest endogenous" statement, its second word abbreviated or not.
+bool rest_endogenous(const Statement& s) {
+  return is_statement(s, "rest") && s.words.size() == 2 && alternative_begun(s.words[1], "exogenous|endogenous") == "endogenous";
+}
 
 }  // namespace
 
@@ -925,7 +1000,7 @@ int repair_command_file(const std::string& eqfile, const std::string& cmf, std::
           dropped[l] = true;
         }
       }
-      else if (rest == file.lines.size() && is_statement(s, "rest") && s.words.size() == 2 && lower(s.words[1]) == "endogenous")
+      else if (rest == file.lines.size() && rest_endogenous(s))
         rest = s.first;
     }
     if (rest == file.lines.size()) throw Error("E-\"" + cmf + "\" has no \"rest endogenous\" statement");

@@ -182,7 +182,7 @@ TEST(FensynSizes, TwentySectorsGiveEachItsOwnActivity) {
 TEST(FensynSizes, OptionsOutsideTheirRangeAreRefused) {
   const std::string usage =
       "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--regions N] [--commodities N] [--sizes LOG ...] [--varied] [--route-margin] [--extra-statements] "
-      "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] OUTDIR | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
+      "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
   const ScratchDir scratch;  // a folder no other process uses
   const std::string out_dir = scratch.file("refused");
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
@@ -207,7 +207,19 @@ TEST(FensynSizes, OptionsOutsideTheirRangeAreRefused) {
     EXPECT_EQ(err.str().rfind("E-", 0), 0u) << err.str();
     EXPECT_NE(err.str().find(text), std::string::npos) << err.str();
     EXPECT_FALSE(std::filesystem::exists(out_dir)) << "nothing is written";
+    // The same options looked at alone, with no folder, as scripts do before they make one.
+    std::vector<std::string> alone = {"--check-options"};
+    alone.insert(alone.end(), args.begin(), args.end() - 1);
+    std::ostringstream alone_out, alone_err;
+    EXPECT_EQ(fensyn::run(alone, alone_out, alone_err), 1);
+    EXPECT_NE(alone_err.str().find(text), std::string::npos) << alone_err.str();
   }
+  std::ostringstream out, err;
+  EXPECT_EQ(fensyn::run({"--check-options", "--scale", "3", "--regions", "4", "--paid-margins"}, out, err), 0) << err.str();
+  EXPECT_EQ(out.str() + err.str(), "");
+  EXPECT_EQ(fensyn::run({"--check-options", "--scale", "3", out_dir}, out, err), 1);  // no folder to write
+  EXPECT_EQ(err.str(), usage);
+  EXPECT_FALSE(std::filesystem::exists(out_dir));
 }
 
 // A database built in code with more sectors than blocks is refused by the checks.

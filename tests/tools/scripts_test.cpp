@@ -314,7 +314,7 @@ TEST(ConditionScript, HandsEachOptionToItsFensynStep) {
   make_script(dir.file("build/model/main/fenmor"), "exit 0\n");
   make_script(dir.file("build/tools/fensyn/fensyn"),
               "printf '[%s]' \"$@\" >>\"" + dir.file("args.txt") + "\"\necho >>\"" + dir.file("args.txt") + "\"\n"
-              "[ \"$1\" = --repair-closure ] && exit 0\n"
+              "[ \"$1\" = --repair-closure ] || [ \"$1\" = --check-options ] && exit 0\n"
               "for a; do out=$a; done\nprintf '#!/bin/sh\\necho eq >syn.eq4\\n' >\"$out/fenmor\"\nchmod +x \"$out/fenmor\"\n");
   make_script(dir.file("build/tools/lhscond/lhscond"),
               "printf 'rows 3\\n1-norm (rows and columns scaled) 2\\n1-norm of the inverse, estimate 4\\n"
@@ -328,9 +328,26 @@ TEST(ConditionScript, HandsEachOptionToItsFensynStep) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "scale 1 rows 3 condition 8 (1-norm 2, inverse 4) repair gives up 0 columns\n");
   EXPECT_EQ(file_bytes(dir.file("args.txt")),
+            "[--check-options][--scale][1][--paid-margins]\n"
             "[--program][" + dir.file("build/model/main/fenmor") + "][--scale][1][--paid-margins][" + out + "]\n" +
                 "[--repair-closure][" + out + "/syn.eq4][" + out +
                 "/syn.cmf][--hold][pop:r 1][--one-numeraire][--hold][v*][--hold][it's]\n");
+}
+
+// An option fensyn refuses for the database stops scripts/condition with fensyn's E- line and its own
+// usage before any folder is made, at whichever of the scales fensyn refuses it (the folder was made
+// and then left holding fensyn's refusal).
+TEST(ConditionScript, AnOptionFensynRefusesMakesNoFolder) {
+  const ScratchDir dir;
+  make_script(dir.file("build/tools/fensyn/fensyn"),
+              "[ \"$1\" = --check-options ] && [ \"$3\" = 2 ] && { echo 'E-Scale 2: no' >&2; exit 1; }\nexit 0\n");
+  const test_support::ProgramRun r = test_support::run_program(std::string(FENMOR_SOURCE_DIR) + "/scripts/condition", dir.path(),
+                                                               {dir.file("build"), "1,2", dir.file("c"), "--varied"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "E-Scale 2: no\nusage: scripts/condition BUILD SCALES DIR [fensyn options...] [--hold NAME[:LIST] ...]\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("c-s1")));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("c-s2")));
 }
 
 // scripts/shocks at scale 1: the table's header, one row per shock and method, each run ending with
@@ -529,7 +546,8 @@ TEST(StepBench, LeftHandSideGoesIntoTheScalesFolder) {
 // anything else (another script's marker included), a file, a link to nothing or a path through a file
 // is refused with one E- line naming it, nothing removed, nothing run. With two scales both folders are looked at first: the
 // second refused, the first keeps its earlier files. The build tree's fensyn stands in: it only says so
-// and fails, which shows that the script went on past its folder.
+// and fails, which shows that the script went on past its folder (it passes the options it is asked
+// to look at before any folder is made).
 TEST(Scripts, OutputFolderMadeEmptiedOrRefused) {
   namespace fs = std::filesystem;
   struct Script {
@@ -574,7 +592,7 @@ TEST(Scripts, OutputFolderMadeEmptiedOrRefused) {
   const std::string build = dir.file("build");
   for (const char* p : {"model/main/fenmor", "tools/fensyn/fensyn"}) {
     fs::create_directories(fs::path(build + "/" + p).parent_path());
-    make_file(build + "/" + p, "#!/bin/sh\necho fensyn stands in >&2\nexit 1\n");
+    make_file(build + "/" + p, "#!/bin/sh\n[ \"$1\" = --check-options ] && exit 0\necho fensyn stands in >&2\nexit 1\n");
     fs::permissions(build + "/" + p, fs::perms::owner_all);
   }
   int n = 0;

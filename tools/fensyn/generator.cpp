@@ -475,7 +475,7 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
   std::string tables = FENSYN_SOURCE_DIR, program, eqfile;
   std::vector<std::string> size_logs, hold;  // LOGs of earlier runs; the repair's held variables
   bool varied = false, repair = false, extras = false, usage = false, count = false, blocks = false, shares = false,
-       matched = false, one_numeraire = false;
+       matched = false, one_numeraire = false, options_only = false;
   Sizes sizes;
   std::vector<std::string> rest;
   for (std::size_t k = 0; k < args.size(); ++k) {
@@ -505,23 +505,27 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
     else if (args[k] == "--make-record") sizes.make_record = true;
     else if (args[k] == "--one-numeraire") one_numeraire = true;
     else if (args[k] == "--hold" && k + 1 < args.size()) hold.push_back(args[++k]);
+    else if (args[k] == "--check-options") options_only = true;
     else rest.push_back(args[k]);
   }
   // An option missing its value, one not known (such as "-h"), or an empty word is not a folder name.
   for (const std::string& r : rest) usage |= r.empty() || r.starts_with("-");
   usage |= (one_numeraire || !hold.empty()) && !repair;
+  usage |= options_only && (repair || !eqfile.empty() || !rest.empty());
   if (!usage && repair && rest.size() == 1) return repair_command_file(eqfile, rest[0], out, err, one_numeraire, hold);
   if (!usage && !eqfile.empty() && !repair && rest.size() <= 1)
     return check_closure(eqfile, rest.empty() ? "" : rest[0], out, err);
-  if (rest.size() != 1 || usage) {
+  if ((rest.size() != 1 && !options_only) || usage) {
     err << "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--regions N] [--commodities N] [--sizes LOG ...] [--varied] [--route-margin] [--extra-statements] "
-           "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] OUTDIR | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
+           "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
     return 1;
   }
   if (const std::string fault = sizes_fault(sizes); !fault.empty()) {
     err << fault << "\n";
     return 1;
   }
+  // The database's options looked at, as a script does before it makes a folder for the database.
+  if (options_only) return 0;
   try {
     Program p = read_program_stretches(tables);
     place_equations_and_updates(p);

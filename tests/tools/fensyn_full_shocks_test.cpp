@@ -211,8 +211,10 @@ TEST_F(FensynFullShocks, TheTechnologyShocksGraggRunsAgreeAtScaleTwo) {
 }
 
 // A 10% shock of the numeraire alone (Gragg 2-4-6 over two subintervals) on the closure repaired with
-// --one-numeraire ends with status 0 and the data checks holding; on the default repaired closure,
-// which holds pds, pes, peb, pe and v409 exogenous as well, it is a real shock and stops.
+// --one-numeraire ends with status 0 and the data checks holding. On the default repaired closure,
+// which holds peb, pe and v409 exogenous as well, it is a real shock: it runs to its end (status 0
+// with the assertions as warnings) but moves quantities, and the updated data fail VDBCHK, as after
+// every real shock on the base database.
 TEST_F(FensynFullShocks, TheNumerairesShockRunsOnTheClosureWithOneNumeraire) {
   const std::string d = dir.file("numeraire");
   fensyn_fixtures::copy_ready(shared, d);

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "base/output/kq_output.hpp"
@@ -51,6 +53,33 @@ void ivec_into(std::vector<std::int32_t>& v, std::int64_t n) {
 }
 
 void release(std::vector<std::int32_t>& v) { std::vector<std::int32_t>().swap(v); }
+
+// n + 1 integers (index 0 unused) of a work array whose every element is written before it is read: no zeros are
+// written first (at scale a pass over megabytes each), or the run ends with an allocation error.
+class unset_ivec {
+ public:
+  unset_ivec() = default;
+  explicit unset_ivec(std::int64_t n) : size_(static_cast<std::size_t>(std::max<std::int64_t>(n, 0)) + 1) {
+    try {
+      p_ = std::make_unique_for_overwrite<std::int32_t[]>(size_);
+    } catch (const std::bad_alloc&) {
+      lu_alloc::failed(kMe);
+    }
+  }
+  std::int32_t* data() { return p_.get(); }
+  const std::int32_t* data() const { return p_.get(); }
+  std::size_t size() const { return size_; }
+  std::int32_t& operator[](std::size_t i) { return p_[i]; }
+  std::int32_t operator[](std::size_t i) const { return p_[i]; }
+  void release() {
+    p_.reset();
+    size_ = 0;
+  }
+
+ private:
+  std::unique_ptr<std::int32_t[]> p_;
+  std::size_t size_ = 0;
+};
 
 // An arrangement that is not kept gives back all its room, the positions' parts too.
 void release_unkept(kept_arrangement& arr) {
@@ -388,12 +417,14 @@ struct FinalOrder {
   }
 }
 
-template <typename T>
-FArrayView<T, 1> from1(std::vector<T>& v) {  // v[1..] as a 1-based array
+template <typename V>
+auto from1(V& v) {  // v[1..] as a 1-based array
+  using T = std::remove_reference_t<decltype(*v.data())>;
   return FArrayView<T, 1>(v.data() + 1, {FBounds{1, static_cast<std::int64_t>(v.size()) - 1}});
 }
-template <typename T>
-FArrayView<const T, 1> cfrom1(const std::vector<T>& v) {
+template <typename V>
+auto cfrom1(const V& v) {
+  using T = std::remove_cvref_t<decltype(*v.data())>;
   return FArrayView<const T, 1>(v.data() + 1, {FBounds{1, static_cast<std::int64_t>(v.size()) - 1}});
 }
 
@@ -521,7 +552,7 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
   bool keep_arrangement = kept_road;
   ColumnLists cl;
   std::vector<std::int32_t> dropped;  // the out-of-range entries, in order
-  std::vector<std::int32_t> node_start, node_len;
+  unset_ivec node_start, node_len;  // each node's edges: written for every node
   bool use_saved = false;
   if (kept_road) {
     say(" Reusing permutations for zero free diagonal");
@@ -590,8 +621,8 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
 
     // 7. Blocks of the matrix with the transversal on its diagonal: node i is the column matched to row i, its
     // edges the rows of that column.
-    node_start = ivec(n);
-    node_len = ivec(n);
+    node_start = unset_ivec(n);
+    node_len = unset_ivec(n);
     for (std::int32_t i = 1; i <= n; ++i) {
       node_start[i] = cl.start[diag_perm(i)];
       node_len[i] = cl.len[diag_perm(i)];
@@ -617,7 +648,8 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
     }
     if (!use_saved) {
       // The block order goes straight into strong_perm.
-      std::vector<std::int32_t> ib = ivec(n), work = ivec(3 * static_cast<std::int64_t>(n));
+      // Tarjan's search writes its stack, its blocks' starts and its work before reading them.
+      unset_ivec ib(n), work(3 * static_cast<std::int64_t>(n));
       try {
         strong_perm.allocate(n);
       } catch (const std::bad_alloc&) {
@@ -753,15 +785,18 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
   }
   xqma48a1 = xqma48a1_common{0, -1, -1};
   // The column lists and the entry chains are not read again: their room goes to the pivot search.
-  for (auto* v : {&cl.start, &cl.len, &cl.rows, &cl.head, &cl.next, &cl.first, &node_start, &node_len})
-    std::vector<std::int32_t>().swap(*v);
+  for (auto* v : {&cl.start, &cl.len, &cl.rows, &cl.head, &cl.next, &cl.first}) release(*v);
+  node_start.release();
+  node_len.release();
 
   // 10. Pivots per block, last block first; each block tries its own saved pivots.
-  std::vector<std::int32_t> blkrow = ivec(n), blkcol = ivec(n);  // within-block row positions and column order
+  // Within-block row positions and column order: every block writes its own positions.
+  unset_ivec blkrow(n), blkcol(n);
   std::vector<std::int32_t> blk_info4 = ivec(nb), blk_rows = ivec(nb);
   const flo::search_settings settings = flo::settings_from_options();
   bool reuse_worked = true;
   bool lindep_converted = false;
+  std::vector<std::int32_t> iq, ip, binfo;  // one block's column starts and orders, its information; room kept
   for (std::int32_t b = nb; b >= 1; --b) {
     const std::int32_t f = first[b], nc = first[b + 1] - f;
     if (keepv[o.kblock + 3 * b - 1] < 0) {
@@ -777,7 +812,9 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
       const std::int32_t nzb = dstart[f + nc - 1] + dlen[f + nc - 1] - st;
       const std::int32_t rows = nb == 1 ? m : nc;
       for (std::int32_t p = st; p < st + nzb; ++p) irnv[ne + p] = irnv[p] - f + 1;
-      std::vector<std::int32_t> iq = ivec(nc), ip = ivec(rows), binfo(8, 0);
+      ivec_into(iq, nc);
+      ivec_into(ip, rows);
+      binfo.assign(8, 0);
       for (std::int32_t j = 1; j <= nc; ++j) iq[j] = dstart[f + j - 1] - st + 1;
       if (nzb > xqma48a1.maxnzbeforediag) xqma48a1 = xqma48a1_common{nzb, b, nc};
       info(7) = std::max(info(7), rows);

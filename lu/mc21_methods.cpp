@@ -181,16 +181,17 @@ void findmatex(std::int32_t u,
 
 void karpsipserinits(const graph& g, FArray<std::int32_t, 1>& unmatchedu, FArray<std::int32_t, 1>& mate) {
   const std::int32_t nv = g.n;
-  std::vector<std::int32_t> state;  // see CountedVertices
+  std::unique_ptr<std::int32_t[]> state;  // see CountedVertices; element v set for every vertex before the steps
   std::vector<GreedyFrame> stack;
   // The degree tree's order: the vertices by their degree at the start, lower number first on ties (a degree
   // lowered later does not move its vertex), so its first untaken node is the next of this order not yet taken.
   // A counting sort by degree gives the order without the tree; the current degrees, whole numbers, are kept as
   // integers beside it.
   std::int32_t most = 0;
-  std::vector<std::int32_t> order;
+  std::unique_ptr<std::int32_t[]> order;  // every vertex placed by the counting sort
+  const auto vertices = static_cast<std::size_t>(std::max(nv, 0));
   try {
-    state.assign(static_cast<std::size_t>(std::max(nv, 0)) + 1, 0);
+    state = std::make_unique_for_overwrite<std::int32_t[]>(vertices + 1);
     for (std::int32_t v = 1; v <= nv; ++v) {
       state[static_cast<std::size_t>(v)] = g.degree(v);
       most = std::max(most, g.degree(v));
@@ -198,14 +199,14 @@ void karpsipserinits(const graph& g, FArray<std::int32_t, 1>& unmatchedu, FArray
     std::vector<std::int32_t> first(static_cast<std::size_t>(most) + 2, 0);
     for (std::int32_t v = 1; v <= nv; ++v) ++first[static_cast<std::size_t>(g.degree(v)) + 1];
     for (std::size_t d = 1; d < first.size(); ++d) first[d] += first[d - 1];
-    order.resize(static_cast<std::size_t>(std::max(nv, 0)));
+    order = std::make_unique_for_overwrite<std::int32_t[]>(vertices);
     for (std::int32_t v = 1; v <= nv; ++v) order[static_cast<std::size_t>(first[static_cast<std::size_t>(g.degree(v))]++)] = v;
   } catch (const std::bad_alloc&) {
     lu_alloc::failed("KARPSIPSERINITS");
   }
-  CountedVertices vs{state.data()};
-  for (const std::int32_t v : order)
-    if (!vs.taken(v)) greedy_step(v, g, mate.data() - 1, vs, stack);
+  CountedVertices vs{state.get()};
+  for (std::size_t k = 0; k < vertices; ++k)
+    if (!vs.taken(order[k])) greedy_step(order[k], g, mate.data() - 1, vs, stack);
   const std::int32_t n = g.nrows;
   std::int32_t count = 0, unmatched = 0;
   for (std::int32_t j = 1; j <= n; ++j) {
@@ -307,18 +308,20 @@ struct TreeArrays {
 std::int32_t ms_bfs_graft(const graph& g, FArray<std::int32_t, 1>& mate, std::int32_t& matched_rows) {
   const std::int32_t n = g.nrows;
   const std::int32_t nv = g.n;
-  std::vector<std::int32_t> root, parent, leaf, qf, qfnext, unmatchedu, nextunmatchedu;
+  std::vector<std::int32_t> root, leaf, qf, qfnext, unmatchedu, nextunmatchedu;
   // Whether a row is in a tree: one byte a row, so that the searches' test of each row they reach reads a small
   // array.
   std::vector<std::uint8_t> flag;
   // A top-down level's new frontier: not zeroed, so that only the part written is ever touched.
   std::unique_ptr<std::int32_t[]> level;
+  // A row's parent in its tree: set when the row joins a tree, read only for rows in one; not zeroed either.
+  std::unique_ptr<std::int32_t[]> parent;
   RowSet rooted(n);          // rows given a root
   RowSet rooted_columns(n);  // columns given a root
   try {
     const auto size = static_cast<std::size_t>(nv) + 1;
     root.assign(size, 0);
-    parent.assign(static_cast<std::size_t>(n) + 1, 0);  // of row vertices
+    parent = std::make_unique_for_overwrite<std::int32_t[]>(static_cast<std::size_t>(n) + 1);  // of row vertices
     flag.assign(static_cast<std::size_t>(n) + 1, 0);    // of row vertices
     leaf.assign(static_cast<std::size_t>(n) + 1, 0);    // of the column vertices that root trees
     qf.reserve(static_cast<std::size_t>(n));
@@ -375,7 +378,7 @@ std::int32_t ms_bfs_graft(const graph& g, FArray<std::int32_t, 1>& mate, std::in
         }
       } else {
         const std::int32_t added = top_down_level(
-            TreeArrays{root.data(), leaf.data(), parent.data() - n, mate.data() - 1, flag.data() - n, &rooted,
+            TreeArrays{root.data(), leaf.data(), parent.get() - n, mate.data() - 1, flag.data() - n, &rooted,
                        &rooted_columns},
             n, vtx, col_adj, qf.data(), static_cast<std::int32_t>(qf.size()), level.get());
         qfnext.assign(level.get(), level.get() + added);

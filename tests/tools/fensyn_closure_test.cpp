@@ -1152,6 +1152,49 @@ TEST(FensynNumericClosure, TheLateFlowsAreEachMarketsSourceBeforeItsDestination)
   EXPECT_EQ(fensyn::late_flows(f), std::vector<bool>(6, false));
 }
 
+// The domestic prices pds(c,r) of the commodities that the domestic purchases' emission rows
+// (E_xghgdA(gas, c, agent, r)) run over are marked, in every region; another price over the same sets
+// is not, nor is any where those rows are absent or empty.
+TEST(FensynNumericClosure, TheFuelsDomesticPricesAreMarked) {
+  fensyn::EquationsFile f;
+  f.variables = {"ppd", "pds"};
+  f.components = {6, 6};
+  f.variable_sets = {{1, 2}, {1, 2}};
+  f.set_names = {"COMM", "REG", "GAS", "FUEL", "AGENT"};
+  f.set_elements = {{"c1", "c2", "c3"}, {"r1", "r2"}, {"g1"}, {"c2", "c3"}, {"a1"}};
+  f.equations = {"E_qds", "E_xghgdA"};
+  f.equation_sets = {{1, 2}, {3, 4, 5, 2}};
+  f.equation_rows = {6, 4};
+  std::vector<std::string> marked;
+  const std::vector<bool> late = fensyn::fuel_prices(f);
+  ASSERT_EQ(late.size(), 12U);
+  for (std::int32_t c = 1; c <= 12; ++c)
+    if (late[static_cast<std::size_t>(c - 1)]) marked.push_back(fensyn::column_label(f, c));
+  EXPECT_EQ(marked, (std::vector<std::string>{"pds(c2,r1)", "pds(c3,r1)", "pds(c2,r2)", "pds(c3,r2)"}));
+  f.equation_rows = {6, 0};
+  EXPECT_EQ(fensyn::fuel_prices(f), std::vector<bool>(12, false)) << "the emission rows empty";
+  f.equations = {"E_qds", "E_xghgmA"};
+  f.equation_rows = {6, 4};
+  EXPECT_EQ(fensyn::fuel_prices(f), std::vector<bool>(12, false)) << "no emission rows of domestic purchases";
+}
+
+// Of columns of one rank and size the greedy pass keeps the first it is offered: those `after` marks
+// are offered last among them, so that of two equal columns spanning one row the unmarked is kept.
+TEST(FensynNumericClosure, MarkedColumnsComeLastAmongEquals) {
+  // One row, two columns of one entry each: either spans it.
+  fensyn::SystemPattern p;
+  p.rows = 1;
+  p.colptr = {1, 2, 3};
+  p.rowind = {1, 1};
+  const std::vector<float> v{1.0F, 1.0F};
+  const std::vector<bool> given{false, false};
+  const std::vector<std::int32_t> preference{0, 0};
+  EXPECT_EQ(fensyn::numeric_closure(p, v, given, preference).exogenous, (std::vector<bool>{false, true}));
+  EXPECT_EQ(fensyn::numeric_closure(p, v, given, preference, 1e-3, 1e-5, {}, {}, {}, {true, false}).exogenous,
+            (std::vector<bool>{true, false}));
+  EXPECT_THROW(fensyn::numeric_closure(p, v, given, preference, 1e-3, 1e-5, {}, {}, {}, {true}), fensyn::Error);
+}
+
 TEST(FensynNumericClosure, WhereTheStrictPassLeavesARowTheStructuralClosureIsSingular) {
   auto [p, v] = matrix(3, 4, kIllConditioned);
   const std::vector<bool> given{false, false, true, true};

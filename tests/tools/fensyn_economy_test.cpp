@@ -496,19 +496,48 @@ TEST(FensynConditionAtScaleTwo, TheFirstStepsLeftHandSideStaysBelowTheBound) {
   EXPECT_LT(r.scaled_condition, 1.2e6);
 }
 
+// Beside the margin's price in every region the repair frees two domestic prices, which take up the
+// world's margin market through the swap of one region's exports between the two commodities. The
+// first two of equal size were the fuels' in r1 (c1 and c2), whose purchases every gas's emission
+// and gas-tax rows follow: the largest column of the inverse, 1.83e4 at E_pds3(c3,r4), ran through
+// the government's purchases of c1 in r1 and their emissions. Offered after the others, the fuels'
+// prices stay held, c4 and c5 are freed, and the column is 1.41e4 (E_pds4(c3,r3), a chain in r3).
+// The estimate stops at 1.06e6 on another mode either way; every column solved, the bound lies
+// some 10% above.
+TEST(FensynConditionAtScaleTwo, TheDomesticPricesFreedBesideTheMarginsAreNotTheFuels) {
+  const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-scale-2", {"--scale", "2"});
+  ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
+  const fensyn::EquationsFile f = fensyn::read_equations_file(shared + "/syn.eq4");
+  const std::vector<bool> exogenous = fensyn::command_file_closure(f, shared + "/ready/syn.cmf");
+  std::vector<std::string> freed;
+  for (std::int32_t c = 1; c <= static_cast<std::int32_t>(exogenous.size()); ++c) {
+    const std::string label = fensyn::column_label(f, c);
+    if (label.rfind("pds(", 0) == 0 && label.rfind("pds(c3,", 0) != 0 && !exogenous[static_cast<std::size_t>(c - 1)]) freed.push_back(label);
+  }
+  EXPECT_EQ(freed, (std::vector<std::string>{"pds(c4,r1)", "pds(c5,r1)"}));
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "every column of the inverse is solved in the optimised build";
+#endif
+  const lhscond::Report r =
+      lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"), 2, true);
+  EXPECT_LT(r.exact_scaled_condition, 1.55e6);
+}
+
 // At scale 4 (12 regions and commodities) the largest column of the inverse rested on a firm's gas-tax
 // chain into the mobile endowment's split between two activities of r9, outside GMOEND_REG, where no
 // row gives the endowment one price across its users: 3.92e7 with the firms' fuels emitting 0.1225 to
 // 0.3325 per value, 2.95e7 with 0.15 to 0.2 (the column then at the chain's revenue row, E_ETAXREVD,
 // whose gain into the price is E_tfdghg's 100 / VDFP), 2.23e7 with one output free in each region of
 // B-form nests and the households' import tax part held there (at the commodity after the margin),
-// 1.95e7 with the part held at the margin. The bound lies some 10% above the estimate.
+// 1.95e7 with the part held at the margin, 1.29e7 with the fuels' domestic prices offered after the
+// others of their size (the repair frees c4's and c5's in r1 in place of c1's and c2's, as at scale 2).
+// The bound lies some 10% above the estimate.
 TEST(FensynConditionAtScaleFour, TheFirstStepsLeftHandSideStaysBelowTheBound) {
   const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-scale-4", {"--scale", "4"});
   ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
-  EXPECT_LT(r.scaled_condition, 2.15e7);
+  EXPECT_LT(r.scaled_condition, 1.42e7);
 }
 
 // An Equations file of another scale than the Command file's database is refused either way round,
@@ -758,6 +787,28 @@ TEST(FensynConditionAtScaleTwo, WithOneNumeraireTheWorldMarginPriceIsTheNumerair
   std::string out;
   ASSERT_NO_FATAL_FAILURE(check_one_numeraire_at_pt(shared, 1.2e6, out));
   EXPECT_NE(out.find("\nprices and values held besides the numeraire: 0 columns\n"), std::string::npos) << out;
+}
+
+// With one numeraire the exchanges free every held domestic price in the end, and the repair offers
+// the held pds of a repaired closure as it offers the role closure's, which holds them whole: the
+// repaired copy (c4 and c5 free in r1 beside the margins, the fuels' c1 and c2 held) and the role
+// closure come to one closure. Taken from the repaired copy as it stood, the exchanges reached
+// 2.04e6 against 1.06e6.
+TEST(FensynConditionAtScaleTwo, WithOneNumeraireTheRepairedCopyComesToTheRoleClosures) {
+  const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-scale-2", {"--scale", "2"});
+  ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
+  ScratchDir dir;
+  const std::string role = dir.file("role"), copy = dir.file("copy");
+  std::filesystem::create_directories(role);
+  std::ostringstream written, refused;
+  ASSERT_EQ(fensyn::run({"--scale", "2", "--program", FENMOR_BINARY, role}, written, refused), 0) << refused.str();
+  fensyn_fixtures::copy_ready(shared, copy);
+  for (const std::string& d : {role, copy}) {
+    std::ostringstream out, err;
+    ASSERT_EQ(fensyn::repair_command_file(shared + "/syn.eq4", d + "/syn.cmf", out, err, true), 0) << d << out.str() << err.str();
+  }
+  const fensyn::EquationsFile f = fensyn::read_equations_file(shared + "/syn.eq4");
+  EXPECT_EQ(fensyn::command_file_closure(f, copy + "/syn.cmf"), fensyn::command_file_closure(f, role + "/syn.cmf"));
 }
 
 // At scale 3 the numeraire moves to pt as at scale 2, and each other held price (pds, ppa, pe,

@@ -409,11 +409,12 @@ void break_ties(const SystemPattern& p, const std::vector<float>& values, const 
 
 NumericClosure numeric_closure(const SystemPattern& p, const std::vector<float>& values, const std::vector<bool>& exogenous,
                                const std::vector<std::int32_t>& preference, double tolerance, double least,
-                               const std::vector<char>& kind, const std::vector<bool>& late, const std::vector<bool>& early) {
+                               const std::vector<char>& kind, const std::vector<bool>& late, const std::vector<bool>& early,
+                               const std::vector<bool>& after) {
   const std::int32_t ncol = p.columns(), nrow = p.rows;
   if (static_cast<std::int32_t>(exogenous.size()) != ncol || static_cast<std::int32_t>(preference.size()) != ncol ||
       (!kind.empty() && static_cast<std::int32_t>(kind.size()) != ncol) || (!late.empty() && static_cast<std::int32_t>(late.size()) != ncol) ||
-      (!early.empty() && static_cast<std::int32_t>(early.size()) != ncol) ||
+      (!early.empty() && static_cast<std::int32_t>(early.size()) != ncol) || (!after.empty() && static_cast<std::int32_t>(after.size()) != ncol) ||
       values.size() < p.rowind.size())
     throw Error("E-The closure, the preferences or the values do not fit the system's " + std::to_string(ncol) + " columns");
   for (std::int32_t r : p.rowind)
@@ -429,10 +430,14 @@ NumericClosure numeric_closure(const SystemPattern& p, const std::vector<float>&
     return exogenous[k] ? 2 * (1 + preference[k]) : !late.empty() && late[k] ? 1 : !early.empty() && early[k] ? -1 : 0;
   };
   // Within a preference the sparser columns first: the basis keeps as many columns of each
-  // preference whatever the order among equals, and this one keeps the fill small.
+  // preference whatever the order among equals, and this one keeps the fill small. Among columns of
+  // one rank and size those `after` marks come last.
   auto entries = [&](std::int32_t j) { return p.colptr[static_cast<std::size_t>(j) + 1] - p.colptr[static_cast<std::size_t>(j)]; };
+  auto last = [&](std::int32_t j) { return !after.empty() && after[static_cast<std::size_t>(j)]; };
   std::stable_sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
-    return rank(a) < rank(b) || (rank(a) == rank(b) && entries(a) < entries(b));
+    if (rank(a) != rank(b)) return rank(a) < rank(b);
+    if (entries(a) != entries(b)) return entries(a) < entries(b);
+    return !last(a) && last(b);
   });
   std::vector<double> most;
   const std::vector<double> scaled = row_scaled(p, values, most);

@@ -832,6 +832,25 @@ std::vector<bool> kept_outputs(const EquationsFile& f, const std::vector<bool>& 
   return early;
 }
 
+std::vector<bool> fuel_prices(const EquationsFile& f) {
+  auto elements = [&](std::int32_t s) -> const std::vector<std::string>* {
+    return s >= 1 && s <= static_cast<std::int32_t>(f.set_elements.size()) ? &f.set_elements[static_cast<std::size_t>(s - 1)] : nullptr;
+  };
+  // The commodities the emission rows of the domestic purchases run over: E_xghgdA(gas, c, agent, r).
+  const std::vector<std::string>* fuels = nullptr;
+  for (std::size_t q = 0; q < f.equations.size(); ++q)
+    if (f.equations[q] == "E_xghgdA" && f.equation_sets[q].size() == 4 && f.equation_rows[q] > 0) fuels = elements(f.equation_sets[q][1]);
+  std::vector<bool> marked;
+  for (std::size_t v = 0; v < f.variables.size(); ++v) {
+    const std::vector<std::int32_t>& sets = f.variable_sets[v];
+    const std::vector<std::string>* comm = sets.size() == 2 ? elements(sets[0]) : nullptr;
+    const bool price = fuels != nullptr && comm != nullptr && !comm->empty() && f.variables[v] == "pds";
+    for (std::int64_t k = 0; k < f.components[v]; ++k)
+      marked.push_back(price && std::find(fuels->begin(), fuels->end(), (*comm)[static_cast<std::size_t>(k) % comm->size()]) != fuels->end());
+  }
+  return marked;
+}
+
 std::vector<std::string> price_report(const EquationsFile& f, const NumericClosure& n, std::size_t most) {
   std::vector<std::string> out;
   if (n.prices_taken > 0) {
@@ -1057,6 +1076,13 @@ int repair_command_file(const std::string& eqfile, const std::string& cmf, std::
       // second). In both passes so is every variable that an equation of its name explains, held
       // whole without a role (qo and pds, which the role closure holds where no market sets them). A
       // held column (--hold) stays held.
+      // The fuels' domestic prices after the others of their size: the two prices the repair frees
+      // beside the margin's then lie outside the emission accounts (at scale 2 c4's and c5's in r1,
+      // 1.41e6 exactly against 1.83e6). With one numeraire the exchanges free every held pds in the
+      // end and do worse from that start (2.04e6 against 1.75e6): the order by position there, and
+      // the held pds of a repaired closure offered as the role closure's whole ones are, so that
+      // both come to one closure.
+      const std::vector<bool> fuels = one_numeraire ? std::vector<bool>() : fuel_prices(f);
       const std::vector<bool> late = late_flows(f);
       std::vector<bool> offered = given;
       for (std::size_t j = 0; j < offered.size() && j < late.size(); ++j)
@@ -1066,17 +1092,17 @@ int repair_command_file(const std::string& eqfile, const std::string& cmf, std::
         const std::size_t end = col + static_cast<std::size_t>(f.components[v]);
         bool whole = end > col;
         for (std::size_t j = col; j < end; ++j) whole = whole && given[j];
-        if (!whole || role_of(name) != Role::endogenous ||
+        if (!(whole || (one_numeraire && name == "pds")) || role_of(name) != Role::endogenous ||
             std::none_of(f.equations.begin(), f.equations.end(), [&](const std::string& e) { return explains(e, name, true); }))
           continue;
         for (std::size_t j = col; j < end; ++j)
           if (!held[j]) offered[j] = false;
       }
       const std::vector<bool> early = kept_outputs(f, given);
-      NumericClosure n = numeric_closure(f.pattern, f.values, offered, numeric_preference, 1e-3, 1e-6, kind, {}, early);
+      NumericClosure n = numeric_closure(f.pattern, f.values, offered, numeric_preference, 1e-3, 1e-6, kind, {}, early, fuels);
       std::string order;
       if (std::find(late.begin(), late.end(), true) != late.end()) {
-        NumericClosure m = numeric_closure(f.pattern, f.values, offered, numeric_preference, 1e-3, 1e-6, kind, late, early);
+        NumericClosure m = numeric_closure(f.pattern, f.values, offered, numeric_preference, 1e-3, 1e-6, kind, late, early, fuels);
         // Estimates within 1 percent are a tie (the estimate itself can stop short by more): the
         // late flows are kept then, so that the choice does not turn on the last figures of two
         // estimates of one mode (at scale 3 the technology shock passes only with the late ones).

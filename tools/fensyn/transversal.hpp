@@ -130,7 +130,8 @@ inline constexpr std::size_t kMostDependencies = 20;
 inline constexpr double kMostCondition = 1e12;
 inline bool NumericClosure::nearly_singular() const { return condition > kMostCondition; }
 // An exogenous column of preference kNeverFreed is never offered (the numeraire). The endogenous
-// columns `late` marks (empty: none) are offered after the other endogenous ones. With `kind` (empty,
+// columns `late` marks (empty: none) are offered after the other endogenous ones; those `after` marks
+// after the others of their rank and size. With `kind` (empty,
 // or each column's value-price-quantity type 'v', 'p', 'q' or 'n'), each price or value the closure
 // leaves exogenous (given up, or exogenous without a role: preference 0) is exchanged for a kept
 // column of another kind where one takes its dependency (take_up_prices(), numeric_closure.cpp); the
@@ -141,7 +142,7 @@ inline constexpr double kSwapShare = 0.1;
 NumericClosure numeric_closure(const SystemPattern& p, const std::vector<float>& values, const std::vector<bool>& exogenous,
                                const std::vector<std::int32_t>& preference, double tolerance = 1e-3, double least = 1e-5,
                                const std::vector<char>& kind = {}, const std::vector<bool>& late = {},
-                               const std::vector<bool>& early = {});
+                               const std::vector<bool>& early = {}, const std::vector<bool>& after = {});
 
 // What an Equations file says about the system: variables with their component counts and
 // argument sets, equation blocks with their sizes and sets, the sets' names and elements, the pattern.
@@ -177,6 +178,10 @@ std::vector<bool> late_flows(const EquationsFile& f);
 // The outputs the given closure frees where it holds the others (qo of one activity in each region
 // whose nests take the B form, closure.cpp): offered before the other endogenous columns.
 std::vector<bool> kept_outputs(const EquationsFile& f, const std::vector<bool>& given);
+// The domestic prices of the commodities whose purchases emit (pds(c,r) where the rows of the
+// domestic purchases' emissions, E_xghgdA, run over c): offered after the other columns of their
+// rank and size.
+std::vector<bool> fuel_prices(const EquationsFile& f);
 
 // The report of the check: the counts, then one line per unmatched row and column (at most
 // `most` of each); empty lines list when the closure matches every row.

@@ -69,16 +69,40 @@ void accumulate_serial(std::int32_t n, std::int32_t lhsst, std::int32_t lhsnz, C
     }
     return;
   }
-  // Stored row r holds equation i with keep(i) = r: accumulate at that equation directly.
-  static thread_local std::vector<std::int32_t> eq_of_row;
-  eq_of_row.assign(static_cast<std::size_t>(n) + 1, 0);
-  for (std::int32_t i = 1; i <= n; ++i) eq_of_row[static_cast<std::size_t>(keep(i))] = i;
+  // Stored row r holds equation i with keep(i) = r. The terms are summed by stored row, whose entries lie nearer
+  // each other from column to column (the factors' order) than the equations do, each row's three sums side by side
+  // in one cache line; then each equation takes its row's sums. Every equation's terms are added in the same order as
+  // at the equation itself, from the same zeros, so the sums are the same.
+  struct RowSums {
+    double value;
+    float absolute, largest;
+  };
+  std::vector<RowSums> row;
+  try {
+    row.assign(static_cast<std::size_t>(n) + 1, RowSums{0.0, 0.0f, 0.0f});
+  } catch (const std::bad_alloc&) {
+    termination::error_stop("WQRSID", "E-Insufficient memory", termination::alloc_err_id, 5020);
+    return;
+  }
+  auto add_to_row = [&](std::size_t r, float a, float x) {
+    const float p = a * x;
+    RowSums& s = row[r];
+    s.value += static_cast<double>(p);
+    s.absolute += std::fabs(p);
+    if (a != 0.0f) s.largest = std::max(s.largest, x);
+  };
   for (std::int32_t j = 1; j <= n; ++j) {
     const float x = soln(keep(n + j));
     for (std::int32_t k = keep(4 * n + j); k < keep(4 * n + j + 1); ++k)
-      add(eq_of_row[static_cast<std::size_t>(rowor(k))], coefor(k), x);
+      add_to_row(static_cast<std::size_t>(rowor(k)), coefor(k), x);
     for (std::int32_t k = keep(5 * n + 1 + j); k < keep(5 * n + 2 + j); ++k)
-      add(eq_of_row[static_cast<std::size_t>(rowor(k))], coefor(k), x);
+      add_to_row(static_cast<std::size_t>(rowor(k)), coefor(k), x);
+  }
+  for (std::int32_t i = 1; i <= n; ++i) {
+    const RowSums& s = row[static_cast<std::size_t>(keep(i))];
+    lhsval(i) = s.value;
+    lhsabv(i) = s.absolute;
+    mxsleq(i) = s.largest;
   }
 }
 

@@ -219,6 +219,45 @@ TEST_F(Solve, ThreeLayoutsGiveTheSameRowSums) {
   EXPECT_GE(*std::min_element(ref.mxsleq.begin(), ref.mxsleq.end()), 0.0f);
 }
 
+// The MA48 column layout sums each equation's terms in the order of its stored entries (stored column by stored
+// column, each column's two stretches in turn), bit for bit: on values over sixteen orders of magnitude another
+// order gives other sums, which the second half of the test makes sure of.
+TEST_F(Solve, Ma48LayoutSumsInTheStoredOrder) {
+  Matrix m = seeded_matrix(9, 60, 5);
+  for (std::int32_t k = 0; k < m.nz(); ++k) m.val[k] *= std::pow(10.0f, static_cast<float>(k % 17 - 8));
+  std::vector<float> x(60), rhs(60, 0.0f);
+  for (std::int32_t i = 0; i < 60; ++i) x[i] = (i % 3 == 0 ? -1.0f : 1.0f) * std::pow(10.0f, static_cast<float>(i % 5 - 2));
+  const Layout l = ma48_layout(m, false, 13);
+  const std::int32_t n = 60;
+  auto K = [&](std::int32_t p) { return l.keep[static_cast<std::size_t>(p - 1)]; };
+  std::vector<std::int32_t> eq_of_row(n + 1);
+  for (std::int32_t i = 1; i <= n; ++i) eq_of_row[K(i)] = i;
+  // The terms of each equation in the stored order.
+  std::vector<std::vector<std::pair<float, float>>> terms(n + 1);  // (coefficient, value of its variable)
+  for (std::int32_t j = 1; j <= n; ++j) {
+    const float xj = x[K(n + j) - 1];
+    for (const std::int32_t base : {4 * n + j, 5 * n + 1 + j})
+      for (std::int32_t k = K(base); k < K(base + 1); ++k) terms[eq_of_row[l.rowv[k - 1]]].push_back({l.coef[k - 1], xj});
+  }
+  const Check c = run_check(l, n, 0, rhs, x, false);
+  bool order_shows = false;
+  for (std::int32_t i = 1; i <= n; ++i) {
+    double sum = 0.0, reversed = 0.0;
+    float abs_sum = 0.0f, largest = 0.0f;
+    for (const auto& [a, v] : terms[i]) {
+      sum += static_cast<double>(a * v);
+      abs_sum += std::fabs(a * v);
+      if (a != 0.0f) largest = std::max(largest, v);
+    }
+    for (auto t = terms[i].rbegin(); t != terms[i].rend(); ++t) reversed += static_cast<double>(t->first * t->second);
+    EXPECT_EQ(c.lhsval[i - 1], sum) << "equation " << i;
+    EXPECT_EQ(c.lhsabv[i - 1], abs_sum) << "equation " << i;
+    EXPECT_EQ(c.mxsleq[i - 1], largest) << "equation " << i;
+    order_shows = order_shows || reversed != sum;
+  }
+  EXPECT_TRUE(order_shows);
+}
+
 TEST_F(Solve, TransposedLayoutDoesNotDependOnTheThreadCount) {
 #ifdef _OPENMP
   const Matrix m = seeded_matrix(21, 300, 6);

@@ -563,8 +563,9 @@ TEST_F(LhscondReady, EstimatesTheFirstStepsLeftHandSide) {
 // changes were technology, on a database whose largest column lay elsewhere, the block of two met it and
 // the single vector came within 1e-4).
 // An Equations file with a count damaged, a column pointer past the next one's, a value that is not a
-// finite number, a header's size past what the file holds, or the file cut short: one E- line naming the fault (the header array reader's own
-// reason), and no crash or attempt at making room for it.
+// finite number, a header's size past what the file holds, an argument count short, or the file cut short: one E- line naming the fault (the header array reader's own
+// reason), and no crash or attempt at making room for it. The repair refuses each too, the Command file
+// untouched (a refusal of the sizes left the console on a report gone out of scope: the next read crashed).
 TEST_F(LhscondReady, RefusesAnEquationsFileWithADamagedCount) {
   struct Case {
     const char* what;
@@ -581,6 +582,7 @@ TEST_F(LhscondReady, RefusesAnEquationsFileWithADamagedCount) {
       return true;
     });
   };
+  const std::size_t variables = fensyn::read_equations_file(shared + "/syn.eq4").variables.size();
   const Case cases[] = {
       {"the 11th column pointer",
        [&](const std::string& file) { return set_value(file, "CPTR", 11, std::int32_t{100000000}); },
@@ -596,6 +598,14 @@ TEST_F(LhscondReady, RefusesAnEquationsFileWithADamagedCount) {
        "has an entry that is not a finite number: entry 5"},
       {"a size of EQAR", [](const std::string& file) { return test_support::set_header_extent(file, "EQAR", 0, 100000000); },
        "header \"EQAR\" has sizes that the file cannot hold"},
+      // The repair crashed on either, the other tools went on.
+      {"VCNA one short",
+       [&](const std::string& file) {
+         return test_support::set_header_extent(file, "VCNA", 0, static_cast<std::int32_t>(variables) - 1);
+       },
+       "has names and argument counts that differ in number"},
+      {"EQNA none", [](const std::string& file) { return test_support::set_header_extent(file, "EQNA", 0, 0); },
+       "has names and argument counts that differ in number"},
       {"the file cut within a record",
        [](const std::string& file) {
          std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2 + 3);
@@ -613,6 +623,12 @@ TEST_F(LhscondReady, RefusesAnEquationsFileWithADamagedCount) {
     EXPECT_EQ(lhscond::run({bad, shared + "/ready/syn.cmf"}, out, err), 1);
     EXPECT_EQ(err.str().rfind("E-", 0), 0u) << err.str();
     EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+    std::ostringstream repair_out, repair_err;
+    const std::string cmf = dir.file("syn.cmf");
+    make_file(cmf, file_bytes(shared + "/ready/syn.cmf"));
+    EXPECT_EQ(fensyn::repair_command_file(bad, cmf, repair_out, repair_err), 1);
+    EXPECT_EQ(repair_err.str().rfind("E-", 0), 0u) << repair_err.str();
+    EXPECT_EQ(file_bytes(cmf), file_bytes(shared + "/ready/syn.cmf"));
   }
 }
 

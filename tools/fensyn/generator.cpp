@@ -224,14 +224,22 @@ void reading(int unit, const std::string& what, F f) {
   if (log_state != 'b' && log_state != 'l') log_state = 'n';
   console::CapturingConsole report;
   console::Console* const previous = console::install(&report);
-  try {
-    f();
-  } catch (const RunEnd&) {
+  const auto let_go = [&] {
     console::install(previous);
     fio::close(unit);
     har_files::remove_har_file_index(unit);
+  };
+  try {
+    f();
+  } catch (const RunEnd&) {
+    let_go();
     const std::string reason = stop_reason(report.out + report.err);
     throw Error("E-Unable to read \"" + what + "\"" + (reason.empty() ? "" : ": " + reason));
+  } catch (...) {
+    // A fault found here (sizes the file cannot hold): the console was left on the report, which
+    // goes with this frame, and the unit open, so that the next read in the process crashed.
+    let_go();
+    throw;
   }
   console::install(previous);
   console::current().stdout_write(report.out);

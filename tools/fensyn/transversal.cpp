@@ -217,6 +217,9 @@ EquationsFile read_equations_file(const std::string& path) {
     throw Error("E-\"" + path + "\" has names and counts that differ in number");
   f.variable_sets = runs(need(hs, "VCNA", path).ints, need(hs, "VCAR", path).ints, "variables");
   f.equation_sets = runs(need(hs, "EQNA", path).ints, need(hs, "EQAR", path).ints, "equations");
+  // A count of arguments for each name: one short left the last variable's sets to be read past the end.
+  if (f.variable_sets.size() != f.variables.size() || f.equation_sets.size() != f.equations.size())
+    throw Error("E-\"" + path + "\" has names and argument counts that differ in number");
   if (const axgen::Header* st = find(hs, "STNM")) f.set_names = st->strings;
   const axgen::Header* sizes = find(hs, "SSZ ");
   const axgen::Header* status = find(hs, "ELST");

@@ -72,7 +72,7 @@ void kqtlog(std::string_view prognv, ErrorText& errmes) {
   FixedText<512> previous;
   bool openok = false;
   for (int attempt = 1; attempt <= 200 && !openok; ++attempt) {
-    kqtmn2(suffix.view(), previous.view(), std::span<char>(name.data(), name.size()), errmes);
+    listed_temporary_name(suffix.view(), previous.view(), std::span<char>(name.data(), name.size()), errmes);
     std::int32_t acrecl = 0;
     opseq(unit, name.view(), "nwk", "formatted", 0, acrecl, openok, errmes);
     previous = name;
@@ -88,7 +88,8 @@ void kqtlog(std::string_view prognv, ErrorText& errmes) {
   tlog.unit = unit;
   tlog.name = name;
   // A run killed before its LOG takes over, or before it takes the lock of its work files, leaves
-  // the temporary LOG and its other early files to the next run, which its early lock file tells.
+  // the temporary LOG and its other early files to the next run, which its early lock file tells
+  // (taken as the name was, unless a living run held it).
   kq_run_lock::note(name.trimmed());
   const std::string_view stem = name.trimmed().substr(0, name.trimmed().rfind('.'));
   kq_run_lock::take_early(cat_text(stem, ".lck"));

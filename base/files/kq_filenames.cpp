@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/core/fixed_text.hpp"
+#include "base/files/kq_run_lock.hpp"
 #include "base/output/kq_callinfo.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/text/kq_words.hpp"
@@ -213,7 +214,12 @@ void kqomsf(std::span<char> str1, std::string_view suffix, ErrorText& errmes) {
   if (same) std::fill(str1.begin() + static_cast<std::ptrdiff_t>(n - ls.size()), str1.begin() + static_cast<std::ptrdiff_t>(n), ' ');
 }
 
-void kqtmn2(std::string_view suffix, std::string_view nothis, std::span<char> fname, ErrorText& errmes) {
+namespace {
+
+// kqtmn2's search; with listed, each candidate is noted and its early lock file ("<stem>.lck")
+// taken before its file is made, so that a run killed at any moment leaves no temporary file that
+// no lock file lists.
+void temporary_name(std::string_view suffix, std::string_view nothis, std::span<char> fname, bool listed, ErrorText& errmes) {
   Frame frame("KQTMN2");
   // Tries one candidate stem: true when its file has been created (the name is ours).
   auto claim = [&](std::string_view stem) -> std::optional<bool> {
@@ -222,11 +228,21 @@ void kqtmn2(std::string_view suffix, std::string_view nothis, std::span<char> fn
     bool same = false;
     icceq2(name, nothis, same, errmes);
     if (same) return false;
+    bool early = false;
+    if (listed) {
+      kq_run_lock::note(trim_right(name));
+      early = kq_run_lock::take_early(std::string(stem) + ".lck");
+    }
     std::string why;
     switch (platform::create_new_file(name, &why)) {
       case platform::CreateResult::created:
         return true;
       case platform::CreateResult::exists:
+        // Another run's file, or one a failed run kept: left as it is, and off this run's list.
+        if (listed) {
+          kq_run_lock::forget(trim_right(name));
+          if (early) kq_run_lock::drop_early_lock();
+        }
         return false;
       case platform::CreateResult::failed:
         break;
@@ -248,6 +264,17 @@ void kqtmn2(std::string_view suffix, std::string_view nothis, std::span<char> fn
   if (!got || *got) return;
   errmes = "E-No free temporary file name kqxx1 to kqxxx with suffix " + std::string(trim_right(suffix));
   termination::error_stop("KQTMN2", errmes.view(), termination::user_err_id);
+}
+
+
+}  // namespace
+
+void kqtmn2(std::string_view suffix, std::string_view nothis, std::span<char> fname, ErrorText& errmes) {
+  temporary_name(suffix, nothis, fname, false, errmes);
+}
+
+void listed_temporary_name(std::string_view suffix, std::string_view nothis, std::span<char> fname, ErrorText& errmes) {
+  temporary_name(suffix, nothis, fname, true, errmes);
 }
 
 void kqtmpn(std::string_view suffix, std::span<char> fname, ErrorText& errmes) {

@@ -42,6 +42,10 @@ void kqomsf(std::span<char> str1, std::string_view suffix, ErrorText& errmes);
 // (letter case and trailing blanks ignored). The file is created empty and exclusively, so that the
 // name is claimed at once; when every name is taken, or no file can be created, the run stops.
 void kqtmn2(std::string_view suffix, std::string_view nothis, std::span<char> fname, ErrorText& errmes);
+// kqtmn2 for a file the run's early lock file lists: each candidate is noted and its early lock file
+// ("<stem>.lck", kq_run_lock::take_early) taken before the file is made, and let go again when the
+// file is there already, so that a run killed at any moment leaves no temporary file unlisted.
+void listed_temporary_name(std::string_view suffix, std::string_view nothis, std::span<char> fname, ErrorText& errmes);
 void kqtmpn(std::string_view suffix, std::span<char> fname, ErrorText& errmes);
 
 // Whether a file (not a directory) of that name exists.

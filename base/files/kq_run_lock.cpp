@@ -444,8 +444,8 @@ void end_by_signal(int sig) {
 
 }  // namespace
 
-void take_early(std::string_view lock_file) {
-  if (state.fd >= 0 || state.early_fd >= 0) return;
+bool take_early(std::string_view lock_file) {
+  if (state.fd >= 0 || state.early_fd >= 0) return state.early_fd >= 0;
   const std::string path = absolute_name(lock_file);
   const std::string folder = std::filesystem::path(path).parent_path().string();
   remove_dead_early_locks(folder.empty() ? std::string(".") : folder);
@@ -457,7 +457,7 @@ void take_early(std::string_view lock_file) {
   const std::string own = path + "." + std::to_string(static_cast<long>(::getpid()));
   ::unlink(own.c_str());
   const int fd = ::open(own.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-  if (fd < 0) return;
+  if (fd < 0) return false;
   bool named = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && rewrite(fd, own_text());
   if (named) {
     named = false;
@@ -469,12 +469,15 @@ void take_early(std::string_view lock_file) {
   ::unlink(own.c_str());
   if (!named) {
     ::close(fd);
-    return;
+    return false;
   }
   state.early_fd = fd;
   state.early_path = path;
   set_listing(fd, path);
+  return true;
 }
+
+void drop_early_lock() { drop_early(); }
 
 void end_by_signals() {
   handling_thread = ::pthread_self();

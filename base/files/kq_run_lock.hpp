@@ -36,8 +36,11 @@ Result take(std::string_view lock_file);
 // which no longer exists left is read and its files removed, with it, before this run's is made. The
 // lock, once taken, lists them instead and the early file goes. The early file is made whole and
 // locked before it takes its name, so that a run killed at any moment leaves none empty; one of the
-// name that a living run holds is left alone. Nothing when it cannot be made.
-void take_early(std::string_view lock_file);
+// name that a living run holds is left alone. Nothing when it cannot be made. True when this run
+// holds an early lock file now.
+bool take_early(std::string_view lock_file);
+// The early lock file let go and removed (the name it was taken for proved another's).
+void drop_early_lock();
 // SIGTERM, SIGINT and SIGHUP (those not ignored) end the run with its listed files removed, as a
 // failed run leaves none; a line on standard error says so, then the signal ends the process.
 // They are handled on the calling thread, whichever thread of the process they reach.

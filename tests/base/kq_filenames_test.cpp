@@ -4,11 +4,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "base/core/error_text.hpp"
 #include "base/core/fixed_text.hpp"
 #include "base/files/kq_filenames.hpp"
+#include "base/files/kq_run_lock.hpp"
 #include "base/text/kq_words.hpp"
 #include "tests/base/kq_words_testing.hpp"
 #include "tests/support/scratch_dir.hpp"
@@ -187,6 +189,24 @@ TEST_F(KqTempNames, SkipsTheNameNotWantedInAnyCase) {
   EXPECT_EQ(name, "kqxx2.log");
   kqtmn2(".log", "kqxx3.log", text_out(name), e);
   EXPECT_EQ(name, "kqxx1.log");
+}
+
+// The temporary LOG's name is listed in its early lock file before its file is made: a run killed
+// between the two left an empty kqxx1.log that no lock file listed, and every later run left it. A
+// name whose file is there already (a failed run keeps its LOG under it) is passed over with its
+// early lock file let go.
+TEST_F(KqTempNames, AListedNameIsInItsEarlyLockFileBeforeItsFileIsMade) {
+  touch("kqxx1.log");
+  FixedText<30> name;
+  ErrorText e;
+  listed_temporary_name(".log", " ", text_out(name), e);
+  EXPECT_EQ(name, "kqxx2.log");
+  EXPECT_EQ(std::ifstream("kqxx1.log").get(), 'x');
+  EXPECT_FALSE(fs::exists("kqxx1.lck"));
+  std::ifstream lock("kqxx2.lck");
+  const std::string text((std::istreambuf_iterator<char>(lock)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find((fs::current_path() / "kqxx2.log").string() + "\n"), std::string::npos) << text;
+  kq_run_lock::reset_for_tests();
 }
 
 TEST_F(KqTempNames, TwoDigitNumbersThenTheStemThenAClearStop) {

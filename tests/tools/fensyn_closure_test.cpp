@@ -724,7 +724,8 @@ TEST(FensynClosure, ThePreferenceShiftsPartIsHeldAtEachRegionsFirstCommodity) {
 // whose nests sum the intermediates by the B form (E_qintB's rows, r2 here) the first activity's
 // output is free and the households' import tax part beside tpm (E_tpmB's v297) is held at the
 // margin (set 3): an activity's technical change there fell on those parts alone, the margin's
-// against another commodity's.
+// against another commodity's. Where the margin is the last commodity the part stays free (the repair
+// gave it back at three commodities) and the output is freed all the same (the repair freed it).
 TEST(FensynClosure, ANestRegionFreesOneOutputAndHoldsTheHouseholdsImportTaxPart) {
   struct Case {
     const char* what;
@@ -734,8 +735,9 @@ TEST(FensynClosure, ANestRegionFreesOneOutputAndHoldsTheHouseholdsImportTaxPart)
   };
   const Case cases[] = {
       {"a nest region", "c1", true, true, {1, 2, 4, 5, 6}, {3}},
-      // Without the swap the count, one column short, takes v297 (no equation of its name) whole.
-      {"the margin the last commodity", "c2", true, true, {0}, {0}},
+      // The output freed all the same, the part left: the count, one column short, takes v297 (no
+      // equation of its name) whole.
+      {"the margin the last commodity", "c2", true, true, {1, 2, 4, 5, 6}, {0}},
       {"no nest region", "c1", false, true, {0}, {0}},
       {"the supply from the make matrix", "c1", true, false, {}, {0}},
   };

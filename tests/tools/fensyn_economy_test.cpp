@@ -644,11 +644,12 @@ TEST_F(FensynConditionReady, TheRepairFixesFewTradeFlows) {
   EXPECT_EQ((line + ",").find(" qxs "), std::string::npos) << line;
 }
 
-// The role closure holds the output and the domestic prices (no market sets them here) and
-// E_c_SUBSLACK makes its own v387: the repair fixes no qo and no pds (eight and the margin's three
-// before), nor E_xghgdB's shift v336 (six before), E_tot's v103 or E_aint's v107 (one each), but frees one qo and every pds, the margin's
-// too (offered among the endogenous columns; the margin's three stayed held while E_slackfood's
-// free share v239 took up the food rows), and frees no v387 (nine before, every region's, which the
+// The role closure holds the outputs but the nest region's first activity's and the domestic prices (no
+// market sets them here) and E_c_SUBSLACK makes its own v387: the repair fixes no qo and no pds (eight
+// and the margin's three before), nor E_xghgdB's shift v336 (six before), E_tot's v103 or E_aint's v107
+// (one each), but frees every pds, the margin's too (offered among the endogenous columns; the margin's
+// three stayed held while E_slackfood's free share v239 took up the food rows), and no qo (one, a1's in
+// r3, while the role closure held them all), and frees no v387 (nine before, every region's, which the
 // count had fixed) nor the route totals v392 and v395 (three each before).
 TEST_F(FensynConditionReady, TheRepairFixesNoOutputOrDomesticPriceAndFreesNoSubsidySlack) {
   const std::string repair = file_bytes(shared + "/repair.out");
@@ -657,8 +658,21 @@ TEST_F(FensynConditionReady, TheRepairFixesNoOutputOrDomesticPriceAndFreesNoSubs
   const std::size_t at = repair.find("made endogenous: ");
   ASSERT_NE(at, std::string::npos) << repair;
   const std::string freed = repair.substr(at, repair.find('\n', at) - at) + ",";
-  for (const char* v : {" v387 ", " v392 ", " v395 "}) EXPECT_EQ(freed.find(v), std::string::npos) << v << freed;
-  for (const char* v : {" qo 1,", " pds 9,"}) EXPECT_NE(freed.find(v), std::string::npos) << v << freed;
+  for (const char* v : {" v387 ", " v392 ", " v395 ", " qo "}) EXPECT_EQ(freed.find(v), std::string::npos) << v << freed;
+  EXPECT_NE(freed.find(" pds 9,"), std::string::npos) << freed;
+}
+
+// The repair at scale 1 exchanges the domestic prices (freed, as above) for the count's v368 (the gas
+// taxes' invented part, held whole) and one pair: the mobile endowment's wage level (E_tfeB's part at the
+// first activity where E_pe1 clears it), the land's supply in the land nest's regions and one emission of
+// each emitting element but the first are held by role, so that the repair no longer holds a wage, a
+// land supply or an emission (peb, qe and xghg 2 before). What is left beside the prices: one employment
+// of the mobile endowment in r1 held for one import source freed.
+TEST_F(FensynConditionReady, TheRepairHoldsNoWageLandSupplyOrEmission) {
+  const std::string repair = file_bytes(shared + "/repair.out");
+  EXPECT_NE(made_exogenous(shared).find("made exogenous: 10 columns: qfe 1, v368 9"), std::string::npos) << repair;
+  EXPECT_NE(repair.find("made endogenous: 10 columns: pds 9, qxs 1\n"), std::string::npos) << repair;
+  EXPECT_NE(repair.find("prices and values held besides the numeraire: 4 columns: pe 1, v409 3\n"), std::string::npos) << repair;
 }
 
 // The households' food quantity follows their real spending on the default database: each
@@ -717,11 +731,11 @@ std::map<std::string, std::int32_t> exogenous_prices(const std::string& eq4, con
   return exogenous_columns(eq4, cmf, "pv");
 }
 
-// The repaired closure holds three price variables besides the numeraire: one peb, which the greedy
-// pass gives up (and the margin's domestic price pds(c3) in each region while E_slackfood's free
-// share v239 took up the food rows) (the mobile endowment's in the
-// CET region; the land's pes there no longer, its factor tax held where the revenue sums it), and the
-// count's pe of the land outside the mobile endowment's market (the capital's no longer: its rate of
+// The repaired closure holds two price variables besides the numeraire (peb no longer, which the
+// greedy pass gave up while the factor tax was free at every activity of the mobile endowment's market,
+// the wage level held nowhere; the margin's domestic price pds(c3) in each region while E_slackfood's
+// free share v239 took up the food rows; the land's pes in the CET region while its factor tax was free
+// where the revenue sums it): the count's pe of the land outside the mobile endowment's market (the capital's no longer: its rate of
 // return rorc held in its place) and the invented v409 (the price of saving, v417, held too
 // while E_psave's invented record made the government's spending); a shock of the numeraire
 // alone is then a real shock. With --one-numeraire each is exchanged for a quantity or an invented
@@ -732,10 +746,10 @@ std::map<std::string, std::int32_t> exogenous_prices(const std::string& eq4, con
 // endowment's emissions at a2, v337, v338, xghgd and xghg, and the first of them became the
 // smallest mode).
 TEST_F(FensynConditionReady, WithOneNumeraireTheRepairedClosureHoldsNoPriceButTheNumeraire) {
-  const std::map<std::string, std::int32_t> today = {{"peb", 1}, {"pe", 1}, {"pgdpwrld", 1}, {"v409", 3}};
+  const std::map<std::string, std::int32_t> today = {{"pe", 1}, {"pgdpwrld", 1}, {"v409", 3}};
   EXPECT_EQ(exogenous_prices(shared + "/syn.eq4", shared + "/ready/syn.cmf"), today);
   // The repair says so, in the Equations file's order of the variables.
-  EXPECT_NE(file_bytes(shared + "/repair.out").find("\nprices and values held besides the numeraire: 5 columns: peb 1, pe 1, v409 3\n"),
+  EXPECT_NE(file_bytes(shared + "/repair.out").find("\nprices and values held besides the numeraire: 4 columns: pe 1, v409 3\n"),
             std::string::npos)
       << file_bytes(shared + "/repair.out");
   const std::string d = dir.file("one");
@@ -760,8 +774,9 @@ TEST_F(FensynConditionReady, WithOneNumeraireTheRepairedClosureHoldsNoPriceButTh
 }
 
 // Repairs a copy of the ready database's Command file with one numeraire: pt(c3) takes the role's
-// place and is the one price held; the condition below bound. The repair's report goes to report.
-void check_one_numeraire_at_pt(const std::string& shared, double bound, std::string& report) {
+// place and is the one price held; the condition (lhscond's estimate in blocks of `blocks`) below
+// bound. The repair's report goes to report.
+void check_one_numeraire_at_pt(const std::string& shared, double bound, std::string& report, std::int32_t blocks = 2) {
   ScratchDir dir;
   const std::string d = dir.file("one");
   fensyn_fixtures::copy_ready(shared, d);
@@ -770,7 +785,7 @@ void check_one_numeraire_at_pt(const std::string& shared, double bound, std::str
   report = out.str();
   EXPECT_NE(out.str().find("\nnumeraire: pt(c3), the held price of most entries, in place of the role's\n"), std::string::npos) << out.str();
   EXPECT_EQ(exogenous_prices(shared + "/syn.eq4", d + "/syn.cmf"), (std::map<std::string, std::int32_t>{{"pt", 1}}));
-  const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", d + "/syn.cmf"));
+  const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", d + "/syn.cmf"), blocks);
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
   EXPECT_LT(r.scaled_condition, bound);
 }
@@ -778,14 +793,17 @@ void check_one_numeraire_at_pt(const std::string& shared, double bound, std::str
 // At scale 2 the repaired closure holds the world margin price pt(c3) besides the numeraire: it enters
 // every route's CIF price (E_pcif, 216 rows), so that freed, its column sets the scaled 1-norm (121
 // against 100). With --one-numeraire the numeraire moves to it (pgdpwrld, of two entries, exchanged
-// as a held price is) and the condition is the default closure's, 1.06e6 (1.29e6 with pgdpwrld kept
-// and pt exchanged). The bound lies some 10% above.
+// as a held price is) and the condition is the default closure's, 1.06e6 by the estimate in blocks of
+// two (1.29e6 with pgdpwrld kept and pt exchanged), 1.97e6 exactly. Since the role closure holds the
+// wage level, the land's supply and the emissions where E_xghgdB's rows leave a column spare, the
+// estimate in blocks of two falls further short (1.59e6 against 1.69e6), so the blocks of sixteen (the
+// repair's) measure it. The bound lies some 10% above.
 TEST(FensynConditionAtScaleTwo, WithOneNumeraireTheWorldMarginPriceIsTheNumeraire) {
   const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-scale-2", {"--scale", "2"});
   ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
   EXPECT_EQ(exogenous_prices(shared + "/syn.eq4", shared + "/ready/syn.cmf").count("pt"), 1u);
   std::string out;
-  ASSERT_NO_FATAL_FAILURE(check_one_numeraire_at_pt(shared, 1.2e6, out));
+  ASSERT_NO_FATAL_FAILURE(check_one_numeraire_at_pt(shared, 1.86e6, out, 16));
   EXPECT_NE(out.find("\nprices and values held besides the numeraire: 0 columns\n"), std::string::npos) << out;
 }
 
@@ -1268,7 +1286,8 @@ TEST(FensynClosure, TheIntermediateShiftIsHeldWhereNoNestReadsIt) {
 
 // E_xghgdB's invented shift v336 (activity, region) is exogenous where the activity makes the margin
 // and so emits nothing (each of E_xghgdB's rows then makes its own emission, the shift surplus: the
-// repair fixed those six at scale 1) and free where it emits, on both databases.
+// repair fixed those six at scale 1) and free where it emits, on both databases; where it emits but at
+// the first emitting element an emission of e1's use is held in its place (the repair held one there).
 TEST(FensynClosure, TheEmissionShiftIsHeldWhereTheActivityEmitsNothing) {
   constexpr std::int32_t kMakeb = 40, kComm = 2, kMargins = 3, kActs = 5, kRegions = 1;
   for (const bool make : {false, true}) {
@@ -1285,6 +1304,8 @@ TEST(FensynClosure, TheEmissionShiftIsHeldWhereTheActivityEmitsNothing) {
       return static_cast<std::size_t>(std::find(e.begin(), e.end(), n) - e.begin());
     };
     std::vector<std::int32_t> want;  // activity fastest
+    bool first_emitter = true;       // no emitting element met yet
+    std::vector<std::pair<std::string, std::string>> emitting;  // the others: activity, region
     for (std::size_t q = 0; q < regions.size(); ++q)
       for (std::size_t a = 0; a < acts.size(); ++a) {
         const std::size_t ai = index(db.set(kActs).elements, acts[a]), ri = index(db.set(kRegions).elements, regions[q]);
@@ -1292,29 +1313,48 @@ TEST(FensynClosure, TheEmissionShiftIsHeldWhereTheActivityEmitsNothing) {
         for (const std::string& m : db.set(kMargins).elements)
           maker = maker || db.coef(kMakeb).reals.at(index(comms, m) + comms.size() * (ai + db.set(kActs).elements.size() * ri)) >= 1.0F;
         if (maker) want.push_back(static_cast<std::int32_t>(1 + a + acts.size() * q));
+        else if (!first_emitter) emitting.push_back({acts[a], regions[q]});
+        first_emitter = first_emitter && maker;
       }
     EXPECT_FALSE(want.empty());
-    EXPECT_LT(want.size(), acts.size() * regions.size());
+    EXPECT_EQ(want.size() + emitting.size() + 1, acts.size() * regions.size());
+    // The emissions held: each other emitting element's, of the first gas from the first source.
+    const fensyn::Exogenous* e = r.exogenous("xghg");
+    ASSERT_NE(e, nullptr);
+    const fensyn::VariableData& ev = db.simulation.variables.at(static_cast<std::size_t>(e->variable - 1));
+    ASSERT_EQ(ev.sets.size(), 4u);
+    const std::size_t ng = db.set(ev.sets[0]).elements.size(), ns = db.set(ev.sets[1]).elements.size(),
+                      nu = db.set(ev.sets[2]).elements.size();
+    std::vector<std::int32_t> held;
+    for (const auto& [a, q] : emitting)
+      held.push_back(static_cast<std::int32_t>(
+          1 + ng * (index(db.set(ev.sets[1]).elements, "e1") + ns * (index(db.set(ev.sets[2]).elements, a) + nu * index(db.set(ev.sets[3]).elements, q)))));
+    EXPECT_EQ(e->components, held) << (make ? "make-supply" : "default");
     EXPECT_EQ(x->components, want) << (make ? "make-supply" : "default");
   }
 }
 
-// Without the make matrix's record E_qc rests each commodity's supply on the invented v235 that
-// E_c1_cr holds at 0, so no market sets the activities' output or the domestic prices: the role
-// closure holds qo and pds whole there (the repair fixed them, qo every component and pds all but the
-// margin's and a few in r1 from six regions on), and leaves them to the make matrix on --make-supply.
+// Without the make matrix's record E_qc rests each commodity's supply on the invented v236, so no
+// market sets the activities' output or the domestic prices: the role closure holds qo there but the
+// first activity's in each region whose nests take the B form (r3 at scale 1; the repair freed it), and
+// pds whole (the repair fixed them, pds all but the margin's and a few in r1 from six regions on), and
+// leaves them to the make matrix on --make-supply.
 TEST(FensynClosure, TheOutputAndTheDomesticPricesAreHeldWhereNoMarketSetsThem) {
-  for (const bool make : {false, true})
-    for (const char* v : {"qo", "pds"}) {
-      const RoleClosure r = role_closure_of(false, make);
-      const fensyn::Exogenous* x = r.exogenous(v);
-      if (make) {
-        EXPECT_EQ(x, nullptr) << v << ", make-supply";
-        continue;
-      }
-      ASSERT_NE(x, nullptr) << v;
-      EXPECT_TRUE(x->components.empty()) << v;
+  for (const bool make : {false, true}) {
+    const RoleClosure r = role_closure_of(false, make);
+    const fensyn::Exogenous* pds = r.exogenous("pds");
+    const fensyn::Exogenous* qo = r.exogenous("qo");
+    if (make) {
+      EXPECT_EQ(pds, nullptr) << "make-supply";
+      EXPECT_EQ(qo, nullptr) << "make-supply";
+      continue;
     }
+    ASSERT_NE(pds, nullptr);
+    EXPECT_TRUE(pds->components.empty());
+    ASSERT_NE(qo, nullptr);
+    // qo(a, r), activity fastest: three activities, three regions; a1 of r3 free.
+    EXPECT_EQ(qo->components, (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, 8, 9}));
+  }
 }
 
 // The road on that database (run, repair): the repair gives up no column of the emission block and

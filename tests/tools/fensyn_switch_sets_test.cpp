@@ -101,8 +101,9 @@ TEST(FensynSwitchSets, TheStandardClosurePutsEveryRegionInTheMobileMarket) {
     std::string line, v290;
     while (std::getline(cmf, line))
       if (line.rfind("exogenous v290 ", 0) == 0) v290 = line;
-    // Without it the mobile endowment's rows lie over r1 alone: v290 exogenous in r2 and r3.
-    EXPECT_EQ(v290, standard ? "exogenous v290 ;" : "exogenous v290 7 9 11 13 15 17 ;");
+    // Without it the mobile endowment's rows lie over r1 alone: v290 exogenous in r2 and r3, and in r1
+    // at the first activity (the wage level).
+    EXPECT_EQ(v290, standard ? "exogenous v290 ;" : "exogenous v290 1 7 9 11 13 15 17 ;");
   }
 }
 

@@ -915,7 +915,9 @@ std::vector<Exogenous> held_sources(const Simulation& s, const Database& db, con
 // v236 (kRowShifts), so that no market sets them, and the repair fixed qo (every one from six
 // regions on, all but one at three) and pds (every commodity's but the margin's from six regions on,
 // but a few in r1; the margin's alone at three). Both exogenous whole; the repair frees those it
-// needs first.
+// needs first. (Free, E_pds3's and E_pds4's rows take the prices, and the repair frees all nine at
+// three regions in the same closure, but on --income-share the count then fixes the gas taxes' part
+// v368 whole, which the repair does not give back: 5.4e6 against 1.6e6.)
 std::vector<Exogenous> held_output(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
                                    const std::vector<Role>& role) {
   const ClosureVariable* qo = by_name(vars, "qo");
@@ -942,9 +944,10 @@ std::vector<Exogenous> held_output(const Simulation& s, const Database& db, cons
 // households' import tax part of the margin held, as a modeller holds a tax rate: the margin's price
 // meets two market rows (E_pds3, E_pds4), and with its part free the households' imports of the
 // margin traded against another commodity's at equal and opposite prices (the technology shock's
-// Gragg runs structurally singular at 12 regions). None where the margin is the last commodity (at
-// three commodities the repair gave the part back). The repair offers those outputs first
-// (kept_outputs()). Nothing where an element is not known.
+// Gragg runs structurally singular at 12 regions). Where the margin is the last commodity the part
+// stays free (at three commodities the repair gave it back, holding v368 in its place) and the output
+// is freed all the same (the repair freed it). The repair offers those outputs first (kept_outputs()).
+// Nothing where an element is not known.
 std::vector<Exogenous> nest_region_output(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
                                           const std::vector<Role>& role, std::vector<Exogenous>& output) {
   const ClosureVariable* qo = by_name(vars, "qo");
@@ -965,7 +968,7 @@ std::vector<Exogenous> nest_region_output(const Simulation& s, const Database& d
     return {};
   const auto margin = std::find(comms->begin(), comms->end(), margins->front());
   const std::size_t na = acts->size(), nr = regions->size(), nc = comms->size();
-  if (margin == comms->end() || margin + 1 == comms->end() || variable_columns(s, db, {qo->number}) != static_cast<std::int64_t>(na * nr))
+  if (margin == comms->end() || variable_columns(s, db, {qo->number}) != static_cast<std::int64_t>(na * nr))
     return {};
   const std::size_t m = static_cast<std::size_t>(margin - comms->begin());
   std::vector<char> nest(na * nr, 0);
@@ -999,14 +1002,75 @@ std::vector<Exogenous> nest_region_output(const Simulation& s, const Database& d
   }
   if (tax.components.empty()) return {};
   *whole = std::move(held);
+  if (margin + 1 == comms->end()) return {};
   return {tax};
+}
+
+// The mobile endowment's wage level where its market clears (E_pe1's regions, GMOEND_REG): E_tfeB's
+// invented part beside tfe is free at every activity, so that each activity's factor tax takes up the
+// gap between the firms' price and the endowment's own, and nothing sets the level of the endowment's
+// price pe (the repair held peb or pe there, a price besides the numeraire). The part is held at the
+// region's first activity, as a modeller holds a tax rate: that activity's tax is then a rate, and the
+// market's price follows its demand. Nothing where an element is not known.
+std::vector<Exogenous> mobile_wage_level(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
+                                         const std::vector<Role>& role) {
+  const ClosureVariable* tfe = by_name(vars, "tfe");
+  const VariableData* qe = variable_named(s, "qe");
+  if (tfe == nullptr || qe == nullptr || tfe->sets.size() != 3 || qe->sets.size() != 2 ||
+      run_size(s, db, tfe->sets[0]) != run_size(s, db, qe->sets[0]) || run_size(s, db, tfe->sets[2]) != run_size(s, db, qe->sets[1]))
+    return {};
+  const std::optional<EndowmentReach> reach = endowment_reach(s, db, *qe);
+  const std::int64_t ne = run_size(s, db, tfe->sets[0]), na = run_size(s, db, tfe->sets[1]), nr = run_size(s, db, tfe->sets[2]);
+  if (!reach || ne <= 0 || na <= 0 || nr <= 0 || reach->market.size() != static_cast<std::size_t>(ne * nr)) return {};
+  std::vector<Exogenous> out;
+  for (const TaxPart& t : tax_parts(s, db, vars, role)) {
+    if (t.rate != tfe->number || t.priced.size() != static_cast<std::size_t>(ne * na * nr)) continue;
+    Exogenous x{t.part, {}};
+    for (std::int64_t r = 0; r < nr; ++r)
+      for (std::int64_t e = 0; e < ne; ++e)
+        if (reach->market[static_cast<std::size_t>(e + ne * r)] != 0) x.components.push_back(static_cast<std::int32_t>(1 + e + ne * na * r));
+    if (!x.components.empty()) out.push_back(std::move(x));
+  }
+  return out;
+}
+
+// The land's supply where the land-use nest shares it out (the endowments E_qcetland's top node
+// reaches beside the mobile one's market and the capital): there no market row or supply rule holds
+// qe (E_labgap makes its gap, E_qcetland the nest's top from it), and the repair held it in each such
+// region. Exogenous, as a modeller holds an endowment. Nothing where an element is not known.
+std::vector<Exogenous> nest_land_supply(const Simulation& s, const Database& db, const std::vector<Role>& role) {
+  const VariableData* qe = variable_named(s, "qe");
+  if (qe == nullptr || role.at(static_cast<std::size_t>(qe->number)) != Role::endogenous) return {};
+  const std::int64_t n = variable_columns(s, db, {qe->number});
+  if (n <= 0) return {};
+  const std::optional<EndowmentReach> reach = endowment_reach(s, db, *qe);
+  if (!reach || reach->market.size() != static_cast<std::size_t>(n)) return {};
+  std::vector<char> hit(static_cast<std::size_t>(n), 0);
+  bool any = false;
+  for (const EquationData& e : s.equations)
+    if (e.name == "E_qcetland" && !rowless(s, db, e))
+      for (const BlockData& b : e.blocks)
+        if (b.variable == qe->number) {
+          if (!reached(s, db, e, b, hit, true)) return {};
+          any = true;
+        }
+  Exogenous x{qe->number, {}};
+  for (std::size_t j = 0; any && j < hit.size(); ++j)
+    if (hit[j] != 0 && reach->market[j] == 0 && reach->capital[j] == 0) x.components.push_back(static_cast<std::int32_t>(j + 1));
+  if (x.components.empty()) return {};
+  return {x};
 }
 
 // E_xghgdB's invented shift (v336 over activity and region, which no other row holds) exogenous
 // where the activity emits nothing (the margin's makers): there the other rows on the emissions of
 // its endowment use (E_xghg, E_xghgd_g) weigh them 0, so that each of E_xghgdB's rows makes its own
-// emission and the shift is surplus (the repair fixed it at every such element, and kept it free
-// where the activity emits). Nothing where an element is not known.
+// emission and the shift is surplus (the repair fixed it at every such element). Where the activity
+// emits, E_xghgdB's rows (one per gas) hold the emission beside v336 and the subsidy's slack v387
+// (E_c_SUBSLACK's), so one column of each such element is spare: the emission of the first gas from
+// the rows' first source (xghg) is held there but at the first emitting element (the repair held one
+// emission of every other; the shift held in its place gives the same condition at three regions, but
+// lhscond's estimates fall 43 percent short of it, and with the first element held as well the repair
+// held an employment in its place, four times worse). Nothing where an element is not known.
 std::vector<Exogenous> clean_emission_shifts(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
                                              const std::vector<Role>& role) {
   constexpr std::int32_t kDqghgx = 1053;
@@ -1044,11 +1108,43 @@ std::vector<Exogenous> clean_emission_shifts(const Simulation& s, const Database
       if (!alone || acts == nullptr || regs == nullptr ||
           variable_columns(s, db, {part.number}) != static_cast<std::int64_t>(acts->size() * regs->size()))
         continue;
-      Exogenous x{part.number, {}};
+      // The emission of the row's first source and first gas (xghg over gas, source, user and region).
+      const ClosureVariable* xghg = by_name(vars, "xghg");
+      std::vector<const std::vector<std::string>*> at;
+      if (xghg != nullptr && xghg->sets.size() == 4 && e.sets.size() == 4 && role[static_cast<std::size_t>(xghg->number)] == Role::endogenous)
+        for (std::size_t k = 0; k < 4; ++k) at.push_back(elements_of(s, db, xghg->sets[k]));
+      const std::vector<std::string>* sources = elements_of(s, db, e.sets[1]);
+      const std::vector<std::string>* row_gases = elements_of(s, db, e.sets[0]);
+      const bool emission = at.size() == 4 && std::find(at.begin(), at.end(), nullptr) == at.end() && sources != nullptr &&
+                            !sources->empty() && row_gases != nullptr && !row_gases->empty();
+      const auto place = [](const std::vector<std::string>& e, const std::string& n) {
+        return static_cast<std::size_t>(std::find(e.begin(), e.end(), n) - e.begin());
+      };
+      Exogenous x{part.number, {}}, held{xghg == nullptr ? 0 : xghg->number, {}};
+      bool first = true;
       for (std::size_t r = 0; r < regs->size(); ++r)
-        for (std::size_t a = 0; a < acts->size(); ++a)
-          if (clean((*acts)[a], (*regs)[r])) x.components.push_back(static_cast<std::int32_t>(1 + a + acts->size() * r));
+        for (std::size_t a = 0; a < acts->size(); ++a) {
+          if (clean((*acts)[a], (*regs)[r])) {
+            x.components.push_back(static_cast<std::int32_t>(1 + a + acts->size() * r));
+            continue;
+          }
+          if (first) {
+            first = false;
+            continue;
+          }
+          const std::size_t g = emission ? place(*at[0], row_gases->front()) : 0, f = emission ? place(*at[1], sources->front()) : 0,
+                            u = emission ? place(*at[2], (*acts)[a]) : 0, q = emission ? place(*at[3], (*regs)[r]) : 0;
+          if (!emission || g == at[0]->size() || f == at[1]->size() || u == at[2]->size() || q == at[3]->size()) {
+            x.components.push_back(static_cast<std::int32_t>(1 + a + acts->size() * r));
+            continue;
+          }
+          held.components.push_back(static_cast<std::int32_t>(1 + g + at[0]->size() * (f + at[1]->size() * (u + at[2]->size() * q))));
+        }
       if (!x.components.empty()) out.push_back(std::move(x));
+      if (!held.components.empty()) {
+        std::sort(held.components.begin(), held.components.end());
+        out.push_back(std::move(held));
+      }
     }
   }
   return out;
@@ -1219,6 +1315,10 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
         for (Exogenous& x : summed_factor_tax(s, db, vars, role)) part.push_back(std::move(x));
     }
     for (Exogenous& x : factor) part.push_back(std::move(x));
+    if (!s.matched_closure) {
+      for (Exogenous& x : mobile_wage_level(s, db, vars, role)) part.push_back(std::move(x));
+      for (Exogenous& x : nest_land_supply(s, db, role)) part.push_back(std::move(x));
+    }
     for (Exogenous& x : preference_level(s, db, vars, role)) part.push_back(std::move(x));
     for (Exogenous& x : clean_emission_shifts(s, db, vars, role)) part.push_back(std::move(x));
     for (Exogenous& x : unread_shift_parts(s, db, vars, role)) part.push_back(std::move(x));
@@ -1231,6 +1331,17 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
     }
     if (!s.matched_closure)  // the matching chooses its own sources
       for (Exogenous& x : held_sources(s, db, vars, role)) part.push_back(std::move(x));
+    // Rules that hold parts of one variable (v290 idle and at the wage level, qe outside its market
+    // and the land's) make one statement of it.
+    for (std::size_t k = 0; k < part.size(); ++k)
+      for (std::size_t j = part.size(); j-- > k + 1;) {
+        if (part[j].variable != part[k].variable) continue;
+        if (part[k].components.empty() || part[j].components.empty()) part[k].components.clear();
+        else part[k].components.insert(part[k].components.end(), part[j].components.begin(), part[j].components.end());
+        std::sort(part[k].components.begin(), part[k].components.end());
+        part[k].components.erase(std::unique(part[k].components.begin(), part[k].components.end()), part[k].components.end());
+        part.erase(part.begin() + static_cast<std::ptrdiff_t>(j));
+      }
     for (Exogenous& x : part) {
       columns -= x.components.empty() ? variable_columns(s, db, {x.variable}) : static_cast<std::int64_t>(x.components.size());
       out.push_back(std::move(x));

@@ -1,6 +1,8 @@
 // FArray<T, R> and FArrayView<T, R>: column-major arrays of rank R with per-dimension lower bounds.
 #pragma once
 
+#include "base/platform/zeroed_blocks.hpp"
+
 #include <array>
 #include <cassert>
 #include <cstddef>
@@ -183,11 +185,12 @@ class FArray {
 
  private:
   // Value-initialised storage of a fixed size; copies deeply (an allocatable array assigns by value).
-  // Elements of a trivial type come zeroed from calloc, which takes fresh pages from the system
-  // without writing them: a large array costs nothing until its pages are first touched.
+  // Elements of a trivial type come zeroed from platform::zeroed_block, which does not write a
+  // large array's fresh pages: it costs nothing until its pages are first touched.
   class Buffer {
     struct Free {
-      void operator()(T* p) const noexcept { std::free(p); }
+      std::size_t mapped = 0;
+      void operator()(T* p) const noexcept { platform::release_zeroed_block(p, mapped); }
     };
     static constexpr bool trivial = std::is_trivially_default_constructible_v<T> &&
                                     std::is_trivially_destructible_v<T> && alignof(T) <= alignof(std::max_align_t);
@@ -195,9 +198,9 @@ class FArray {
     static Owner make(std::size_t n) {
       if (n == 0) return Owner();
       if constexpr (trivial) {
-        void* p = std::calloc(n, sizeof(T));
-        if (!p) throw std::bad_alloc();
-        return Owner(static_cast<T*>(p));
+        const platform::ZeroedBlock b = platform::zeroed_block(n, sizeof(T));
+        if (!b.p) throw std::bad_alloc();
+        return Owner(static_cast<T*>(b.p), Free{b.mapped});
       } else {
         return std::make_unique<T[]>(n);
       }

@@ -1,5 +1,6 @@
 // Platform services for Linux, written on POSIX and std::filesystem.
 #include "base/platform/platform.hpp"
+#include "base/platform/zeroed_blocks.hpp"
 
 #include "base/core/fixed_text.hpp"
 #include "base/fio/fio.hpp"
@@ -320,11 +321,36 @@ bool extend_heap_on_large_pages(std::size_t reserve) {
 #endif
 }
 
+// Set once the heap is on large pages; read by zeroed_block.
+bool heap_marked = false;
+
 }  // namespace
 
 bool heap_on_large_pages(std::size_t reserve) {
-  static const bool done = extend_heap_on_large_pages(reserve);
+  static const bool done = heap_marked = extend_heap_on_large_pages(reserve);
   return done;
+}
+
+ZeroedBlock zeroed_block(std::size_t count, std::size_t size) noexcept {
+  constexpr std::size_t large = std::size_t{2} << 20;
+  if (size != 0 && count > (std::size_t{1} << 62) / size) return {};
+  const std::size_t bytes = count * size;
+  if (!heap_marked || bytes < large) return {std::calloc(count, size), 0};
+  const std::size_t len = (bytes + large - 1) & ~(large - 1);
+  void* const map = ::mmap(nullptr, len + large, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (map == MAP_FAILED) return {std::calloc(count, size), 0};
+  // Keep the whole large pages: the room before the first boundary and after the block goes back.
+  const auto from = reinterpret_cast<std::uintptr_t>(map);
+  const std::uintptr_t at = (from + large - 1) & ~(large - 1);
+  if (at > from) ::munmap(map, at - from);
+  ::munmap(reinterpret_cast<void*>(at + len), large - (at - from));
+  ::madvise(reinterpret_cast<void*>(at), len, MADV_HUGEPAGE);
+  return {reinterpret_cast<void*>(at), len};
+}
+
+void release_zeroed_block(void* p, std::size_t mapped) noexcept {
+  if (mapped != 0) ::munmap(p, mapped);
+  else std::free(p);
 }
 
 }  // namespace platform

@@ -18,6 +18,8 @@
 #include "base/platform/kqjobs.hpp"
 #include "base/platform/platform.hpp"
 #include "base/platform/processes.hpp"
+#include "base/platform/zeroed_blocks.hpp"
+#include "base/core/farray.hpp"
 #include "tests/support/scratch_dir.hpp"
 
 namespace {
@@ -242,6 +244,70 @@ TEST(Platform, HeapOnLargePagesMarksTheRoomAndKeepsIt) {
             }),
             "exit 0");
   if (!can_lift) GTEST_SKIP() << "the address space has a hard limit";
+}
+
+// Room the heap held before, written over and given back: the next block from it is not zero unless
+// it is cleared.
+void dirty_heap_room(std::size_t bytes) {
+  void* room = std::malloc(bytes);
+  std::memset(room, 0xA5, bytes);
+  std::free(room);
+}
+
+bool all_zero(const int* p, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i)
+    if (p[i] != 0) return false;
+  return true;
+}
+
+TEST(Platform, ZeroedBlocksAreZeroOnEitherRoad) {
+  rlimit inherited{};
+  ASSERT_EQ(::getrlimit(RLIMIT_AS, &inherited), 0);
+  if (inherited.rlim_max != RLIM_INFINITY) GTEST_SKIP() << "the address space has a hard limit";
+  // On large pages: a block of 2 MB or more is its own mapping at a large page's start, zero though the
+  // heap's room was written over, and gone once given back; the arrays take their room from it.
+  EXPECT_EQ(in_child([] {
+              const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+              if (::setrlimit(RLIMIT_AS, &unlimited) != 0) return 9;
+              if (!platform::heap_on_large_pages(std::size_t{64} << 20)) return 1;
+              for (const std::size_t ints : {std::size_t{1} << 19, (std::size_t{3} << 20) + 5}) {  // 2 MB; 12 MB and a bit
+                dirty_heap_room(ints * sizeof(int) + 4096);
+                const platform::ZeroedBlock b = platform::zeroed_block(ints, sizeof(int));
+                const auto at = reinterpret_cast<std::uintptr_t>(b.p);
+                if (b.p == nullptr || b.mapped < ints * sizeof(int) || at % (std::size_t{2} << 20) != 0) return 2;
+                if (mapping_flags(b.p).find(" hg ") == std::string::npos) return 3;
+                int* const v = static_cast<int*>(b.p);
+                if (!all_zero(v, ints)) return 4;
+                v[ints - 1] = 7;  // its last element is inside the mapping
+                platform::release_zeroed_block(b.p, b.mapped);
+                if (!mapping_flags(b.p).empty()) return 5;
+              }
+              // Below 2 MB the heap serves, cleared.
+              dirty_heap_room(std::size_t{1} << 20);
+              const platform::ZeroedBlock small = platform::zeroed_block(std::size_t{1} << 18, sizeof(int));
+              if (small.p == nullptr || small.mapped != 0 || !all_zero(static_cast<int*>(small.p), std::size_t{1} << 18)) return 6;
+              platform::release_zeroed_block(small.p, small.mapped);
+              // An array of a trivial type, made anew over written room, and its copy.
+              dirty_heap_room(std::size_t{16} << 20);
+              FArray<int, 1> a(std::int64_t{3} << 20);
+              if (!all_zero(a.data(), std::size_t{3} << 20)) return 7;
+              a(1) = 5;
+              const FArray<int, 1> copy = a;
+              if (copy(1) != 5 || !all_zero(copy.data() + 1, (std::size_t{3} << 20) - 1)) return 8;
+              // A size whose bytes overflow gives no block.
+              if (platform::zeroed_block(std::size_t{1} << 62, 8).p != nullptr) return 10;
+              return 0;
+            }),
+            "exit 0");
+  // With the heap as the allocator keeps it, every block comes from calloc, cleared.
+  EXPECT_EQ(in_child([] {
+              dirty_heap_room(std::size_t{16} << 20);
+              const platform::ZeroedBlock b = platform::zeroed_block(std::size_t{3} << 20, sizeof(int));
+              if (b.p == nullptr || b.mapped != 0 || !all_zero(static_cast<int*>(b.p), std::size_t{3} << 20)) return 1;
+              platform::release_zeroed_block(b.p, b.mapped);
+              return 0;
+            }),
+            "exit 0");
 }
 #endif
 

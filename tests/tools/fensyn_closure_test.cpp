@@ -725,19 +725,24 @@ TEST(FensynClosure, ThePreferenceShiftsPartIsHeldAtEachRegionsFirstCommodity) {
 // output is free and the households' import tax part beside tpm (E_tpmB's v297) is held at the
 // margin (set 3): an activity's technical change there fell on those parts alone, the margin's
 // against another commodity's. Where the margin is the last commodity the part stays free (the repair
-// gave it back at three commodities) and the output is freed all the same (the repair freed it).
+// gave it back at three commodities) and the output is freed all the same (the repair freed it), but
+// not under the standard closure.
 TEST(FensynClosure, ANestRegionFreesOneOutputAndHoldsTheHouseholdsImportTaxPart) {
   struct Case {
     const char* what;
     const char* margin;                 // the margin commodity
     bool nest_rows, supply_held;        // E_qintB has rows (in r2); E_qc holds qc, not qca
     std::vector<std::int32_t> qo, v297;  // exogenous components (empty: none; {0}: whole)
+    bool standard = false;              // Simulation::standard_closure
   };
   const Case cases[] = {
       {"a nest region", "c1", true, true, {1, 2, 4, 5, 6}, {3}},
       // The output freed all the same, the part left: the count, one column short, takes v297 (no
       // equation of its name) whole.
       {"the margin the last commodity", "c2", true, true, {1, 2, 4, 5, 6}, {0}},
+      // Under the standard closure (the factor taxes rates) the outputs stay held there.
+      {"the margin the last commodity, the standard closure", "c2", true, true, {0}, {0}, true},
+      {"a nest region, the standard closure", "c1", true, true, {1, 2, 4, 5, 6}, {3}, true},
       {"no nest region", "c1", false, true, {0}, {0}},
       {"the supply from the make matrix", "c1", true, false, {}, {0}},
   };
@@ -755,6 +760,7 @@ TEST(FensynClosure, ANestRegionFreesOneOutputAndHoldsTheHouseholdsImportTaxPart)
     s.equations[1].sets = {4, c.nest_rows ? 5 : 6};
     s.equations[2].sets = {2, 1};
     s.equations[2].blocks[2].generic = true;
+    s.standard_closure = c.standard;
     s.equations[3].sets = {2, 1};
     const std::vector<fensyn::Exogenous> got = fensyn::role_exogenous(s, db);
     const auto of = [&](std::int32_t v) {

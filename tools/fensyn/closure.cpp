@@ -946,7 +946,9 @@ std::vector<Exogenous> held_output(const Simulation& s, const Database& db, cons
 // margin traded against another commodity's at equal and opposite prices (the technology shock's
 // Gragg runs structurally singular at 12 regions). Where the margin is the last commodity the part
 // stays free (at three commodities the repair gave it back, holding v368 in its place) and the output
-// is freed all the same (the repair freed it). The repair offers those outputs first (kept_outputs()).
+// is freed all the same (the repair freed it), but not under the standard closure, where the factor
+// taxes are rates and the repair kept every output held (freed, 1.6e8 against 3.5e7 at three
+// regions). The repair offers those outputs first (kept_outputs()).
 // Nothing where an element is not known.
 std::vector<Exogenous> nest_region_output(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
                                           const std::vector<Role>& role, std::vector<Exogenous>& output) {
@@ -968,7 +970,8 @@ std::vector<Exogenous> nest_region_output(const Simulation& s, const Database& d
     return {};
   const auto margin = std::find(comms->begin(), comms->end(), margins->front());
   const std::size_t na = acts->size(), nr = regions->size(), nc = comms->size();
-  if (margin == comms->end() || variable_columns(s, db, {qo->number}) != static_cast<std::int64_t>(na * nr))
+  if (margin == comms->end() || (margin + 1 == comms->end() && s.standard_closure) ||
+      variable_columns(s, db, {qo->number}) != static_cast<std::int64_t>(na * nr))
     return {};
   const std::size_t m = static_cast<std::size_t>(margin - comms->begin());
   std::vector<char> nest(na * nr, 0);

@@ -283,6 +283,10 @@ TEST(FensynTransversal, TheClosureOfTheCommandFile) {
       {"verbal description = a 5\" rise ;\nexogenous pop ;\nverbal description = 6\" ;\n", {false, false, true}, ""},
       // A description's later lines end only at a ";" that ends a line (pop was taken exogenous).
       {"verbal description =\n held; exogenous pop ;\nexogenous x 2 ;\n", {false, true, false}, ""},
+      // The same with text after the "=" on its first line (the words after the first were read as
+      // statements: pop exogenous, and pop's statement taken for quoted text after the unclosed quote).
+      {"verbal description = a cut\n held; exogenous pop ;\nexogenous x 2 ;\n", {false, true, false}, ""},
+      {"verbal description = a cut\n of \"b ;\nexogenous pop ;\n", {false, false, true}, ""},
       // Statements that change the closure otherwise are refused, not passed over.
       {"exogenous pop ;\nendogenous x 1 ;\n", {}, "\" holds a statement \"endogenous ...\", which the repair does not read"},
       {"exogenous pop ;\nswap pop = x 1 ;\n", {}, "\" holds a statement \"swap ...\", which the repair does not read"},

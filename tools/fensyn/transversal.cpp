@@ -709,7 +709,8 @@ CommandFile read_command_file(const std::string& cmf) {
       word = k;
     }
     now.words.push_back(word);
-    verbal = now.words.size() == 3 && now.words[0] == "verbal" && word == "=";
+    // From its "=" on, a description's next lines are its text, whatever follows the "=" on its line.
+    if (now.words.size() == 3 && now.words[0] == "verbal" && word == "=") verbal = true;
   };
   for (std::string line; command_file_line(in, line);) {
     const std::size_t l = c.lines.size();

@@ -563,7 +563,7 @@ TEST_F(LhscondReady, EstimatesTheFirstStepsLeftHandSide) {
 // changes were technology, on a database whose largest column lay elsewhere, the block of two met it and
 // the single vector came within 1e-4).
 // An Equations file with a count damaged, a column pointer past the next one's, a value that is not a
-// finite number, a header's size past what the file holds, an argument count short, or the file cut short: one E- line naming the fault (the header array reader's own
+// finite number, a header's size past what the file holds, an argument count short, fewer values than entries, or the file cut short: one E- line naming the fault (the header array reader's own
 // reason), and no crash or attempt at making room for it. The repair refuses each too, the Command file
 // untouched (a refusal of the sizes left the console on a report gone out of scope: the next read crashed).
 TEST_F(LhscondReady, RefusesAnEquationsFileWithADamagedCount) {
@@ -606,6 +606,9 @@ TEST_F(LhscondReady, RefusesAnEquationsFileWithADamagedCount) {
        "has names and argument counts that differ in number"},
       {"EQNA none", [](const std::string& file) { return test_support::set_header_extent(file, "EQNA", 0, 0); },
        "has names and argument counts that differ in number"},
+      // Made up as zeros: "the left-hand side is singular: row 1 has no nonzero entry".
+      {"NONZ none", [](const std::string& file) { return test_support::set_header_extent(file, "NONZ", 1, 0); },
+       "has a short matrix"},
       {"the file cut within a record",
        [](const std::string& file) {
          std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2 + 3);

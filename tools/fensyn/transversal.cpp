@@ -256,6 +256,8 @@ EquationsFile read_equations_file(const std::string& path) {
     if (f.pattern.rowind[e] < 1 || f.pattern.rowind[e] > f.pattern.rows)
       throw Error("E-\"" + path + "\" has an entry outside the rows: entry " + std::to_string(e + 1));
   if (const axgen::Header* v = find(hs, "NONZ")) {
+    // Fewer values than entries were made up as zeros: the matrix then read as singular.
+    if (v->reals.size() < static_cast<std::size_t>(nz)) throw Error("E-\"" + path + "\" has a short matrix");
     f.values = v->reals;
     f.values.resize(static_cast<std::size_t>(nz), 0.0F);
     for (std::size_t e = 0; e < f.values.size(); ++e)

@@ -169,7 +169,9 @@ void log_statements(OptionReader& r, CommandFileOptions& s, std::string_view pro
   }
   const std::string_view outch(&channel, 1);
   if (s.tlogop) {
-    termination_types::unregister_work_file(kqlog_file::temporary_log_name());
+    // Kept by a run that fails from here on; listed until the copy into the LOG deletes it (taken off
+    // the list here, a signal during the copy left it for good).
+    termination_types::release_work_file(kqlog_file::temporary_log_name());
     kqplog(unit, errmes);
     s.tlogop = false;
     kqslog(true, unit, outch, errmes);

@@ -56,9 +56,13 @@ void register_work_file(std::string_view name) {
 }
 
 void unregister_work_file(std::string_view name) {
+  release_work_file(name);
+  kq_run_lock::forget(trim_right(name));
+}
+
+void release_work_file(std::string_view name) {
   const std::string_view n = trim_right(name);
   std::erase_if(registered_work_files, [&](const std::string& w) { return w == n; });
-  kq_run_lock::forget(n);
 }
 
 bool is_work_file(std::string_view name) {

@@ -46,6 +46,9 @@ void mark_complete(std::int32_t unit_nr);
 // stays on the list until the run has written it in full (unregister_work_file).
 void register_work_file(std::string_view name);
 void unregister_work_file(std::string_view name);
+// Off the work files (a run that ends with an error keeps it), but listed in the lock file until a
+// unit deletes it, so that a signal or the next run after a killed one removes it meanwhile.
+void release_work_file(std::string_view name);
 bool is_work_file(std::string_view name);
 // The record I/O layer's note of a temporary file made (created) or deleted by the run: the lock file
 // lists it until it is deleted, but a work file stays listed when a unit deletes it, since the run may

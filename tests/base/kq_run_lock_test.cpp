@@ -89,6 +89,14 @@ TEST_F(RunLock, AWorkFileDeletedOnTheWayStaysListed) {
   termination_types::note_temporary_file(dir.file("run.sl4.1.tmp"), true);
   termination_types::note_temporary_file(dir.file("run.sl4.1.tmp"), false);
   EXPECT_EQ(file_bytes(lock), pid_line() + dir.file("run.iwk") + "\n");
+  // One released from the work files (the temporary LOG as the LOG takes it over) stays listed until a
+  // unit deletes it: unlisted at once, a signal during the copy left it for good.
+  termination_types::register_work_file(dir.file("kqxx1.log"));
+  termination_types::release_work_file(dir.file("kqxx1.log"));
+  EXPECT_FALSE(termination_types::is_work_file(dir.file("kqxx1.log")));
+  EXPECT_EQ(file_bytes(lock), pid_line() + dir.file("run.iwk") + "\n" + dir.file("kqxx1.log") + "\n");
+  termination_types::note_temporary_file(dir.file("kqxx1.log"), false);
+  EXPECT_EQ(file_bytes(lock), pid_line() + dir.file("run.iwk") + "\n");
   kq_run_lock::release();
   termination_types::reset_for_tests();
 }

@@ -523,6 +523,34 @@ TEST(FensynConditionAtScaleTwo, TheDomesticPricesFreedBesideTheMarginsAreNotTheF
   EXPECT_LT(r.exact_scaled_condition, 1.55e6);
 }
 
+// From two regions on the MAC sectors' rows of E_AFALL1_D and E_aomac_D have elements before the run:
+// the role closure frees afall1 there but at each activity and region's last row, which makes E_uelas's
+// v42, and aomac at E_aomac_D's rows, so that the repair no longer makes technology endogenous (it freed
+// afall1 30 and aomac 2 here, the repaired closure the same). The freed components are the repair's.
+TEST(FensynConditionAtScaleTwo, TheRoleClosureFreesTheAbatementsProductivityOnTheMacSectorsRows) {
+  const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-scale-2", {"--scale", "2"});
+  ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
+  const std::string repair = file_bytes(shared + "/repair.out");
+  const std::size_t at = repair.find("made endogenous: ");
+  ASSERT_NE(at, std::string::npos) << repair;
+  const std::string freed_by_repair = repair.substr(at, repair.find('\n', at) - at) + ",";
+  for (const char* v : {" afall1 ", " aomac "}) EXPECT_EQ(freed_by_repair.find(v), std::string::npos) << v << repair;
+  const fensyn::EquationsFile f = fensyn::read_equations_file(shared + "/syn.eq4");
+  const std::vector<bool> exogenous = fensyn::command_file_closure(f, shared + "/ready/syn.cmf");
+  std::vector<std::string> freed, want;
+  for (std::int32_t c = 1; c <= static_cast<std::int32_t>(exogenous.size()); ++c) {
+    const std::string label = fensyn::column_label(f, c);
+    if ((label.rfind("afall1(", 0) == 0 || label.rfind("aomac(", 0) == 0) && !exogenous[static_cast<std::size_t>(c - 1)])
+      freed.push_back(label);
+  }
+  for (const char* r : {"r1", "r2", "r3", "r4", "r5", "r6"})
+    for (const char* c : {"c4", "c5", "c6", "e1", "p1"}) want.push_back(std::string("afall1(") + c + ",a4," + r + ")");
+  for (const char* r : {"r3", "r6"}) want.push_back(std::string("aomac(a4,") + r + ")");
+  std::sort(freed.begin(), freed.end());
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(freed, want);
+}
+
 // At scale 4 (12 regions and commodities) the largest column of the inverse rested on a firm's gas-tax
 // chain into the mobile endowment's split between two activities of r9, outside GMOEND_REG, where no
 // row gives the endowment one price across its users: 3.92e7 with the firms' fuels emitting 0.1225 to
@@ -1281,6 +1309,18 @@ TEST(FensynClosure, TheIntermediateShiftIsHeldWhereNoNestReadsIt) {
     ASSERT_NE(shift, nullptr);
     EXPECT_TRUE(shift->components.empty());
     EXPECT_EQ(r.exogenous("v103"), nullptr);
+  }
+}
+
+// At scale 1 (three sectors) no activity is in the MAC sectors' domestic block, so that E_AFALL1_D and
+// E_aomac_D have no rows: afall1 and aomac keep their role whole (an equation of their name freed
+// afall1 whole there, 64 columns for the repair against 10).
+TEST(FensynClosure, TheAbatementsProductivityIsHeldWholeWhereItsRowsAreNotKnown) {
+  const RoleClosure r = role_closure_of(false);
+  for (const char* v : {"afall1", "aomac"}) {
+    const fensyn::Exogenous* x = r.exogenous(v);
+    ASSERT_NE(x, nullptr) << v;
+    EXPECT_TRUE(x->components.empty()) << v;
   }
 }
 

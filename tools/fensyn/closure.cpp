@@ -1244,6 +1244,49 @@ std::vector<Exogenous> surplus_columns(const NarrowLayer& layer) {
   return out;
 }
 
+// The abatement's productivity on the MAC sectors' rows, where their elements are known before the
+// run (the activities of the global and the domestic nest blocks): each E_AFALL1_G(c,j,r) and
+// E_AFALL1_D(c,j,r) row holds afall1(c,j,r) beside E_uelas's v42(r), so that with afall1 held at every
+// row a region's rows fix its one v42 many times over; and E_aomac_G's and E_aomac_D's rows make
+// aomac(j,r). afall1 is freed at those rows but one in each region, the last commodity's at the first
+// activity met (that row makes v42), and aomac at its rows (the repair freed both so from two regions
+// on, the repaired closure the same). Returns the components freed; nothing where an element is not
+// known.
+std::vector<Exogenous> mac_productivity_rows(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
+                                             const std::vector<Role>& role) {
+  std::vector<Exogenous> out;
+  const auto own_rows = [&](std::initializer_list<std::string_view> eqs, std::string_view name, bool one_per_region) {
+    const ClosureVariable* v = by_name(vars, name);
+    if (v == nullptr || role.at(static_cast<std::size_t>(v->number)) == Role::endogenous || v->sets.empty()) return;
+    const std::int64_t n = variable_columns(s, db, {v->number}), last = run_size(s, db, v->sets.back());
+    const std::vector<std::string>* named = elements_of(s, db, v->sets.front());
+    if (n <= 0 || last <= 0 || named == nullptr || named->empty()) return;
+    std::vector<char> freed(static_cast<std::size_t>(n), 0), kept(static_cast<std::size_t>(last), 0);
+    for (std::string_view eq : eqs)
+      for (const EquationData& e : s.equations) {
+        if (e.name != eq || e.sets.empty() || rowless(s, db, e)) continue;
+        const std::vector<std::string>* first = elements_of(s, db, e.sets.front());
+        for (const BlockData& b : e.blocks) {
+          std::vector<char> hit(static_cast<std::size_t>(n), 0);
+          if (b.variable != v->number || first == nullptr || first->empty() || !reached(s, db, e, b, hit)) continue;
+          for (std::size_t j = 0; j < hit.size(); ++j) {
+            if (hit[j] == 0) continue;
+            char& region = kept[j / (hit.size() / static_cast<std::size_t>(last))];
+            if (one_per_region && region == 0 && (*named)[j % named->size()] == first->back()) region = 1;
+            else freed[j] = 1;
+          }
+        }
+      }
+    Exogenous x{v->number, {}};
+    for (std::size_t j = 0; j < freed.size(); ++j)
+      if (freed[j] != 0) x.components.push_back(static_cast<std::int32_t>(j + 1));
+    if (!x.components.empty()) out.push_back(std::move(x));
+  };
+  own_rows({"E_AFALL1_G", "E_AFALL1_D"}, "afall1", true);
+  own_rows({"E_aomac_G", "E_aomac_D"}, "aomac", false);
+  return out;
+}
+
 std::vector<ClosureVariable> closure_variables(const Simulation& s) {
   std::vector<ClosureVariable> vars;
   for (const VariableData& v : s.variables) vars.push_back({v.number, v.name, v.sets, true, false});
@@ -1307,6 +1350,19 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
   const std::int64_t rows = equation_rows(s, db);
   std::int64_t columns = variable_columns(s, db, endogenous);
   if (!s.squared_by_blocks && columns >= 0) {
+    if (!s.matched_closure)
+      for (const Exogenous& x : mac_productivity_rows(s, db, vars, role)) {
+        const auto held = std::find_if(out.begin(), out.end(), [&](const Exogenous& o) { return o.variable == x.variable; });
+        if (held == out.end()) continue;
+        if (held->components.empty())
+          for (std::int32_t j = 1; j <= variable_columns(s, db, {x.variable}); ++j) held->components.push_back(j);
+        const std::size_t before = held->components.size();
+        held->components.erase(std::remove_if(held->components.begin(), held->components.end(),
+                                              [&](std::int32_t j) { return std::binary_search(x.components.begin(), x.components.end(), j); }),
+                               held->components.end());
+        columns += static_cast<std::int64_t>(before - held->components.size());
+        if (held->components.empty()) out.erase(held);  // an empty list would hold it whole
+      }
     std::vector<Exogenous> part = partly_explained(s, db, vars, endogenous);
     // The matching chooses its own columns for the capital outside its market.
     for (Exogenous& x : s.matched_closure ? uncleared_endowment(s, db) : capital_return(s, db, role, uncleared_endowment(s, db)))

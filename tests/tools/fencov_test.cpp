@@ -208,7 +208,9 @@ TEST_F(FencovReady, CountsTheRowsEachRoutineReaches) {
   // E_del_indtaxr's records on u and rore enter nothing, beside its pair on v3 (530 before); its nine
   // records are its own variable and the eight tax ratios now, in place of five invented shifts and v3.
   // E_slackfood's records on the food share's shift v239 and on pop are one pair on v3 (530 before).
-  EXPECT_EQ(r.generic_records, 529);
+  // E_del_taxrgc's revenue through the government's tax powers adds its pairs on tgd and tgm beside
+  // its pair on v3 (529 before).
+  EXPECT_EQ(r.generic_records, 531);
   ASSERT_EQ(r.equations.size(), f.equations.size());
   std::int64_t rows = 0;
   for (const auto& [name, n] : r.equations) rows += n;

@@ -1151,6 +1151,38 @@ TEST_F(FensynConditionReady, ThePriceOfValueAddedIsTheEndowmentsCostShareAverage
   EXPECT_EQ(rows, 9);
 }
 
+// The ratio of the government's purchase taxes to income changes with their revenue through the
+// tax powers, 100 INCOME del_taxrgc = sum(c, VDGP tgd + VMGP tgm): each power weighs by the
+// purchasers' value it falls on. Before, the row held its own change alone (every record entering
+// nothing), so that the ratio moved with no tax.
+TEST_F(FensynConditionReady, TheGovernmentsTaxRatioChangesWithItsTaxPowers) {
+  const fensyn::Database db = fensyn_fixtures::ready_simulation().db;
+  constexpr std::int32_t kReg = 1, kComm = 2, kVdgp = 43, kVmgp = 44, kIncome = 75;
+  const std::vector<std::string>& regions = db.set(kReg).elements;
+  const std::vector<std::string>& commodities = db.set(kComm).elements;
+  std::map<std::string, std::map<std::string, float>> rows = rows_by_label(shared + "/syn.eq4");
+  for (std::size_t r = 0; r < regions.size(); ++r) {
+    const std::string label = "E_del_taxrgc(" + regions[r] + ")";
+    SCOPED_TRACE(label);
+    ASSERT_EQ(rows.count(label), 1u);
+    std::map<std::string, float> expected;
+    expected["del_taxrgc(" + regions[r] + ")"] = 100.0F * fensyn::value(db, kIncome, {static_cast<std::int32_t>(r + 1)});
+    for (std::size_t c = 0; c < commodities.size(); ++c) {
+      const std::int32_t ci = static_cast<std::int32_t>(c + 1), ri = static_cast<std::int32_t>(r + 1);
+      const std::string pos = "(" + commodities[c] + "," + regions[r] + ")";
+      expected["tgd" + pos] = -fensyn::value(db, kVdgp, {ci, ri});
+      expected["tgm" + pos] = -fensyn::value(db, kVmgp, {ci, ri});
+    }
+    const std::map<std::string, float>& row = rows[label];
+    ASSERT_EQ(row.size(), expected.size());
+    for (const auto& [column, v] : expected) {
+      ASSERT_EQ(row.count(column), 1u) << column;
+      EXPECT_NE(v, 0.0F) << column;
+      EXPECT_NEAR(row.at(column), v, 1e-5 * std::fabs(v)) << column;
+    }
+  }
+}
+
 // The role closure of the scale-1 database, before any run, with the greenhouse-gas block's standard
 // closure (--standard-emissions) or without.
 struct RoleClosure {

@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::int32_t REG = 1, COMM = 2, MARG = 3;
 // Coefficients: values read, and totals the formula pass sums from them.
-constexpr std::int32_t VFOB = 59, VCIF = 60, VST = 62, VGP = 70, VPP = 72, VIP = 74, INCOME = 75, VXW = 191, VXWREGION = 192,
+constexpr std::int32_t VDGP = 43, VMGP = 44, VFOB = 59, VCIF = 60, VST = 62, VGP = 70, VPP = 72, VIP = 74, INCOME = 75, VXW = 191, VXWREGION = 192,
                        VMWREGION = 194, GDP = 196, PFOODEXP = 300;
 // The emission intensity, emissions per value of use: in money it scales inversely.
 
@@ -60,8 +60,11 @@ const std::vector<TrueRecord>& value_records() {
       // a region leaned on the same few columns.
       none(2705), none(2706), none(2707), none(2708),  // E_del_taxrout
       none(2717), none(2719), none(2720), none(2723), none(2724),  // E_del_taxriu1
-      none(2746), none(2747), none(2748), none(2749), none(2750), none(2751), none(2752), none(2753),
-      none(2754),  // E_del_taxrgc
+      // E_del_taxrgc(r): the government's purchase taxes change through their powers at the
+      // purchasers' values they fall on, 100 INCOME del_taxrgc = sum(c, VDGP tgd + VMGP tgm), as
+      // the compiled rows of the other ratios count their revenue through the rates.
+      {2746, "tgd", {2, 1}, {COMM}, VDGP, {2, 1}, '-'}, {2747, "tgm", {2, 1}, {COMM}, VMGP, {2, 1}, '-'},
+      none(2748), none(2749), none(2750), none(2751), none(2752), none(2753), none(2754),  // E_del_taxrgc
       none(2756), none(2757), none(2758), none(2759), none(2760), none(2761), none(2762),  // E_del_taxric
       none(2765), none(2766), none(2768),  // E_del_taxrexp
       none(2776), none(2777), none(2778), none(2779),  // E_del_taxrinc

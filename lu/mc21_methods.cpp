@@ -407,6 +407,9 @@ std::int32_t ms_bfs_graft(const graph& g, FArray<std::int32_t, 1>& mate, std::in
     }
     std::swap(unmatchedu, nextunmatchedu);
     if (!augmented) break;
+    // Every tree without a path has its root in the unmatched list, so with the list empty no tree is active: a
+    // graft would attach no row, a rebuild start no tree, and the next phase would end with nothing augmented.
+    if (unmatchedu.empty()) break;
 
     // Graft the rows of used-up trees onto the active trees, or start every tree afresh.
     std::int64_t q = 0, rn = 0;

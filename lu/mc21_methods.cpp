@@ -2,6 +2,7 @@
 #include "lu/mc21_methods.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -232,32 +233,25 @@ void karpsipserinits(const graph& g, FArray<std::int32_t, 1>& unmatchedu, FArray
 
 namespace {
 
-// The rows (or columns) that have been given a root since the last clear (a superset of those with a root now), as
-// bits: the steps between the searches' phases visit them in increasing order, as a scan of all would, without
-// reading those that no tree reached.
-class RowSet {
- public:
-  explicit RowSet(std::int32_t rows) : bits_((static_cast<std::size_t>(std::max(rows, 0)) + 64) / 64, 0) {}
-  void mark(std::int32_t r) { bits_[static_cast<std::size_t>(r) / 64] |= std::uint64_t{1} << (r % 64); }
-  void clear() { std::fill(bits_.begin(), bits_.end(), 0); }
-  // f(r) for every marked row r, in increasing order; f may mark only the row it is given.
-  template <typename F>
-  void each(F&& f) const {
-    for (std::size_t w = 0; w < bits_.size(); ++w) {
-      for (std::uint64_t word = bits_[w]; word != 0; word &= word - 1)
-        f(static_cast<std::int32_t>(w * 64 + static_cast<std::size_t>(__builtin_ctzll(word))));
-    }
+// f(r) for every row r = 1 .. rows whose flag (0 or 1) is set, in increasing order, eight flags read at once; f may
+// change only the flag of the row it is given. A row has a root exactly when its flag is set (the two are set and
+// cleared together), so this visits the rows in trees as a scan of all would, without marking them on the way in.
+template <typename F>
+void each_flagged(const std::uint8_t* flag, std::int32_t rows, F&& f) {
+  std::int32_t r = 1;
+  for (; r + 7 <= rows; r += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, flag + r, sizeof word);  // a set flag is the lowest bit of its byte
+    for (; word != 0; word &= word - 1) f(r + __builtin_ctzll(word) / 8);
   }
-
- private:
-  std::vector<std::uint64_t> bits_;
-};
+  for (; r <= rows; ++r)
+    if (flag[r] != 0) f(r);
+}
 
 // The trees' arrays as raw arrays (root and mate by vertex, parent and flag by row vertex y, leaf by root column).
 struct TreeArrays {
   std::int32_t *root, *leaf, *parent, *mate;
   std::uint8_t* flag;
-  RowSet *rooted, *rooted_columns;
 };
 
 // One top-down level: every frontier column x of a tree still active visits its rows not yet in a tree, in list
@@ -288,7 +282,6 @@ struct TreeArrays {
       if (flag[y] != 0) continue;
       flag[y] = 1;
       root[y] = rx;
-      t.rooted->mark(y - n);
       parent[y] = x;
       const std::int32_t my = mate[y];
       if (my == 0) {
@@ -296,7 +289,6 @@ struct TreeArrays {
         break;
       }
       root[my] = rx;
-      t.rooted_columns->mark(my);
       next[added++] = my;
     }
   }
@@ -316,8 +308,6 @@ std::int32_t ms_bfs_graft(const graph& g, FArray<std::int32_t, 1>& mate, std::in
   std::unique_ptr<std::int32_t[]> level;
   // A row's parent in its tree: set when the row joins a tree, read only for rows in one; not zeroed either.
   std::unique_ptr<std::int32_t[]> parent;
-  RowSet rooted(n);          // rows given a root
-  RowSet rooted_columns(n);  // columns given a root
   try {
     const auto size = static_cast<std::size_t>(nv) + 1;
     root.assign(size, 0);
@@ -346,7 +336,6 @@ std::int32_t ms_bfs_graft(const graph& g, FArray<std::int32_t, 1>& mate, std::in
     if (mate(x) == 0 && g.degree(x) > 0) {
       unmatchedu.push_back(x);
       at(root, x) = x;
-      rooted_columns.mark(x);
       qf.push_back(x);
     }
   }
@@ -364,11 +353,9 @@ std::int32_t ms_bfs_graft(const graph& g, FArray<std::int32_t, 1>& mate, std::in
             if (!active(x)) continue;
             by_row(flag, y) = 1;
             at(root, y) = at(root, x);
-            rooted.mark(y - n);
             by_row(parent, y) = x;
             if (mate(y) != 0) {
               at(root, mate(y)) = at(root, x);
-              rooted_columns.mark(mate(y));
               qfnext.push_back(mate(y));
             } else {
               at(leaf, at(root, x)) = y;
@@ -378,8 +365,7 @@ std::int32_t ms_bfs_graft(const graph& g, FArray<std::int32_t, 1>& mate, std::in
         }
       } else {
         const std::int32_t added = top_down_level(
-            TreeArrays{root.data(), leaf.data(), parent.get() - n, mate.data() - 1, flag.data() - n, &rooted,
-                       &rooted_columns},
+            TreeArrays{root.data(), leaf.data(), parent.get() - n, mate.data() - 1, flag.data() - n},
             n, vtx, col_adj, qf.data(), static_cast<std::int32_t>(qf.size()), level.get());
         qfnext.assign(level.get(), level.get() + added);
       }
@@ -422,27 +408,22 @@ std::int32_t ms_bfs_graft(const graph& g, FArray<std::int32_t, 1>& mate, std::in
     }
     qf.clear();
     if (q < rn / alpha) {
-      rooted.each([&](std::int32_t r) {
-        const std::int32_t y = n + r;
-        if (at(root, y) == 0) return;
-        by_row(flag, y) = 0;
-        at(root, y) = 0;
+      each_flagged(flag.data(), n, [&](std::int32_t r) {
+        flag[static_cast<std::size_t>(r)] = 0;
+        at(root, n + r) = 0;
       });
-      rooted.clear();
-      rooted_columns.each([&](std::int32_t x) {
+      for (std::int32_t x = 1; x <= n; ++x)
         if (active(x)) at(root, x) = 0;
-      });
       for (const std::int32_t x : unmatchedu) {
         at(root, x) = x;
-        rooted_columns.mark(x);
         at(leaf, x) = 0;
         qf.push_back(x);
       }
       u_count = n;
     } else {
-      rooted.each([&](std::int32_t r) {
+      each_flagged(flag.data(), n, [&](std::int32_t r) {
         const std::int32_t y = n + r;
-        if (at(root, y) == 0 || at(leaf, at(root, y)) == 0) return;
+        if (at(leaf, at(root, y)) == 0) return;
         by_row(flag, y) = 0;
         at(root, y) = 0;
         for (std::int32_t k = vtx[y + 1] - 1; k >= vtx[y]; --k) {
@@ -452,7 +433,6 @@ std::int32_t ms_bfs_graft(const graph& g, FArray<std::int32_t, 1>& mate, std::in
           by_row(parent, y) = x;
           by_row(flag, y) = 1;
           at(root, mate(y)) = at(root, x);
-          rooted_columns.mark(mate(y));
           qf.push_back(mate(y));
           break;
         }

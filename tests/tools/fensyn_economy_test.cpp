@@ -260,6 +260,25 @@ TEST(FensynEconomy, TheTaxPowersAndThePreferenceShiftShareNoInventedTerm) {
   for (const auto& [name, in] : holders) EXPECT_EQ(in.size(), 1u) << name << " in " << *in.begin() << " and " << *in.rbegin();
 }
 
+// The government's purchase tax powers are their bases and a part, tgd = tgd_b + v299 and tgm = tgm_b
+// + v272, as E_tfdB's tfd = tfd_b + v291: each row's one entering generic record is its part by -1.
+// Before, the parts by invented constants (1.2 and 1.4).
+TEST(FensynEconomy, TheGovernmentsTaxPowersAreTheirBasesAndAPart) {
+  fensyn::Database db = database(1);
+  db.simulation = fensyn::simulation(placed(), db, store());
+  fensyn::make_homogeneous(db.simulation, db);
+  const fensyn::Simulation& s = db.simulation;
+  for (const auto& [equation, part] : {std::pair{"E_tgdB", "v299"}, {"E_tgmB", "v272"}, {"E_tfdB", "v291"}}) {
+    const auto e = std::find_if(s.equations.begin(), s.equations.end(), [&](const fensyn::EquationData& x) { return x.name == equation; });
+    ASSERT_NE(e, s.equations.end()) << equation;
+    std::vector<std::pair<std::string, float>> entering;
+    for (const fensyn::BlockData& b : e->blocks)
+      if (b.generic && (b.coef != 0 || b.constant != 0.0F))
+        entering.emplace_back(s.variables.at(static_cast<std::size_t>(b.variable - 1)).name, b.coef != 0 ? 0.0F : b.constant);
+    EXPECT_EQ(entering, (std::vector<std::pair<std::string, float>>{{part, -1.0F}})) << equation;
+  }
+}
+
 // The balances close without one flow taking up their remainders: each commodity's supply is
 // spread evenly over its two makers, the activity at its place and the next (MAKEB within 2 of each
 // other, an output tax below half of it whose power MAKEB / MAKES is exact, so that E_toghg holds no

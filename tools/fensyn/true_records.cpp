@@ -138,6 +138,12 @@ const std::vector<TrueRecord>& true_records() {
         // determines, so a part of its own in to (the invented v292, which no row determined) left
         // ps, qca and to free by one component each.
         {3109, "v291", {}, {}, 0, {}, '+', -1.0F},
+        // E_tgdB(c,r), E_tgmB(c,r): the government's purchase tax powers are their bases and a part,
+        // tgd = tgd_b + v299 and tgm = tgm_b + v272, as E_tfdB's power is (before, each part by an
+        // invented 1.2 and 1.4; the part's own weight cannot be told from the data, its other record
+        // enters nothing).
+        {3128, "v299", {}, {}, 0, {}, '+', -1.0F},
+        {3132, "v272", {}, {}, 0, {}, '+', -1.0F},
         // E_tfmB(c,a,r) is tfm = tfm_b, its records entering nothing: E_pfm's compiled block adds the
         // greenhouse-gas part tfmghg to the firms' price of imports itself (pfm = pms + tfmghg), so a
         // part of it in tfm counts it twice. Before, tfm summed the invented v287, v293 and v294 by

@@ -150,6 +150,13 @@ constexpr std::string_view mark = "FENMOR lock file\n";
 // The head of a lock file: the mark and this run's process id.
 std::string own_head() { return std::string(mark) + std::to_string(static_cast<long>(::getpid())) + "\n"; }
 
+// After the process id in the claim file of an input, which the runs that read it share: the last of
+// them to let go holds the lock alone for a moment, and a run that meets it then waits for it.
+constexpr std::string_view reading = " reads";
+std::string own_reading_head() {
+  return std::string(mark) + std::to_string(static_cast<long>(::getpid())) + std::string(reading) + "\n";
+}
+
 // This run's lock file text: the head, then the files noted.
 std::string own_text() {
   std::string text = own_head();
@@ -494,6 +501,16 @@ void end_by_signals() {
 
 namespace {
 
+// Whether a held lock file's text names a living run that writes the file (not one of the runs that
+// share it to read it). A text not written yet, or left by a run that has ended, names none: the
+// holder writes its own just after it takes the lock.
+bool held_by_a_writer(const std::string& text) {
+  const long pid = holder_of(text);
+  if (pid <= 0 || no_such_process(pid)) return false;
+  const std::string_view after = unmarked(text).substr(std::to_string(pid).size());
+  return !after.starts_with(reading);
+}
+
 // The lock of the file path (created when missing) taken, exclusive or shared, the file still the
 // one under its name: its descriptor, else -1 with r telling why (held, with the holder's process id
 // and whether the holders share it, or failed).
@@ -511,9 +528,12 @@ int lock_under_name(const std::string& path, Result& r, int mode = LOCK_EX) {
     int e = ::flock(fd, mode | LOCK_NB) == 0 ? 0 : errno;
     // A holder that is letting go removes the file first: the file of the name is tried again. The last
     // reader of an input holds the lock alone for a moment before it does: the lock is tried again a while.
+    // A run that writes the file, or holds it as the lock of its work files, is refused at once, however
+    // soon it ends: waited for, this run would write the file after it, each saying it had written it.
     bool gone = false;
     for (int k = 0; e == EWOULDBLOCK && k < 100; ++k) {
       if ((gone = !under_its_name(fd, path))) break;
+      if (held_by_a_writer(read_all(fd))) break;
       ::usleep(2000);
       e = ::flock(fd, mode | LOCK_NB) == 0 ? 0 : errno;
     }
@@ -597,7 +617,7 @@ Result claim_file(std::string_view name, bool shared) {
   }
   const int fd = lock_under_name(path, r, shared ? LOCK_SH : LOCK_EX);
   if (fd < 0) return r;
-  if (!rewrite(fd, own_head())) {
+  if (!rewrite(fd, shared ? own_reading_head() : own_head())) {
     r.reason = std::strerror(errno);
     let_go(fd, path.c_str(), shared);
     return r;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +36,10 @@ class RunLock : public ::testing::Test {
   ScratchDir dir;
   // The head of every lock and claim file this process writes: the mark, then its process id.
   std::string pid_line() const { return "FENMOR lock file\n" + std::to_string(static_cast<long>(::getpid())) + "\n"; }
+  // The head of the claim file of an input this process reads, which the other runs that read it share.
+  std::string reading_line() const {
+    return "FENMOR lock file\n" + std::to_string(static_cast<long>(::getpid())) + " reads\n";
+  }
   // A run in a forked child, begun afresh, with its work file "run.swk" made and noted.
   void start_run_with_work_file() {
     kq_run_lock::reset_for_tests();
@@ -294,7 +299,7 @@ TEST_F(RunLock, AUsersOwnFileOfALockFilesNameIsNeverWrittenOver) {
       } else if (via == Via::early) {
         EXPECT_FALSE(fs::exists(file));
       } else {
-        EXPECT_EQ(file_bytes(file), pid_line());
+        EXPECT_EQ(file_bytes(file), via == Via::input ? reading_line() : pid_line());
       }
       // Only a lock's list of a dead run's files is acted on.
       const bool lists = (via == Via::lock || via == Via::early) && !c.foreign && c.text.find(listed) != std::string::npos;
@@ -415,11 +420,12 @@ TEST_F(RunLock, AnEarlyLockFileOfTheNameIsTakenOverOnlyWhenNoRunHoldsIt) {
 }
 
 // Another process's lock on a claim file, exclusive (it writes the file) or shared (it reads it),
-// naming a process that lives while the test runs.
-int hold_claim(const std::string& claim_file, int mode) {
+// naming a process that lives while the test runs; text follows the process id (" reads": the
+// claim of a run that reads the file).
+int hold_claim(const std::string& claim_file, int mode, const std::string& text = "") {
   const int fd = ::open(claim_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0 || ::flock(fd, mode | LOCK_NB) != 0) return -1;
-  const std::string holder = std::to_string(static_cast<long>(::getppid())) + "\n";
+  const std::string holder = std::to_string(static_cast<long>(::getppid())) + text + "\n";
   return ::write(fd, holder.data(), holder.size()) == static_cast<ssize_t>(holder.size()) ? fd : -1;
 }
 
@@ -450,7 +456,7 @@ TEST_F(RunLock, AResultIsClaimedForOneRunAndAnInputIsSharedByItsReaders) {
       EXPECT_EQ(r.holder, other);
       EXPECT_EQ(r.shared, c.other_mode == LOCK_SH);
     } else {
-      EXPECT_EQ(file_bytes(claim_file), pid_line());
+      EXPECT_EQ(file_bytes(claim_file), c.input ? reading_line() : pid_line());
       EXPECT_EQ((c.input ? kq_run_lock::claim_input(name) : kq_run_lock::claim(name)).outcome,
                 kq_run_lock::Outcome::taken);  // already this run's
     }
@@ -496,7 +502,7 @@ TEST_F(RunLock, AClaimMeetingTheLastReaderLettingGoWaitsForIt) {
   const pid_t claimant = ::gettid();
   for (const bool input : {true, false}) {
     SCOPED_TRACE(input ? "input" : "result");
-    const int fd = hold_claim(claim_file, LOCK_EX);
+    const int fd = hold_claim(claim_file, LOCK_EX, " reads");
     ASSERT_GE(fd, 0);
     const fs::path held = fs::canonical(claim_file);
     std::thread letting_go([&] {
@@ -509,9 +515,46 @@ TEST_F(RunLock, AClaimMeetingTheLastReaderLettingGoWaitsForIt) {
     const kq_run_lock::Result r = input ? kq_run_lock::claim_input(name) : kq_run_lock::claim(name);
     letting_go.join();
     EXPECT_EQ(r.outcome, kq_run_lock::Outcome::taken) << "refused, holder " << r.holder;
-    EXPECT_EQ(file_bytes(claim_file), pid_line());
+    EXPECT_EQ(file_bytes(claim_file), input ? reading_line() : pid_line());
     kq_run_lock::release();
     EXPECT_FALSE(fs::exists(claim_file));
+  }
+}
+
+// A run that writes the file (or holds the lock of its work files) is refused at once, as a result
+// or as an input, even when it lets go a moment later: waiting for it, a second run would write the
+// file after the first had ended, each saying it had written it. The holder lets go as soon as the
+// claim has met its lock and is asleep, or once the claim has returned.
+TEST_F(RunLock, AClaimMeetingAWriterIsRefusedAtOnceThoughItEndsSoon) {
+  enum class Via { result, input, lock };
+  const pid_t claimant = ::gettid();
+  for (const Via via : {Via::result, Via::input, Via::lock}) {
+    SCOPED_TRACE(via == Via::result ? "result" : via == Via::input ? "input" : "lock");
+    const std::string name = dir.file("base_upd.har");
+    const std::string held_file = via == Via::lock ? dir.file("run.lck") : name + ".lck";
+    const int fd = hold_claim(held_file, LOCK_EX);
+    ASSERT_GE(fd, 0);
+    const fs::path held = fs::canonical(held_file);
+    std::atomic<bool> returned{false};
+    std::thread ending([&] {
+      const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      while (!returned && !(descriptors_on(held) >= 2 && asleep(claimant)) &&
+             std::chrono::steady_clock::now() < give_up)
+        std::this_thread::yield();
+      ::unlink(held_file.c_str());
+      ::close(fd);
+    });
+    const kq_run_lock::Result r = via == Via::result  ? kq_run_lock::claim(name)
+                                  : via == Via::input ? kq_run_lock::claim_input(name)
+                                                      : kq_run_lock::take(held_file);
+    returned = true;
+    ending.join();
+    EXPECT_EQ(r.outcome, kq_run_lock::Outcome::held);
+    EXPECT_EQ(r.holder, static_cast<long>(::getppid()));
+    EXPECT_FALSE(r.shared);
+    EXPECT_FALSE(kq_run_lock::held());
+    kq_run_lock::release();
+    EXPECT_FALSE(fs::exists(held_file));
   }
 }
 

@@ -62,11 +62,14 @@ class LinOutputProcesses : public lin_program::LinProgram {
       const long a = test_support::start_program(program(), dir.path(), {"-cmf", cmf_file}, out, true);
       if (a <= 0) return -1;
       const pid_t pid = static_cast<pid_t>(a);
-      // A lock is held once its file names the holder (written just after the lock is taken).
-      const std::string holder_line = "FENMOR lock file\n" + std::to_string(a) + "\n";
+      // A lock is held once its file names the holder (written just after the lock is taken; " reads"
+      // follows the id in the claim file of an input, which the runs that read it share).
+      const std::string holder_line = "FENMOR lock file\n" + std::to_string(a);
       const auto holds_locks = [&] {
-        for (const std::string& f : lock_files)
-          if (!file_bytes(dir.file(f)).starts_with(holder_line)) return false;
+        for (const std::string& f : lock_files) {
+          const std::string text = file_bytes(dir.file(f));
+          if (!text.starts_with(holder_line + "\n") && !text.starts_with(holder_line + " reads\n")) return false;
+        }
         return true;
       };
       for (;;) {
@@ -227,6 +230,81 @@ TEST_F(LinOutputProcesses, ARunNamingAFileOfAnotherRunInProgressStopsAtOnce) {
     expect_whole_results();
     EXPECT_TRUE(files_as_they_are(dir, {"base.har", "base2.har", "run.cmf"}) == inputs);
     for (const char* never : {"lin2.sl4", "lin2.slc", "base_upd2.har"}) EXPECT_FALSE(fs::exists(dir.file(never))) << never;
+    fs::remove(dir.file("lin2.log"));
+    EXPECT_EQ(leftovers(), std::vector<std::string>());
+  }
+}
+
+// Whether the process pid has a descriptor open on the file at path.
+bool has_open(long pid, const fs::path& path) {
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+    std::error_code link_ec;
+    if (fs::read_symlink(e.path(), link_ec) == path) return true;
+  }
+  return false;
+}
+
+// A second run that names a file which a run in progress writes (its Equations file, an updated data
+// file), all its other files its own, is refused at its claim of the file though the first run goes
+// on and ends a moment later: the first is stopped holding its files, the second started, and the
+// first let go on as soon as the second has the file's claim file open (or has ended). Without the
+// refusal the second waited for the claim while the first ended, then wrote the file over the
+// first's, both reporting success.
+TEST_F(LinOutputProcesses, ARunNamingAFileOfARunAboutToEndIsRefused) {
+  const std::string first = cmf + "equations file = lin ;\n";
+  make_file(dir.file("run.cmf"), first);
+  fs::copy_file(dir.file("base.har"), dir.file("base2.har"));
+  std::string other = first;
+  for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+           {"file base = base.har", "file base = base2.har"},
+           {"base_upd.har", "base_upd2.har"},
+           {"solution file = lin", "solution file = lin2"},
+           {"lin.log", "lin2.log"},
+           {"equations file = lin", "equations file = lin2"}})
+    other.replace(other.find(from), from.size(), to);
+  struct Case {
+    std::string from, to;  // a line of the second Command file and what it becomes
+    std::string file;      // the file both write
+  };
+  const std::vector<Case> cases = {
+      {"equations file = lin2", "equations file = lin", "lin.eq4"},
+      {"updated file base = base_upd2.har", "updated file base = base_upd.har", "base_upd.har"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string second = other;
+    second.replace(second.find(c.from), c.from.size(), c.to);
+    make_file(dir.file("second.cmf"), second);
+    const std::string out_a = dir.file("a.out"), out_b = dir.file("b.out");
+    const long a = start_stopped_holding("run.cmf", {"lin.lck", "lin.eq4.lck", "base_upd.har.lck"}, out_a);
+    ASSERT_GT(a, 0) << file_bytes(out_a);
+    const fs::path claim_file = fs::canonical(dir.file(c.file + ".lck"));
+    const long b = test_support::start_program(program(), dir.path(), {"-cmf", "second.cmf"}, out_b);
+    ASSERT_GT(b, 0);
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    for (;;) {
+      if (has_open(b, claim_file) || std::chrono::steady_clock::now() > give_up) break;
+      siginfo_t ended{};
+      if (::waitid(P_PID, static_cast<id_t>(b), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 || ended.si_pid != 0) break;
+      std::this_thread::yield();
+    }
+    ::kill(static_cast<pid_t>(a), SIGCONT);
+    const int status_b = test_support::wait_program(b);
+    const std::string text_b = file_bytes(out_b);
+    EXPECT_EQ(status_b, 1) << text_b;
+    EXPECT_NE(text_b.find("E-Another run is using these files (process " + std::to_string(a) + ")"), std::string::npos)
+        << text_b;
+    EXPECT_NE(text_b.find("'" + c.file + "':\n   another run (process " + std::to_string(a) + ") writes it."),
+              std::string::npos)
+        << text_b;
+    EXPECT_EQ(test_support::wait_program(a), 0) << file_bytes(out_a);
+    fs::remove(out_a);
+    fs::remove(out_b);
+    EXPECT_EQ(in_log("(The program has completed without error.)"), 1u);
+    expect_whole_results();
+    for (const char* never : {"lin2.sl4", "lin2.slc", "lin2.eq4", "base_upd2.har"})
+      EXPECT_FALSE(fs::exists(dir.file(never))) << never;
     fs::remove(dir.file("lin2.log"));
     EXPECT_EQ(leftovers(), std::vector<std::string>());
   }

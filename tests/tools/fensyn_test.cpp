@@ -463,31 +463,66 @@ TEST(FensynProgram, OutOfMemoryEndsWithALineNotAnAbort) {
 }
 #endif
 
-// A file-size limit below the first file's size ends with an E- line naming the file and status 1,
-// not with the process killed by the limit's signal and no word. Run in a child under the limit.
-TEST(FensynProgram, FileSizeLimitEndsWithALine) {
-  ScratchDir dir;
-  const std::string err_file = dir.file("err.txt"), out_dir = dir.file("out");
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    std::signal(SIGXFSZ, SIG_DFL);
-    rlimit size{20'000, 20'000};
-    if (::setrlimit(RLIMIT_FSIZE, &size) != 0) ::_exit(99);
-    std::ostringstream out, err;
-    const int rc = fensyn::run({"--scale", "1", out_dir}, out, err);
-    std::ofstream(err_file) << err.str();
-    ::_exit(rc);
+// The files of a folder, name by name, with what each holds.
+std::map<std::string, std::string> folder_files(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+    std::ifstream in(e.path(), std::ios::binary);
+    files[e.path().filename().string()] = std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-  ASSERT_NE(WEXITSTATUS(status), 99) << "no file-size limit here";
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  std::ifstream in(err_file);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(text.rfind("E-Unable to ", 0), 0u) << text;
-  EXPECT_NE(text.find(out_dir + "/fenmor.axs"), std::string::npos) << text;
-  EXPECT_NE(text.find("File too large"), std::string::npos) << text;
+  return files;
+}
+
+// A file-size limit below a file's size ends with an E- line naming the file and status 1, not with
+// the process killed by the limit's signal and no word; and it leaves no part of a file: an empty
+// folder is left with none of the files (only the mark that fensyn writes there), a database written
+// before stays as it was, byte for byte. Run in a child under the limit (1024: "ulimit -f 1").
+TEST(FensynProgram, FileSizeLimitEndsWithALineAndLeavesTheFilesAsTheyWere) {
+  struct Case {
+    long limit;
+    bool written_before;
+  };
+  for (const Case c : {Case{1024, false}, Case{1024, true}, Case{20'000, false}, Case{20'000, true}}) {
+    SCOPED_TRACE(std::to_string(c.limit) + (c.written_before ? ", a database there" : ", an empty folder"));
+    ScratchDir dir;
+    const std::string err_file = dir.file("err.txt"), out_dir = dir.file("out");
+    if (c.written_before) {
+      std::ostringstream out, err;
+      ASSERT_EQ(fensyn::run({"--scale", "1", out_dir}, out, err), 0) << err.str();
+    }
+    const std::map<std::string, std::string> before = folder_files(out_dir);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      std::signal(SIGXFSZ, SIG_DFL);
+      rlimit size{static_cast<rlim_t>(c.limit), static_cast<rlim_t>(c.limit)};
+      if (::setrlimit(RLIMIT_FSIZE, &size) != 0) ::_exit(99);
+      std::ostringstream out, err;
+      const int rc = fensyn::run({"--scale", "1", out_dir}, out, err);
+      std::ofstream(err_file) << err.str();
+      ::_exit(rc);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    ASSERT_NE(WEXITSTATUS(status), 99) << "no file-size limit here";
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::ifstream in(err_file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.rfind("E-Unable to ", 0), 0u) << text;
+    EXPECT_NE(text.find(out_dir + "/fenmor.axs"), std::string::npos) << text;
+    EXPECT_NE(text.find("File too large"), std::string::npos) << text;
+    std::map<std::string, std::string> after = folder_files(out_dir);
+    if (!c.written_before) {
+      EXPECT_EQ(after.count(".fensyn"), 1u);
+      after.erase(".fensyn");
+    }
+    EXPECT_TRUE(after == before) << [&] {
+      std::string names;
+      for (const auto& [name, bytes] : after) names += " " + name + " (" + std::to_string(bytes.size()) + ")";
+      return names;
+    }();
+  }
 }
 
 TEST(FensynProgram, UsageAndMissingTables) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <new>
 #include <ostream>
+#include <unistd.h>
 
 #include "base/core/console.hpp"
 #include "base/core/run_end.hpp"
@@ -397,7 +398,14 @@ void place_program(const std::string& program, const std::string& dir) {
   if (std::filesystem::equivalent(program, to, ec)) return;
   std::filesystem::remove(to, ec);
   std::filesystem::create_hard_link(program, to, ec);
-  if (ec) std::filesystem::copy_file(program, to, std::filesystem::copy_options::overwrite_existing, ec);
+  if (ec) {
+    // A copy is made whole under another name first: one cut short is never left as the program.
+    const std::filesystem::path copy = to.string() + "." + std::to_string(static_cast<long>(::getpid())) + ".tmp";
+    std::filesystem::copy_file(program, copy, std::filesystem::copy_options::overwrite_existing, ec);
+    if (!ec) std::filesystem::rename(copy, to, ec);
+    std::error_code removed;
+    if (ec) std::filesystem::remove(copy, removed);
+  }
   if (ec) throw Error("E-Unable to place \"" + program + "\" as \"" + to.string() + "\": " + ec.message());
 }
 
@@ -414,23 +422,56 @@ Written generate(const Program& program, const Database& db, const std::string& 
   else w.files.data_files.push_back(shock_file(simulation_shocks(db)));
   if (db.extra_statements) w.files.flags["allexs"] = true;
   check_numbers(program, w.files);
-  const std::string base = (std::filesystem::path(dir) / stem).string();
+  // Every file is written and read back in a folder of its own beside them, then takes its name: a
+  // write that fails (a full disk, a limit on a file's size) leaves the earlier files as they were and
+  // no part of a file under its name. The folder goes in any case.
+  namespace fs = std::filesystem;
+  const fs::path staging = fs::path(dir) / (".fensyn." + std::to_string(static_cast<long>(::getpid())) + ".tmp");
+  std::error_code ec;
+  fs::remove_all(staging, ec);
+  if (!fs::create_directory(staging, ec))
+    throw Error("E-Unable to make \"" + staging.string() + "\": " + ec.message());
+  struct Removed {
+    fs::path folder;
+    ~Removed() {
+      std::error_code e;
+      fs::remove_all(folder, e);
+    }
+  } removed{staging};
+  const std::string base = (staging / stem).string();
+  std::vector<std::string> names = {stem + ".axs", stem + ".axt"};
+  // A file is named in a message as it is to be named.
+  const auto as_named = [&](std::string text) {
+    const std::string from = staging.string(), to = fs::path(dir).string();
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+      text.replace(at, from.size(), to);
+    return text;
+  };
   try {
     axgen::write_files(w.files, base);
+    compare(base + ".axt", w.files.axt, read_har(base + ".axt"));
+    compare_axs(base + ".axs", w.files);
+    for (const axgen::DataFile& d : w.files.data_files) {
+      const std::string name = (staging / d.name).string();
+      compare(name, d.headers, read_har(name));
+      names.push_back(d.name);
+    }
   } catch (const axgen::DescriptionError& e) {
-    throw Error(e.what());
-  }
-  compare(base + ".axt", w.files.axt, read_har(base + ".axt"));
-  compare_axs(base + ".axs", w.files);
-  for (const axgen::DataFile& d : w.files.data_files) {
-    const std::string name = (std::filesystem::path(dir) / d.name).string();
-    compare(name, d.headers, read_har(name));
+    throw Error(as_named(e.what()));
+  } catch (const Error& e) {
+    throw Error(as_named(e.what()));
   }
   w.cmf = command_file(m, db);
-  const std::string cmf = (std::filesystem::path(dir) / "syn.cmf").string();
+  const std::string cmf = (staging / "syn.cmf").string();
   std::ofstream out(cmf, std::ios::binary);
   out << w.cmf;
-  if (!out.flush()) throw Error("E-Unable to write \"" + cmf + "\"");
+  if (!out.flush()) throw Error("E-Unable to write \"" + (fs::path(dir) / "syn.cmf").string() + "\"");
+  out.close();
+  names.push_back("syn.cmf");
+  for (const std::string& name : names) {
+    fs::rename(staging / name, fs::path(dir) / name, ec);
+    if (ec) throw Error("E-Unable to write \"" + (fs::path(dir) / name).string() + "\": " + ec.message());
+  }
   return w;
 }
 

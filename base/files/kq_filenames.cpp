@@ -230,6 +230,9 @@ void temporary_name(std::string_view suffix, std::string_view nothis, std::span<
     if (same) return false;
     bool early = false;
     if (listed) {
+      // A file already there (another run's, or a LOG a failed run kept) is passed over before it is
+      // listed: a run ended while it was listed would have its file removed as one of its own.
+      if (platform::file_exists(trim_right(name))) return false;
       kq_run_lock::note(trim_right(name));
       early = kq_run_lock::take_early(std::string(stem) + ".lck");
     }

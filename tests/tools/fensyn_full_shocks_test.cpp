@@ -160,8 +160,8 @@ TEST_F(FensynFullShocks, ThePopulationShockSolvesAtScalesTwoAndFour) {
   const std::map<std::string, std::string> lines = check_lines();
   std::vector<int> scales = {2, 4};
 #if defined(__SANITIZE_ADDRESS__)
-  // The scale-4 database's first run and repair take minutes optimised, beyond CTest's time limit
-  // under the sanitizers.
+  // Scale 2 alone takes some 400 s under the sanitizers; with scale 4's runs the case would outlast
+  // CTest's time limit there.
   scales = {2};
 #endif
   for (const int scale : scales) {

@@ -3,6 +3,7 @@
 // entry (lhscond's comparison).
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -48,14 +49,53 @@ std::string command_file(const std::string& cmf, const std::string& method, cons
   return out + shock_lines;
 }
 
+// The equations whose rows in the second step may differ from the restarted run's first, each with
+// the coefficients set on the first pass only that its entries are built from and why they differ.
+// A block outside this list is a difference no first-pass coefficient accounts for.
+const std::map<std::string, const char*> kFirstPassRows = {
+    // EI, the emissions per value of the input that emits them, is a level moved by d_EI alone after
+    // the first pass; the restarted run works it out from the updated values (1 percent lower after a
+    // 1 percent rise in prices). QGHGX, the emissions, gates the entry.
+    {"E_aghgg", "EI (1060), QGHGX (1054)"},
+    // The region's emission quota EMISRQ starts as its emissions EMISREG_T and then follows its own
+    // change, while EMISREG_T is worked out again from the updated emissions: the gap, 0 in the
+    // restarted run, weighs d_NOMCTAX.
+    {"E_DVCO2TRA1", "EMISRQ (1092), EMISREG_T (1076)"},
+    {"E_p_EMISRQ_T", "EMISRQ (1092), EMISRQ_T (1093)"},
+    // The food quantities per head and the food budget are copied on the first pass and then
+    // updated by their own changes; the restarted run copies them again from the data.
+    {"E_qfbdg", "Q_FBDG (287), NQPC_PEQ (285) from QPC_PEQ (284), FLTR_FCHNL (286)"},
+    {"E_apfbdgs", "QPC_PEQ (284)"},
+    {"E_tfbdgs", "QPC_PEQ (284)"},
+    // The abatement curve's intercept is a share of the first pass's emissions; CEMAC a level.
+    {"E_MACC", "CEMAC (1064), intercept (1067)"},
+    // The tax levels start as the data's tax powers (purchasers' over basic values) and then follow
+    // the powers' changes, while the values follow their own updates: the entries 1 - level x basic /
+    // purchasers' value part by some 1e-5 in the run and stay at 1e-8 in the restarted one.
+    {"E_tgdghg", "TGD_L (1110)"},
+    {"E_tgmghg", "TGM_L (1112)"},
+    {"E_tpdghg", "TPD_L (1106)"},
+    {"E_tpmghg", "TPM_L (1108)"},
+    // The land by type, the land supply and its curve's parameters: first-pass levels moved by the
+    // supply's change.
+    {"E_p_lprice", "LANDTYPES (1004)"},
+    {"E_d_z3", "LANDSUPPLY (1005), COEF_A1 (1018), COEF_B1 (1019), COEF_Z3 (1025)"},
+    {"E_p_landsupplyB", "LANDSUPPLY (1005), COEF_A1 (1018), COEF_B1 (1019), COEF_Z3 (1025)"},
+    // The emissions by source and user, first-pass levels updated by their changes.
+    {"E_ETAXREVD", "QGHGXD (1055)"},
+    {"E_ETAXREVM", "QGHGXM (1056)"},
+    {"E_xghg", "QGHGXD (1055), QGHGXM (1056)"},
+    {"E_xghgm_g", "QGHGXM_G (1059)"},
+};
+
 // Euler in two steps (the first of them half the shocks), one step of half the shocks, and a run of
 // one step started from that run's updated files. The first step's printed left-hand side is the
 // Equations file's under the closure; the second step's is the restarted run's first but where the
 // entry is built from a coefficient that the statement program sets on the first pass only (in the
 // run it keeps its first value or its update, where the restarted run works it out again from the
-// updated data) or from one worked out from such a coefficient. Before the compiled routines'
-// coefficients were worked out on every pass, the second step also kept first-pass shares and nest
-// values.
+// updated data) or from one worked out from such a coefficient, in the rows listed above. Before the
+// compiled routines' coefficients were worked out on every pass, the second step also kept first-pass
+// shares and nest values.
 TEST_F(FensynRestart, TheSecondStepsLeftHandSideIsTheRestartedRunsFirst) {
   const fensyn_fixtures::ReadySimulation ready = fensyn_fixtures::ready_simulation();
   const fensyn::Simulation& sim = ready.db.simulation;
@@ -97,9 +137,12 @@ TEST_F(FensynRestart, TheSecondStepsLeftHandSideIsTheRestartedRunsFirst) {
   lhscond::print_difference(d, 1e-6, report, &fp);
   // The first-pass coefficients move with the shocks: some entries differ.
   EXPECT_GT(d.differing, 0) << report.str();
-  for (const lhscond::Difference::Block& b : d.blocks)
+  for (const lhscond::Difference::Block& b : d.blocks) {
+    EXPECT_TRUE(kFirstPassRows.count(b.equation)) << b.equation << " " << b.variable << " is not listed\n" << report.str();
     EXPECT_TRUE(!fp.built_from(b.equation, b.variable).empty() || generic_first_pass.count({b.equation, b.variable}))
-        << b.equation << " " << b.variable << "\n" << report.str();
+        << b.equation << " " << b.variable << " (listed for " << (kFirstPassRows.count(b.equation) ? kFirstPassRows.at(b.equation) : "nothing")
+        << ")\n" << report.str();
+  }
 }
 
 }  // namespace

@@ -776,6 +776,46 @@ TEST(FensynClosure, ANestRegionFreesOneOutputAndHoldsTheHouseholdsImportTaxPart)
   }
 }
 
+// The land-use nest's quantity rows each hold an invented part of their own (v322), so each row makes
+// its part; a node whose quantity no other row reaches (the subnest n1; E_qes2C ties the activities'
+// to their land use) has none to set it and is exogenous in every region of the nest. Where the part
+// is held by another row too, or not by E_qcetland at all, the rows set the nodes and nothing is held.
+TEST(FensynClosure, TheLandNestsSubnestQuantityIsHeldWhereNoOtherRowReachesIt) {
+  struct Case {
+    const char* what;
+    bool part_in_nest, part_elsewhere;    // E_qcetland holds v322; E_z holds it too
+    std::vector<std::int32_t> qcetland;  // its exogenous components (node fastest)
+  };
+  const Case cases[] = {
+      {"the part the nest rows' own", true, false, {3, 6}},
+      {"the part in another row", true, true, {}},
+      {"no part", false, true, {}},
+  };
+  for (const Case& c : cases) {
+    fensyn::Database db = small_sets();
+    db.sets.push_back({"NODES", {"a1", "a2", "n1"}, {}, 0, false, {}});  // set 3
+    db.sets.push_back({"CETREG", {"r1", "r2"}, {}, 0, false, {}});       // set 4
+    db.sets.push_back({"BOTTOM", {"a1", "a2"}, {}, 0, false, {}});       // set 5
+    db.sets.push_back({"LAND", {"e2"}, {}, 0, false, {}});               // set 6
+    std::vector<std::int32_t> nest = {1};
+    if (c.part_in_nest) nest.push_back(2);
+    const std::vector<std::int32_t> other = c.part_elsewhere ? std::vector<std::int32_t>{4, 2} : std::vector<std::int32_t>{4};
+    fensyn::Simulation s = simulation_of({{"qcetland", {3, 4}}, {"v322", {3, 4}}, {"qes", {6, 5, 4}}, {"z", {1}}},
+                                         {{"E_qcetland", nest}, {"E_qes2C", {3, 1}}, {"E_z", other}});
+    s.equations[0].sets = {3, 4};
+    if (c.part_in_nest) s.equations[0].blocks[1].generic = true;
+    s.equations[1].sets = {6, 5, 4};
+    s.equations[1].blocks[1].var_pos = {2, 3};  // qcetland at the row's activity and region
+    if (c.part_elsewhere) {
+      s.equations[2].sets = {3, 4};
+      s.equations[2].blocks[1].generic = true;
+    }
+    const std::vector<fensyn::Exogenous> got = fensyn::role_exogenous(s, db);
+    const auto x = std::find_if(got.begin(), got.end(), [](const fensyn::Exogenous& e) { return e.variable == 1; });
+    EXPECT_EQ(x == got.end() ? std::vector<std::int32_t>{} : x->components, c.qcetland) << c.what;
+  }
+}
+
 // bres is set by E_bres only at its rows' own elements: exogenous on the rest, and wholly where
 // E_bres has no rows (its set empty, as the set formula picks it in the synthetic database).
 TEST(FensynClosure, BresIsExogenousWhereItsEquationHasNoRow) {

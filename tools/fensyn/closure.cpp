@@ -1064,6 +1064,41 @@ std::vector<Exogenous> nest_land_supply(const Simulation& s, const Database& db,
   return {x};
 }
 
+// The land-use nest's subnests: each E_qcetland row holds an invented part of its own (v322 over the
+// nodes and regions, which no other row holds) beside the nodes' quantities, so that each row makes
+// its part, and a node whose quantity no other equation's row reaches (the subnests; E_qes2C ties the
+// activities' to their land use) has no row to set it: the repair held those in every region
+// ("surplus on its rows"; the surplus pass, whose pattern puts every region's nodes in each row, sees
+// them only with one region in the nest). Exogenous there, as a modeller holds a nest's level.
+// Nothing where an element is not known.
+std::vector<Exogenous> cet_subnest_quantities(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
+                                              const std::vector<Role>& role) {
+  const ClosureVariable* q = by_name(vars, "qcetland");
+  if (q == nullptr || !q->held || role[static_cast<std::size_t>(q->number)] != Role::endogenous) return {};
+  const std::int64_t n = variable_columns(s, db, {q->number});
+  if (n <= 0) return {};
+  const EquationData* own = nullptr;
+  for (const EquationData& e : s.equations)
+    if (e.name == "E_qcetland" && !rowless(s, db, e)) own = &e;
+  if (own == nullptr || own->sets != q->sets) return {};
+  const bool part = std::any_of(own->blocks.begin(), own->blocks.end(), [&](const BlockData& b) {
+    const ClosureVariable& v = vars.at(static_cast<std::size_t>(b.variable - 1));
+    return b.generic && invented(v.name) && v.sets == q->sets && in_order(b) && v.held &&
+           role[static_cast<std::size_t>(v.number)] == Role::endogenous && held_only_by(s, *own, v.number);
+  });
+  if (!part) return {};
+  std::vector<char> set(static_cast<std::size_t>(n), 0);
+  for (const EquationData& e : s.equations)
+    if (&e != own && !rowless(s, db, e))
+      for (const BlockData& b : e.blocks)
+        if (b.variable == q->number && !reached(s, db, e, b, set, true)) return {};
+  Exogenous x{q->number, {}};
+  for (std::size_t j = 0; j < set.size(); ++j)
+    if (set[j] == 0) x.components.push_back(static_cast<std::int32_t>(j + 1));
+  if (x.components.empty() || x.components.size() == set.size()) return {};
+  return {x};
+}
+
 // E_xghgdB's invented shift (v336 over activity and region, which no other row holds) exogenous
 // where the activity emits nothing (the margin's makers): there the other rows on the emissions of
 // its endowment use (E_xghg, E_xghgd_g) weigh them 0, so that each of E_xghgdB's rows makes its own
@@ -1377,6 +1412,7 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
     if (!s.matched_closure) {
       for (Exogenous& x : mobile_wage_level(s, db, vars, role)) part.push_back(std::move(x));
       for (Exogenous& x : nest_land_supply(s, db, role)) part.push_back(std::move(x));
+      for (Exogenous& x : cet_subnest_quantities(s, db, vars, role)) part.push_back(std::move(x));
     }
     for (Exogenous& x : preference_level(s, db, vars, role)) part.push_back(std::move(x));
     for (Exogenous& x : clean_emission_shifts(s, db, vars, role)) part.push_back(std::move(x));

@@ -210,7 +210,8 @@ TEST(RealMissScript, RefusesWhatIsNoScalesFolder) {
 }
 
 // scripts/real-miss --nominal moves prices and values by 1 and holds quantities (the numeraire's shock);
-// without it quantities and values move; a change variable stays at 0 either way.
+// without it quantities and values move; a change variable stays at 0 either way. --every-row, with or
+// without --nominal, goes to the program; any other word, or one given twice, is refused.
 TEST(RealMissScript, NominalMovesPricesAndValues) {
   const ScratchDir dir;
   make_script(dir.file("build/tools/lhscond/real_miss"), "cat \"$3\"\n");
@@ -235,10 +236,19 @@ TEST(RealMissScript, NominalMovesPricesAndValues) {
       test_support::run_program(script, dir.path(), {dir.file("build"), dir.file("s1"), "--nominal"});
   EXPECT_EQ(nominal.status, 0) << nominal.err;
   EXPECT_EQ(nominal.out, "pr v\nqu n\nva v\nch c\n");
-  const test_support::ProgramRun wrong =
-      test_support::run_program(script, dir.path(), {dir.file("build"), dir.file("s1"), "--real"});
-  EXPECT_EQ(wrong.status, 2);
-  EXPECT_EQ(wrong.err, "usage: scripts/real-miss BUILD DIR [--nominal]\n");
+  for (const std::vector<std::string>& words : {std::vector<std::string>{"--real"}, {"--nominal", "--nominal"}, {"--every-row", "x"}}) {
+    std::vector<std::string> args = {dir.file("build"), dir.file("s1")};
+    args.insert(args.end(), words.begin(), words.end());
+    const test_support::ProgramRun wrong = test_support::run_program(script, dir.path(), args);
+    EXPECT_EQ(wrong.status, 2) << words.back();
+    EXPECT_EQ(wrong.err, "usage: scripts/real-miss BUILD DIR [--nominal] [--every-row]\n");
+    EXPECT_EQ(wrong.out, "");
+  }
+  make_script(dir.file("build/tools/lhscond/real_miss"), "echo \"$4\"; cat \"$3\"\n");
+  const test_support::ProgramRun every =
+      test_support::run_program(script, dir.path(), {dir.file("build"), dir.file("s1"), "--every-row", "--nominal"});
+  EXPECT_EQ(every.status, 0) << every.err;
+  EXPECT_EQ(every.out, "--every-row\npr v\nqu n\nva v\nch c\n");
 }
 
 // A script asked for help prints its usage line and does nothing else; scripts/condition given wrong

@@ -1,16 +1,20 @@
-// real_miss EQFILE CMF TYPES: the real homogeneity simulation's miss by block (lhscond::real_miss).
-// TYPES holds a line "NAME T [IDEAL]" per variable: T q or v moves by IDEAL (1 if not given), other
-// types (p, n, c for a change variable) stay at 0.
+// real_miss EQFILE CMF TYPES [--every-row]: the real homogeneity simulation's miss by block
+// (lhscond::real_miss). TYPES holds a line "NAME T [IDEAL]" per variable: T q or v moves by IDEAL (1 if
+// not given), other types (p, n, c for a change variable) stay at 0. --every-row keeps the residual of
+// every row however small (the single-precision entries' rounding) and lists every column's total miss.
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "tools/fensyn/transversal.hpp"
 #include "tools/lhscond/lhscond.hpp"
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "E-Usage: real_miss EQFILE CMF TYPES\n");
+  const bool every_row = argc == 5 && std::strcmp(argv[4], "--every-row") == 0;
+  if (argc != 4 && !every_row) {
+    std::fprintf(stderr, "E-Usage: real_miss EQFILE CMF TYPES [--every-row]\n");
     return 2;
   }
   try {
@@ -26,7 +30,9 @@ int main(int argc, char** argv) {
       w >> level;
       if (type == "q" || type == "v") ideal[name] = level;
     }
-    const lhscond::RealMiss m = lhscond::real_miss(f, fensyn::command_file_closure(f, argv[2]), ideal);
+    const lhscond::RealMiss m =
+        every_row ? lhscond::real_miss(f, fensyn::command_file_closure(f, argv[2]), ideal, std::numeric_limits<std::size_t>::max(), 0.0)
+                  : lhscond::real_miss(f, fensyn::command_file_closure(f, argv[2]), ideal);
     for (const lhscond::BlockMiss& b : m.blocks)
       std::printf("block %-18s residual %10.3g  miss %10.3g at %s\n", b.block.c_str(), b.residual, b.miss, b.at.c_str());
     for (const auto& [at, miss] : m.largest) std::printf("total miss %10.3g at %s\n", miss, at.c_str());

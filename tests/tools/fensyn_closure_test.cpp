@@ -738,16 +738,18 @@ TEST(FensynClosure, ANestRegionFreesOneOutputAndHoldsTheHouseholdsImportTaxPart)
     bool nest_rows, supply_held;        // E_qintB has rows (in r2); E_qc holds qc, not qca
     std::vector<std::int32_t> qo, v297;  // exogenous components (empty: none; {0}: whole)
     bool standard = false;              // Simulation::standard_closure
+    std::vector<std::int32_t> qpa = {};  // the households' purchase of c1, which a group row names alone
   };
   const Case cases[] = {
-      {"a nest region", "c1", true, true, {1, 2, 4, 5, 6}, {3}},
+      // The purchase held outside the nest region, where the tax part is held.
+      {"a nest region", "c1", true, true, {1, 2, 4, 5, 6}, {3}, false, {1, 5}},
       // The output freed all the same, the part left: the count, one column short, takes v297 (no
       // equation of its name) whole.
-      {"the margin the last commodity", "c2", true, true, {1, 2, 4, 5, 6}, {0}},
+      {"the margin the last commodity", "c2", true, true, {1, 2, 4, 5, 6}, {0}, false, {1, 3, 5}},
       // Under the standard closure (the factor taxes rates) the outputs stay held there.
       {"the margin the last commodity, the standard closure", "c2", true, true, {0}, {0}, true},
       {"a nest region, the standard closure", "c1", true, true, {1, 2, 4, 5, 6}, {3}, true},
-      {"no nest region", "c1", false, true, {0}, {0}},
+      {"no nest region", "c1", false, true, {0}, {0}, false, {1, 3, 5}},
       {"the supply from the make matrix", "c1", true, false, {}, {0}},
   };
   for (const Case& c : cases) {
@@ -757,10 +759,20 @@ TEST(FensynClosure, ANestRegionFreesOneOutputAndHoldsTheHouseholdsImportTaxPart)
     db.sets.push_back({"NEST", {"r2"}, {}, 0, false, {}});              // set 5
     db.sets.push_back({"NONE", {}, {}, 0, false, {}});                  // set 6
     // qo 1, qca 2, qc 3, qint 4, tpm 5, tpm_b 6, v297 7, ppm 8.
+    db.sets.push_back({"FOOD", {"c1"}, {}, 0, false, {}});              // set 7
+    fensyn::CoefData share;
+    share.number = 1;
+    share.sets = {7, 1};
+    db.coefs.push_back(share);
+    // qpa 9, ppa 10, yp 11: E_shr (over the regions) reads a coefficient over c1 alone.
     fensyn::Simulation s = simulation_of({{"qo", {4, 1}}, {"qca", {2, 4, 1}}, {"qc", {2, 1}}, {"qint", {4, 1}}, {"tpm", {2, 1}},
-                                          {"tpm_b", {2, 1}}, {"v297", {2, 1}}, {"ppm", {2, 1}}},
+                                          {"tpm_b", {2, 1}}, {"v297", {2, 1}}, {"ppm", {2, 1}}, {"qpa", {2, 1}},
+                                          {"ppa", {2, 1}}, {"yp", {1}}},
                                          {{"E_qc", {c.supply_held ? 3 : 2}}, {"E_qintB", {4, 1}}, {"E_tpmB", {5, 6, 7}},
-                                          {"E_ppm", {8, 5}}, {"E_qo", {1}}, {"E_qca", {2, 1}}});
+                                          {"E_ppm", {8, 5}}, {"E_qo", {1}}, {"E_qca", {2, 1}}, {"E_qpaB", {9, 10}},
+                                          {"E_shr", {11, 10}}});
+    s.equations[6].sets = {2, 1};
+    s.equations[7].blocks[1].reads = {1};
     s.equations[1].sets = {4, c.nest_rows ? 5 : 6};
     s.equations[2].sets = {2, 1};
     s.equations[2].blocks[2].generic = true;
@@ -773,6 +785,7 @@ TEST(FensynClosure, ANestRegionFreesOneOutputAndHoldsTheHouseholdsImportTaxPart)
     };
     EXPECT_EQ(of(1), c.qo) << c.what;
     EXPECT_EQ(of(7), c.v297) << c.what;
+    if (c.supply_held && !c.standard) EXPECT_EQ(of(9), c.qpa) << c.what;
   }
 }
 
@@ -813,6 +826,46 @@ TEST(FensynClosure, TheLandNestsSubnestQuantityIsHeldWhereNoOtherRowReachesIt) {
     const std::vector<fensyn::Exogenous> got = fensyn::role_exogenous(s, db);
     const auto x = std::find_if(got.begin(), got.end(), [](const fensyn::Exogenous& e) { return e.variable == 1; });
     EXPECT_EQ(x == got.end() ? std::vector<std::int32_t>{} : x->components, c.qcetland) << c.what;
+  }
+}
+
+// A region's group row whose compiled block on the households' price reads a coefficient over one
+// commodity (the food share's, over c1) sets that commodity's purchase beside E_qpaB: where the
+// supply is held, qpa is held there in every region. A group of two commodities holds nothing, nor do group rows that leave no
+// commodity outside every group (three commodities at scale 1, where the repair held no purchase).
+TEST(FensynClosure, ThePurchaseAGroupRowOfOneCommodityNamesIsHeld) {
+  struct Case {
+    const char* what;
+    std::vector<std::int32_t> groups;  // the sets the group rows' coefficients lie over
+    std::vector<std::int32_t> qpa;     // its exogenous components (commodity fastest)
+  };
+  const Case cases[] = {
+      {"a group of one", {4}, {1, 4, 7}},
+      {"a group of two", {5}, {}},
+      {"every commodity in a group", {4, 6}, {}},
+  };
+  for (const Case& c : cases) {
+    fensyn::Database db = small_sets();
+    db.sets.push_back({"COMM3", {"c1", "c2", "c3"}, {}, 0, false, {}});  // set 3
+    db.sets.push_back({"FOOD", {"c1"}, {}, 0, false, {}});              // set 4
+    db.sets.push_back({"PRAG", {"c1", "c2"}, {}, 0, false, {}});        // set 5
+    db.sets.push_back({"REST", {"c2", "c3"}, {}, 0, false, {}});        // set 6
+    // The supply held (E_qc on qc, not the make matrix's qca), as the rule asks.
+    std::vector<std::pair<std::string, std::vector<std::int32_t>>> eqs = {{"E_qpaB", {1, 2, 3}}, {"E_qc", {6, 4}}};
+    for (std::size_t g = 0; g < c.groups.size(); ++g) {
+      fensyn::CoefData share;
+      share.number = static_cast<std::int32_t>(g) + 1;
+      share.name = "SHR" + std::to_string(g + 1);
+      share.sets = {c.groups[g], 1};
+      db.coefs.push_back(share);
+      eqs.push_back({"E_shr" + std::to_string(g + 1), {3, 2, 1}});
+    }
+    fensyn::Simulation s = simulation_of({{"qpa", {3, 1}}, {"ppa", {3, 1}}, {"yp", {1}}, {"qo", {1}}, {"qca", {1}}, {"qc", {1}}}, eqs);
+    s.equations[0].sets = {3, 1};
+    for (std::size_t g = 0; g < c.groups.size(); ++g) s.equations[g + 2].blocks[1].reads = {static_cast<std::int32_t>(g) + 1};
+    const std::vector<fensyn::Exogenous> got = fensyn::role_exogenous(s, db);
+    const auto x = std::find_if(got.begin(), got.end(), [](const fensyn::Exogenous& e) { return e.variable == 1; });
+    EXPECT_EQ(x == got.end() ? std::vector<std::int32_t>{} : x->components, c.qpa) << c.what;
   }
 }
 

@@ -1009,6 +1009,68 @@ std::vector<Exogenous> nest_region_output(const Simulation& s, const Database& d
   return {tax};
 }
 
+// The households' purchase of a commodity that a group row names alone (a region's row whose compiled
+// block on ppa or qpa reads a coefficient over that one commodity: the food share and price index,
+// E_shrfoodexp and E_ppriaf, c1, and the services share, E_shrsvcesexp, c3): such a row ties the
+// households' spending to that commodity's price and quantity beside E_qpaB's row for it, and where
+// the supply is held (held_output()) the repair held that quantity in every region outside the nest
+// regions (nest_region_output(), `taxed`; in those it held c1's or, from twelve regions on, the freed
+// output, as the values took them, and c1's held there too was 5 times worse at twelve regions: left
+// to the repair). Exogenous there, as a modeller holds a purchase.
+// Nothing where every commodity lies in some group (three commodities: the repair held no purchase,
+// and held by the rule 100 times worse), on the make matrix's supply (the repair took another price
+// in its place, 2.9 percent worse at six regions), or where an element is not known.
+std::vector<Exogenous> households_group_quantities(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
+                                                   const std::vector<Role>& role, const std::vector<Exogenous>& taxed) {
+  const ClosureVariable* qpa = by_name(vars, "qpa");
+  const ClosureVariable* ppa = by_name(vars, "ppa");
+  if (qpa == nullptr || ppa == nullptr || qpa->sets.size() != 2 || ppa->sets != qpa->sets || !qpa->held ||
+      role[static_cast<std::size_t>(qpa->number)] != Role::endogenous)
+    return {};
+  const std::vector<std::string>* comms = elements_of(s, db, qpa->sets[0]);
+  const std::vector<std::string>* regions = elements_of(s, db, qpa->sets[1]);
+  if (comms == nullptr || regions == nullptr || comms->empty() || regions->empty()) return {};
+  std::vector<char> alone(comms->size(), 0), grouped(comms->size(), 0);
+  for (const EquationData& e : s.equations) {
+    if (e.sets.size() != 1 || rowless(s, db, e)) continue;
+    const std::vector<std::string>* at = elements_of(s, db, e.sets[0]);
+    if (at == nullptr || *at != *regions) continue;
+    for (const BlockData& b : e.blocks) {
+      if ((b.variable != ppa->number && b.variable != qpa->number) || b.generic) continue;
+      for (const std::int32_t c : b.reads) {
+        const CoefData& k = db.coef(c);
+        const std::vector<std::string>* sub = k.sets.empty() ? nullptr : elements_of(s, db, k.sets[0]);
+        if (sub == nullptr || sub->empty() || sub->size() >= comms->size()) continue;
+        for (const std::string& x : *sub)
+          if (const auto it = std::find(comms->begin(), comms->end(), x); it != comms->end()) {
+            grouped[static_cast<std::size_t>(it - comms->begin())] = 1;
+            if (sub->size() == 1) alone[static_cast<std::size_t>(it - comms->begin())] = 1;
+          }
+      }
+    }
+  }
+  if (std::find(grouped.begin(), grouped.end(), 0) == grouped.end()) return {};
+  std::vector<char> held_tax(comms->size() * regions->size(), 0);
+  for (const Exogenous& t : taxed) {
+    const ClosureVariable& v = vars.at(static_cast<std::size_t>(t.variable - 1));
+    if (v.sets.size() != 2 || elements_of(s, db, v.sets[0]) == nullptr || elements_of(s, db, v.sets[1]) == nullptr ||
+        *elements_of(s, db, v.sets[0]) != *comms || *elements_of(s, db, v.sets[1]) != *regions)
+      continue;
+    for (const std::int32_t j : t.components)
+        if (j >= 1 && static_cast<std::size_t>(j) <= held_tax.size()) held_tax[static_cast<std::size_t>(j - 1)] = 1;
+  }
+  Exogenous x{qpa->number, {}};
+  const std::size_t nc = comms->size();
+  for (std::size_t r = 0; r < regions->size(); ++r) {
+    const bool nest = std::any_of(held_tax.begin() + static_cast<std::ptrdiff_t>(nc * r),
+                                  held_tax.begin() + static_cast<std::ptrdiff_t>(nc * (r + 1)), [](char t) { return t != 0; });
+    for (std::size_t c = 0; c < nc && !nest; ++c)
+      if (alone[c] != 0) x.components.push_back(static_cast<std::int32_t>(1 + c + nc * r));
+  }
+  if (x.components.empty()) return {};
+  return {x};
+}
+
 // The mobile endowment's wage level where its market clears (E_pe1's regions, GMOEND_REG): E_tfeB's
 // invented part beside tfe is free at every activity, so that each activity's factor tax takes up the
 // gap between the firms' price and the endowment's own, and nothing sets the level of the endowment's
@@ -1421,7 +1483,10 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
       std::vector<Exogenous> output = held_output(s, db, vars, role);
       if (!output.empty())
         for (Exogenous& x : route_margin_levels(s, db, vars, role)) part.push_back(std::move(x));
-      for (Exogenous& x : nest_region_output(s, db, vars, role, output)) part.push_back(std::move(x));
+      std::vector<Exogenous> nest = nest_region_output(s, db, vars, role, output);
+      if (!output.empty())
+        for (Exogenous& x : households_group_quantities(s, db, vars, role, nest)) part.push_back(std::move(x));
+      for (Exogenous& x : nest) part.push_back(std::move(x));
       for (Exogenous& x : output) part.push_back(std::move(x));
     }
     if (!s.matched_closure)  // the matching chooses its own sources

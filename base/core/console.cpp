@@ -1,6 +1,7 @@
 // The standard and the capturing console.
 #include "base/core/console.hpp"
 
+#include <cerrno>
 #include <cstdio>
 #include <iostream>
 
@@ -11,24 +12,35 @@ StandardConsole standard_console;
 Console* active = &standard_console;
 }  // namespace
 
-void StandardConsole::terminal_line(std::string_view line) {
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fputc('\n', stdout);
+// Runs a write to standard output and keeps the error number of the first that fails; the caller's
+// errno is left as it was (a message being made from it may follow).
+template <class Write>
+void StandardConsole::note_stdout(Write write) {
+  const int saved = errno;
+  errno = 0;
+  if (!write() && stdout_failure_ == 0) stdout_failure_ = errno != 0 ? errno : EIO;
+  errno = saved;
 }
-void StandardConsole::stdout_write(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
+void StandardConsole::terminal_line(std::string_view line) {
+  note_stdout([&] { return std::fwrite(line.data(), 1, line.size(), stdout) == line.size() && std::fputc('\n', stdout) != EOF; });
+}
+void StandardConsole::stdout_write(std::string_view text) {
+  note_stdout([&] { return std::fwrite(text.data(), 1, text.size(), stdout) == text.size(); });
+}
 void StandardConsole::stderr_write(std::string_view text) {
-  std::fflush(stdout);
+  note_stdout([] { return std::fflush(stdout) == 0; });
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);
 }
 bool StandardConsole::stdin_line(std::string& line) {
-  std::fflush(stdout);
+  note_stdout([] { return std::fflush(stdout) == 0; });
   if (!std::getline(std::cin, line)) return false;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return true;
 }
 void StandardConsole::flush() {
-  std::fflush(stdout);
+  note_stdout([] { return std::fflush(stdout) == 0; });
   std::fflush(stderr);
 }
 

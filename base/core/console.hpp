@@ -21,6 +21,9 @@ class Console {
   // Next line of standard input without its line end; false at the end of input.
   virtual bool stdin_line(std::string& line) = 0;
   virtual void flush() {}
+  // The system's error number of the first write to standard output that failed (a full disk, a
+  // closed pipe or stream); 0 while every write has gone through.
+  virtual int stdout_failure() const { return 0; }
 };
 
 // The console of the process (standard streams).
@@ -31,6 +34,12 @@ class StandardConsole final : public Console {
   void stderr_write(std::string_view text) override;
   bool stdin_line(std::string& line) override;
   void flush() override;
+  int stdout_failure() const override { return stdout_failure_; }
+
+ private:
+  template <class Write>
+  void note_stdout(Write write);
+  int stdout_failure_ = 0;
 };
 
 // A console that keeps everything written and answers input from a queue.

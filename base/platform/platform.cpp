@@ -326,6 +326,18 @@ bool heap_marked = false;
 
 }  // namespace
 
+void keep_standard_streams() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free descriptor is the closed one, as the lower ones are open.
+    const int opened = ::open("/dev/null", O_RDONLY);
+    if (opened >= 0 && opened != fd) {
+      ::dup2(opened, fd);
+      ::close(opened);
+    }
+  }
+}
+
 bool heap_on_large_pages(std::size_t reserve) {
   static const bool done = heap_marked = extend_heap_on_large_pages(reserve);
   return done;

@@ -97,4 +97,10 @@ std::optional<std::string> find_program(std::string_view name);
 // a second call does nothing and returns the first one's result.
 bool heap_on_large_pages(std::size_t reserve);
 
+// At the start of a program: standard input, output and error each take a descriptor that a file
+// the program opens can never be given. One that was closed is opened on /dev/null for reading, so
+// that screen output written to it fails and is reported as a failed write, instead of going into
+// the first file the run opens (its lock file).
+void keep_standard_streams();
+
 }  // namespace platform

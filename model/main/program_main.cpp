@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <string_view>
 #include <new>
@@ -39,6 +40,7 @@
 #include "base/files/kq_ioerr.hpp"
 #include "base/files/kq_run_lock.hpp"
 #include "base/files/kq_units.hpp"
+#include "base/platform/platform.hpp"
 #include "cmf/cmf_startup.hpp"
 #include "cmf/xqopcf.hpp"
 #include "cmf/xqcop.hpp"
@@ -293,9 +295,13 @@ int program_main(int argc, char** argv, const model_program::Model& model) {
   std::vector<std::string> words;
   for (int k = 1; k < argc; ++k) words.emplace_back(argv[k]);
   process::set_arguments(std::move(words));
+  platform::keep_standard_streams();
   // A file-size limit makes the write that passes it fail (reported as such) instead of ending the
   // process without a word; a refused write ends the run at once, naming the file.
   std::signal(SIGXFSZ, SIG_IGN);
+  // Screen output to a pipe whose reader has gone (a run piped into head or less) is a failed write,
+  // reported at the end, not a signal that ends the run before its results are written.
+  std::signal(SIGPIPE, SIG_IGN);
   kq_run_lock::end_by_signals();
   fio::set_write_failure_handler(&kq_write_refused);
   fio::set_result_staging(true);
@@ -316,5 +322,12 @@ int program_main(int argc, char** argv, const model_program::Model& model) {
   fio::set_result_staging(false);
   fio::flush_all();
   console::current().flush();
+  // The run's results and LOG are written; screen output that could not be written is a failure
+  // the user hears of, not a run that ends as a success.
+  if (const int failure = console::current().stdout_failure(); failure != 0) {
+    console::current().stderr_write("E-Unable to write the screen output to standard output: " +
+                                    std::string(std::strerror(failure)) + "\n");
+    if (status == 0) status = 1;
+  }
   return status;
 }

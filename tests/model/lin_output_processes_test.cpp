@@ -379,6 +379,36 @@ std::vector<long> file_calls() {
   return calls;
 }
 
+// Screen output that cannot be written does not end the run, nor go into one of its files (closed,
+// standard output's descriptor would be the first file's the run opens, its lock file): the results
+// and the LOG are written whole, nothing of the run is left, and it ends with status 1 and a message.
+TEST_F(LinOutputProcesses, ScreenOutputThatCannotBeWrittenIsAFailureOfAWholeRun) {
+  ASSERT_EQ(run(cmf).status, 0);
+  const std::string closing = "(The program has completed without warnings.)";
+  ASSERT_EQ(in_log(closing), 1u);
+  using test_support::LostOutput;
+  const struct {
+    LostOutput how;
+    const char* reason;
+  } cases[] = {{LostOutput::full_device, "No space left on device"},
+               {LostOutput::closed, "Bad file descriptor"},
+               {LostOutput::broken_pipe, "Broken pipe"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    for (const std::string& name : result_files) fs::remove(dir.file(name));
+    fs::remove(dir.file("lin.log"));
+    const test_support::ProgramRun r =
+        test_support::run_program_with_lost_output(program(), dir.path(), {"-cmf", "run.cmf"}, c.how);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find(std::string("E-Unable to write the screen output to standard output: ") + c.reason),
+              std::string::npos)
+        << r.err;
+    expect_whole_results();
+    EXPECT_EQ(in_log(closing), 1u);
+    EXPECT_EQ(leftovers(), std::vector<std::string>());
+  }
+}
+
 // A run killed (SIGKILL) at a few moments leaves the earlier results as they were; what it left
 // behind is removed by the next run, which completes. The moments are the run's own: just before
 // its first, second, third and last call of each system call that changes a file, found by a

@@ -131,6 +131,40 @@ ProgramRun run_program_with_file_limit(const std::string& program, const std::st
   return r;
 }
 
+ProgramRun run_program_with_lost_output(const std::string& program, const std::string& dir,
+                                        const std::vector<std::string>& args, LostOutput how) {
+  ProgramRun r;
+  int err[2], out[2] = {-1, -1};
+  if (::pipe(err) != 0) return r;
+  if (how == LostOutput::broken_pipe && ::pipe(out) == 0) ::close(out[0]);  // no reader from the start
+  std::vector<std::string> words = words_of(program, args);
+  std::vector<char*> argv = argv_of(words);
+  const pid_t pid = ::fork();
+  if (pid == 0) {  // the child: only calls that are safe after fork
+    const int full = how == LostOutput::full_device ? ::open("/dev/full", O_WRONLY) : -1;
+    child_streams(how == LostOutput::broken_pipe ? out[1] : full, err[1]);
+    if (how == LostOutput::closed) ::close(1);
+    ::close(err[0]);
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    ::sigaction(SIGPIPE, &dfl, nullptr);
+    if (::chdir(dir.c_str()) != 0) ::_exit(127);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+  }
+  ::close(err[1]);
+  if (out[1] >= 0) ::close(out[1]);
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(err[0], buf, sizeof buf);
+    if (n > 0) r.err.append(buf, static_cast<std::size_t>(n));
+    else if (n == 0 || errno != EINTR) break;
+  }
+  ::close(err[0]);
+  if (pid > 0) r.status = wait_program(pid);
+  return r;
+}
+
 long start_program(const std::string& program, const std::string& dir, const std::vector<std::string>& args,
                    const std::string& output_file, bool own_group) {
   posix_spawnattr_t attributes;

@@ -25,6 +25,14 @@ ProgramRun run_program(const std::string& program, const std::string& dir, const
 ProgramRun run_program_with_file_limit(const std::string& program, const std::string& dir,
                                        const std::vector<std::string>& args, long file_size_limit);
 
+// How a program's standard output is lost: written to a full device, closed before it starts, or a
+// pipe whose reader has gone (the test's own handling of SIGPIPE is not passed on).
+enum class LostOutput { full_device, closed, broken_pipe };
+// Runs the program in dir with its standard output lost so; standard error is read through a pipe,
+// standard input is empty.
+ProgramRun run_program_with_lost_output(const std::string& program, const std::string& dir,
+                                        const std::vector<std::string>& args, LostOutput how);
+
 // A program started in dir and not waited for: standard output and error go to output_file, standard
 // input is empty. Returns the process id, -1 when it could not start. With own_group the program leads
 // a process group of its own: one that a test stops (SIGSTOP) must be, since the system ends a stopped

@@ -525,6 +525,83 @@ TEST(FensynProgram, FileSizeLimitEndsWithALineAndLeavesTheFilesAsTheyWere) {
   }
 }
 
+// The files of a run take their names all or none: a rename that fails part-way gives the names
+// taken before it their earlier files back and removes a new file whose name had none, and says which
+// files are new when those cannot be put back. Staged: a.axs, b.har (no earlier file) and c.cmf.
+TEST(FensynProgram, AFailedRenameLeavesTheEarlierFilesOrNamesTheNewOnes) {
+  namespace fs = std::filesystem;
+  const std::vector<std::string> names = {"a.axs", "b.har", "c.cmf"};
+  struct Case {
+    std::set<int> failing;  // the calls of rename that fail, from 1
+    std::map<std::string, std::string> after;
+    std::string message_end;
+  };
+  const std::map<std::string, std::string> earlier = {{"a.axs", "old a"}, {"c.cmf", "old c"}};
+  const std::map<std::string, std::string> fresh = {{"a.axs", "new a"}, {"b.har", "new b"}, {"c.cmf", "new c"}};
+  const Case cases[] = {
+      {{1}, earlier, "a.axs\": Input/output error; every file is as it was"},
+      {{2}, earlier, "b.har\": Input/output error; every file is as it was"},
+      {{3}, earlier, "c.cmf\": Input/output error; every file is as it was"},
+      // The third fails, then putting back the first's earlier file (the fourth call): b is removed.
+      {{3, 4}, {{"a.axs", "new a"}, {"c.cmf", "old c"}}, "; these are of this run, the others as they were: "},
+      {{}, fresh, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failing.empty() ? 0 : *c.failing.begin());
+    const ScratchDir scratch;
+    // The staging folder beside the folder, so that the folder holds the named files alone.
+    const fs::path dir = scratch.file("db"), staging = scratch.file("staging");
+    fs::create_directories(dir);
+    fs::create_directories(staging);
+    for (const auto& [name, bytes] : earlier) make_file((dir / name).string(), bytes);
+    for (const auto& [name, bytes] : fresh) make_file((staging / name).string(), bytes);
+    int calls = 0;
+    const fensyn::Rename rename = [&](const fs::path& from, const fs::path& to, std::error_code& ec) {
+      if (c.failing.count(++calls) != 0) ec = std::make_error_code(std::errc::io_error);
+      else fs::rename(from, to, ec);
+    };
+    std::string message;
+    try {
+      fensyn::name_files(staging, dir, names, rename);
+    } catch (const fensyn::Error& e) {
+      message = e.what();
+    }
+    EXPECT_TRUE(folder_files(dir.string()) == c.after);
+    if (c.message_end.empty()) {
+      EXPECT_EQ(message, "");
+    } else {
+      EXPECT_EQ(message.rfind("E-Unable to write \"" + dir.string() + "/", 0), 0u) << message;
+      EXPECT_NE(message.find(c.message_end), std::string::npos) << message;
+    }
+    if (c.failing == std::set<int>{3, 4}) EXPECT_TRUE(message.ends_with((dir / "a.axs").string())) << message;
+  }
+}
+
+// The folder a killed fensyn left (".fensyn.PID.tmp" of a process that is gone) goes at the next
+// run into the folder; one of a process that exists, and anything else of the name, stays.
+TEST(FensynProgram, ALaterRunRemovesTheFolderOfAKilledOne) {
+  namespace fs = std::filesystem;
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const ScratchDir scratch;
+  const std::string d = scratch.file("db");
+  std::ostringstream out, err;
+  ASSERT_EQ(fensyn::run({"--scale", "1", d}, out, err), 0) << err.str();
+  const std::string dead = d + "/.fensyn." + std::to_string(gone) + ".tmp";
+  const std::string living = d + "/.fensyn." + std::to_string(::getppid()) + ".tmp";
+  const std::string other = d + "/.fensyn.x1.tmp";
+  for (const std::string& f : {dead, living, other}) {
+    fs::create_directories(f);
+    make_file(f + "/fenmor.axs", "cut short");
+  }
+  ASSERT_EQ(fensyn::run({"--scale", "1", d}, out, err), 0) << err.str();
+  EXPECT_FALSE(fs::exists(dead));
+  EXPECT_TRUE(fs::exists(living + "/fenmor.axs"));
+  EXPECT_TRUE(fs::exists(other + "/fenmor.axs"));
+}
+
 TEST(FensynProgram, UsageAndMissingTables) {
   std::ostringstream out, err;
   EXPECT_EQ(fensyn::run({}, out, err), 1);

@@ -9,11 +9,14 @@
 // file back.
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -436,6 +439,23 @@ bool range_tested(std::int32_t csno);
 
 // The headers of a header array file as the header array engine reads them.
 std::vector<axgen::Header> read_har(const std::string& name);
+
+// Writes text to the open descriptor fd, puts it on the disk and closes it: false (errno telling
+// why) when any of these fails, the close included. fd is closed in any case.
+bool write_and_close(int fd, std::string_view text);
+// The same for a file made (or emptied) at path.
+bool write_whole_file(const std::string& path, std::string_view text);
+
+// Gives each file of staging the name it has there in dir, all of them or none of them: the files
+// are put on the disk first; an earlier file of a name is kept in staging until every name is taken;
+// a rename that fails gives the names taken before it their earlier files back (and removes the new
+// file of a name that had none). Throws an "E-" Error naming the file, and the files left new when
+// the earlier ones cannot all be put back. rename is the system's rename; tests make one fail.
+using Rename = std::function<void(const std::filesystem::path&, const std::filesystem::path&, std::error_code&)>;
+void name_files(const std::filesystem::path& staging, const std::filesystem::path& dir,
+                const std::vector<std::string>& names,
+                const Rename& rename = [](const std::filesystem::path& from, const std::filesystem::path& to,
+                                          std::error_code& ec) { std::filesystem::rename(from, to, ec); });
 
 // Puts the program into dir as "fenmor" (a hard link, or a copy where none can be made).
 void place_program(const std::string& program, const std::string& dir);

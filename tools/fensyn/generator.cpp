@@ -1,6 +1,8 @@
 // The description of the synthetic database through axgen's library, the numbering check of every
 // statement, the files and the Command file, and the read-back of what was written.
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <csignal>
 #include <filesystem>
@@ -8,6 +10,7 @@
 #include <fstream>
 #include <new>
 #include <ostream>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "base/core/console.hpp"
@@ -389,7 +392,99 @@ bool size_option(const std::string& text, std::int32_t& to) {
   return to > 0;
 }
 
+// The folder of a fensyn run that was killed (".fensyn.PID.tmp" of a process that no longer exists)
+// is left over: it goes. One of a process that exists may be a run in progress and stays.
+void remove_dead_stagings(const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  for (fs::directory_iterator e(dir, ec), end; !ec && e != end; e.increment(ec)) {
+    const std::string name = e->path().filename().string();
+    if (!name.starts_with(".fensyn.") || !name.ends_with(".tmp")) continue;
+    const std::string pid = name.substr(8, name.size() - 12);
+    if (pid.empty() || pid.size() > 9 || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::error_code k;
+    if (!e->is_directory(k) || e->is_symlink(k)) continue;
+    if (::kill(static_cast<pid_t>(std::stol(pid)), 0) == 0 || errno != ESRCH) continue;
+    fs::remove_all(e->path(), k);
+  }
+}
+
 }  // namespace
+
+bool write_and_close(int fd, std::string_view text) {
+  bool ok = true;
+  for (std::size_t at = 0; ok && at < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + at, text.size() - at);
+    ok = n > 0 || (n < 0 && errno == EINTR);
+    at += n > 0 ? static_cast<std::size_t>(n) : 0;
+  }
+  ok = ok && ::fsync(fd) == 0;
+  const int saved = errno;
+  // A close that fails (a network file system's or a quota's delayed refusal) is a failed write.
+  if (::close(fd) != 0) return false;
+  errno = saved;
+  return ok;
+}
+
+bool write_whole_file(const std::string& path, std::string_view text) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  return fd >= 0 && write_and_close(fd, text);
+}
+
+void name_files(const std::filesystem::path& staging, const std::filesystem::path& dir,
+                const std::vector<std::string>& names, const Rename& rename) {
+  namespace fs = std::filesystem;
+  const auto fail = [&](const std::string& name, const std::string& reason, const std::string& after) {
+    throw Error("E-Unable to write \"" + (dir / name).string() + "\": " + reason + after);
+  };
+  // Each file on the disk before any takes its name, so that a name never leads to a file cut short.
+  for (const std::string& name : names) {
+    const int fd = ::open((staging / name).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) {
+      const std::string reason = std::strerror(errno);
+      if (fd >= 0) ::close(fd);
+      fail(name, reason, "");
+    }
+    ::close(fd);
+  }
+  // The earlier file of each name is kept beside the new ones until all have their names.
+  const auto earlier = [&](const std::string& name) { return staging / (name + ".earlier"); };
+  std::vector<bool> had(names.size(), false);
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    std::error_code ec;
+    const fs::path at = dir / names[k];
+    const fs::file_status st = fs::symlink_status(at, ec);
+    if (ec || !fs::exists(st)) continue;
+    if (fs::is_symlink(st)) fs::copy_symlink(at, earlier(names[k]), ec);
+    else {
+      fs::create_hard_link(at, earlier(names[k]), ec);
+      if (ec) fs::copy_file(at, earlier(names[k]), ec);
+    }
+    if (ec) fail(names[k], "the earlier file cannot be kept (" + ec.message() + ")", "; every file is as it was");
+    had[k] = true;
+  }
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    std::error_code ec;
+    rename(staging / names[k], dir / names[k], ec);
+    if (!ec) continue;
+    // The names taken before this one get their earlier files back, or none where there was none.
+    std::string left;
+    for (std::size_t j = k; j-- > 0;) {
+      std::error_code back;
+      if (had[j]) rename(earlier(names[j]), dir / names[j], back);
+      else fs::remove(dir / names[j], back);
+      if (back) left = (dir / names[j]).string() + (left.empty() ? "" : ", ") + left;
+    }
+    fail(names[k], ec.message(),
+         left.empty() ? "; every file is as it was" : "; these are of this run, the others as they were: " + left);
+  }
+  // The new names on the disk.
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const bool synced = fd >= 0 && ::fsync(fd) == 0;
+  const std::string reason = std::strerror(errno);
+  if (fd >= 0) ::close(fd);
+  if (!synced) throw Error("E-Unable to put the names of the new files on the disk in \"" + dir.string() + "\": " + reason);
+}
 
 void place_program(const std::string& program, const std::string& dir) {
   const std::filesystem::path to = std::filesystem::path(dir) / "fenmor";
@@ -427,6 +522,7 @@ Written generate(const Program& program, const Database& db, const std::string& 
   // no part of a file under its name. The folder goes in any case.
   namespace fs = std::filesystem;
   const fs::path staging = fs::path(dir) / (".fensyn." + std::to_string(static_cast<long>(::getpid())) + ".tmp");
+  remove_dead_stagings(dir);
   std::error_code ec;
   fs::remove_all(staging, ec);
   if (!fs::create_directory(staging, ec))
@@ -462,16 +558,10 @@ Written generate(const Program& program, const Database& db, const std::string& 
     throw Error(as_named(e.what()));
   }
   w.cmf = command_file(m, db);
-  const std::string cmf = (staging / "syn.cmf").string();
-  std::ofstream out(cmf, std::ios::binary);
-  out << w.cmf;
-  if (!out.flush()) throw Error("E-Unable to write \"" + (fs::path(dir) / "syn.cmf").string() + "\"");
-  out.close();
+  if (!write_whole_file((staging / "syn.cmf").string(), w.cmf))
+    throw Error("E-Unable to write \"" + (fs::path(dir) / "syn.cmf").string() + "\": " + std::strerror(errno));
   names.push_back("syn.cmf");
-  for (const std::string& name : names) {
-    fs::rename(staging / name, fs::path(dir) / name, ec);
-    if (ec) throw Error("E-Unable to write \"" + (fs::path(dir) / name).string() + "\": " + ec.message());
-  }
+  name_files(staging, dir, names);
   return w;
 }
 

@@ -1180,13 +1180,7 @@ int repair_command_file(const std::string& eqfile, const std::string& cmf, std::
     if (ok) {
       struct stat was {};
       if (::stat(target.c_str(), &was) == 0) ::fchmod(fd, was.st_mode & 07777);
-      for (std::size_t at = 0; ok && at < written.size();) {
-        const ssize_t n = ::write(fd, written.data() + at, written.size() - at);
-        ok = n > 0;
-        at += ok ? static_cast<std::size_t>(n) : 0;
-      }
-      ok = ::close(fd) == 0 && ok;
-      ok = ok && std::rename(temp.c_str(), target.c_str()) == 0;
+      ok = write_and_close(fd, written) && std::rename(temp.c_str(), target.c_str()) == 0;
       if (!ok) std::remove(temp.c_str());
     }
     if (!ok) throw Error("E-Unable to write \"" + cmf + "\"");

@@ -602,6 +602,21 @@ TEST(FensynProgram, ALaterRunRemovesTheFolderOfAKilledOne) {
   EXPECT_TRUE(fs::exists(other + "/fenmor.axs"));
 }
 
+// A report that cannot be written (standard output on a full device) makes a run that wrote its files
+// end with status 1 and a line on standard error, not as a success; the files are written.
+TEST(FensynProgram, AReportThatCannotBeWrittenIsAFailure) {
+  struct Refusing : std::streambuf {
+    int overflow(int) override { return traits_type::eof(); }
+  } refusing;
+  std::ostream out(&refusing);
+  std::ostringstream err;
+  const ScratchDir scratch;
+  const std::string d = scratch.file("db");
+  EXPECT_EQ(fensyn::run({"--scale", "1", d}, out, err), 1);
+  EXPECT_EQ(err.str(), "E-Unable to write fensyn's report to standard output\n");
+  EXPECT_TRUE(std::filesystem::exists(d + "/syn.cmf"));
+}
+
 TEST(FensynProgram, UsageAndMissingTables) {
   std::ostringstream out, err;
   EXPECT_EQ(fensyn::run({}, out, err), 1);

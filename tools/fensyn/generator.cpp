@@ -714,13 +714,21 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   // A file-size limit makes the write that passes it fail, reported with the file's name, instead of
   // ending the process without a word and a file cut short.
   std::signal(SIGXFSZ, SIG_IGN);
+  // Likewise a report piped into a program that has ended (head) is a failed write, not the end of fensyn.
+  std::signal(SIGPIPE, SIG_IGN);
+  int status = 1;
   try {
-    return run_options(args, out, err);
+    status = run_options(args, out, err);
   } catch (const std::bad_alloc&) {
     // Large scales need memory that grows faster than the rows: say so rather than abort.
     err << "E-Out of memory: fensyn needs more memory than the system gives it (a smaller --scale needs less)\n";
-    return 1;
   }
+  // A report that could not be written (a full device, a closed stream or pipe) is not a success.
+  if (!out.flush()) {
+    err << "E-Unable to write fensyn's report to standard output\n";
+    if (status == 0) status = 1;
+  }
+  return status;
 }
 
 }  // namespace fensyn

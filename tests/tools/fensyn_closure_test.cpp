@@ -831,22 +831,29 @@ TEST(FensynClosure, TheLandNestsSubnestQuantityIsHeldWhereNoOtherRowReachesIt) {
 
 // A region's group row whose compiled block on the households' price reads a coefficient over one
 // commodity (the food share's, over c1) sets that commodity's purchase beside E_qpaB: where the
-// supply is held, qpa is held there in every region. A group of two commodities holds nothing, nor do group rows that leave no
-// commodity outside every group (three commodities at scale 1, where the repair held no purchase).
+// supply is held, qpa is held there in every region. Past the groups' commodities, as many as the
+// group rows outnumber them are pinned by those rows and the next is the budget's; the purchases of
+// the rest are held too. A group of two commodities holds nothing of its own, nor do group rows that
+// leave no commodity outside every group (three commodities at scale 1, where the repair held no
+// purchase).
 TEST(FensynClosure, ThePurchaseAGroupRowOfOneCommodityNamesIsHeld) {
   struct Case {
     const char* what;
+    std::vector<std::string> comms;    // the households' commodities
     std::vector<std::int32_t> groups;  // the sets the group rows' coefficients lie over
     std::vector<std::int32_t> qpa;     // its exogenous components (commodity fastest)
   };
+  const std::vector<std::string> three = {"c1", "c2", "c3"}, five = {"c1", "c2", "c3", "c4", "c5"};
   const Case cases[] = {
-      {"a group of one", {4}, {1, 4, 7}},
-      {"a group of two", {5}, {}},
-      {"every commodity in a group", {4, 6}, {}},
+      {"a group of one", three, {4}, {1, 3, 4, 6, 7, 9}},
+      {"a group of two", three, {5}, {}},
+      {"every commodity in a group", three, {4, 6}, {}},
+      // Two rows on c1: one more commodity (c2) pinned, c3 the budget's, c4 and c5 held.
+      {"a spare group row", five, {4, 4}, {1, 4, 5, 6, 9, 10, 11, 14, 15}},
   };
   for (const Case& c : cases) {
     fensyn::Database db = small_sets();
-    db.sets.push_back({"COMM3", {"c1", "c2", "c3"}, {}, 0, false, {}});  // set 3
+    db.sets.push_back({"COMMQ", c.comms, {}, 0, false, {}});            // set 3
     db.sets.push_back({"FOOD", {"c1"}, {}, 0, false, {}});              // set 4
     db.sets.push_back({"PRAG", {"c1", "c2"}, {}, 0, false, {}});        // set 5
     db.sets.push_back({"REST", {"c2", "c3"}, {}, 0, false, {}});        // set 6

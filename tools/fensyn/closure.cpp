@@ -1016,7 +1016,10 @@ std::vector<Exogenous> nest_region_output(const Simulation& s, const Database& d
 // the supply is held (held_output()) the repair held that quantity in every region outside the nest
 // regions (nest_region_output(), `taxed`; in those it held c1's or, from twelve regions on, the freed
 // output, as the values took them, and c1's held there too was 5 times worse at twelve regions: left
-// to the repair). Exogenous there, as a modeller holds a purchase.
+// to the repair). Exogenous there, as a modeller holds a purchase. So are the purchases of the
+// commodities outside every group past as many as the group rows outnumber the groups' commodities
+// and past the next (the budget's), in every region: there price and quantity are both free, and the
+// repair held both (ppa of c6 and on, qpa of c7 and on); it still holds the prices.
 // Nothing where every commodity lies in some group (three commodities: the repair held no purchase,
 // and held by the rule 100 times worse), on the make matrix's supply (the repair took another price
 // in its place, 2.9 percent worse at six regions), or where an element is not known.
@@ -1031,10 +1034,12 @@ std::vector<Exogenous> households_group_quantities(const Simulation& s, const Da
   const std::vector<std::string>* regions = elements_of(s, db, qpa->sets[1]);
   if (comms == nullptr || regions == nullptr || comms->empty() || regions->empty()) return {};
   std::vector<char> alone(comms->size(), 0), grouped(comms->size(), 0);
+  std::size_t rows = 0;  // the group rows of a region
   for (const EquationData& e : s.equations) {
     if (e.sets.size() != 1 || rowless(s, db, e)) continue;
     const std::vector<std::string>* at = elements_of(s, db, e.sets[0]);
     if (at == nullptr || *at != *regions) continue;
+    bool group = false;
     for (const BlockData& b : e.blocks) {
       if ((b.variable != ppa->number && b.variable != qpa->number) || b.generic) continue;
       for (const std::int32_t c : b.reads) {
@@ -1043,13 +1048,27 @@ std::vector<Exogenous> households_group_quantities(const Simulation& s, const Da
         if (sub == nullptr || sub->empty() || sub->size() >= comms->size()) continue;
         for (const std::string& x : *sub)
           if (const auto it = std::find(comms->begin(), comms->end(), x); it != comms->end()) {
+            group = true;
             grouped[static_cast<std::size_t>(it - comms->begin())] = 1;
             if (sub->size() == 1) alone[static_cast<std::size_t>(it - comms->begin())] = 1;
           }
       }
     }
+    if (group) ++rows;
   }
   if (std::find(grouped.begin(), grouped.end(), 0) == grouped.end()) return {};
+  // The commodities outside every group past as many as the group rows outnumber the groups'
+  // commodities (those rows pin as many others through the purchases they share) and past the next,
+  // whose quantity the region's budget takes: price and quantity free, the repair held both.
+  std::vector<char> past(comms->size(), 0);
+  {
+    std::size_t skip = rows - std::min(rows, static_cast<std::size_t>(std::count(grouped.begin(), grouped.end(), 1))) + 1;
+    for (std::size_t c = 0; c < comms->size(); ++c)
+      if (grouped[c] == 0) {
+        if (skip > 0) --skip;
+        else past[c] = 1;
+      }
+  }
   std::vector<char> held_tax(comms->size() * regions->size(), 0);
   for (const Exogenous& t : taxed) {
     const ClosureVariable& v = vars.at(static_cast<std::size_t>(t.variable - 1));
@@ -1057,15 +1076,15 @@ std::vector<Exogenous> households_group_quantities(const Simulation& s, const Da
         *elements_of(s, db, v.sets[0]) != *comms || *elements_of(s, db, v.sets[1]) != *regions)
       continue;
     for (const std::int32_t j : t.components)
-        if (j >= 1 && static_cast<std::size_t>(j) <= held_tax.size()) held_tax[static_cast<std::size_t>(j - 1)] = 1;
+      if (j >= 1 && static_cast<std::size_t>(j) <= held_tax.size()) held_tax[static_cast<std::size_t>(j - 1)] = 1;
   }
   Exogenous x{qpa->number, {}};
   const std::size_t nc = comms->size();
   for (std::size_t r = 0; r < regions->size(); ++r) {
     const bool nest = std::any_of(held_tax.begin() + static_cast<std::ptrdiff_t>(nc * r),
                                   held_tax.begin() + static_cast<std::ptrdiff_t>(nc * (r + 1)), [](char t) { return t != 0; });
-    for (std::size_t c = 0; c < nc && !nest; ++c)
-      if (alone[c] != 0) x.components.push_back(static_cast<std::int32_t>(1 + c + nc * r));
+    for (std::size_t c = 0; c < nc; ++c)
+      if ((alone[c] != 0 && !nest) || past[c] != 0) x.components.push_back(static_cast<std::int32_t>(1 + c + nc * r));
   }
   if (x.components.empty()) return {};
   return {x};

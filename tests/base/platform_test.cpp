@@ -1,6 +1,7 @@
 // Platform services: files, program path, caption, environment, clocks, sleep and processes.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -178,6 +179,46 @@ TEST(Platform, AChildIsNotedBeforeASignalArrives) {
   EXPECT_EQ(blocked_signals(dir.file("status.txt")), mask);
 }
 
+// Runs the check in a child process, whose heap it may change: "exit N", N its first failed step, or
+// how the child could not run or end.
+std::string in_child(int (*check)()) {
+  const pid_t pid = ::fork();
+  if (pid < 0) return std::string("fork: ") + std::strerror(errno);
+  if (pid == 0) ::_exit(check());
+  int status = 0;
+  while (::waitpid(pid, &status, 0) != pid)
+    if (errno != EINTR) return std::string("waitpid: ") + std::strerror(errno);
+  if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
+  return "exit " + std::to_string(WEXITSTATUS(status));
+}
+
+// The standard streams a program starts without (closed by whoever started it): a bit per stream.
+int closed_streams = 0;
+
+// In the child: the streams of closed_streams closed, then kept; each must be open again, reading
+// only (a write to standard output or error fails with EBADF, so that it is reported), and the next
+// file opened must take a descriptor above them (else screen output goes into that file).
+int closed_streams_are_kept() {
+  for (int fd = 0; fd <= 2; ++fd)
+    if ((closed_streams & (1 << fd)) != 0) ::close(fd);
+  platform::keep_standard_streams();
+  const int file = ::open("/dev/null", O_WRONLY);
+  if (file >= 0 && file <= 2) return 1;
+  for (int fd = 0; fd <= 2; ++fd) {
+    if ((closed_streams & (1 << fd)) == 0) continue;
+    if (::fcntl(fd, F_GETFD) == -1) return 2;
+    if (fd > 0 && (::write(fd, "x", 1) != -1 || errno != EBADF)) return 3;
+  }
+  return 0;
+}
+
+TEST(Platform, AClosedStandardStreamIsNeverTheDescriptorOfAFile) {
+  for (const int closed : {0b010, 0b011, 0b110, 0b111, 0b100, 0b001, 0b000}) {
+    closed_streams = closed;
+    EXPECT_EQ(in_child(&closed_streams_are_kept), "exit 0") << "closed streams (bits) " << closed;
+  }
+}
+
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
 // The system's flags of the mapping that holds p ("hg": marked for large pages); empty when none holds it.
 std::string mapping_flags(const void* p) {
@@ -192,19 +233,6 @@ std::string mapping_flags(const void* p) {
     else if (inside && line.rfind("VmFlags:", 0) == 0) return line.substr(8) + " ";
   }
   return "";
-}
-
-// Runs the check in a child process, whose heap it may change: "exit N", N its first failed step, or
-// how the child could not run or end.
-std::string in_child(int (*check)()) {
-  const pid_t pid = ::fork();
-  if (pid < 0) return std::string("fork: ") + std::strerror(errno);
-  if (pid == 0) ::_exit(check());
-  int status = 0;
-  while (::waitpid(pid, &status, 0) != pid)
-    if (errno != EINTR) return std::string("waitpid: ") + std::strerror(errno);
-  if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
-  return "exit " + std::to_string(WEXITSTATUS(status));
 }
 
 TEST(Platform, HeapOnLargePagesMarksTheRoomAndKeepsIt) {

@@ -77,6 +77,29 @@ TEST(FensynMatchedClosure, RowsTakeSureEntriesFirstAndFreeTheLowestTierTheyReach
     EXPECT_EQ(fensyn::matched_closure(foreseen(c.rows, c.cols, c.entries), c.tier, c.start), c.want) << c.what;
 }
 
+// Of two held scalar slacks on the same rows only the first is freed: their entries may be
+// proportional (E_tot's v318 and v319), so rows 2 and 3 cannot take both and row 3 is left. The
+// columns of one variable over sets may share rows and are freed as before, and so is a scalar on
+// rows of its own. Each case's variables: the columns from first_column on.
+TEST(FensynMatchedClosure, OnlyOneOfTwoScalarsOnTheSameRowsIsFreed) {
+  struct Case {
+    const char* what;
+    std::vector<std::int32_t> first_column;
+    std::vector<Entry> entries;
+    std::vector<bool> want;
+  };
+  const Case cases[] = {
+      {"two scalars on the same rows", {1, 2, 3, 4}, {{1, 1, 0}, {2, 2, 0}, {3, 2, 0}, {2, 3, 0}, {3, 3, 0}}, {false, false, true}},
+      {"one variable's two columns", {1, 2, 4}, {{1, 1, 0}, {2, 2, 0}, {3, 2, 0}, {2, 3, 0}, {3, 3, 0}}, {false, false, false}},
+      {"a scalar on rows of its own", {1, 2, 3, 4}, {{1, 1, 0}, {2, 2, 0}, {3, 2, 0}, {3, 3, 0}}, {false, false, false}},
+  };
+  for (const Case& c : cases) {
+    fensyn::ForeseenPattern f = foreseen(3, 3, c.entries);
+    f.first_column = c.first_column;
+    EXPECT_EQ(fensyn::matched_closure(f, {0, 2, 2}, {false, true, true}), c.want) << c.what;
+  }
+}
+
 // The columns surplus on their rows (one variable of one component per column here): a group of
 // columns with no entry outside some rows outnumbers them, and the densest go, the higher number
 // first at equal entries; exogenous columns and columns with no entry are not counted.

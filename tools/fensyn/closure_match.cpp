@@ -599,8 +599,22 @@ struct Growing {
 
 }  // namespace
 
-std::vector<bool> matched_closure(const ForeseenPattern& f, const std::vector<int>& tier, const std::vector<bool>& start) {
+std::vector<bool> matched_closure(const ForeseenPattern& f, const std::vector<int>& given_tier, const std::vector<bool>& start) {
   const std::int32_t ncol = f.all.columns();
+  // Of the held scalars of the later tiers (those a modeller gives up first) that stand on the same
+  // rows only the first is offered: where their entries are proportional, as E_tot's invented
+  // scalars v318 and v319 are (1.1 and 1.2 on each of its rows), two of them freed together are
+  // dependent, which no pattern shows. (Not the columns of a variable over sets: aomac's on the
+  // abatement rows share rows and take two of them at scale 2.)
+  std::vector<int> tier = given_tier;
+  std::map<std::vector<std::int32_t>, std::int32_t> first_on;
+  for (std::size_t v = 0; v + 1 < f.first_column.size(); ++v) {
+    const std::int32_t j = f.first_column[v] - 1;
+    const std::size_t at = static_cast<std::size_t>(j);
+    if (f.first_column[v + 1] != j + 2 || j < 0 || j >= ncol || !start[at] || tier[at] < 2) continue;
+    const std::vector<std::int32_t> rows(f.all.rowind.begin() + (f.all.colptr[at] - 1), f.all.rowind.begin() + (f.all.colptr[at + 1] - 1));
+    if (!rows.empty() && !first_on.emplace(rows, j).second) tier[at] = 0;
+  }
   int last = 0;
   for (int t : tier) last = std::max(last, t);
   // The closure's endogenous columns by their own equations' likely entries, then by their sure

@@ -1214,10 +1214,11 @@ struct RoleClosure {
   }
 };
 
-RoleClosure role_closure_of(bool standard_emissions, bool make_supply = false) {
+RoleClosure role_closure_of(bool standard_emissions, bool make_supply = false, std::int32_t regions = 0) {
   fensyn::Sizes sizes;
   sizes.standard_emissions = standard_emissions;
   sizes.make_supply = make_supply;
+  sizes.regions = regions;
   RoleClosure r{fensyn::invent(placed(), fensyn::read_store(store()), sizes), {}};
   r.db.simulation = fensyn::simulation(placed(), r.db, store());
   r.db.simulation.standard_emissions = standard_emissions;
@@ -1303,6 +1304,35 @@ TEST(FensynClosure, TheRoutesTotalIsItsRowsOwn) {
   for (const bool make : {false, true}) {
     const RoleClosure r = role_closure_of(false, make);
     EXPECT_EQ(r.exogenous("v392"), nullptr) << (make ? "make-supply" : "default");
+  }
+}
+
+// E_arpd's invented term v393 (commodity, source, destination): the database's routes repeat their
+// margin shares every three sources, so that E_qnp's totals held at a repeating source ask for nothing
+// new; as many terms of each destination are free, at c1 from the first sources, the rest held. With
+// three regions nothing repeats and on --make-supply E_qnp's totals are the count's: v393 held whole.
+TEST(FensynClosure, TheRouteTermIsFreeAtTheFirstCommodityFromAsManySourcesAsRepeat) {
+  struct Case {
+    std::int32_t regions;
+    bool make;
+    std::int32_t free_sources;  // a destination's free terms at c1; -1: held whole
+  };
+  for (const Case& c : {Case{3, false, -1}, Case{4, false, 1}, Case{6, false, 3}, Case{6, true, -1}}) {
+    SCOPED_TRACE(testing::Message() << c.regions << " regions" << (c.make ? ", make-supply" : ""));
+    const RoleClosure r = role_closure_of(false, c.make, c.regions);
+    const fensyn::Exogenous* x = r.exogenous("v393");
+    ASSERT_NE(x, nullptr);
+    if (c.free_sources < 0) {
+      EXPECT_TRUE(x->components.empty());
+      continue;
+    }
+    const std::int32_t nc = static_cast<std::int32_t>(r.db.set(2).elements.size()), n = c.regions;
+    std::vector<std::int32_t> want;  // commodity fastest, then source, then destination
+    for (std::int32_t d = 0; d < n; ++d)
+      for (std::int32_t s = 0; s < n; ++s)
+        for (std::int32_t k = 0; k < nc; ++k)
+          if (k != 0 || s >= c.free_sources) want.push_back(1 + k + nc * (s + n * d));
+    EXPECT_EQ(x->components, want);
   }
 }
 

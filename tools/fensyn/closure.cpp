@@ -890,6 +890,69 @@ std::vector<Exogenous> route_margin_levels(const Simulation& s, const Database& 
   return out;
 }
 
+// E_arpd's invented term (v393(c,s,d), beside the route's shift arpd, which E_qrpm, E_qrpd and the
+// route prices hold, and v398(s,d); in no other row) where E_qnp's totals are held at every source but
+// one (route_margin_levels()). With the term held the route quantities differ by source only through
+// the routes' margin shares (VTMFSD), so that the held total of a source whose shares into the
+// destination repeat an earlier source's asks for nothing the earlier rows do not: as many route terms
+// of each destination are free, at the first commodity from the first sources (the repair freed those
+// of the count's whole term at every scale from 2: 3 / 6 / 9 / 12 a destination). Held at every other
+// element. Nothing where an element is not known or no source repeats.
+std::vector<Exogenous> repeated_route_terms(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
+                                            const std::vector<Role>& role) {
+  const EquationData* own = nullptr;
+  for (const EquationData& e : s.equations)
+    if (e.name == "E_arpd" && !rowless(s, db, e)) own = &e;
+  if (own == nullptr || own->sets.size() != 3) return {};
+  const ClosureVariable* term = nullptr;
+  for (const BlockData& b : own->blocks) {
+    const ClosureVariable& v = vars.at(static_cast<std::size_t>(b.variable - 1));
+    if (b.generic && !b.own && invented(v.name) && v.sets == own->sets && in_order(b) && v.held &&
+        role[static_cast<std::size_t>(v.number)] == Role::endogenous && held_only_by(s, *own, v.number))
+      term = &v;
+  }
+  if (term == nullptr) return {};
+  constexpr std::int32_t kVtmfsd = 156, kReg = 1, kComm = 2, kMarg = 3;  // VTMFSD(m, c, s, d)
+  const std::int64_t nc = run_size(s, db, term->sets[0]), ns = run_size(s, db, term->sets[1]), nd = run_size(s, db, term->sets[2]);
+  const std::int64_t nm = db.size(kMarg), ncomm = db.size(kComm);
+  const CoefData& t = db.coef(kVtmfsd);
+  if (nc <= 0 || ns <= 1 || nd <= 0 || nm <= 0 || nc != ncomm || ns != db.size(kReg) || nd != ns ||
+      variable_columns(s, db, {term->number}) != nc * ns * nd || t.reals.size() != static_cast<std::size_t>(nm * nc * ns * nd))
+    return {};
+  // A source's shares into a destination: its margin uses over margin and commodity, by their sum.
+  auto shares = [&](std::int64_t src, std::int64_t d) {
+    std::vector<double> x(static_cast<std::size_t>(nm * nc));
+    double sum = 0.0;
+    for (std::size_t k = 0; k < x.size(); ++k) sum += x[k] = t.reals[k + x.size() * static_cast<std::size_t>(src + ns * d)];
+    for (double& v : x) v = sum != 0.0 ? v / sum : 0.0;
+    return x;
+  };
+  auto same = [](const std::vector<double>& a, const std::vector<double>& b) {
+    for (std::size_t k = 0; k < a.size(); ++k)
+      if (std::fabs(a[k] - b[k]) > 1e-6 * std::max(1.0, std::fabs(a[k]))) return false;
+    return true;
+  };
+  Exogenous x{term->number, {}};
+  bool any = false;
+  for (std::int64_t d = 0; d < nd; ++d) {
+    std::int64_t repeats = 0;
+    for (std::int64_t src = 1; src < ns; ++src) {
+      const std::vector<double> mine = shares(src, d);
+      for (std::int64_t e = 0; e < src; ++e)
+        if (same(mine, shares(e, d))) {
+          ++repeats;
+          break;
+        }
+    }
+    any = any || repeats > 0;
+    for (std::int64_t src = 0; src < ns; ++src)
+      for (std::int64_t c = 0; c < nc; ++c)
+        if (c != 0 || src >= repeats) x.components.push_back(static_cast<std::int32_t>(1 + c + nc * (src + ns * d)));
+  }
+  if (!any) return {};
+  return {x};
+}
+
 // One source of each import (qxs(c,s,d): commodity, source, destination over the regions) held
 // exogenous, the region before the destination (the last region's before the first): the sources'
 // shares leave one flow of each market to the rest, and where no source is held the government's
@@ -1500,8 +1563,10 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
     for (Exogenous& x : unread_shift_parts(s, db, vars, role)) part.push_back(std::move(x));
     if (!s.matched_closure) {
       std::vector<Exogenous> output = held_output(s, db, vars, role);
-      if (!output.empty())
+      if (!output.empty()) {
         for (Exogenous& x : route_margin_levels(s, db, vars, role)) part.push_back(std::move(x));
+        for (Exogenous& x : repeated_route_terms(s, db, vars, role)) part.push_back(std::move(x));
+      }
       std::vector<Exogenous> nest = nest_region_output(s, db, vars, role, output);
       if (!output.empty())
         for (Exogenous& x : households_group_quantities(s, db, vars, role, nest)) part.push_back(std::move(x));

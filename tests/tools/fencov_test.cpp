@@ -261,6 +261,15 @@ TEST_F(FencovReady, RefusesTheEquationsFileOfAnotherScale) {
   EXPECT_NE(out.str().find("unreached:"), std::string::npos);
 }
 
+// A report that cannot be written (standard output on a full device) is a failure, not a success.
+TEST_F(FencovReady, AReportThatCannotBeWrittenIsAFailure) {
+  const std::string one = fensyn_fixtures::ready_database();
+  fensyn_fixtures::RefusingStream out;
+  std::ostringstream err;
+  EXPECT_EQ(fencov::run({"--equations", one + "/syn.eq4", one + "/ready"}, out, err), 1);
+  EXPECT_EQ(err.str(), "E-Unable to write fencov's report to standard output\n");
+}
+
 TEST_F(FencovReady, NothingUnreachedBeyondTheKnownList) {
   const fencov::Report r = report();
   std::string fresh, gone;

@@ -25,6 +25,17 @@
 
 namespace fensyn_fixtures {
 
+// An output stream every write to which fails, as standard output on a full device does.
+class RefusingStream : public std::ostream {
+ public:
+  RefusingStream() : std::ostream(&refusing_) {}
+
+ private:
+  struct Refusing : std::streambuf {
+    int overflow(int) override { return traits_type::eof(); }
+  } refusing_;
+};
+
 // How many statements of each kind the table has from first to last.
 inline std::map<std::string, int> kinds_between(const fensyn::Program& p, std::int32_t first, std::int32_t last) {
   std::map<std::string, int> kinds;

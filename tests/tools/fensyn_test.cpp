@@ -605,10 +605,7 @@ TEST(FensynProgram, ALaterRunRemovesTheFolderOfAKilledOne) {
 // A report that cannot be written (standard output on a full device) makes a run that wrote its files
 // end with status 1 and a line on standard error, not as a success; the files are written.
 TEST(FensynProgram, AReportThatCannotBeWrittenIsAFailure) {
-  struct Refusing : std::streambuf {
-    int overflow(int) override { return traits_type::eof(); }
-  } refusing;
-  std::ostream out(&refusing);
+  fensyn_fixtures::RefusingStream out;
   std::ostringstream err;
   const ScratchDir scratch;
   const std::string d = scratch.file("db");

@@ -312,6 +312,24 @@ TEST_F(LhscondProgram, PrintsTheFiguresOfAMatrixMarketFile) {
   EXPECT_EQ(err.str(), "");
 }
 
+// A report that cannot be written (standard output on a full device) is a failure after the work, not a
+// success, whichever form the report takes.
+TEST_F(LhscondProgram, AReportThatCannotBeWrittenIsAFailure) {
+  make_file(dir.file("a.mtx"), "%%MatrixMarket matrix coordinate real general\n2 2 2\n1 1 1\n2 2 1\n");
+  for (const std::vector<std::string>& args : {std::vector<std::string>{dir.file("a.mtx")},
+                                               {"--vectors", "1", "--worst", "1", dir.file("a.mtx")}}) {
+    fensyn_fixtures::RefusingStream refusing;
+    std::ostringstream e;
+    EXPECT_EQ(lhscond::run(args, refusing, e), 1) << args.size();
+    EXPECT_EQ(e.str(), "E-Unable to write lhscond's report to standard output\n");
+  }
+  // A refusal says only its own fault.
+  fensyn_fixtures::RefusingStream refusing;
+  std::ostringstream e;
+  EXPECT_EQ(lhscond::run({dir.file("none.mtx")}, refusing, e), 1);
+  EXPECT_EQ(e.str(), "E-Unable to open \"" + dir.file("none.mtx") + "\"\n");
+}
+
 // Repeated positions are added up and named: the program's LU stops at them, so the figures of such
 // a file are not the run's.
 TEST_F(LhscondProgram, NamesRepeatedEntries) {

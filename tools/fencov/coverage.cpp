@@ -258,13 +258,15 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     return 1;
   }
   if (eqfile.empty()) eqfile = dir + "/syn.eq4";
-  try {
-    print(coverage(eqfile, dir + "/fenmor", dir), out);
-    return 0;
-  } catch (const std::exception& e) {
-    err << e.what() << "\n";
-    return 1;
-  }
+  return fensyn::run_reporting("fencov", out, err, [&] {
+    try {
+      print(coverage(eqfile, dir + "/fenmor", dir), out);
+      return 0;
+    } catch (const std::exception& e) {
+      err << e.what() << "\n";
+      return 1;
+    }
+  });
 }
 
 }  // namespace fencov

@@ -474,4 +474,10 @@ void vary(Database& db);
 // or fensyn --repair-closure EQFILE CMF. Returns the exit status (0, or 1 after an "E-" line).
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
+// Runs a tool's work, whose report goes to out, and returns its status (fensyn, lhscond, fencov). A write
+// past a file-size limit or into a pipe whose reader has gone fails instead of ending the process; a
+// report that could not be written (a full device, a closed stream or pipe) makes a success status 1,
+// after the work is done, with "E-Unable to write TOOL's report to standard output" on err.
+int run_reporting(const std::string& tool, std::ostream& out, std::ostream& err, const std::function<int()>& work);
+
 }  // namespace fensyn

@@ -710,25 +710,30 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
 
 }  // namespace
 
-int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int run_reporting(const std::string& tool, std::ostream& out, std::ostream& err, const std::function<int()>& work) {
   // A file-size limit makes the write that passes it fail, reported with the file's name, instead of
   // ending the process without a word and a file cut short.
   std::signal(SIGXFSZ, SIG_IGN);
-  // Likewise a report piped into a program that has ended (head) is a failed write, not the end of fensyn.
+  // Likewise a report piped into a program that has ended (head) is a failed write, not the end of the tool.
   std::signal(SIGPIPE, SIG_IGN);
-  int status = 1;
-  try {
-    status = run_options(args, out, err);
-  } catch (const std::bad_alloc&) {
-    // Large scales need memory that grows faster than the rows: say so rather than abort.
-    err << "E-Out of memory: fensyn needs more memory than the system gives it (a smaller --scale needs less)\n";
-  }
-  // A report that could not be written (a full device, a closed stream or pipe) is not a success.
+  int status = work();
   if (!out.flush()) {
-    err << "E-Unable to write fensyn's report to standard output\n";
+    err << "E-Unable to write " << tool << "'s report to standard output\n";
     if (status == 0) status = 1;
   }
   return status;
+}
+
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  return run_reporting("fensyn", out, err, [&] {
+    try {
+      return run_options(args, out, err);
+    } catch (const std::bad_alloc&) {
+      // Large scales need memory that grows faster than the rows: say so rather than abort.
+      err << "E-Out of memory: fensyn needs more memory than the system gives it (a smaller --scale needs less)\n";
+      return 1;
+    }
+  });
 }
 
 }  // namespace fensyn

@@ -127,7 +127,9 @@ void run_compare(const std::vector<std::string>& args, std::ostream& out) {
 
 }  // namespace
 
-int run(const std::vector<std::string>& given, std::ostream& out, std::ostream& err) {
+namespace {
+
+int run_work(const std::vector<std::string>& given, std::ostream& out, std::ostream& err) {
   try {
     if (!given.empty() && given[0] == "--compare") {
       run_compare(given, out);
@@ -230,6 +232,12 @@ int run(const std::vector<std::string>& given, std::ostream& out, std::ostream& 
     err << "E-Not enough memory for the factors of the left-hand side\n";
     return 1;
   }
+}
+
+}  // namespace
+
+int run(const std::vector<std::string>& given, std::ostream& out, std::ostream& err) {
+  return fensyn::run_reporting("lhscond", out, err, [&] { return run_work(given, out, err); });
 }
 
 }  // namespace lhscond

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/output/file_counts.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
 #include "har/block_failure.hpp"
@@ -423,7 +424,8 @@ void parse_next_header(std::int32_t unitnr, header_index_ptr& hindex, bool& at_e
                          type.substr(1, 1), " Headers.");
     fail("parse_main_header", "This program is too old to deal with files header Type " + type, termination::user_err_id);
   } else {
-    fail("parse_main_header", "Unknown Header Type " + type, termination::user_err_id);
+    // The type comes from a damaged file: bytes that are no text are shown by their codes.
+    fail("parse_main_header", "Unknown Header Type " + file_counts::shown(type), termination::user_err_id);
   }
   skip_to_next_header(s, *hindex, at_end);
 }

@@ -183,6 +183,8 @@ TEST_F(HarFiles, DamagedFilesTable) {
       {"dimension count and length", dim_count, 1, "E-Record length does not match its counts"},
       {"newer version", with_second("V5", "FULL", {}), 1, "This program is too old to deal with files header Type V5"},
       {"unknown type", with_second("AB", "FULL", {}), 1, "Unknown Header Type AB"},
+      // Bytes that are no text are shown by their codes, not written to the screen as they are.
+      {"unknown type of no text", with_second("\xff\x01", "FULL", {}), 1, "Unknown Header Type <255><1>"},
       {"earlier attempt", with_second("DE", "FULL", {}), 1, "Found previous attempted version DE"},
       {"matrix of three dimensions", with_second("2R", "FULL", {1, 2, 3}), 1, "Number of dimensions on Header /= 2"},
       {"matrix stored sparse", with_second("2I", "SPSE", {1, 2}), 1, "Storage Type /= FULL"},

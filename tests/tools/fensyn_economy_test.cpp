@@ -16,6 +16,9 @@
 #include <utility>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "tests/tools/fensyn_fixtures.hpp"
 #include "tools/fensyn/fensyn.hpp"
 #include "tools/fensyn/homogeneity_types.hpp"
@@ -941,6 +944,31 @@ TEST_F(FensynConditionReady, ACrlfCommandFileIsRepairedAsItsLfTwin) {
   const std::string repaired = file_bytes(crlf + "/syn.cmf");
   EXPECT_EQ(repaired.find('\r'), std::string::npos);
   EXPECT_EQ(repaired, file_bytes(lf + "/syn.cmf"));
+}
+
+// The file a killed repair left beside the Command file ("syn.cmf.repair.PID.XXXXXX" of a process that
+// is gone) goes at the next repair; one of a living process, one of the name without a process id, and
+// the repair's own file stay or go as they should, the repaired file taking its name.
+TEST_F(FensynConditionReady, ARepairRemovesTheFileOfAKilledOne) {
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const std::string d = dir.file("left");
+  fensyn_fixtures::copy_ready(shared, d);
+  const std::string dead = d + "/syn.cmf.repair." + std::to_string(gone) + ".a1B2c3";
+  const std::string living = d + "/syn.cmf.repair." + std::to_string(::getppid()) + ".a1B2c3";
+  const std::string unnamed = d + "/syn.cmf.repair.a1B2c3";
+  for (const std::string& f : {dead, living, unnamed}) make_file(f, "cut short");
+  std::ostringstream out, err;
+  fensyn::repair_command_file(shared + "/syn.eq4", d + "/syn.cmf", out, err);
+  EXPECT_EQ(err.str().find("E-Unable"), std::string::npos) << err.str();
+  EXPECT_FALSE(std::filesystem::exists(dead));
+  EXPECT_TRUE(std::filesystem::exists(living));
+  EXPECT_TRUE(std::filesystem::exists(unnamed));
+  std::size_t files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(d)) files += e.path().filename().string().starts_with("syn.cmf.repair.");
+  EXPECT_EQ(files, 2u);
 }
 
 // The Command file is read by statements, as the program reads it: up to the ";" across lines,

@@ -457,6 +457,9 @@ void name_files(const std::filesystem::path& staging, const std::filesystem::pat
                 const Rename& rename = [](const std::filesystem::path& from, const std::filesystem::path& to,
                                           std::error_code& ec) { std::filesystem::rename(from, to, ec); });
 
+// True when pid (digits) names no process: what such a process left behind may go.
+bool process_gone(std::string_view pid);
+
 // Puts the program into dir as "fenmor" (a hard link, or a copy where none can be made).
 void place_program(const std::string& program, const std::string& dir);
 

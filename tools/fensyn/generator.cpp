@@ -400,16 +400,18 @@ void remove_dead_stagings(const std::string& dir) {
   for (fs::directory_iterator e(dir, ec), end; !ec && e != end; e.increment(ec)) {
     const std::string name = e->path().filename().string();
     if (!name.starts_with(".fensyn.") || !name.ends_with(".tmp")) continue;
-    const std::string pid = name.substr(8, name.size() - 12);
-    if (pid.empty() || pid.size() > 9 || pid.find_first_not_of("0123456789") != std::string::npos) continue;
     std::error_code k;
-    if (!e->is_directory(k) || e->is_symlink(k)) continue;
-    if (::kill(static_cast<pid_t>(std::stol(pid)), 0) == 0 || errno != ESRCH) continue;
+    if (!process_gone(name.substr(8, name.size() - 12)) || !e->is_directory(k) || e->is_symlink(k)) continue;
     fs::remove_all(e->path(), k);
   }
 }
 
 }  // namespace
+
+bool process_gone(std::string_view pid) {
+  if (pid.empty() || pid.size() > 9 || pid.find_first_not_of("0123456789") != std::string_view::npos) return false;
+  return ::kill(static_cast<pid_t>(std::stol(std::string(pid))), 0) != 0 && errno == ESRCH;
+}
 
 bool write_and_close(int fd, std::string_view text) {
   bool ok = true;

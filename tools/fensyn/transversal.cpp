@@ -1174,7 +1174,20 @@ int repair_command_file(const std::string& eqfile, const std::string& cmf, std::
     const std::filesystem::path target =
         std::filesystem::is_symlink(cmf, ec) ? std::filesystem::canonical(cmf, ec) : std::filesystem::path(cmf);
     // A name of its own, made afresh: a file or link already there under a fixed name was written through.
-    std::string temp = target.string() + ".repair.XXXXXX";
+    // The process id in it tells the file of a repair that was killed, which goes here.
+    const std::string leftover = target.filename().string() + ".repair.";
+    for (std::filesystem::directory_iterator e(target.parent_path().empty() ? "." : target.parent_path(), ec), end;
+         !ec && e != end; e.increment(ec)) {
+      const std::string name = e->path().filename().string();
+      const std::size_t dot = name.find('.', leftover.size());
+      std::error_code k;
+      if (name.starts_with(leftover) && dot != std::string::npos && name.size() == dot + 7 &&
+          process_gone(std::string_view(name).substr(leftover.size(), dot - leftover.size())) &&
+          e->is_regular_file(k) && !e->is_symlink(k))
+        std::filesystem::remove(e->path(), k);
+    }
+    ec.clear();
+    std::string temp = target.string() + ".repair." + std::to_string(static_cast<long>(::getpid())) + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     bool ok = fd >= 0;
     if (ok) {

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -600,6 +602,28 @@ TEST(FensynProgram, ALaterRunRemovesTheFolderOfAKilledOne) {
   EXPECT_FALSE(fs::exists(dead));
   EXPECT_TRUE(fs::exists(living + "/fenmor.axs"));
   EXPECT_TRUE(fs::exists(other + "/fenmor.axs"));
+}
+
+// A second fensyn into a folder another fensyn is writing (its mark locked) is refused before it writes
+// anything; once the lock is let go the folder is written again.
+TEST(FensynProgram, ASecondRunIntoAFolderBeingWrittenIsRefused) {
+  const ScratchDir scratch;
+  const std::string d = scratch.file("db");
+  std::ostringstream out, err;
+  ASSERT_EQ(fensyn::run({"--scale", "1", d}, out, err), 0) << err.str();
+  const std::string base = file_bytes(d + "/base.har");
+  const int fd = ::open((d + "/.fensyn").c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  err.str("");
+  EXPECT_EQ(fensyn::run({"--scale", "2", d}, out, err), 1);
+  EXPECT_EQ(err.str(), "E-Another fensyn is writing into \"" + d + "\": nothing written; wait for it to end or name another folder\n");
+  EXPECT_EQ(file_bytes(d + "/base.har"), base);
+  ::close(fd);
+  err.str("");
+  EXPECT_EQ(fensyn::run({"--scale", "2", d}, out, err), 0) << err.str();
+  EXPECT_NE(file_bytes(d + "/base.har"), base);
+  EXPECT_EQ(file_bytes(d + "/.fensyn"), "written by fensyn\n");
 }
 
 // A report that cannot be written (standard output on a full device) makes a run that wrote its files

@@ -11,6 +11,8 @@
 #include <new>
 #include <ostream>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "base/core/console.hpp"
@@ -598,7 +600,22 @@ int write_database(const Program& p, const Database& db, const std::string& dir,
     if (!program.empty() && !std::filesystem::is_regular_file(program, ec))
       throw Error("E-No program file \"" + program + "\" to place in \"" + dir + "\" (--program)");
     std::filesystem::create_directories(dir, ec);
-    std::ofstream((std::filesystem::path(dir) / folder_mark).string()) << "written by fensyn\n";
+    // The mark is locked while this run writes the folder: a second fensyn into it meanwhile is refused
+    // before it writes anything, so that the two runs' renames never leave a database of both.
+    const std::string mark = (std::filesystem::path(dir) / folder_mark).string();
+    struct Closed {
+      int fd;
+      ~Closed() {
+        if (fd >= 0) ::close(fd);
+      }
+    } held{::open(mark.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)};
+    if (held.fd >= 0) {
+      if (::flock(held.fd, LOCK_EX | LOCK_NB) != 0)
+        throw Error("E-Another fensyn is writing into \"" + dir + "\": nothing written; wait for it to end or name another folder");
+      static constexpr std::string_view text = "written by fensyn\n";
+      struct stat st {};
+      if (::fstat(held.fd, &st) == 0 && st.st_size == 0) static_cast<void>(::pwrite(held.fd, text.data(), text.size(), 0));
+    }
     generate(p, db, dir);
     if (!program.empty()) place_program(program, dir);
     out << "Wrote " << p.rows.size() << " statements, " << db.sets.size() << " sets, " << db.subsets.size()

@@ -471,6 +471,12 @@ fensyn::Simulation simulation_of(const std::vector<std::pair<std::string, std::v
   return s;
 }
 
+// The components a closure holds of variable v (none where it holds nothing of it).
+std::vector<std::int32_t> held_of(const std::vector<fensyn::Exogenous>& got, std::int32_t v) {
+  const auto x = std::find_if(got.begin(), got.end(), [v](const fensyn::Exogenous& e) { return e.variable == v; });
+  return x == got.end() ? std::vector<std::int32_t>{} : x->components;
+}
+
 TEST(FensynClosure, TheRoleClosureIsMadeSquareByCount) {
   const fensyn::Database db = small_sets();
   using Vars = std::vector<std::pair<std::string, std::vector<std::int32_t>>>;
@@ -681,8 +687,7 @@ TEST(FensynClosure, ATaxPartIsExogenousWhereItsRateEntersNoOtherRow) {
     if (x != got.end()) {
       EXPECT_EQ(x->components, c.v290) << c.what;
     }
-    const auto r = std::find_if(got.begin(), got.end(), [](const fensyn::Exogenous& e) { return e.variable == 1; });
-    EXPECT_EQ(r == got.end() ? std::vector<std::int32_t>{} : r->components, c.tfe) << c.what;
+    EXPECT_EQ(held_of(got, 1), c.tfe) << c.what;
   }
 }
 
@@ -824,8 +829,7 @@ TEST(FensynClosure, TheLandNestsSubnestQuantityIsHeldWhereNoOtherRowReachesIt) {
       s.equations[2].blocks[1].generic = true;
     }
     const std::vector<fensyn::Exogenous> got = fensyn::role_exogenous(s, db);
-    const auto x = std::find_if(got.begin(), got.end(), [](const fensyn::Exogenous& e) { return e.variable == 1; });
-    EXPECT_EQ(x == got.end() ? std::vector<std::int32_t>{} : x->components, c.qcetland) << c.what;
+    EXPECT_EQ(held_of(got, 1), c.qcetland) << c.what;
   }
 }
 
@@ -871,8 +875,7 @@ TEST(FensynClosure, ThePurchaseAGroupRowOfOneCommodityNamesIsHeld) {
     s.equations[0].sets = {3, 1};
     for (std::size_t g = 0; g < c.groups.size(); ++g) s.equations[g + 2].blocks[1].reads = {static_cast<std::int32_t>(g) + 1};
     const std::vector<fensyn::Exogenous> got = fensyn::role_exogenous(s, db);
-    const auto x = std::find_if(got.begin(), got.end(), [](const fensyn::Exogenous& e) { return e.variable == 1; });
-    EXPECT_EQ(x == got.end() ? std::vector<std::int32_t>{} : x->components, c.qpa) << c.what;
+    EXPECT_EQ(held_of(got, 1), c.qpa) << c.what;
   }
 }
 

@@ -850,6 +850,9 @@ std::vector<Exogenous> unread_shift_parts(const Simulation& s, const Database& d
   return out;
 }
 
+// The routes' margin uses VTMFSD(m, c, s, d) and the sets of its margins, commodities and regions.
+constexpr std::int32_t kVtmfsd = 156, kReg = 1, kComm = 2, kMarg = 3;
+
 // E_qnp's total v395(s,m,d) (source, margin, destination: the margin's use on the routes from s,
 // weighed by their shares) where the supply is held (held_output()): free at the source whose routes
 // use the most of the margin into the destination (VTMFSD), exogenous at the others. Held whole (the
@@ -867,7 +870,6 @@ std::vector<Exogenous> route_margin_levels(const Simulation& s, const Database& 
         continue;
       const std::int64_t r = run_size(s, db, v.sets[0]), m = run_size(s, db, v.sets[1]), d = run_size(s, db, v.sets[2]);
       if (r <= 1 || m <= 0 || d <= 0 || variable_columns(s, db, {v.number}) != r * m * d) continue;
-      constexpr std::int32_t kVtmfsd = 156, kReg = 1, kComm = 2, kMarg = 3;  // VTMFSD(m, c, s, d)
       const CoefData& t = db.coef(kVtmfsd);
       const std::int64_t nc = db.size(kComm);
       if (r != db.size(kReg) || d != r || m != db.size(kMarg) || t.reals.size() != static_cast<std::size_t>(m * nc * r * r)) continue;
@@ -912,7 +914,6 @@ std::vector<Exogenous> repeated_route_terms(const Simulation& s, const Database&
       term = &v;
   }
   if (term == nullptr) return {};
-  constexpr std::int32_t kVtmfsd = 156, kReg = 1, kComm = 2, kMarg = 3;  // VTMFSD(m, c, s, d)
   const std::int64_t nc = run_size(s, db, term->sets[0]), ns = run_size(s, db, term->sets[1]), nd = run_size(s, db, term->sets[2]);
   const std::int64_t nm = db.size(kMarg), ncomm = db.size(kComm);
   const CoefData& t = db.coef(kVtmfsd);
@@ -935,11 +936,12 @@ std::vector<Exogenous> repeated_route_terms(const Simulation& s, const Database&
   Exogenous x{term->number, {}};
   bool any = false;
   for (std::int64_t d = 0; d < nd; ++d) {
+    std::vector<std::vector<double>> into(static_cast<std::size_t>(ns));
+    for (std::int64_t src = 0; src < ns; ++src) into[static_cast<std::size_t>(src)] = shares(src, d);
     std::int64_t repeats = 0;
     for (std::int64_t src = 1; src < ns; ++src) {
-      const std::vector<double> mine = shares(src, d);
       for (std::int64_t e = 0; e < src; ++e)
-        if (same(mine, shares(e, d))) {
+        if (same(into[static_cast<std::size_t>(src)], into[static_cast<std::size_t>(e)])) {
           ++repeats;
           break;
         }

@@ -387,14 +387,18 @@ class OwnLu {
                          xqmnz::eqrow.view(), xqmnz::eqcol.view(), view(keep_), cview(cntl_), cview(icntl_),
                          view(info_), rinfo, lindepj_);
   }
+  // The factorize's work arrays are held from pass to pass, as the program's driver holds its own: made (zeroed) at
+  // the first factorize, which so touches their memory first, and handed to every later one as the last one left
+  // them, so that a later pass's time holds no allocation or clearing the program's does not make.
   void factorize(std::int32_t n, const Matrix& a, std::int32_t job) {
-    std::vector<float> c = cntl_, w(n);
+    std::vector<float> c = cntl_;
     c[1] = 0.0F;  // the analysed pivots are kept
-    std::vector<std::int32_t> iw(4 * static_cast<std::size_t>(n));
+    factor_w_.resize(static_cast<std::size_t>(n));
+    factor_iw_.resize(4 * static_cast<std::size_t>(n));
     float rinfo = 0.0F;
     ErrorText errmes;
     ma48bg(n, n, static_cast<std::int32_t>(a.entries.size()), job, lu_const(xqmnz::eqcol.view()), view(keep_),
-           cview(c), cview(icntl_), view(w), view(iw), view(info_), rinfo, xqdebg::mmdebg,
+           cview(c), cview(icntl_), view(factor_w_), view(factor_iw_), view(info_), rinfo, xqdebg::mmdebg,
            lu_const(xqdebg::debg_view()), errmes);
   }
   std::vector<double> solve(std::int32_t n, const std::vector<float>& b, std::int32_t job) {
@@ -442,6 +446,8 @@ class OwnLu {
   std::vector<float> cntl_;
   std::vector<std::int32_t> icntl_, keep_, info_;
   FArray<std::int32_t, 1> lindepj_;
+  std::vector<float> factor_w_;           // the factorize's work arrays, held (see factorize)
+  std::vector<std::int32_t> factor_iw_;
 };
 
 // The own LU's store: 0 sizes it by the LU's own need (2 NE + N entries, as the program starts; when the factorize

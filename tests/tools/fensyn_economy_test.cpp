@@ -581,13 +581,14 @@ TEST(FensynConditionAtScaleTwo, TheRoleClosureFreesTheAbatementsProductivityOnTh
 // B-form nests and the households' import tax part held there (at the commodity after the margin),
 // 1.95e7 with the part held at the margin, 1.29e7 with the fuels' domestic prices offered after the
 // others of their size (the repair frees c4's and c5's in r1 in place of c1's and c2's, as at scale 2).
-// The bound lies some 10% above the estimate.
+// Those are estimates from two start columns; from sixteen the same closure gives 1.45e7 (1.51e7 in blocks
+// of sixteen), the bound some 10% above it.
 TEST(FensynConditionAtScaleFour, TheFirstStepsLeftHandSideStaysBelowTheBound) {
   const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-scale-4", {"--scale", "4"});
   ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
-  EXPECT_LT(r.scaled_condition, 1.42e7);
+  EXPECT_LT(r.scaled_condition, 1.6e7);
 }
 
 // An Equations file of another scale than the Command file's database is refused either way round,
@@ -629,13 +630,14 @@ TEST(FensynConditionAtScaleTwo, TheRepairKeepsTheLateFlowsAtATie) {
 // emissions per value: 5.2e5 with the factors 0.175 to 0.475, 2.5e5 with 0.175 to 0.225 and with
 // 0.15 to 0.2 (8.9e6 and 7.8e6 at scale 2); 2.2e5 (5.0e6) with the margin made by two activities
 // that emit nothing, so that no gas tax reaches the routes' margin prices (4.8e6 with the next one
-// making three quarters of it; exactly 2.7e5 at scale 1). The bound lies some 10% above.
+// making three quarters of it; exactly 2.72e5 at scale 1, which the estimate from two start columns put
+// at 1.56e5 and from sixteen meets). The bound lies some 10% above it.
 TEST(FensynConditionMakeSupply, TheFirstStepsLeftHandSideStaysBelowTheBound) {
   const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-make", {"--make-supply"});
   ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
-  EXPECT_LT(r.scaled_condition, 2.45e5);
+  EXPECT_LT(r.scaled_condition, 3.0e5);
 }
 
 // The region's income counts the taxes' revenue (the example's database): each E_del_indtaxr row is

@@ -230,6 +230,20 @@ TEST(LhscondEstimate, TheBlockFormFindsTheColumnOneVectorMisses) {
   }
 }
 
+// The hidden column at twice the others' size: a start column's solution takes its signs only where the
+// start's other entries nearly cancel (one start in four at order 40, one in nine at 200), else those of
+// the columns of c, whose transposed solve never sees it. Searches from the first two or three start
+// columns stopped at n c, half the largest; the first step's sixteen find it at these orders (with the
+// fixed seed; at some other orders all sixteen miss it).
+TEST(LhscondEstimate, TheBlockFormsFirstStepFindsAColumnFewStartsMiss) {
+  for (const std::int32_t n : {40, 100, 200}) {
+    const std::vector<double> b = hidden_column(n, 1.0, 2.0);
+    const double exact = dense_norm1(b, n);
+    EXPECT_DOUBLE_EQ(exact, 2.0 * n) << "n " << n;
+    for (std::int32_t t : {2, 3}) EXPECT_NEAR(estimate_of(b, n, t), exact, 1e-12 * exact) << "n " << n << " t " << t;
+  }
+}
+
 TEST(LhscondEstimate, TheBlockFormIsExactOnSmallRandomMatrices) {
   struct Case {
     std::int32_t n;
@@ -657,7 +671,9 @@ TEST_F(LhscondReady, RefusesAnEquationsFileWithADamagedCount) {
 // within 15 percent of it on the ready database (13.3 percent short, 7.20e3 against 8.30e3, with the
 // better conditioned of columns of one size kept, blocks of three exact before; 12.7 percent with the
 // final demands grown with the regions, 1.80e4 against 2.07e4; within 10 percent before); in blocks of
-// sixteen (the repair's) it meets it.
+// sixteen (the repair's) it meets it. With two or three start columns, on a database where E_afaB's and
+// E_ao's records enter nothing, both stopped at 0.43 of it (3.51e3 at E_d_EI(r1,c2,gov,r2) against 8.15e3
+// at E_pds4(c3,r2)); the first step's sixteen start columns meet it.
 TEST_F(LhscondReady, TheEstimateMeetsTheLargestColumnOfTheInverse) {
   const Matrix a = lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf");
   const lhscond::Report one = lhscond::condition_report(a, 1), two = lhscond::condition_report(a, 2),

@@ -189,11 +189,17 @@ double single_vector_estimate(std::int32_t n, const Solve& solve, const Solve& s
 // Higham and Tisseur's block form: t test columns at once (the first all 1/n, the others random
 // signs over n), each step's signs kept apart from one another and from the step before, and the
 // unit columns of the next step taken from the rows of largest transposed solution that no step
-// has tried yet; at most five steps of t solves.
+// has tried yet; at most five steps of t solves. The first step tries at least kStartColumns: from
+// one or two starts the search can climb to a column well below the largest and stop there (on the
+// synthetic database at scale 1, 0.43 of it with two or six start columns), and every start column
+// adds a row of the inverse to pick the next step's unit columns from, at two solves each.
 double block_estimate(std::int32_t n, std::int32_t t, const Solve& solve, const Solve& solve_transposed,
                       std::int32_t* column, double* column_norm_found) {
   constexpr int kSteps = 5;
+  constexpr std::int32_t kStartColumns = 16;
   t = std::min(t, n);
+  const std::int32_t later = t;  // the test columns of every step after the first
+  t = std::max(t, std::min(kStartColumns, n));
   // A fixed seed: the same matrix gives the same figure on every run.
   std::mt19937 random(20001u);
   const auto random_signs = [&](std::vector<double>& s) {
@@ -261,6 +267,11 @@ double block_estimate(std::int32_t n, std::int32_t t, const Solve& solve, const 
       for (std::int32_t i = 0; i < n; ++i) h[i] = std::max(h[i], std::abs(z[i]));
     }
     if (step >= 2 && *std::max_element(h.begin(), h.end()) == h[best]) break;
+    if (t > later) {
+      t = later;
+      x.resize(t);
+      at.resize(t);
+    }
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](std::int32_t p, std::int32_t q) { return h[p] > h[q]; });
     if (std::all_of(order.begin(), order.begin() + t, [&](std::int32_t i) { return tried[i]; })) break;

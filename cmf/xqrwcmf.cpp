@@ -30,8 +30,18 @@ void reset_cmf_settings_for_tests() {
   newcmfnamecommandline.clear();
   newcmffilewritten = false;
   origcmfname.clear();
+  cmfreadstamp.reset();
 }
 }  // namespace xqbas1
+
+bool command_file_as_read(std::int32_t unit) {
+  const std::optional<fio::FileStamp>& read = xqbas1::cmfreadstamp;
+  fio::FileStamp now;
+  if (!read || !fio::file_stamp(unit, now)) return true;
+  // Its status time is left out: a link made to the file or a change of its permissions leaves its text.
+  return now.device == read->device && now.inode == read->inode && now.size == read->size &&
+         now.modified_ns == read->modified_ns;
+}
 
 namespace {
 
@@ -98,6 +108,9 @@ void xqrwcmf(std::string_view thiscmfname, std::span<char> newcmfname, ErrorText
   }
   opflpn(unit, trim_right(thiscmfname), "old", "formatted", openok, errmes);
   if (!openok) return stop("E-Could not open original Command file", termination::user_err_id, errmes);
+  // Taken at the opening, so that an edit made while the lines are read counts as a change too.
+  cmfreadstamp.reset();
+  if (fio::FileStamp opened; fio::file_stamp(unit, opened)) cmfreadstamp = opened;
 
   // Count the lines, then read them again into the store.
   Line line;
@@ -226,6 +239,7 @@ void xqrwcmf(std::string_view thiscmfname, std::span<char> newcmfname, ErrorText
   clseq(newunit, "keep", errmes);
   clseq(unit, "keep", errmes);
   newcmffilewritten = true;
+  cmfreadstamp.reset();
   parameter_reports();
   kq_output::kq_to_out('t', 0, "New Command file (contains translated parameters passed in) is: \\\\b   ",
                        name.trimmed());

@@ -4,11 +4,13 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
 #include "base/core/error_text.hpp"
 #include "base/core/fixed_text.hpp"
+#include "base/fio/fio.hpp"
 
 // The Command-file settings of the command line and the new Command file written from them.
 namespace xqbas1 {
@@ -19,6 +21,9 @@ inline bool newcmfsetcommandline = false;         // -newcmf=name was given
 inline FixedText<512> newcmfnamecommandline;      // that name
 inline bool newcmffilewritten = false;            // a new Command file was written
 inline FixedText<512> origcmfname;                // the Command-file name first given
+// The Command file as it was when the run opened it to read its statements (none when the run goes
+// on from a new Command file it wrote itself).
+inline std::optional<fio::FileStamp> cmfreadstamp;
 // Puts every setting above back to its start value (tests only).
 void reset_cmf_settings_for_tests();
 }  // namespace xqbas1
@@ -26,3 +31,6 @@ void reset_cmf_settings_for_tests();
 // Reads thiscmfname into kqcm::cmflines with the parameters put in; with -newcmf= also writes the
 // result to the new Command file, whose name goes to newcmfname (blank when none is written).
 void xqrwcmf(std::string_view thiscmfname, std::span<char> newcmfname, ErrorText& errmes);
+// Whether the file open on unit is the Command file the run read, unchanged since (the same file,
+// size and time of its last change); true when the run keeps no record of it.
+bool command_file_as_read(std::int32_t unit);

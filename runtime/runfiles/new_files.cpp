@@ -24,6 +24,7 @@
 #include "cmf/kqcm.hpp"
 #include "cmf/run_records.hpp"
 #include "cmf/xqcmrt.hpp"
+#include "cmf/xqrwcmf.hpp"
 #include "env/kqanswers.hpp"
 #include "env/kqfile_dialogue.hpp"
 #include "env/kqstrt.hpp"
@@ -539,6 +540,14 @@ void copied_records(OndfArgs& a, NewFiles& f, bool iscmdf, ErrorText& errmes) {
   std::int32_t cmfun = 0;
   new_unit(cmfun, "XCMFUN", errmes);
   if (new_files::try_open(cmfun, kqbas1_variables::cmdfil.trim_str(), "old", "formatted", errmes)) {
+    // A Command file replaced or edited since the run read its statements (a closure rewritten
+    // meanwhile, say) would stand in the Solution file beside results it did not give.
+    if (!command_file_as_read(cmfun)) {
+      clfile(cmfun, "keep", errmes);
+      say("\\\\n %% The Command file \\\\b'", kqbas1_variables::cmdfil.trimmed(),
+          "'\\\\b has changed since this run read it.\\\\n Run the program again on the file as it is now.");
+      stop("E-Command file changed during the run");
+    }
     bool headfd = false;
     std::int32_t totlin = 0;
     const FixedText<2>& wt = kqbas1_variables::programslfilewritetype;

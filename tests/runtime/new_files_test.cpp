@@ -16,6 +16,7 @@
 #include "base/run/kqbas1_variables.hpp"
 #include "base/run/kqrun.hpp"
 #include "base/run/xqdebg.hpp"
+#include "cmf/xqrwcmf.hpp"
 #include "har/equations_file.hpp"
 #include "har/header_queries.hpp"
 #include "har/typed_headers.hpp"
@@ -187,6 +188,44 @@ TEST_F(NewFiles, SlcAnswerNoMarksTheFileForDeletion) {
   EXPECT_TRUE(a.doslc);
   ASSERT_EQ(run("method = euler ; steps = 1 ;"), -1) << out();
   EXPECT_FALSE(a.delnewslc);
+}
+
+// The Command file is read at the start and copied into the Solution file later: one replaced
+// (a closure rewritten by another program) or edited in between stops the run rather than stand
+// beside results it did not give.
+TEST_F(NewFiles, CommandFileChangedSinceItWasRead) {
+  const std::string text = "solution file = out ; method = euler ; steps = 1 ;";
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    bool stops;
+  } const cases[] = {
+      {"unchanged", [] {}, false},
+      {"replaced whole",
+       [&] {
+         std::ofstream("other.cmf") << text << "\n";  // the same text, another file
+         fs::rename("other.cmf", "run.cmf");
+       },
+       true},
+      {"edited in place", [] { std::ofstream("run.cmf", std::ios::app) << "! a comment\n"; }, true},
+  };
+  for (const Case& c : cases) {
+    const int status = run(text, "run.cmf", [&](OndfArgs&) {
+      std::array<char, 512> newname{};
+      xqrwcmf("run.cmf", newname, errmes);  // the start-up's read of the statements
+      ASSERT_EQ(errmes.trimmed(), "") << out();
+      c.change();
+    });
+    if (c.stops) {
+      EXPECT_EQ(status, 1) << c.name << "\n" << out();
+      EXPECT_TRUE(said("E-Command file changed during the run")) << c.name << "\n" << out();
+      EXPECT_TRUE(said("has changed since this run read it.")) << c.name << "\n" << out();
+    } else {
+      ASSERT_EQ(status, -1) << c.name << "\n" << out();
+      const std::vector<std::string> sl4 = headers(xqun1::slnun, "out.sl4");
+      EXPECT_NE(std::find(sl4.begin(), sl4.end(), "CMDF"), sl4.end()) << c.name;
+    }
+  }
 }
 
 TEST_F(NewFiles, CvlFileOnlyWithoutSimulation) {

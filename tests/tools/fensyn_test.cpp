@@ -626,6 +626,31 @@ TEST(FensynProgram, ASecondRunIntoAFolderBeingWrittenIsRefused) {
   EXPECT_EQ(file_bytes(d + "/.fensyn"), "written by fensyn\n");
 }
 
+// A repair of a Command file in a folder that a fensyn is writing (its mark locked) is refused before
+// it reads anything, and the file stays as it was: the database's new Command file would be lost to
+// one repaired from the earlier Equations file. Two repairs there exclude each other likewise.
+TEST(FensynProgram, ARepairInAFolderBeingWrittenIsRefused) {
+  const ScratchDir scratch;
+  const std::string d = scratch.file("db");
+  std::filesystem::create_directories(d);
+  make_file(d + "/.fensyn", "written by fensyn\n");
+  make_file(d + "/syn.cmf", "file BASE = base.har ;\nexogenous v1 ;\nrest endogenous ;\n");
+  const std::string cmf = file_bytes(d + "/syn.cmf");
+  const int fd = ::open((d + "/.fensyn").c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  std::ostringstream out, err;
+  EXPECT_EQ(fensyn::run({"--repair-closure", d + "/syn.eq4", d + "/syn.cmf"}, out, err), 1);
+  EXPECT_EQ(err.str(), "E-Another fensyn is writing into \"" + d + "\": the Command file is left as it was; wait for it to end\n");
+  EXPECT_EQ(file_bytes(d + "/syn.cmf"), cmf);
+  ::close(fd);
+  // Let go, the repair goes on to read the Equations file (none here).
+  err.str("");
+  EXPECT_EQ(fensyn::run({"--repair-closure", d + "/syn.eq4", d + "/syn.cmf"}, out, err), 1);
+  EXPECT_EQ(err.str().find("E-Another fensyn"), std::string::npos) << err.str();
+  EXPECT_EQ(file_bytes(d + "/syn.cmf"), cmf);
+}
+
 // A report that cannot be written (standard output on a full device) makes a run that wrote its files
 // end with status 1 and a line on standard error, not as a success; the files are written.
 TEST(FensynProgram, AReportThatCannotBeWrittenIsAFailure) {

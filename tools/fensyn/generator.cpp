@@ -574,6 +574,28 @@ namespace {
 // The mark of a folder fensyn has written into, made before its first file.
 constexpr const char* folder_mark = ".fensyn";
 
+// The folder's mark locked for as long as this fensyn writes into the folder (a database, or a Command
+// file repaired), so that no other fensyn writes there meanwhile; one that holds it is refused with
+// "E-Another fensyn is writing into ..." and what was left. No lock where the mark cannot be opened
+// (made, with create): a folder without one is the user's, which fensyn writes no database into.
+struct MarkLock {
+  int fd = -1;
+  MarkLock(const std::string& given, bool create, std::string_view left) {
+    const std::string dir = given.empty() ? "." : given;
+    const std::string mark = (std::filesystem::path(dir) / folder_mark).string();
+    fd = ::open(mark.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0644);
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      ::close(fd);
+      throw Error("E-Another fensyn is writing into \"" + dir + "\": " + std::string(left));
+    }
+  }
+  MarkLock(const MarkLock&) = delete;
+  MarkLock& operator=(const MarkLock&) = delete;
+  ~MarkLock() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
 // A folder that holds files of the names written here, and no mark that fensyn wrote them, is the
 // user's (a database of their own, a Command file edited): refused before anything is written.
 void check_folder(const std::string& dir) {
@@ -602,16 +624,8 @@ int write_database(const Program& p, const Database& db, const std::string& dir,
     std::filesystem::create_directories(dir, ec);
     // The mark is locked while this run writes the folder: a second fensyn into it meanwhile is refused
     // before it writes anything, so that the two runs' renames never leave a database of both.
-    const std::string mark = (std::filesystem::path(dir) / folder_mark).string();
-    struct Closed {
-      int fd;
-      ~Closed() {
-        if (fd >= 0) ::close(fd);
-      }
-    } held{::open(mark.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)};
+    const MarkLock held(dir, true, "nothing written; wait for it to end or name another folder");
     if (held.fd >= 0) {
-      if (::flock(held.fd, LOCK_EX | LOCK_NB) != 0)
-        throw Error("E-Another fensyn is writing into \"" + dir + "\": nothing written; wait for it to end or name another folder");
       static constexpr std::string_view text = "written by fensyn\n";
       struct stat st {};
       if (::fstat(held.fd, &st) == 0 && st.st_size == 0) static_cast<void>(::pwrite(held.fd, text.data(), text.size(), 0));
@@ -670,7 +684,18 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
   for (const std::string& r : rest) usage |= r.empty() || r.starts_with("-");
   usage |= (one_numeraire || !hold.empty()) && !repair;
   usage |= options_only && (repair || !eqfile.empty() || !rest.empty());
-  if (!usage && repair && rest.size() == 1) return repair_command_file(eqfile, rest[0], out, err, one_numeraire, hold);
+  if (!usage && repair && rest.size() == 1) {
+    // A database written into the folder while the repair works would lose its Command file to the
+    // repaired one, made from the earlier Equations file.
+    try {
+      const MarkLock held(std::filesystem::path(rest[0]).parent_path().string(), false,
+                          "the Command file is left as it was; wait for it to end");
+      return repair_command_file(eqfile, rest[0], out, err, one_numeraire, hold);
+    } catch (const Error& e) {
+      err << e.what() << "\n";
+      return 1;
+    }
+  }
   if (!usage && !eqfile.empty() && !repair && rest.size() <= 1)
     return check_closure(eqfile, rest.empty() ? "" : rest[0], out, err);
   if ((rest.size() != 1 && !options_only) || usage) {

@@ -1244,11 +1244,12 @@ struct RoleClosure {
   }
 };
 
-RoleClosure role_closure_of(bool standard_emissions, bool make_supply = false, std::int32_t regions = 0) {
+RoleClosure role_closure_of(bool standard_emissions, bool make_supply = false, std::int32_t regions = 0, std::int32_t scale = 1) {
   fensyn::Sizes sizes;
   sizes.standard_emissions = standard_emissions;
   sizes.make_supply = make_supply;
   sizes.regions = regions;
+  sizes.scale = scale;
   RoleClosure r{fensyn::invent(placed(), fensyn::read_store(store()), sizes), {}};
   r.db.simulation = fensyn::simulation(placed(), r.db, store());
   r.db.simulation.standard_emissions = standard_emissions;
@@ -1505,6 +1506,26 @@ TEST(FensynClosure, TheOutputAndTheDomesticPricesAreHeldWhereNoMarketSetsThem) {
     ASSERT_NE(qo, nullptr);
     // qo(a, r), activity fastest: three activities, three regions; a1 of r3 free.
     EXPECT_EQ(qo->components, (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, 8, 9}));
+  }
+}
+
+// The margins' world price pt is held where every supply is held and the margin (c3) is not the last
+// commodity (six commodities at scale 2); with three commodities the margin is the last and pt stays
+// free, and on the make matrix's supply no rule holds it.
+TEST(FensynClosure, TheMarginsWorldPriceIsHeldWhereTheMarginIsNotTheLastCommodity) {
+  struct Case {
+    std::int32_t scale;
+    bool make;
+    bool held;
+  };
+  for (const Case& c : {Case{1, false, false}, Case{2, false, true}, Case{2, true, false}}) {
+    SCOPED_TRACE(testing::Message() << "scale " << c.scale << (c.make ? ", make-supply" : ""));
+    const RoleClosure r = role_closure_of(false, c.make, 0, c.scale);
+    const fensyn::Exogenous* pt = r.exogenous("pt");
+    EXPECT_EQ(pt != nullptr, c.held);
+    if (pt != nullptr) {
+      EXPECT_TRUE(pt->components.empty());
+    }
   }
 }
 

@@ -1468,6 +1468,28 @@ std::vector<Exogenous> mac_productivity_rows(const Simulation& s, const Database
   return out;
 }
 
+// The margins' world price pt (E_pt's own variable) where the supply is held (held_output()) and the
+// margin commodity is not the last: there the repair held pt at every scale from six regions on, with
+// the margin's domestic prices freed; held as a modeller holds it, the repaired closure is the same
+// and the repair exchanges one column fewer. Where the margin is the last commodity (three) the
+// world's margin market is a row over instead (E_pt and E_pgdpwrld on pt alone), and the repair freed
+// pt held so, beside an import source. Nothing where an element is not known.
+std::vector<Exogenous> world_margin_price(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
+                                          const std::vector<Role>& role, const std::vector<Exogenous>& output) {
+  const ClosureVariable* pt = by_name(vars, "pt");
+  const ClosureVariable* pds = by_name(vars, "pds");
+  if (output.empty() || pt == nullptr || !pt->held || role[static_cast<std::size_t>(pt->number)] != Role::endogenous ||
+      pds == nullptr || pds->sets.size() != 2 ||
+      std::none_of(s.equations.begin(), s.equations.end(), [&](const EquationData& e) { return e.name == "E_pt" && !rowless(s, db, e); }))
+    return {};
+  const std::vector<std::string>* comms = elements_of(s, db, pds->sets[0]);
+  const std::vector<std::string>* margins = elements_of(s, db, kMarg);
+  if (comms == nullptr || margins == nullptr || comms->empty() || margins->empty() || comms->back() == margins->front() ||
+      std::find(comms->begin(), comms->end(), margins->front()) == comms->end())
+    return {};
+  return {{pt->number, {}}};
+}
+
 std::vector<ClosureVariable> closure_variables(const Simulation& s) {
   std::vector<ClosureVariable> vars;
   for (const VariableData& v : s.variables) vars.push_back({v.number, v.name, v.sets, true, false});
@@ -1573,6 +1595,7 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
       if (!output.empty())
         for (Exogenous& x : households_group_quantities(s, db, vars, role, nest)) part.push_back(std::move(x));
       for (Exogenous& x : nest) part.push_back(std::move(x));
+      for (Exogenous& x : world_margin_price(s, db, vars, role, output)) part.push_back(std::move(x));
       for (Exogenous& x : output) part.push_back(std::move(x));
     }
     if (!s.matched_closure)  // the matching chooses its own sources

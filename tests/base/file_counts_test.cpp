@@ -119,7 +119,9 @@ TEST_F(FileCounts, APositionLiesInTheExtentItIndexes) {
     std::optional<std::int32_t> got;
     const int status = stops([&] { got = FilePos("IRN", r.value).within(from, r.first, r.last, errmes); });
     EXPECT_EQ(status, r.passes ? -1 : 1) << out();
-    if (r.passes) EXPECT_EQ(got, r.value);
+    if (r.passes) {
+      EXPECT_EQ(got, r.value);
+    }
     else EXPECT_EQ(errmes.trimmed(), "E-Damaged Test file: IRN " + std::to_string(r.value));
   }
 }

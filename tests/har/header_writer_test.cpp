@@ -217,7 +217,9 @@ TEST_P(WriterRoundTrip, ValuesNamesAndSetsComeBack) {
     // Type choice: "2I" for integers of rank up to 2, "2R" for full 4-byte reals of rank up to 2,
     // "RL" (7 dimensions) otherwise.
     const bool matrix = c.rank <= 2 && !sparse && c.type == 'r';
-    if (c.type == 'i' && c.rank <= 2) EXPECT_EQ(h.type, "2I");
+    if (c.type == 'i' && c.rank <= 2) {
+      EXPECT_EQ(h.type, "2I");
+    }
     else if (matrix) EXPECT_EQ(h.type, "2R");
     else EXPECT_EQ(h.type, "RL");
     if (h.type == "RL") {

@@ -264,7 +264,9 @@ TEST_F(StateMachine, DecisionOnProblems) {
     cpsiok = true;
     EXPECT_EQ(status_of([&] { call("end-subint", 2); }), c.status);
     EXPECT_TRUE(has_part(c.line)) << cap.out;
-    if (c.status == -1) EXPECT_EQ(errmes.trimmed(), c.result);
+    if (c.status == -1) {
+      EXPECT_EQ(errmes.trimmed(), c.result);
+    }
     else EXPECT_TRUE(has_part(std::string(" (") + c.result + ")")) << cap.out;
     EXPECT_EQ(cpsiok, !c.autacc);
   }

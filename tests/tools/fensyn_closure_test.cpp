@@ -790,7 +790,9 @@ TEST(FensynClosure, ANestRegionFreesOneOutputAndHoldsTheHouseholdsImportTaxPart)
     };
     EXPECT_EQ(of(1), c.qo) << c.what;
     EXPECT_EQ(of(7), c.v297) << c.what;
-    if (c.supply_held && !c.standard) EXPECT_EQ(of(9), c.qpa) << c.what;
+    if (c.supply_held && !c.standard) {
+      EXPECT_EQ(of(9), c.qpa) << c.what;
+    }
   }
 }
 

@@ -575,7 +575,9 @@ TEST(FensynProgram, AFailedRenameLeavesTheEarlierFilesOrNamesTheNewOnes) {
       EXPECT_EQ(message.rfind("E-Unable to write \"" + dir.string() + "/", 0), 0u) << message;
       EXPECT_NE(message.find(c.message_end), std::string::npos) << message;
     }
-    if (c.failing == std::set<int>{3, 4}) EXPECT_TRUE(message.ends_with((dir / "a.axs").string())) << message;
+    if (c.failing == std::set<int>{3, 4}) {
+      EXPECT_TRUE(message.ends_with((dir / "a.axs").string())) << message;
+    }
   }
 }
 

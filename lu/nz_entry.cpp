@@ -347,12 +347,12 @@ void xqcsm2(bool doeq, std::int32_t axsun, std::int32_t kstep, std::string_view 
       return bad_field("VNUM", vnum, errmes);
     vs[j] = std::max(jq::ssz(jq::vcstn(at)), 0);
     const std::int32_t p = vipos[j];
-    const bool good = p > 0 ? p <= nall && index_extent(p) <= vs[j] : p < 0 && -p <= vs[j];
+    const bool good = p > 0 ? p <= nall && index_extent(p) <= vs[j] : p < 0 && -static_cast<std::int64_t>(p) <= vs[j];
     if (!good) return bad_field("VIPOS", p, errmes);
   }
   for (std::int32_t j = 1; j <= nc; ++j) {
     const std::int32_t p = cipos[j];
-    const bool good = p > 0 ? p <= nall && index_extent(p) <= dimarray[j - 1] : p < 0 && -p <= dimarray[j - 1];
+    const bool good = p > 0 ? p <= nall && index_extent(p) <= dimarray[j - 1] : p < 0 && -static_cast<std::int64_t>(p) <= dimarray[j - 1];
     if (!good) return bad_field("CIPOS", p, errmes);
   }
   if (ceqno < 1 || ceqno > jq::ceqrinfo.size(1) || !jq::ceqrinfo.allocated()) return bad_field("CEQNO", ceqno, errmes);

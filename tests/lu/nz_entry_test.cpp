@@ -397,6 +397,11 @@ TEST_F(BlockTest, BadRecordsStop) {
       {"zero position", with([](Block& b) { b.vipos = {0, 2}; }), true, 1, "E-VIPOS out of range"},
       {"coefficient fixed element", with([](Block& b) { b.cipos = {1, -4}; }), true, 1, "E-CIPOS out of range"},
       {"coefficient index", with([](Block& b) { b.cipos = {1, 5}; }), true, 1, "E-CIPOS out of range"},
+      // The most negative word of a damaged file: its negation does not fit the word.
+      {"fixed element of the least word", with([](Block& b) { b.vipos = {INT32_MIN, 2}; }), true, 1,
+       "E-VIPOS out of range"},
+      {"coefficient fixed element of the least word", with([](Block& b) { b.cipos = {1, INT32_MIN}; }), true, 1,
+       "E-CIPOS out of range"},
       {"constant too long", rc([](Block& b) { b.lchar = 21; }), true, 1, "E-LCHAR out of range"},
       {"constant empty", rc([](Block& b) { b.lchar = 0; }), true, 1, "E-LCHAR out of range"},
       {"constant not a number", rc([](Block& b) { b.char2 = "abc"; }), true, 1, "E-Conversion to real failed"},

@@ -835,6 +835,46 @@ TEST(FensynClosure, TheLandNestsSubnestQuantityIsHeldWhereNoOtherRowReachesIt) {
   }
 }
 
+// The households over the regions (set 1) and the commodities `comms` (set 3), the supply held (E_qc
+// on qc, not the make matrix's qca), with a group row (E_shrN over the regions, on yp, ppa and qpa)
+// for each set in `groups`, whose block on ppa reads a coefficient over that set: FOOD (set 4, c1),
+// PRAG (set 5, c1 and c2), REST (set 6, c2 and c3). Variables qpa 1, ppa 2, yp 3, qo 4, qca 5, qc 6,
+// tpm 7 (E_ppma's too) and E_tpmB's part v297 8 (E_z holds it too where `part_elsewhere`).
+std::pair<fensyn::Database, fensyn::Simulation> households_with_groups(const std::vector<std::string>& comms,
+                                                                      const std::vector<std::int32_t>& groups,
+                                                                      bool part_elsewhere = false) {
+  fensyn::Database db = small_sets();
+  db.sets.push_back({"COMMQ", comms, {}, 0, false, {}});        // set 3
+  db.sets.push_back({"FOOD", {"c1"}, {}, 0, false, {}});        // set 4
+  db.sets.push_back({"PRAG", {"c1", "c2"}, {}, 0, false, {}});  // set 5
+  db.sets.push_back({"REST", {"c2", "c3"}, {}, 0, false, {}});  // set 6
+  std::vector<std::pair<std::string, std::vector<std::int32_t>>> eqs = {
+      {"E_qpaB", {1, 2, 3}}, {"E_qc", {6, 4}}, {"E_tpmB", {7, 8}}, {"E_z", part_elsewhere ? std::vector<std::int32_t>{3, 8} : std::vector<std::int32_t>{3}},
+      {"E_ppma", {2, 7}}};
+  constexpr std::size_t kFirstGroupRow = 5;
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    fensyn::CoefData share;
+    share.number = static_cast<std::int32_t>(g) + 1;
+    share.name = "SHR" + std::to_string(g + 1);
+    share.sets = {groups[g], 1};
+    db.coefs.push_back(share);
+    eqs.push_back({"E_shr" + std::to_string(g + 1), {3, 2, 1}});
+  }
+  fensyn::Simulation s = simulation_of(
+      {{"qpa", {3, 1}}, {"ppa", {3, 1}}, {"yp", {1}}, {"qo", {1}}, {"qca", {1}}, {"qc", {1}}, {"tpm", {3, 1}}, {"v297", {3, 1}}}, eqs);
+  s.equations[0].sets = {3, 1};
+  s.equations[2].sets = {3, 1};
+  s.equations[2].blocks[1].generic = true;
+  s.equations[4].sets = {3, 1};
+  if (part_elsewhere) {
+    s.equations[3].sets = {3, 1};
+    s.equations[3].blocks[1].generic = true;
+  }
+  for (std::size_t g = 0; g < groups.size(); ++g)
+    s.equations[kFirstGroupRow + g].blocks[1].reads = {static_cast<std::int32_t>(g) + 1};
+  return {std::move(db), std::move(s)};
+}
+
 // A region's group row whose compiled block on the households' price reads a coefficient over one
 // commodity (the food share's, over c1) sets that commodity's purchase beside E_qpaB: where the
 // supply is held, qpa is held there in every region. Past the groups' commodities, as many as the
@@ -858,26 +898,40 @@ TEST(FensynClosure, ThePurchaseAGroupRowOfOneCommodityNamesIsHeld) {
       {"a spare group row", five, {4, 4}, {1, 4, 5, 6, 9, 10, 11, 14, 15}},
   };
   for (const Case& c : cases) {
-    fensyn::Database db = small_sets();
-    db.sets.push_back({"COMMQ", c.comms, {}, 0, false, {}});            // set 3
-    db.sets.push_back({"FOOD", {"c1"}, {}, 0, false, {}});              // set 4
-    db.sets.push_back({"PRAG", {"c1", "c2"}, {}, 0, false, {}});        // set 5
-    db.sets.push_back({"REST", {"c2", "c3"}, {}, 0, false, {}});        // set 6
-    // The supply held (E_qc on qc, not the make matrix's qca), as the rule asks.
-    std::vector<std::pair<std::string, std::vector<std::int32_t>>> eqs = {{"E_qpaB", {1, 2, 3}}, {"E_qc", {6, 4}}};
-    for (std::size_t g = 0; g < c.groups.size(); ++g) {
-      fensyn::CoefData share;
-      share.number = static_cast<std::int32_t>(g) + 1;
-      share.name = "SHR" + std::to_string(g + 1);
-      share.sets = {c.groups[g], 1};
-      db.coefs.push_back(share);
-      eqs.push_back({"E_shr" + std::to_string(g + 1), {3, 2, 1}});
-    }
-    fensyn::Simulation s = simulation_of({{"qpa", {3, 1}}, {"ppa", {3, 1}}, {"yp", {1}}, {"qo", {1}}, {"qca", {1}}, {"qc", {1}}}, eqs);
-    s.equations[0].sets = {3, 1};
-    for (std::size_t g = 0; g < c.groups.size(); ++g) s.equations[g + 2].blocks[1].reads = {static_cast<std::int32_t>(g) + 1};
+    const auto [db, s] = households_with_groups(c.comms, c.groups);
     const std::vector<fensyn::Exogenous> got = fensyn::role_exogenous(s, db);
     EXPECT_EQ(held_of(got, 1), c.qpa) << c.what;
+  }
+}
+
+// Past the budget's commodity, where the purchase is held, the households' import tax part beside
+// tpm (E_tpmB's v297) is held too: the price then follows the import price at a tax rate (the repair
+// held the price there). Nowhere else: not at the budget's commodity nor at those the group rows pin,
+// not where the part enters another row (it is then that row's), and not where every commodity lies
+// in some group.
+TEST(FensynClosure, TheHouseholdsImportTaxPartIsHeldWhereThePurchaseIs) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> comms;
+    std::vector<std::int32_t> groups;
+    bool part_elsewhere;
+    std::vector<std::int32_t> v297;  // its exogenous components (commodity fastest; {0}: whole)
+  };
+  const std::vector<std::string> three = {"c1", "c2", "c3"}, five = {"c1", "c2", "c3", "c4", "c5"};
+  const Case cases[] = {
+      // c1 grouped, c2 the budget's, c3 held.
+      {"a group of one", three, {4}, false, {3, 6, 9}},
+      {"a spare group row", five, {4, 4}, false, {4, 5, 9, 10, 14, 15}},
+      {"the part in another row", five, {4, 4}, true, {}},
+      // Only the count's excess, taken from the part's first components.
+      {"every commodity in a group", three, {4, 6}, false, {1, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    const auto [db, s] = households_with_groups(c.comms, c.groups, c.part_elsewhere);
+    const std::vector<fensyn::Exogenous> got = fensyn::role_exogenous(s, db);
+    const auto x = std::find_if(got.begin(), got.end(), [](const fensyn::Exogenous& e) { return e.variable == 8; });
+    const std::vector<std::int32_t> v297 = x == got.end() ? std::vector<std::int32_t>{} : x->components.empty() ? std::vector<std::int32_t>{0} : x->components;
+    EXPECT_EQ(v297, c.v297) << c.what;
   }
 }
 

@@ -1001,6 +1001,28 @@ std::vector<Exogenous> held_output(const Simulation& s, const Database& db, cons
   return out;
 }
 
+// The invented part that equation `eq`'s rows hold beside their variable over the elements `first`
+// by `second`, in no other row and endogenous by role (E_tpmB's v297): 0 where there is none.
+std::int32_t own_invented_part(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
+                               const std::vector<Role>& role, std::string_view eq, const std::vector<std::string>& first,
+                               const std::vector<std::string>& second) {
+  const auto over = [&](const ClosureVariable& v) {
+    const std::vector<std::string>* a = v.sets.size() == 2 ? elements_of(s, db, v.sets[0]) : nullptr;
+    const std::vector<std::string>* b = v.sets.size() == 2 ? elements_of(s, db, v.sets[1]) : nullptr;
+    return a != nullptr && b != nullptr && *a == first && *b == second;
+  };
+  for (const EquationData& e : s.equations) {
+    if (e.name != eq || rowless(s, db, e)) continue;
+    for (const BlockData& b : e.blocks) {
+      const ClosureVariable& v = vars.at(static_cast<std::size_t>(b.variable - 1));
+      if (b.generic && invented(v.name) && in_order(b) && v.held && role[static_cast<std::size_t>(v.number)] == Role::endogenous &&
+          over(v) && held_only_by(s, e, v.number))
+        return v.number;
+    }
+  }
+  return 0;
+}
+
 // The regions whose nests take the B form (E_qintB sums each activity's intermediates from the
 // nest's inputs) where the supply is held (held_output()): with every output held an activity's
 // technical change frees inputs that only the households' free import tax parts (E_tpmB's invented
@@ -1047,18 +1069,7 @@ std::vector<Exogenous> nest_region_output(const Simulation& s, const Database& d
         if (b.variable == qint->number) known = reached(s, db, e, b, nest, true);
   if (!known) return {};
   // E_tpmB's invented part beside the rate, in no other row, over the commodities and regions.
-  std::int32_t part = 0;
-  for (const EquationData& e : s.equations)
-    if (e.name == "E_tpmB" && !rowless(s, db, e))
-      for (const BlockData& b : e.blocks) {
-        const ClosureVariable& v = vars.at(static_cast<std::size_t>(b.variable - 1));
-        if (!b.generic || !invented(v.name) || !in_order(b) || !v.held || role[static_cast<std::size_t>(v.number)] != Role::endogenous ||
-            v.sets.size() != 2 || !held_only_by(s, e, v.number))
-          continue;
-        const std::vector<std::string>* c = elements_of(s, db, v.sets[0]);
-        const std::vector<std::string>* r = elements_of(s, db, v.sets[1]);
-        if (c != nullptr && r != nullptr && *c == *comms && *r == *regions) part = v.number;
-      }
+  const std::int32_t part = own_invented_part(s, db, vars, role, "E_tpmB", *comms, *regions);
   if (part == 0) return {};
   Exogenous held{qo->number, {}}, tax{part, {}};
   for (std::size_t r = 0; r < nr; ++r) {
@@ -1072,6 +1083,67 @@ std::vector<Exogenous> nest_region_output(const Simulation& s, const Database& d
   *whole = std::move(held);
   if (margin + 1 == comms->end()) return {};
   return {tax};
+}
+
+// The households' purchases (qpa, endogenous, over the commodities and regions as ppa) grouped by the
+// group rows of a region (rows whose compiled block on ppa
+// or qpa reads a coefficient over a proper subset of the commodities): those that a row names alone,
+// and those outside every group past as many as the group rows outnumber the groups' commodities
+// (those rows pin as many others through the purchases they share) and past the next, whose quantity
+// the region's budget takes (E_ueprivA). None where every commodity lies in some group or an element
+// is not known.
+struct HouseholdGroups {
+  std::int32_t qpa = 0;
+  const std::vector<std::string>* comms = nullptr;
+  const std::vector<std::string>* regions = nullptr;
+  std::vector<char> alone, past;
+};
+std::optional<HouseholdGroups> households_groups(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
+                                                 const std::vector<Role>& role) {
+  const ClosureVariable* qpa = by_name(vars, "qpa");
+  const ClosureVariable* ppa = by_name(vars, "ppa");
+  if (qpa == nullptr || ppa == nullptr || qpa->sets.size() != 2 || ppa->sets != qpa->sets || !qpa->held ||
+      role[static_cast<std::size_t>(qpa->number)] != Role::endogenous)
+    return std::nullopt;
+  HouseholdGroups g;
+  g.qpa = qpa->number;
+  g.comms = elements_of(s, db, qpa->sets[0]);
+  g.regions = elements_of(s, db, qpa->sets[1]);
+  if (g.comms == nullptr || g.regions == nullptr || g.comms->empty() || g.regions->empty()) return std::nullopt;
+  const std::vector<std::string>& comms = *g.comms;
+  g.alone.assign(comms.size(), 0);
+  std::vector<char> grouped(comms.size(), 0);
+  std::size_t rows = 0;  // the group rows of a region
+  for (const EquationData& e : s.equations) {
+    if (e.sets.size() != 1 || rowless(s, db, e)) continue;
+    const std::vector<std::string>* at = elements_of(s, db, e.sets[0]);
+    if (at == nullptr || *at != *g.regions) continue;
+    bool group = false;
+    for (const BlockData& b : e.blocks) {
+      if ((b.variable != ppa->number && b.variable != qpa->number) || b.generic) continue;
+      for (const std::int32_t c : b.reads) {
+        const CoefData& k = db.coef(c);
+        const std::vector<std::string>* sub = k.sets.empty() ? nullptr : elements_of(s, db, k.sets[0]);
+        if (sub == nullptr || sub->empty() || sub->size() >= comms.size()) continue;
+        for (const std::string& x : *sub)
+          if (const auto it = std::find(comms.begin(), comms.end(), x); it != comms.end()) {
+            group = true;
+            grouped[static_cast<std::size_t>(it - comms.begin())] = 1;
+            if (sub->size() == 1) g.alone[static_cast<std::size_t>(it - comms.begin())] = 1;
+          }
+      }
+    }
+    if (group) ++rows;
+  }
+  if (std::find(grouped.begin(), grouped.end(), 0) == grouped.end()) return std::nullopt;
+  g.past.assign(comms.size(), 0);
+  std::size_t skip = rows - std::min(rows, static_cast<std::size_t>(std::count(grouped.begin(), grouped.end(), 1))) + 1;
+  for (std::size_t c = 0; c < comms.size(); ++c)
+    if (grouped[c] == 0) {
+      if (skip > 0) --skip;
+      else g.past[c] = 1;
+    }
+  return g;
 }
 
 // The households' purchase of a commodity that a group row names alone (a region's row whose compiled
@@ -1090,50 +1162,12 @@ std::vector<Exogenous> nest_region_output(const Simulation& s, const Database& d
 // in its place, 2.9 percent worse at six regions), or where an element is not known.
 std::vector<Exogenous> households_group_quantities(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
                                                    const std::vector<Role>& role, const std::vector<Exogenous>& taxed) {
-  const ClosureVariable* qpa = by_name(vars, "qpa");
-  const ClosureVariable* ppa = by_name(vars, "ppa");
-  if (qpa == nullptr || ppa == nullptr || qpa->sets.size() != 2 || ppa->sets != qpa->sets || !qpa->held ||
-      role[static_cast<std::size_t>(qpa->number)] != Role::endogenous)
-    return {};
-  const std::vector<std::string>* comms = elements_of(s, db, qpa->sets[0]);
-  const std::vector<std::string>* regions = elements_of(s, db, qpa->sets[1]);
-  if (comms == nullptr || regions == nullptr || comms->empty() || regions->empty()) return {};
-  std::vector<char> alone(comms->size(), 0), grouped(comms->size(), 0);
-  std::size_t rows = 0;  // the group rows of a region
-  for (const EquationData& e : s.equations) {
-    if (e.sets.size() != 1 || rowless(s, db, e)) continue;
-    const std::vector<std::string>* at = elements_of(s, db, e.sets[0]);
-    if (at == nullptr || *at != *regions) continue;
-    bool group = false;
-    for (const BlockData& b : e.blocks) {
-      if ((b.variable != ppa->number && b.variable != qpa->number) || b.generic) continue;
-      for (const std::int32_t c : b.reads) {
-        const CoefData& k = db.coef(c);
-        const std::vector<std::string>* sub = k.sets.empty() ? nullptr : elements_of(s, db, k.sets[0]);
-        if (sub == nullptr || sub->empty() || sub->size() >= comms->size()) continue;
-        for (const std::string& x : *sub)
-          if (const auto it = std::find(comms->begin(), comms->end(), x); it != comms->end()) {
-            group = true;
-            grouped[static_cast<std::size_t>(it - comms->begin())] = 1;
-            if (sub->size() == 1) alone[static_cast<std::size_t>(it - comms->begin())] = 1;
-          }
-      }
-    }
-    if (group) ++rows;
-  }
-  if (std::find(grouped.begin(), grouped.end(), 0) == grouped.end()) return {};
-  // The commodities outside every group past as many as the group rows outnumber the groups'
-  // commodities (those rows pin as many others through the purchases they share) and past the next,
-  // whose quantity the region's budget takes: price and quantity free, the repair held both.
-  std::vector<char> past(comms->size(), 0);
-  {
-    std::size_t skip = rows - std::min(rows, static_cast<std::size_t>(std::count(grouped.begin(), grouped.end(), 1))) + 1;
-    for (std::size_t c = 0; c < comms->size(); ++c)
-      if (grouped[c] == 0) {
-        if (skip > 0) --skip;
-        else past[c] = 1;
-      }
-  }
+  const std::optional<HouseholdGroups> g = households_groups(s, db, vars, role);
+  if (!g) return {};
+  const std::vector<std::string>* comms = g->comms;
+  const std::vector<std::string>* regions = g->regions;
+  const std::vector<char>& alone = g->alone;
+  const std::vector<char>& past = g->past;
   std::vector<char> held_tax(comms->size() * regions->size(), 0);
   for (const Exogenous& t : taxed) {
     const ClosureVariable& v = vars.at(static_cast<std::size_t>(t.variable - 1));
@@ -1143,7 +1177,7 @@ std::vector<Exogenous> households_group_quantities(const Simulation& s, const Da
     for (const std::int32_t j : t.components)
       if (j >= 1 && static_cast<std::size_t>(j) <= held_tax.size()) held_tax[static_cast<std::size_t>(j - 1)] = 1;
   }
-  Exogenous x{qpa->number, {}};
+  Exogenous x{g->qpa, {}};
   const std::size_t nc = comms->size();
   for (std::size_t r = 0; r < regions->size(); ++r) {
     const bool nest = std::any_of(held_tax.begin() + static_cast<std::ptrdiff_t>(nc * r),
@@ -1151,6 +1185,27 @@ std::vector<Exogenous> households_group_quantities(const Simulation& s, const Da
     for (std::size_t c = 0; c < nc; ++c)
       if ((alone[c] != 0 && !nest) || past[c] != 0) x.components.push_back(static_cast<std::int32_t>(1 + c + nc * r));
   }
+  if (x.components.empty()) return {};
+  return {x};
+}
+
+// The households' import tax part (E_tpmB's v297, in no other row) exogenous at the commodities past
+// the budget's (households_groups()), where households_group_quantities() holds the purchase: there
+// E_ap's part takes up E_qpaB's row and E_tpmB's part the import price's, so that nothing sets the
+// price (the repair held ppa there, a price besides the numeraire). Held, the tax is a rate and the
+// price follows the domestic and import prices. Only where the supply is held, as the purchases;
+// nothing where an element is not known.
+std::vector<Exogenous> households_import_tax_part(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
+                                                  const std::vector<Role>& role) {
+  const std::optional<HouseholdGroups> g = households_groups(s, db, vars, role);
+  if (!g) return {};
+  const std::int32_t part = own_invented_part(s, db, vars, role, "E_tpmB", *g->comms, *g->regions);
+  if (part == 0) return {};
+  Exogenous x{part, {}};
+  const std::size_t nc = g->comms->size();
+  for (std::size_t r = 0; r < g->regions->size(); ++r)
+    for (std::size_t c = 0; c < nc; ++c)
+      if (g->past[c] != 0) x.components.push_back(static_cast<std::int32_t>(1 + c + nc * r));
   if (x.components.empty()) return {};
   return {x};
 }
@@ -1583,6 +1638,8 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
       for (Exogenous& x : cet_subnest_quantities(s, db, vars, role)) part.push_back(std::move(x));
     }
     for (Exogenous& x : preference_level(s, db, vars, role)) part.push_back(std::move(x));
+    if (!s.matched_closure && !held_output(s, db, vars, role).empty())
+      for (Exogenous& x : households_import_tax_part(s, db, vars, role)) part.push_back(std::move(x));
     for (Exogenous& x : clean_emission_shifts(s, db, vars, role)) part.push_back(std::move(x));
     for (Exogenous& x : unread_shift_parts(s, db, vars, role)) part.push_back(std::move(x));
     if (!s.matched_closure) {

@@ -38,9 +38,7 @@ bool command_file_as_read(std::int32_t unit) {
   const std::optional<fio::FileStamp>& read = xqbas1::cmfreadstamp;
   fio::FileStamp now;
   if (!read || !fio::file_stamp(unit, now)) return true;
-  // Its status time is left out: a link made to the file or a change of its permissions leaves its text.
-  return now.device == read->device && now.inode == read->inode && now.size == read->size &&
-         now.modified_ns == read->modified_ns;
+  return now.same_data(*read);
 }
 
 namespace {

@@ -12,8 +12,10 @@
 #include <climits>
 #include <cctype>
 #include <filesystem>
+#include <map>
 #include <string>
 
+#include "base/core/run_end.hpp"
 #include "base/output/kq_callinfo.hpp"
 #include "base/files/kq_convert.hpp"
 #include "base/files/kq_filenames.hpp"
@@ -144,7 +146,37 @@ void print_open_failure(std::string_view name, bool creating, ErrorText& errmes)
   }
 }
 
+// The original data files the run has opened, by the name opened, as they were at the first open.
+std::map<std::string, fio::FileStamp, std::less<>>& noted_data_files() {
+  static std::map<std::string, fio::FileStamp, std::less<>> files;
+  return files;
+}
+
+// The file just opened on unit under name is a noted data file that has changed since its first
+// open: the run stops before reading it. A converted copy opened for it is a change too (the file
+// first opened needed none).
+void check_data_file(std::int32_t unit, std::string_view name, bool converted, ErrorText& errmes) {
+  const auto& files = noted_data_files();
+  const auto it = files.find(name);
+  if (it == files.end()) return;
+  fio::FileStamp now;
+  if (!converted && (!fio::file_stamp(unit, now) || now.same_data(it->second))) return;
+  clseq(unit, "keep", errmes);
+  kq_output::kq_to_out('t', 0, "\\\\n %% The data file \\\\b'", name,
+                       "'\\\\b has changed since this run first opened it.\\\\n Run the program again on the file as "
+                       "it is now.");
+  stop("OPSFPN", cat_text("E-Data file changed during the run: ", name), termination::user_err_id, errmes);
+  throw RunEnd{1};
+}
+
 }  // namespace
+
+void note_input_data_file(std::string_view name, std::int32_t unit) {
+  fio::FileStamp opened;
+  if (fio::file_stamp(unit, opened)) noted_data_files()[std::string(trim_right(name))] = opened;
+}
+
+void forget_input_data_files() { noted_data_files().clear(); }
 
 void opsfpn(std::int32_t unit, std::string_view fname, std::string_view status, std::string_view ftype,
             std::int32_t dsrecl, std::int32_t& acrecl, bool& openok, ErrorText& errmes) {
@@ -207,6 +239,7 @@ void opsfpn(std::int32_t unit, std::string_view fname, std::string_view status, 
     return;
   }
 
+  if (st == OpenStatus::old_file) check_data_file(unit, trim_right(fname), isconv, errmes);
   if (ft == FileType::header) base_hooks::create_har_file_index(unit);
   if (isconv) {
     FixedText<6> answer;
@@ -545,5 +578,8 @@ void stage_own_result_file(std::string_view namexs, std::string_view suffix) {
 }
 
 namespace kq_opener {
-void reset_for_tests() { kqcvnm = kqcvnm_record{}; }
+void reset_for_tests() {
+  kqcvnm = kqcvnm_record{};
+  forget_input_data_files();
+}
 }  // namespace kq_opener

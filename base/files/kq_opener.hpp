@@ -120,10 +120,20 @@ void stage_result_file(std::string_view namexs, std::string_view suffix = {},
 // to a file the run reads (the Environment file it took its closure from).
 void stage_own_result_file(std::string_view namexs, std::string_view suffix);
 
+// An original data file of the run, open on unit under name: which file it is, its size and the time
+// of its last change (fio::file_stamp) are kept from this first open, and every later opsfpn of the
+// name (the reads go back to it many times) checks them. A file replaced or edited meanwhile
+// (another database copied in beside the run) stops the run there with
+// "E-Data file changed during the run: name" (status 1) before the open reads any of it, so that
+// the results never mix the values of two files. The files the run writes are never noted.
+void note_input_data_file(std::string_view name, std::int32_t unit);
+// Forgets every noted data file (the run names its data files again).
+void forget_input_data_files();
+
 // Marks the unit as a header array file when the file's write type says "ha".
 void setishaifmaybe(std::int32_t thisunit, std::string_view thisfilename, ErrorText& errmes);
 
 namespace kq_opener {
-// Clears kqcvnm (tests only).
+// Clears kqcvnm and the noted data files (tests only).
 void reset_for_tests();
 }  // namespace kq_opener

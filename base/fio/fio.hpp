@@ -104,6 +104,11 @@ struct FileStamp {
   std::int64_t modified_ns = 0;
   std::int64_t changed_ns = 0;
   bool operator==(const FileStamp&) const = default;
+  // The same file with the same data: its status time is left out, since a link made to the file or
+  // a change of its permissions leaves its data as they were.
+  bool same_data(const FileStamp& o) const {
+    return device == o.device && inode == o.inode && size == o.size && modified_ns == o.modified_ns;
+  }
 };
 // False when no file is open on the unit or the system cannot tell.
 bool file_stamp(int unit, FileStamp& out);

@@ -265,6 +265,8 @@ void open_data_file(std::int32_t i, NamingState& st, const DataFileSettings& s, 
     st.given[static_cast<std::size_t>(i)] = afn(i, 1).view();
     check_name_conflict(i, st, errmes);
   }
+  // A converted copy is not noted: the run made it itself, and the later opens go to it.
+  if (isold && kqcvnm.convch != 'y') note_input_data_file(afn(i, 1).trimmed(), unit);
   if (kqcvnm.convch == 'y') {
     if (afn(i, 1).size() < kqcvnm.convnm.size()) stop("E-AFN not long enough", termination::prog_err_id, errmes);
     afn(i, 1) = kqcvnm.convnm.view();
@@ -322,6 +324,7 @@ void xqoadf(DataFileSettings& s, ErrorText& errmes) {
   }
   xqrun1::lfnord = xqrun1::lfnowr = 0;
   xqrun1::lffowr.clear();
+  forget_input_data_files();
   if (s.extif) tstlei(numfl + 1, mmnfl, "E 1 110", errmes);
   for (std::int32_t i = 1; i <= mmnfl; ++i) {
     for (std::int32_t k = 1; k <= 9; ++k) afn(i, k).clear();

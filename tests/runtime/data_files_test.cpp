@@ -3,6 +3,10 @@
 // run from existing Equations and BCV files, the record length of a text file and the report file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 
 #include "base/files/kq_files.hpp"
@@ -10,6 +14,7 @@
 #include "cmf/run_records.hpp"
 #include "har/har_files.hpp"
 #include "runtime/hooks.hpp"
+#include "runtime/runfiles/file_switch.hpp"
 #include "tests/runtime/data_files_fixture.hpp"
 
 namespace {
@@ -53,6 +58,66 @@ TEST_F(DataFilesTest, OldFilesEndKeptAndNewFileCreated) {
   EXPECT_TRUE(har_files::file_has_header(u, "XXCR"));
   clseq(u, "keep", errmes);
   EXPECT_EQ(files_on_disk(), (std::set<std::string>{"base.har", "par.har", "sets.har", "out.har"}));
+}
+
+// The reads go back to an original data file many times after its first open: one replaced or
+// edited in between stops the run at that open rather than mix two files' values in its results,
+// and leaves the file as it is. A file the run writes is not checked.
+TEST_F(DataFilesTest, DataFileChangedSinceItsFirstOpen) {
+  namespace fs = std::filesystem;
+  auto contents = [](const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  struct Case {
+    const char* name;
+    const char* file;  // the file changed and opened again
+    std::function<void()> change;
+    bool stops;
+  } const cases[] = {
+      {"unchanged", "base.har", [] {}, false},
+      {"permissions changed only", "base.har",
+       [] { fs::permissions("base.har", fs::perms::owner_exec, fs::perm_options::add); }, false},
+      {"another database copied in", "base.har",
+       [] { fs::copy_file("par.har", "base.har", fs::copy_options::overwrite_existing); }, true},
+      {"replaced by a copy of itself", "base.har",
+       [] {
+         fs::copy_file("base.har", "copy.har");
+         fs::rename("copy.har", "base.har");
+       },
+       true},
+      {"edited in place", "base.har", [] { std::ofstream("base.har", std::ios::binary | std::ios::app) << '\0'; },
+       true},
+      {"a file the run wrote", "out.har", [] { std::ofstream("out.har", std::ios::binary | std::ios::app) << '\0'; },
+       false},
+  };
+  const std::string cmf =
+      "file base = base.har ;\nfile PAR = par.har ;\nfile sets = sets.har ;\nfile out = out.har ;\n";
+  start(three_old, cmf);
+  for (const Case& c : cases) {
+    ASSERT_TRUE(read(cmf)) << out();  // each run names its files afresh
+    ASSERT_EQ(run(), -1) << c.name << "\n" << out();
+    c.change();
+    const std::string changed = contents(c.file);
+    const std::int32_t i = std::string(c.file) == "base.har" ? entry("BASE") : entry("OUT");
+    const int status = stops([&] {
+      xqcofl(jqxqcom1::afn(i, 1).view(), xqrun1::rdun, xqrun1::lfnord, " ", "r", "h", i, 1, jqxqcom1::mmnfl,
+             jqxqcom1::afs.view(), 0, errmes);
+    });
+    if (c.stops) {
+      EXPECT_EQ(status, 1) << c.name << "\n" << out();
+      EXPECT_EQ(errmes.trimmed(), "E-Data file changed during the run: base.har") << c.name;
+      EXPECT_TRUE(said_text("%% The data file 'base.har' has changed since this run first opened it."))
+          << c.name << "\n" << out();
+      EXPECT_FALSE(fio::is_connected(xqrun1::rdun)) << c.name;
+    } else {
+      EXPECT_EQ(status, -1) << c.name << "\n" << out();
+      EXPECT_EQ(xqrun1::lfnord, i) << c.name;
+      clseq(xqrun1::rdun, "keep", errmes);
+    }
+    EXPECT_EQ(contents(c.file), changed) << c.name;
+    xqrun1::lfnord = 0;
+  }
 }
 
 TEST_F(DataFilesTest, CommandFileNamesAndTheirRefusals) {

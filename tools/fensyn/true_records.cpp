@@ -115,12 +115,21 @@ const std::vector<TrueRecord>& true_records() {
         // a record on qva entering nothing): the endowments' demands were relative to a fixed price.
         {2357, "afe", {3, 1, 2}, {ENDW}, VASHR, {3, 1, 2}, '+'},
         {2358, "pfe", {3, 1, 2}, {ENDW}, VASHR, {3, 1, 2}, '-'},
-        // E_ao(a,r): the output-augmenting shift follows the intermediate inputs per unit of output,
-        // ao + 1.6 (qint - qo) (its other records the shifts aIr and v306), so that it stays where it
-        // is when every quantity moves alike. Before, ao + 1.6 qint and the slack profitslack by 1.1 (a
-        // column held exogenous): a real change moved ao by 1.6 times the shock, and every output with
-        // it (the conditions before and after: README, "Today's figures").
-        {2376, "qo", {}, {}, 0, {}, '+', -1.6F},
+        // E_ao(a,r): the output-augmenting shift is a technology, its shifts aIr and v306 alone (its
+        // records on qint and qo enter nothing). Before, ao + 1.6 (qint - qo): with E_po (po = pint)
+        // the top nest then held qint - qo at aint / 2.6 whatever the output, so that an activity's
+        // output moved none of its inputs and no row set it (README, "The supply clearing the
+        // markets"); before that, ao + 1.6 qint and the slack profitslack by 1.1.
+        {2375, "v3", {}, {}, 0, {}, '+', 0.0F},
+        {2376, "v3", {}, {}, 0, {}, '+', 0.0F},
+        // E_afaB(k,j,r): the input-augmenting change afa is its compiled technology shifters'; the
+        // record on E_af_food_ser's own variable v253 (the food-service term, DUM_SER af_food_ser in
+        // the model) enters nothing. By an invented 1.4 at every input it tied each activity's afa of
+        // a commodity to the households' purchase of it (E_af_food_ser: qpa - qo + 1.3 v253), so that
+        // the households' purchases moved every firm's inputs; weighed by DUM_SER it still reaches
+        // every activity's food input, since the traces of c2 make every activity a food-service one
+        // (FOODSERVACTS), and scale 4 was 1.7 times worse.
+        {2979, "v3", {}, {}, 0, {}, '+', 0.0F},
         // E_pes(e,a,r): the endowment's supply price is its basic price, pes = peb (no income tax
         // wedge here; before, an invented supply term 1.6 qes stood between them, and the third
         // record enters nothing).

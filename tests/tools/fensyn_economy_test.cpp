@@ -727,6 +727,23 @@ TEST_F(FensynConditionReady, TheRepairHoldsNoWageLandSupplyOrEmission) {
   EXPECT_NE(repair.find("prices and values held besides the numeraire: 4 columns: pe 1, v409 3\n"), std::string::npos) << repair;
 }
 
+// No invented link runs from the emissions into the economy's productivity: E_pxwreg(a) makes the
+// activities' part of E_aint's technical change, v106, alone (its record on the emission bloc's total
+// v355 by 1.5 tied every activity's inputs to the bloc's emissions), and with E_xghgdB's shift v336
+// held the repair holds no emission (two of e1's before, v336 free where the activity emits).
+TEST_F(FensynConditionReady, TheRepairHoldsNoEmissionAndNoProductivityFollowsTheEmissions) {
+  const std::string fixed = made_exogenous(shared) + ",";
+  ASSERT_NE(fixed.find(" columns: "), std::string::npos) << fixed;
+  EXPECT_EQ(fixed.find(" xghg "), std::string::npos) << fixed;
+  const std::vector<std::string> rows = fensyn_fixtures::printed_rows(shared, "E_pxwreg(");
+  ASSERT_FALSE(rows.empty());
+  for (const std::string& row : rows) {
+    const std::string a = row.substr(9, row.find(')') - 9);
+    EXPECT_EQ(row.rfind("E_pxwreg(" + a + "): v106(" + a + ") 1", 0), 0u) << row;
+    EXPECT_EQ(row.find("v355"), std::string::npos) << row;
+  }
+}
+
 // The households' food quantity follows their real spending on the default database: each
 // E_slackfood row is v166 = yp - ppriv (E_c1_r's food quantity v140 = v166, which E_qpfoopriv holds
 // against the food purchases), its records on the food share's shift v239 and on pop entering
@@ -1436,53 +1453,18 @@ TEST(FensynClosure, TheAbatementsProductivityIsHeldWholeWhereItsRowsAreNotKnown)
   }
 }
 
-// E_xghgdB's invented shift v336 (activity, region) is exogenous where the activity makes the margin
-// and so emits nothing (each of E_xghgdB's rows then makes its own emission, the shift surplus: the
-// repair fixed those six at scale 1) and free where it emits, on both databases; where it emits but at
-// the first emitting element an emission of e1's use is held in its place (the repair held one there).
-TEST(FensynClosure, TheEmissionShiftIsHeldWhereTheActivityEmitsNothing) {
-  constexpr std::int32_t kMakeb = 40, kComm = 2, kMargins = 3, kActs = 5, kRegions = 1;
+// E_xghgdB's invented shift v336 (activity, region), one shift of the activity's endowment emissions
+// for every gas, is exogenous on every element on both databases, and no emission is held in its
+// place. Held only where the activity makes the margin and emits nothing, with one gas's emission held
+// at each other emitting element but the first, the first one left free took up every other's change
+// of emissions per unit.
+TEST(FensynClosure, TheEmissionShiftIsHeldWhole) {
   for (const bool make : {false, true}) {
     const RoleClosure r = role_closure_of(false, make);
-    const fensyn::Database& db = r.db;
     const fensyn::Exogenous* x = r.exogenous("v336");
     ASSERT_NE(x, nullptr) << (make ? "make-supply" : "default");
-    const fensyn::VariableData& v = db.simulation.variables.at(static_cast<std::size_t>(x->variable - 1));
-    ASSERT_EQ(v.sets.size(), 2u);
-    const std::vector<std::string>& acts = db.set(v.sets[0]).elements;
-    const std::vector<std::string>& regions = db.set(v.sets[1]).elements;
-    const std::vector<std::string>& comms = db.set(kComm).elements;
-    const auto index = [](const std::vector<std::string>& e, const std::string& n) {
-      return static_cast<std::size_t>(std::find(e.begin(), e.end(), n) - e.begin());
-    };
-    std::vector<std::int32_t> want;  // activity fastest
-    bool first_emitter = true;       // no emitting element met yet
-    std::vector<std::pair<std::string, std::string>> emitting;  // the others: activity, region
-    for (std::size_t q = 0; q < regions.size(); ++q)
-      for (std::size_t a = 0; a < acts.size(); ++a) {
-        const std::size_t ai = index(db.set(kActs).elements, acts[a]), ri = index(db.set(kRegions).elements, regions[q]);
-        bool maker = false;
-        for (const std::string& m : db.set(kMargins).elements)
-          maker = maker || db.coef(kMakeb).reals.at(index(comms, m) + comms.size() * (ai + db.set(kActs).elements.size() * ri)) >= 1.0F;
-        if (maker) want.push_back(static_cast<std::int32_t>(1 + a + acts.size() * q));
-        else if (!first_emitter) emitting.push_back({acts[a], regions[q]});
-        first_emitter = first_emitter && maker;
-      }
-    EXPECT_FALSE(want.empty());
-    EXPECT_EQ(want.size() + emitting.size() + 1, acts.size() * regions.size());
-    // The emissions held: each other emitting element's, of the first gas from the first source.
-    const fensyn::Exogenous* e = r.exogenous("xghg");
-    ASSERT_NE(e, nullptr);
-    const fensyn::VariableData& ev = db.simulation.variables.at(static_cast<std::size_t>(e->variable - 1));
-    ASSERT_EQ(ev.sets.size(), 4u);
-    const std::size_t ng = db.set(ev.sets[0]).elements.size(), ns = db.set(ev.sets[1]).elements.size(),
-                      nu = db.set(ev.sets[2]).elements.size();
-    std::vector<std::int32_t> held;
-    for (const auto& [a, q] : emitting)
-      held.push_back(static_cast<std::int32_t>(
-          1 + ng * (index(db.set(ev.sets[1]).elements, "e1") + ns * (index(db.set(ev.sets[2]).elements, a) + nu * index(db.set(ev.sets[3]).elements, q)))));
-    EXPECT_EQ(e->components, held) << (make ? "make-supply" : "default");
-    EXPECT_EQ(x->components, want) << (make ? "make-supply" : "default");
+    EXPECT_TRUE(x->components.empty()) << (make ? "make-supply" : "default");
+    EXPECT_EQ(r.exogenous("xghg"), nullptr) << (make ? "make-supply" : "default");
   }
 }
 

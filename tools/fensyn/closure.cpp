@@ -1300,90 +1300,28 @@ std::vector<Exogenous> cet_subnest_quantities(const Simulation& s, const Databas
   return {x};
 }
 
-// E_xghgdB's invented shift (v336 over activity and region, which no other row holds) exogenous
-// where the activity emits nothing (the margin's makers): there the other rows on the emissions of
-// its endowment use (E_xghg, E_xghgd_g) weigh them 0, so that each of E_xghgdB's rows makes its own
-// emission and the shift is surplus (the repair fixed it at every such element). Where the activity
-// emits, E_xghgdB's rows (one per gas) hold the emission beside v336 and the subsidy's slack v387
-// (E_c_SUBSLACK's), so one column of each such element is spare: the emission of the first gas from
-// the rows' first source (xghg) is held there but at the first emitting element (the repair held one
-// emission of every other; the shift held in its place gives the same condition at three regions, but
-// lhscond's estimates fall 43 percent short of it, and with the first element held as well the repair
-// held an employment in its place, four times worse). Nothing where an element is not known.
-std::vector<Exogenous> clean_emission_shifts(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
-                                             const std::vector<Role>& role) {
-  constexpr std::int32_t kDqghgx = 1053;
-  if (static_cast<std::int32_t>(db.coefs.size()) < kDqghgx) return {};
-  const CoefData& q = db.coef(kDqghgx);
-  if (q.sets.size() != 4 || q.reals.empty()) return {};
-  const std::vector<std::string>* users = elements_of(s, db, q.sets[2]);
-  const std::vector<std::string>* regions = elements_of(s, db, q.sets[3]);
-  const std::vector<std::string>* gases = elements_of(s, db, q.sets[0]);
-  const std::vector<std::string>* fuels = elements_of(s, db, q.sets[1]);
-  if (users == nullptr || regions == nullptr || gases == nullptr || fuels == nullptr ||
-      q.reals.size() != gases->size() * fuels->size() * users->size() * regions->size())
-    return {};
-  // Whether user u in region r emits nothing of any gas from any source.
-  const auto clean = [&](const std::string& u, const std::string& r) {
-    const auto ui = std::find(users->begin(), users->end(), u), ri = std::find(regions->begin(), regions->end(), r);
-    if (ui == users->end() || ri == regions->end()) return false;
-    const std::size_t per = gases->size() * fuels->size();
-    const std::size_t at = per * (static_cast<std::size_t>(ui - users->begin()) +
-                                  users->size() * static_cast<std::size_t>(ri - regions->begin()));
-    return std::all_of(q.reals.begin() + static_cast<std::ptrdiff_t>(at), q.reals.begin() + static_cast<std::ptrdiff_t>(at + per),
-                       [](float x) { return x == 0.0F; });
-  };
+// E_xghgdB's invented shift (v336 over activity and region, which no other row holds) exogenous on
+// every element, as a modeller holds a shift of the emissions per unit. It is one shift of an
+// activity's endowment emissions for every gas: where the activity makes the margin and emits
+// nothing each of E_xghgdB's rows makes its own emission and the shift is surplus; where it emits,
+// E_xghgdB's rows (one per gas) hold the emission beside v336 and the subsidy's slack v387, so one
+// column of each such element is spare, and the shift is the one a modeller holds. Free there, the
+// repair held one gas's emission in each emitting element, and the one element left free took up
+// every other's change of emissions per unit (E_aghgg's 100 / EI) through the emission bloc's rows
+// (at scale 2 inverse columns of 1.06e4 on e1's emissions at a1 in r1); one emission held at each
+// but the first gives the same conditions as the shift held whole. Held at the first as well, either
+// needs E_pxwreg's record on the bloc's total silent (true_records.cpp): with it the repair holds an
+// employment in r1 instead, four times worse at scale 1.
+std::vector<Exogenous> emission_shifts(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
+                                       const std::vector<Role>& role) {
   std::vector<Exogenous> out;
   for (const EquationData& e : s.equations) {
     if (e.name != "E_xghgdB" || rowless(s, db, e)) continue;
     for (const BlockData& b : e.blocks) {
       const ClosureVariable& part = vars.at(static_cast<std::size_t>(b.variable - 1));
-      if (!b.generic || b.own || !invented(part.name) || part.sets.size() != 2 || !part.held ||
-          role[static_cast<std::size_t>(part.number)] != Role::endogenous)
-        continue;
-      const bool alone = held_only_by(s, e, part.number);
-      const std::vector<std::string>* acts = elements_of(s, db, part.sets[0]);
-      const std::vector<std::string>* regs = elements_of(s, db, part.sets[1]);
-      if (!alone || acts == nullptr || regs == nullptr ||
-          variable_columns(s, db, {part.number}) != static_cast<std::int64_t>(acts->size() * regs->size()))
-        continue;
-      // The emission of the row's first source and first gas (xghg over gas, source, user and region).
-      const ClosureVariable* xghg = by_name(vars, "xghg");
-      std::vector<const std::vector<std::string>*> at;
-      if (xghg != nullptr && xghg->sets.size() == 4 && e.sets.size() == 4 && role[static_cast<std::size_t>(xghg->number)] == Role::endogenous)
-        for (std::size_t k = 0; k < 4; ++k) at.push_back(elements_of(s, db, xghg->sets[k]));
-      const std::vector<std::string>* sources = elements_of(s, db, e.sets[1]);
-      const std::vector<std::string>* row_gases = elements_of(s, db, e.sets[0]);
-      const bool emission = at.size() == 4 && std::find(at.begin(), at.end(), nullptr) == at.end() && sources != nullptr &&
-                            !sources->empty() && row_gases != nullptr && !row_gases->empty();
-      const auto place = [](const std::vector<std::string>& e, const std::string& n) {
-        return static_cast<std::size_t>(std::find(e.begin(), e.end(), n) - e.begin());
-      };
-      Exogenous x{part.number, {}}, held{xghg == nullptr ? 0 : xghg->number, {}};
-      bool first = true;
-      for (std::size_t r = 0; r < regs->size(); ++r)
-        for (std::size_t a = 0; a < acts->size(); ++a) {
-          if (clean((*acts)[a], (*regs)[r])) {
-            x.components.push_back(static_cast<std::int32_t>(1 + a + acts->size() * r));
-            continue;
-          }
-          if (first) {
-            first = false;
-            continue;
-          }
-          const std::size_t g = emission ? place(*at[0], row_gases->front()) : 0, f = emission ? place(*at[1], sources->front()) : 0,
-                            u = emission ? place(*at[2], (*acts)[a]) : 0, q = emission ? place(*at[3], (*regs)[r]) : 0;
-          if (!emission || g == at[0]->size() || f == at[1]->size() || u == at[2]->size() || q == at[3]->size()) {
-            x.components.push_back(static_cast<std::int32_t>(1 + a + acts->size() * r));
-            continue;
-          }
-          held.components.push_back(static_cast<std::int32_t>(1 + g + at[0]->size() * (f + at[1]->size() * (u + at[2]->size() * q))));
-        }
-      if (!x.components.empty()) out.push_back(std::move(x));
-      if (!held.components.empty()) {
-        std::sort(held.components.begin(), held.components.end());
-        out.push_back(std::move(held));
-      }
+      if (b.generic && !b.own && invented(part.name) && part.sets.size() == 2 && part.held &&
+          role[static_cast<std::size_t>(part.number)] == Role::endogenous && held_only_by(s, e, part.number))
+        out.push_back({part.number, {}});
     }
   }
   return out;
@@ -1640,7 +1578,7 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
     for (Exogenous& x : preference_level(s, db, vars, role)) part.push_back(std::move(x));
     if (!s.matched_closure && !held_output(s, db, vars, role).empty())
       for (Exogenous& x : households_import_tax_part(s, db, vars, role)) part.push_back(std::move(x));
-    for (Exogenous& x : clean_emission_shifts(s, db, vars, role)) part.push_back(std::move(x));
+    for (Exogenous& x : emission_shifts(s, db, vars, role)) part.push_back(std::move(x));
     for (Exogenous& x : unread_shift_parts(s, db, vars, role)) part.push_back(std::move(x));
     if (!s.matched_closure) {
       std::vector<Exogenous> output = held_output(s, db, vars, role);

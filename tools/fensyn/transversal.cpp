@@ -1084,11 +1084,13 @@ int repair_command_file(const std::string& eqfile, const std::string& cmf, std::
       // held column (--hold) stays held.
       // The fuels' domestic prices after the others of their size: the two prices the repair frees
       // beside the margin's then lie outside the emission accounts (at scale 2 c4's and c5's in r1,
-      // 1.41e6 exactly against 1.83e6). With one numeraire the exchanges free every held pds in the
-      // end and do worse from that start (2.04e6 against 1.75e6): the order by position there, and
-      // the held pds of a repaired closure offered as the role closure's whole ones are, so that
-      // both come to one closure.
-      const std::vector<bool> fuels = one_numeraire ? std::vector<bool>() : fuel_prices(f);
+      // 1.41e6 exactly against 1.83e6). So with one numeraire, whose exchanges start from the
+      // closure this pass keeps: in position order the pass at scale 2 held three more pds and traded
+      // 29 trade flows for 25 others, and the exchanges ended at 2.22e6 exactly from there; in this
+      // order they start from the default's closure and end at 1.39e6. With one numeraire the held
+      // pds of a repaired closure are offered as the role closure's whole ones are, so that both
+      // come to one closure.
+      const std::vector<bool> fuels = fuel_prices(f);
       const std::vector<bool> late = late_flows(f);
       std::vector<bool> offered = given;
       for (std::size_t j = 0; j < offered.size() && j < late.size(); ++j)

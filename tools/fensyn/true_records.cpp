@@ -94,7 +94,8 @@ constexpr std::int32_t kSilent[] = {
     // E_psave's last record, the government's real spending per head (E_ug's v54) by an invented 1.6:
     // with the price of saving v417 held, the row made the government's spending from the investment
     // prices. The row makes its own v417 now, and v54 is held (closure.cpp, kRowShifts).
-    2702};
+    2702,
+    2880};
 
 // Rows "own coefficient x own variable - sum of the parts' coefficients x their variables"; the
 // compiled blocks give the terms they hold (E_pxw: -VST pds and VXW pxw).

@@ -1310,8 +1310,8 @@ std::vector<Exogenous> cet_subnest_quantities(const Simulation& s, const Databas
 // every other's change of emissions per unit (E_aghgg's 100 / EI) through the emission bloc's rows
 // (at scale 2 inverse columns of 1.06e4 on e1's emissions at a1 in r1); one emission held at each
 // but the first gives the same conditions as the shift held whole. Held at the first as well, either
-// needs E_pxwreg's record on the bloc's total silent (true_records.cpp): with it the repair holds an
-// employment in r1 instead, four times worse at scale 1.
+// needs E_pxwreg's record on the bloc's total silent (true_records.cpp): with it four times worse at
+// scales 1 and 2, the repair's columns the same.
 std::vector<Exogenous> emission_shifts(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
                                        const std::vector<Role>& role) {
   std::vector<Exogenous> out;

@@ -1420,12 +1420,10 @@ std::vector<Exogenous> surplus_columns(const NarrowLayer& layer) {
 
 // The abatement's productivity on the MAC sectors' rows, where their elements are known before the
 // run (the activities of the global and the domestic nest blocks): each E_AFALL1_G(c,j,r) and
-// E_AFALL1_D(c,j,r) row holds afall1(c,j,r) beside E_uelas's v42(r), so that with afall1 held at every
-// row a region's rows fix its one v42 many times over; and E_aomac_G's and E_aomac_D's rows make
-// aomac(j,r). afall1 is freed at those rows but one in each region, the last commodity's at the first
-// activity met (that row makes v42), and aomac at its rows (the repair freed both so from two regions
-// on, the repaired closure the same). Returns the components freed; nothing where an element is not
-// known.
+// E_AFALL1_D(c,j,r) row makes afall1(c,j,r) (their records on E_uelas's v42 enter nothing, so the
+// households' index is not fixed by the abatement); and E_aomac_G's and E_aomac_D's rows make
+// aomac(j,r). afall1 is freed at every one of those rows and aomac at its rows. Returns the
+// components freed; nothing where an element is not known.
 std::vector<Exogenous> mac_productivity_rows(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
                                              const std::vector<Role>& role) {
   std::vector<Exogenous> out;
@@ -1456,7 +1454,7 @@ std::vector<Exogenous> mac_productivity_rows(const Simulation& s, const Database
       if (freed[j] != 0) x.components.push_back(static_cast<std::int32_t>(j + 1));
     if (!x.components.empty()) out.push_back(std::move(x));
   };
-  own_rows({"E_AFALL1_G", "E_AFALL1_D"}, "afall1", true);
+  own_rows({"E_AFALL1_G", "E_AFALL1_D"}, "afall1", false);
   own_rows({"E_aomac_G", "E_aomac_D"}, "aomac", false);
   return out;
 }

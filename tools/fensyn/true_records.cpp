@@ -95,7 +95,10 @@ constexpr std::int32_t kSilent[] = {
     // with the price of saving v417 held, the row made the government's spending from the investment
     // prices. The row makes its own v417 now, and v54 is held (closure.cpp, kRowShifts).
     2702,
-    2880};
+    2880,
+    // E_AFALL1_G's and E_AFALL1_D's records on E_uelas's v42 (by invented 1.5 and 1.6): with them a
+    // region's abatement rows fixed the households' index, which E_uelas and E_dpav pass to uepriv.
+    3629, 3632};
 
 // Rows "own coefficient x own variable - sum of the parts' coefficients x their variables"; the
 // compiled blocks give the terms they hold (E_pxw: -VST pds and VXW pxw).

@@ -546,8 +546,8 @@ TEST(FensynConditionAtScaleTwo, TheDomesticPricesFreedBesideTheMarginsAreNotTheF
 }
 
 // From two regions on the MAC sectors' rows of E_AFALL1_D and E_aomac_D have elements before the run:
-// the role closure frees afall1 there but at each activity and region's last row, which makes E_uelas's
-// v42, and aomac at E_aomac_D's rows, so that the repair no longer makes technology endogenous (it freed
+// the role closure frees afall1 at every one of them (E_AFALL1_G's and E_AFALL1_D's records on E_uelas's
+// v42 enter nothing; before, each activity and region's last row made v42), and aomac at E_aomac_D's rows, so that the repair no longer makes technology endogenous (it freed
 // afall1 30 and aomac 2 here, the repaired closure the same). The freed components are the repair's.
 TEST(FensynConditionAtScaleTwo, TheRoleClosureFreesTheAbatementsProductivityOnTheMacSectorsRows) {
   const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-scale-2", {"--scale", "2"});
@@ -566,7 +566,7 @@ TEST(FensynConditionAtScaleTwo, TheRoleClosureFreesTheAbatementsProductivityOnTh
       freed.push_back(label);
   }
   for (const char* r : {"r1", "r2", "r3", "r4", "r5", "r6"})
-    for (const char* c : {"c4", "c5", "c6", "e1", "p1"}) want.push_back(std::string("afall1(") + c + ",a4," + r + ")");
+    for (const char* c : {"c4", "c5", "c6", "e1", "p1", "p2"}) want.push_back(std::string("afall1(") + c + ",a4," + r + ")");
   for (const char* r : {"r3", "r6"}) want.push_back(std::string("aomac(a4,") + r + ")");
   std::sort(freed.begin(), freed.end());
   std::sort(want.begin(), want.end());
@@ -718,11 +718,12 @@ TEST_F(FensynConditionReady, TheRepairFixesNoOutputOrDomesticPriceAndFreesNoSubs
 // taxes' invented part, held whole) and one pair: the mobile endowment's wage level (E_tfeB's part at the
 // first activity where E_pe1 clears it), the land's supply in the land nest's regions and one emission of
 // each emitting element but the first are held by role, so that the repair no longer holds a wage, a
-// land supply or an emission (peb, qe and xghg 2 before). What is left beside the prices: one employment
-// of the mobile endowment in r1 held for one import source freed.
+// land supply or an emission (peb, qe and xghg 2 before). What is left beside the prices: one gas tax
+// (d_ghgINTtax) held for one import source freed (r1's employment of the mobile endowment while E_ao's
+// and E_afaB's records tied the inputs to the households' purchases).
 TEST_F(FensynConditionReady, TheRepairHoldsNoWageLandSupplyOrEmission) {
   const std::string repair = file_bytes(shared + "/repair.out");
-  EXPECT_NE(made_exogenous(shared).find("made exogenous: 10 columns: qfe 1, v368 9"), std::string::npos) << repair;
+  EXPECT_NE(made_exogenous(shared).find("made exogenous: 10 columns: v368 9, d_ghgINTtax 1"), std::string::npos) << repair;
   EXPECT_NE(repair.find("made endogenous: 10 columns: pds 9, qxs 1\n"), std::string::npos) << repair;
   EXPECT_NE(repair.find("prices and values held besides the numeraire: 4 columns: pe 1, v409 3\n"), std::string::npos) << repair;
 }
@@ -937,7 +938,7 @@ TEST_F(FensynConditionReady, HeldColumnsStayExogenous) {
   EXPECT_EQ(count(after), count(before));  // square: as many columns freed elsewhere
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", d + "/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
-  EXPECT_GT(r.scaled_condition, 6e5);  // the free tax part takes up a near dependency today
+  EXPECT_GT(r.scaled_condition, 5e5);  // the free tax part takes up a near dependency today (2.96e5 free)
   const std::string bad = dir.file("bad");
   fensyn_fixtures::copy_ready(shared, bad);
   std::ostringstream o, e;

@@ -280,6 +280,17 @@ class FensynMakeRecord : public FensynMadeSupply {
 
 TEST_F(FensynMakeRecord, TheFullSizeShocksKeepEveryDataCheckOnTheUpdatedData) { expect_every_shock_keeps_the_data_checks(); }
 
+// In the nest region r3, where no market row clears the mobile endowment (the capital, its price
+// following the investment price), the closure holds its use at the last activity, c1, as the repair
+// holds it in r1 and r2, and no output there. With a2's output held in its place the technology
+// shock traded a1's and c1's capital and outputs against the government's purchases (qes of e1 -107
+// at a1, +101 at c1 by Johansen), and Euler's and Gragg's next steps found that flow empty.
+TEST_F(FensynMakeRecord, TheNestRegionHoldsTheCapitalAtItsLastActivity) {
+  // qfe over (e1 e2) x (a1 a2 c1) x (r1 r2 r3), qo over (a1 a2 c1) x (r1 r2 r3).
+  EXPECT_NE(cmf.find("\nexogenous qfe 5,11,17 ;\n"), std::string::npos) << cmf;
+  EXPECT_NE(cmf.find("\nexogenous qo 2,5 ;\n"), std::string::npos) << cmf;
+}
+
 // With each activity's output its cost as well (--zero-profit: the households pay their margins to
 // the margin c3's makers), the database balances at base and after every full-size shock.
 TEST_F(FensynMakeRecord, WithZeroProfitTheFullSizeShocksKeepEveryDataCheck) {

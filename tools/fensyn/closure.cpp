@@ -1023,6 +1023,25 @@ std::int32_t own_invented_part(const Simulation& s, const Database& db, const st
   return 0;
 }
 
+// The regions whose nests take the B form: those where E_qintB's rows reach the intermediate
+// quantity qint (over na activities by nr regions) of some activity, 1 by region. Nothing where an
+// element is not known.
+std::optional<std::vector<char>> b_form_regions(const Simulation& s, const Database& db, std::int32_t qint, std::size_t na,
+                                                std::size_t nr) {
+  std::vector<char> nest(na * nr, 0);
+  bool known = false;
+  for (const EquationData& e : s.equations)
+    if (e.name == "E_qintB" && !rowless(s, db, e))
+      for (const BlockData& b : e.blocks)
+        if (b.variable == qint) known = reached(s, db, e, b, nest, true);
+  if (!known) return std::nullopt;
+  std::vector<char> out(nr, 0);
+  for (std::size_t r = 0; r < nr; ++r)
+    out[r] = std::any_of(nest.begin() + static_cast<std::ptrdiff_t>(na * r), nest.begin() + static_cast<std::ptrdiff_t>(na * (r + 1)),
+                         [](char c) { return c != 0; });
+  return out;
+}
+
 // The regions whose nests take the B form (E_qintB sums each activity's intermediates from the
 // nest's inputs) where the supply is held (held_output()): with every output held an activity's
 // technical change frees inputs that only the households' free import tax parts (E_tpmB's invented
@@ -1061,23 +1080,16 @@ std::vector<Exogenous> nest_region_output(const Simulation& s, const Database& d
       variable_columns(s, db, {qo->number}) != static_cast<std::int64_t>(na * nr))
     return {};
   const std::size_t m = static_cast<std::size_t>(margin - comms->begin());
-  std::vector<char> nest(na * nr, 0);
-  bool known = false;
-  for (const EquationData& e : s.equations)
-    if (e.name == "E_qintB" && !rowless(s, db, e))
-      for (const BlockData& b : e.blocks)
-        if (b.variable == qint->number) known = reached(s, db, e, b, nest, true);
-  if (!known) return {};
+  const std::optional<std::vector<char>> b_form = b_form_regions(s, db, qint->number, na, nr);
+  if (!b_form) return {};
   // E_tpmB's invented part beside the rate, in no other row, over the commodities and regions.
   const std::int32_t part = own_invented_part(s, db, vars, role, "E_tpmB", *comms, *regions);
   if (part == 0) return {};
   Exogenous held{qo->number, {}}, tax{part, {}};
   for (std::size_t r = 0; r < nr; ++r) {
-    const bool b_form = std::any_of(nest.begin() + static_cast<std::ptrdiff_t>(na * r),
-                                    nest.begin() + static_cast<std::ptrdiff_t>(na * (r + 1)), [](char c) { return c != 0; });
     for (std::size_t a = 0; a < na; ++a)
-      if (!b_form || a != 0) held.components.push_back(static_cast<std::int32_t>(1 + a + na * r));
-    if (b_form) tax.components.push_back(static_cast<std::int32_t>(1 + m + nc * r));
+      if ((*b_form)[r] == 0 || a != 0) held.components.push_back(static_cast<std::int32_t>(1 + a + na * r));
+    if ((*b_form)[r] != 0) tax.components.push_back(static_cast<std::int32_t>(1 + m + nc * r));
   }
   if (tax.components.empty()) return {};
   *whole = std::move(held);
@@ -1144,6 +1156,45 @@ std::optional<HouseholdGroups> households_groups(const Simulation& s, const Data
       else g.past[c] = 1;
     }
   return g;
+}
+
+// The mobile endowment's use at the last activity of each region whose nests take the B form (E_qintB)
+// and where its market is not cleared (E_pe1 has no row there), when the supply follows the makers
+// (held_output() gives nothing): there the capital's price follows the investment price (rorc held),
+// so that its use at each activity floats, and the makers of one commodity traded their outputs and
+// the capital between them against the government's purchases (free through E_tgdB's invented part):
+// at three regions the technology shock moved qes of e1 by -107 at a1 and +101 at c1 in r3, which
+// emptied the flow. Held, as a modeller holds an industry's capital; the repair held that column in
+// the other regions and an output (qo of a2) in this one. Nothing where an element is not known.
+std::vector<Exogenous> nest_region_capital_use(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
+                                               const std::vector<Role>& role) {
+  const ClosureVariable* qfe = by_name(vars, "qfe");
+  const ClosureVariable* qint = by_name(vars, "qint");
+  const VariableData* qe = variable_named(s, "qe");
+  if (qfe == nullptr || qint == nullptr || qe == nullptr || role[static_cast<std::size_t>(qfe->number)] != Role::endogenous ||
+      qfe->sets.size() != 3 || qe->sets.size() != 2 || qint->sets != std::vector<std::int32_t>{qfe->sets[1], qfe->sets[2]} ||
+      run_size(s, db, qfe->sets[0]) != run_size(s, db, qe->sets[0]) || qfe->sets[2] != qe->sets[1])
+    return {};
+  const std::int64_t ne = run_size(s, db, qfe->sets[0]), na = run_size(s, db, qfe->sets[1]), nr = run_size(s, db, qfe->sets[2]);
+  const std::optional<EndowmentReach> reach = endowment_reach(s, db, *qe);
+  if (ne <= 0 || na <= 0 || nr <= 0 || !reach || reach->market.size() != static_cast<std::size_t>(ne * nr) ||
+      variable_columns(s, db, {qfe->number}) != ne * na * nr)
+    return {};
+  const std::optional<std::vector<char>> b_form =
+      b_form_regions(s, db, qint->number, static_cast<std::size_t>(na), static_cast<std::size_t>(nr));
+  if (!b_form) return {};
+  Exogenous held{qfe->number, {}};
+  for (std::int64_t r = 0; r < nr; ++r) {
+    for (std::int64_t e = 0; (*b_form)[static_cast<std::size_t>(r)] != 0 && e < ne; ++e) {
+      // The mobile endowment: the one whose market some region clears.
+      bool mobile = false;
+      for (std::int64_t k = 0; k < nr; ++k) mobile = mobile || reach->market[static_cast<std::size_t>(e + ne * k)] != 0;
+      if (mobile && reach->market[static_cast<std::size_t>(e + ne * r)] == 0)
+        held.components.push_back(static_cast<std::int32_t>(1 + e + ne * ((na - 1) + na * r)));
+    }
+  }
+  if (held.components.empty()) return {};
+  return {held};
 }
 
 // The households' purchase of a commodity that a group row names alone (a region's row whose compiled
@@ -1587,6 +1638,8 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
       std::vector<Exogenous> nest = nest_region_output(s, db, vars, role, output);
       if (!output.empty())
         for (Exogenous& x : households_group_quantities(s, db, vars, role, nest)) part.push_back(std::move(x));
+      else
+        for (Exogenous& x : nest_region_capital_use(s, db, vars, role)) part.push_back(std::move(x));
       for (Exogenous& x : nest) part.push_back(std::move(x));
       for (Exogenous& x : world_margin_price(s, db, vars, role, output)) part.push_back(std::move(x));
       for (Exogenous& x : output) part.push_back(std::move(x));

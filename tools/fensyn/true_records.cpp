@@ -21,7 +21,7 @@ constexpr std::int32_t VFOB = 59, VCIF = 60, VST = 62, MSHRS = 155, VGP = 70, VP
                        VMCIF = 193, VMWREGION = 194, GDP = 196, VXWLD = 199, VOW = 203, SM_CRS = 213;
 constexpr std::int32_t VASHR = 114;
 constexpr std::int32_t GOVEXP = 71, PRIVEXP = 73, EVFB = 37, VDEP = 57, FY = 122, INVKERATIO = 182, GRNETRATIO = 184;
-constexpr std::int32_t MAKEB = 40, MAKEBCOM = 67;
+constexpr std::int32_t MAKES = 39, MAKEB = 40, MAKEBCOM = 67, MAKESCOM = 117;
 constexpr std::int32_t ESUBG = 145, GHGTAXREVD = 1096, GHGTAXREVM = 1097;
 constexpr std::int32_t QGHGXD = 1055, QGHGXM = 1056;
 constexpr std::int32_t ROUTES = 99, SHRDMR = 1124, SHRMMR = 1125;
@@ -710,6 +710,13 @@ void place_true_records(Simulation& s, const Database& db) {
     place_records(s, {{2418, "qc", {}, {}, MAKEBCOM, {}, '+'}, {2419, "qca", {1, 3, 2}, {ACTS}, MAKEB, {1, 3, 2}, '-'}});
   else
     place_records(s, {{2419, "v236", {}, {}, 0, {}, '+', -1.0F}});
+  // E_po(a,r) on the make matrix's supply of one maker a commodity (--make-supply): the activity's
+  // price is the dual of E_qca1's transformation, MAKESCOM po = sum(c, MAKES ps). By the invented
+  // records po = pint the activity's price followed its intermediates' while its commodities' prices
+  // stayed, so that E_qca1 turned a technical change into supply paid to nobody (1 percent lowered
+  // r1's income by 1.7 percent at three regions). Not on --make-record: worse from two regions on.
+  if (db.make_supply)
+    place_records(s, {{2406, "po", {}, {}, MAKESCOM, {}, '+'}, {2407, "ps", {3, 1, 2}, {COMM}, MAKES, {3, 1, 2}, '-'}});
   // E_slackfood(r) on the default database: the households' food quantity (E_c1_r's v140 = v166,
   // which E_qpfoopriv weighs by PFOODEXP) follows their real spending, v166 = yp - ppriv, a
   // quantity; its records on the food share's shift v239 and on pop enter nothing. With v239 free

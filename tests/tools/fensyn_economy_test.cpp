@@ -829,7 +829,11 @@ TEST_F(FensynConditionReady, WithOneNumeraireTheRepairedClosureHoldsNoPriceButTh
   EXPECT_NE(out.str().find(" prices and values exchanged for other columns"), std::string::npos) << out.str();
   EXPECT_EQ(out.str().find("price left exogenous"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("\nprices and values held besides the numeraire: 0 columns\n"), std::string::npos) << out.str();
-  EXPECT_EQ(exogenous_prices(shared + "/syn.eq4", d + "/syn.cmf"), (std::map<std::string, std::int32_t>{{"pgdpwrld", 1}}));
+  // The held price of most entries, the margin's domestic price in r2, is the numeraire in pgdpwrld's
+  // place (the condition 2.14e5 exactly, 2.27e5 while pgdpwrld stayed and E_ava's regional technical
+  // change v100 was free).
+  EXPECT_NE(out.str().find("\nnumeraire: pds(c3,r2), "), std::string::npos) << out.str();
+  EXPECT_EQ(exogenous_prices(shared + "/syn.eq4", d + "/syn.cmf"), (std::map<std::string, std::int32_t>{{"pds", 1}}));
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", d + "/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
   EXPECT_LT(r.scaled_condition, 3.9e5);

@@ -151,8 +151,11 @@ std::string gragg_disagreement(const std::vector<float>& a, const std::vector<fl
 
 // At scales 2 and 4 the population shock ends with status 0 by every method, every check holds on
 // the updated data (VDBCHK too: the shock moves no maker's transformation), and Gragg 2-4-6 and
-// 4-6-8 agree within 1e-4 relative on every result above 1e-3 of the largest (1.0e-5 and 4.9e-5).
-// Before, E_slackprag and E_slacksvces weighed their shared invented v100 by 1.1 and 1.4, so that
+// 4-6-8 agree within 1e-4 relative on every result above 1e-3 of the largest (1.3e-5 and 6.3e-6).
+// While E_slackprag and E_slacksvces made E_ava's regional technical change v100 from pop - yp, the
+// shock lowered every activity's value-added productivity by 3 to 5 percent, and with the supply
+// held the government's free purchases of the margin took it up (qgd of c3 +78 and +176 percent,
+// the pairs 9.6e-4 and 0.84). Before that, the two rows weighed v100 by 1.1 and 1.4, so that
 // together they tied the private and the government's price indices to the income per head: the
 // shock moved relative prices by thousands of percent, and Gragg's second step found a row of the
 // updated data without entries.
@@ -215,13 +218,31 @@ TEST_F(FensynFullShocks, TheTechnologyShocksGraggRunsAgreeAtScaleTwo) {
 // which holds peb, pe and v409 exogenous as well, it is a real shock: it runs to its end (status 0
 // with the assertions as warnings) but moves quantities, and the updated data fail VDBCHK, as after
 // every real shock on the base database.
+// The statement shocking by 10 percent the numeraire that the repair's report names in the role's
+// place ("numeraire: pds(c3,r2), the held price ..."), or the role's pgdpwrld where it names none.
+std::string numeraire_shock(const std::string& report) {
+  const std::string key = "\nnumeraire: ";
+  const std::size_t at = report.find(key);
+  if (at == std::string::npos) return "shock pgdpwrld = uniform 10 ;";
+  const std::size_t from = at + key.size();
+  std::string name = report.substr(from, report.find_first_of(" \n", from) - from);
+  if (!name.empty() && name.back() == ',') name.pop_back();
+  const std::size_t open = name.find('(');
+  if (open == std::string::npos) return "shock " + name + " = uniform 10 ;";
+  std::string args;
+  std::istringstream elements(name.substr(open + 1, name.size() - open - 2));
+  for (std::string e; std::getline(elements, e, ',');) args += (args.empty() ? "\"" : ",\"") + e + "\"";
+  return "shock " + name.substr(0, open) + "(" + args + ") = 10 ;";
+}
+
 TEST_F(FensynFullShocks, TheNumerairesShockRunsOnTheClosureWithOneNumeraire) {
   const std::string d = dir.file("numeraire");
   fensyn_fixtures::copy_ready(shared, d);
   std::ostringstream out, err;
   ASSERT_EQ(fensyn::repair_command_file(shared + "/syn.eq4", d + "/syn.cmf", out, err, true), 0) << out.str() << err.str();
+  // At scale 1 the repair names the margin's domestic price in r2 (pds(c3,r2)).
   make_file(d + "/syn.cmf", with_shock(file_bytes(d + "/syn.cmf"), "method = gragg ;\nsteps = 2 4 6 ;\nsubintervals = 2 ;\n",
-                                       "shock pgdpwrld = uniform 10 ;"));
+                                       numeraire_shock(out.str())));
   const test_support::ProgramRun r = test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
   EXPECT_EQ(r.status, 0) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
   EXPECT_EQ(r.out.find("does not hold"), std::string::npos);

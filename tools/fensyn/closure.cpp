@@ -66,7 +66,11 @@ constexpr std::array<std::string_view, 3> kNumeraires = {"pfactwld", "pgdpwrld",
 // spending, food_on_real_spending() in true_records.cpp), so that the closure holds it as a column
 // without entries; with the make matrix or --income-share it is endogenous and takes up the food rows
 // (E_c1_r's food quantity is E_slackfood's v166), so that the utility u is E_uA's, from the income.
-constexpr std::array<std::string_view, 7> kRowShifts = {"v260", "v306", "v319", "v54", "v236", "c_NETPOS_L", "v318"};
+// So is E_ava's regional part v100, as a technical change is held: before, E_slackprag and
+// E_slacksvces made it from pop - yp, so that a population shock lowered every activity's value-added
+// productivity in the region by 3 to 5 percent (and E_walras_dem's expected return rose as much);
+// the two rows now make a slack of their own (true_records.cpp).
+constexpr std::array<std::string_view, 8> kRowShifts = {"v260", "v306", "v319", "v54", "v236", "c_NETPOS_L", "v318", "v100"};
 
 // The invented scalar E_anpd holds in place of the change of the international carbon tax
 // d_ghgINTtax (true_records.cpp): a tax, which the repair fixed at every scale.

@@ -228,12 +228,16 @@ const std::vector<TrueRecord>& true_records() {
         // constants (v42 E_psave's first record's before).
         {2678, "rental", {}, {}, GRNETRATIO, {}, '-'},
         {2679, "pinv", {}, {}, GRNETRATIO, {}, '+'},
-        // E_slackprag(r) and E_slacksvces(r): W V(r) (pop - yp) + V(r) times a price index + 1.2 v100,
+        // E_slackprag(r) and E_slacksvces(r): W V(r) (pop - yp) + V(r) times a price index + 1.2 v277,
         // W (c00294, c00297) 1 in the data and V(r) the regional weight (c00295, c00298). The two rows
         // take different indices (ppriv, pgdp): their compiled entries and weights are the same in the
         // data, so one price in both would leave the pair nearly dependent (and the step at scale 2
-        // too ill-conditioned for the balance checks on the updated data). The invented v100 weighs
-        // alike in both, so that their difference ties the two indices alone: with 1.1 and 1.4 it
+        // too ill-conditioned for the balance checks on the updated data). The groups' slack, the
+        // invented v277 that no other row reads, weighs alike in both, so that their difference ties
+        // the two indices alone. It was E_ava's regional technical change v100, so that a 2 percent
+        // population shock lowered every activity's value-added productivity by 3 to 5 percent, the
+        // government's purchases of the margin rising 78 percent at scale 2 (v100 now held,
+        // closure.cpp; the same conditions). With v100 by 1.1 and 1.4 it
         // tied them to the income per head, yp - pop, and a population shock moved relative prices
         // by thousands of percent from scale 2 on. The government's index pgov in pgdp's place was
         // as good for the shocks but 2.6 times worse conditioned at scale 4; v100 by 2.1 in both
@@ -241,8 +245,8 @@ const std::vector<TrueRecord>& true_records() {
         // closure with one numeraire.
         {3088, "ppriv", {}, {}, 295, {}, '+'},
         {3096, "pgdp", {}, {}, 298, {}, '+'},
-        {3089, "v100", {}, {}, 0, {}, '+', 1.2F},
-        {3097, "v100", {}, {}, 0, {}, '+', 1.2F},
+        {3089, "v277", {}, {}, 0, {}, '+', 1.2F},
+        {3097, "v277", {}, {}, 0, {}, '+', 1.2F},
         // E_slackfood(r) with the make matrix (the default database's: place_true_records): the
         // food share's slack is the share's change (the invented v239, which
         // E_shrfoodexp's record leaves free) less the change its real private spending per head

@@ -45,9 +45,10 @@ const std::vector<TrueRecord>& value_records() {
       // E_vxwfob(i,r): the invented scalar beside the compiled terms weighs by VXW, the export value.
       {2847, "v3", {}, {}, VXW, {}, '+'},
       // E_walras_dem(r): the change of value DVCO2TRA keeps its constant; the equation's own
-      // percentage change and the expected return rore weigh by INCOME, so that rore takes up the
-      // groups' slack v100 (E_slackprag, E_slacksvces) at its size. Before, the net foreign position
-      // c_NETPOS_L by 1.6 in rore's place: E_y1 weighs it by 100, and a population shock then moved
+      // percentage change and the expected return rore weigh by INCOME, so that rore takes up
+      // E_ava's regional technical change v100 at its size (held, closure.cpp; while v100 was also
+      // the households' groups' slack, a population shock moved rore by 3 to 5 percent). Before, the
+      // net foreign position c_NETPOS_L by 1.6 in rore's place: E_y1 weighs it by 100, and a population shock then moved
       // the income by hundreds of percent once the food rows no longer held the utility (the net
       // position is held now: closure.cpp, kRowShifts); rore by 1.6 moved by thousands of percent.
       by_income(2800, "v100"), by_income(2802, "rore"),

@@ -91,7 +91,7 @@ const ShockCase kShocks[] = {
     {"population-150", "method = gragg ;\nsteps = 2 ;\nrange test updated values = updated ;\nassertions = warn ;\n",
      "shock pop = uniform -150 ;", 1, "(E-Updated value out of range)", "completed without"},
     {"johansen-99", "method = johansen ;\nassertions = warn ;\n", "shock pop = uniform -99 ;", 0,
-     "%% Test that extrapolated values of VDFB GE 0 fails since", "completed without warnings"},
+     "%% Test that extrapolated values of VDGB GE 0 fails since", "completed without warnings"},
     {"automatic-99", "method = euler ;\nsteps = 1 2 3 ;\nautomatic accuracy = yes ;\nminimum subinterval length = 0.1 ;\n"
      "assertions = warn ;\n",
      "shock pop = uniform -99 ;", 1, " Redoing this subinterval.", "completed without"},

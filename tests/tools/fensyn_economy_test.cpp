@@ -1459,17 +1459,68 @@ TEST(FensynClosure, TheAbatementsProductivityIsHeldWholeWhereItsRowsAreNotKnown)
 }
 
 // E_xghgdB's invented shift v336 (activity, region), one shift of the activity's endowment emissions
-// for every gas, is exogenous on every element on both databases, and no emission is held in its
-// place. Held only where the activity makes the margin and emits nothing, with one gas's emission held
+// for every gas, is exogenous on every element on the default database, and no emission is held in
+// its place. Held only where the activity makes the margin and emits nothing, with one gas's emission held
 // at each other emitting element but the first, the first one left free took up every other's change
 // of emissions per unit.
 TEST(FensynClosure, TheEmissionShiftIsHeldWhole) {
-  for (const bool make : {false, true}) {
+  for (const bool make : {false}) {
     const RoleClosure r = role_closure_of(false, make);
     const fensyn::Exogenous* x = r.exogenous("v336");
     ASSERT_NE(x, nullptr) << (make ? "make-supply" : "default");
     EXPECT_TRUE(x->components.empty()) << (make ? "make-supply" : "default");
     EXPECT_EQ(r.exogenous("xghg"), nullptr) << (make ? "make-supply" : "default");
+  }
+}
+
+// E_xghgdB's invented shift v336 (activity, region) is exogenous where the activity makes the margin
+// and so emits nothing (each of E_xghgdB's rows then makes its own emission, the shift surplus: the
+// repair fixed those six at scale 1) and free where it emits, on the make supply, which keeps the
+// records before inputs followed output; where it emits but at the first emitting element an emission
+// of e1's use is held in its place (the repair held one there).
+TEST(FensynClosure, TheEmissionShiftIsHeldWhereTheActivityEmitsNothing) {
+  constexpr std::int32_t kMakeb = 40, kComm = 2, kMargins = 3, kActs = 5, kRegions = 1;
+  for (const bool make : {true}) {
+    const RoleClosure r = role_closure_of(false, make);
+    const fensyn::Database& db = r.db;
+    const fensyn::Exogenous* x = r.exogenous("v336");
+    ASSERT_NE(x, nullptr) << (make ? "make-supply" : "default");
+    const fensyn::VariableData& v = db.simulation.variables.at(static_cast<std::size_t>(x->variable - 1));
+    ASSERT_EQ(v.sets.size(), 2u);
+    const std::vector<std::string>& acts = db.set(v.sets[0]).elements;
+    const std::vector<std::string>& regions = db.set(v.sets[1]).elements;
+    const std::vector<std::string>& comms = db.set(kComm).elements;
+    const auto index = [](const std::vector<std::string>& e, const std::string& n) {
+      return static_cast<std::size_t>(std::find(e.begin(), e.end(), n) - e.begin());
+    };
+    std::vector<std::int32_t> want;  // activity fastest
+    bool first_emitter = true;       // no emitting element met yet
+    std::vector<std::pair<std::string, std::string>> emitting;  // the others: activity, region
+    for (std::size_t q = 0; q < regions.size(); ++q)
+      for (std::size_t a = 0; a < acts.size(); ++a) {
+        const std::size_t ai = index(db.set(kActs).elements, acts[a]), ri = index(db.set(kRegions).elements, regions[q]);
+        bool maker = false;
+        for (const std::string& m : db.set(kMargins).elements)
+          maker = maker || db.coef(kMakeb).reals.at(index(comms, m) + comms.size() * (ai + db.set(kActs).elements.size() * ri)) >= 1.0F;
+        if (maker) want.push_back(static_cast<std::int32_t>(1 + a + acts.size() * q));
+        else if (!first_emitter) emitting.push_back({acts[a], regions[q]});
+        first_emitter = first_emitter && maker;
+      }
+    EXPECT_FALSE(want.empty());
+    EXPECT_EQ(want.size() + emitting.size() + 1, acts.size() * regions.size());
+    // The emissions held: each other emitting element's, of the first gas from the first source.
+    const fensyn::Exogenous* e = r.exogenous("xghg");
+    ASSERT_NE(e, nullptr);
+    const fensyn::VariableData& ev = db.simulation.variables.at(static_cast<std::size_t>(e->variable - 1));
+    ASSERT_EQ(ev.sets.size(), 4u);
+    const std::size_t ng = db.set(ev.sets[0]).elements.size(), ns = db.set(ev.sets[1]).elements.size(),
+                      nu = db.set(ev.sets[2]).elements.size();
+    std::vector<std::int32_t> held;
+    for (const auto& [a, q] : emitting)
+      held.push_back(static_cast<std::int32_t>(
+          1 + ng * (index(db.set(ev.sets[1]).elements, "e1") + ns * (index(db.set(ev.sets[2]).elements, a) + nu * index(db.set(ev.sets[3]).elements, q)))));
+    EXPECT_EQ(e->components, held) << (make ? "make-supply" : "default");
+    EXPECT_EQ(x->components, want) << (make ? "make-supply" : "default");
   }
 }
 

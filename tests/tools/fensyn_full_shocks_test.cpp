@@ -360,36 +360,4 @@ TEST_F(FensynMakeSupply, TheCommoditySupplyIsItsActivitiesOutputs) {
   EXPECT_LT(c.scaled_condition, 6.6e5);
 }
 
-// Each activity's price is its commodities' supply prices weighed by its make matrix (MAKESCOM po =
-// sum(c, MAKES ps)), so that a technical change that lowers its cost reaches its commodities'
-// prices or its factors. Before, po = pint: the price followed the intermediates' alone, and
-// E_qca1 turned the gap to the commodities' prices into supply (r1's income -1.7 percent after 1
-// percent technical change).
-TEST_F(FensynMakeSupply, EachActivitysPriceIsItsCommoditiesPrices) {
-  int rows = 0;
-  for (const std::string& line : fensyn_fixtures::printed_rows(shared, "E_po(")) {
-    ++rows;
-    SCOPED_TRACE(line);
-    const std::string args = line.substr(5, line.find(')') - 5);  // a1,r1
-    std::istringstream w(line.substr(line.find(':') + 1));
-    double own = 0.0, made = 0.0;
-    int parts = 0;
-    for (std::string column, value; w >> column >> value;) {
-      const double v = std::stod(value);
-      if (column == "po(" + args + ")") {
-        own = v;
-      } else {
-        ASSERT_EQ(column.rfind("ps(", 0), 0u) << column;
-        EXPECT_NE(column.find("," + args + ")"), std::string::npos) << column;
-        made -= v;
-        ++parts;
-      }
-    }
-    EXPECT_EQ(parts, 3);
-    EXPECT_GT(own, 0.0);
-    EXPECT_NEAR(made, own, 1e-5 * own);
-  }
-  EXPECT_EQ(rows, 9);
-}
-
 }  // namespace

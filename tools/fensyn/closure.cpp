@@ -1355,6 +1355,90 @@ std::vector<Exogenous> cet_subnest_quantities(const Simulation& s, const Databas
   return {x};
 }
 
+// On the make supply (--make-supply), whose records keep E_pxwreg's on the emission bloc's total
+// (make_supply_records() in true_records.cpp): E_xghgdB's shift v336 held where the activity emits
+// nothing, and the emission of the first gas from the rows' first source (xghg) held at every
+// emitting element but the first, whose v336 stays free (with v336 held there too the repair held
+// an employment instead, four times worse). Nothing where an element is not known.
+std::vector<Exogenous> clean_emission_shifts(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
+                                             const std::vector<Role>& role) {
+  constexpr std::int32_t kDqghgx = 1053;
+  if (static_cast<std::int32_t>(db.coefs.size()) < kDqghgx) return {};
+  const CoefData& q = db.coef(kDqghgx);
+  if (q.sets.size() != 4 || q.reals.empty()) return {};
+  const std::vector<std::string>* users = elements_of(s, db, q.sets[2]);
+  const std::vector<std::string>* regions = elements_of(s, db, q.sets[3]);
+  const std::vector<std::string>* gases = elements_of(s, db, q.sets[0]);
+  const std::vector<std::string>* fuels = elements_of(s, db, q.sets[1]);
+  if (users == nullptr || regions == nullptr || gases == nullptr || fuels == nullptr ||
+      q.reals.size() != gases->size() * fuels->size() * users->size() * regions->size())
+    return {};
+  // Whether user u in region r emits nothing of any gas from any source.
+  const auto clean = [&](const std::string& u, const std::string& r) {
+    const auto ui = std::find(users->begin(), users->end(), u), ri = std::find(regions->begin(), regions->end(), r);
+    if (ui == users->end() || ri == regions->end()) return false;
+    const std::size_t per = gases->size() * fuels->size();
+    const std::size_t at = per * (static_cast<std::size_t>(ui - users->begin()) +
+                                  users->size() * static_cast<std::size_t>(ri - regions->begin()));
+    return std::all_of(q.reals.begin() + static_cast<std::ptrdiff_t>(at), q.reals.begin() + static_cast<std::ptrdiff_t>(at + per),
+                       [](float x) { return x == 0.0F; });
+  };
+  std::vector<Exogenous> out;
+  for (const EquationData& e : s.equations) {
+    if (e.name != "E_xghgdB" || rowless(s, db, e)) continue;
+    for (const BlockData& b : e.blocks) {
+      const ClosureVariable& part = vars.at(static_cast<std::size_t>(b.variable - 1));
+      if (!b.generic || b.own || !invented(part.name) || part.sets.size() != 2 || !part.held ||
+          role[static_cast<std::size_t>(part.number)] != Role::endogenous)
+        continue;
+      const bool alone = held_only_by(s, e, part.number);
+      const std::vector<std::string>* acts = elements_of(s, db, part.sets[0]);
+      const std::vector<std::string>* regs = elements_of(s, db, part.sets[1]);
+      if (!alone || acts == nullptr || regs == nullptr ||
+          variable_columns(s, db, {part.number}) != static_cast<std::int64_t>(acts->size() * regs->size()))
+        continue;
+      // The emission of the row's first source and first gas (xghg over gas, source, user and region).
+      const ClosureVariable* xghg = by_name(vars, "xghg");
+      std::vector<const std::vector<std::string>*> at;
+      if (xghg != nullptr && xghg->sets.size() == 4 && e.sets.size() == 4 && role[static_cast<std::size_t>(xghg->number)] == Role::endogenous)
+        for (std::size_t k = 0; k < 4; ++k) at.push_back(elements_of(s, db, xghg->sets[k]));
+      const std::vector<std::string>* sources = elements_of(s, db, e.sets[1]);
+      const std::vector<std::string>* row_gases = elements_of(s, db, e.sets[0]);
+      const bool emission = at.size() == 4 && std::find(at.begin(), at.end(), nullptr) == at.end() && sources != nullptr &&
+                            !sources->empty() && row_gases != nullptr && !row_gases->empty();
+      const auto place = [](const std::vector<std::string>& e, const std::string& n) {
+        return static_cast<std::size_t>(std::find(e.begin(), e.end(), n) - e.begin());
+      };
+      Exogenous x{part.number, {}}, held{xghg == nullptr ? 0 : xghg->number, {}};
+      bool first = true;
+      for (std::size_t r = 0; r < regs->size(); ++r)
+        for (std::size_t a = 0; a < acts->size(); ++a) {
+          if (clean((*acts)[a], (*regs)[r])) {
+            x.components.push_back(static_cast<std::int32_t>(1 + a + acts->size() * r));
+            continue;
+          }
+          if (first) {
+            first = false;
+            continue;
+          }
+          const std::size_t g = emission ? place(*at[0], row_gases->front()) : 0, f = emission ? place(*at[1], sources->front()) : 0,
+                            u = emission ? place(*at[2], (*acts)[a]) : 0, q = emission ? place(*at[3], (*regs)[r]) : 0;
+          if (!emission || g == at[0]->size() || f == at[1]->size() || u == at[2]->size() || q == at[3]->size()) {
+            x.components.push_back(static_cast<std::int32_t>(1 + a + acts->size() * r));
+            continue;
+          }
+          held.components.push_back(static_cast<std::int32_t>(1 + g + at[0]->size() * (f + at[1]->size() * (u + at[2]->size() * q))));
+        }
+      if (!x.components.empty()) out.push_back(std::move(x));
+      if (!held.components.empty()) {
+        std::sort(held.components.begin(), held.components.end());
+        out.push_back(std::move(held));
+      }
+    }
+  }
+  return out;
+}
+
 // E_xghgdB's invented shift (v336 over activity and region, which no other row holds) exogenous on
 // every element, as a modeller holds a shift of the emissions per unit. It is one shift of an
 // activity's endowment emissions for every gas: where the activity makes the margin and emits
@@ -1477,7 +1561,9 @@ std::vector<Exogenous> surplus_columns(const NarrowLayer& layer) {
 // run (the activities of the global and the domestic nest blocks): each E_AFALL1_G(c,j,r) and
 // E_AFALL1_D(c,j,r) row makes afall1(c,j,r) (their records on E_uelas's v42 enter nothing, so the
 // households' index is not fixed by the abatement); and E_aomac_G's and E_aomac_D's rows make
-// aomac(j,r). afall1 is freed at every one of those rows and aomac at its rows. Returns the
+// aomac(j,r). afall1 is freed at every one of those rows and aomac at its rows. On the make supply,
+// whose records keep those on v42 (make_supply_records() in true_records.cpp), afall1 stays held at
+// each region's row that makes v42, the last commodity's at the first activity met. Returns the
 // components freed; nothing where an element is not known.
 std::vector<Exogenous> mac_productivity_rows(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
                                              const std::vector<Role>& role) {
@@ -1509,7 +1595,7 @@ std::vector<Exogenous> mac_productivity_rows(const Simulation& s, const Database
       if (freed[j] != 0) x.components.push_back(static_cast<std::int32_t>(j + 1));
     if (!x.components.empty()) out.push_back(std::move(x));
   };
-  own_rows({"E_AFALL1_G", "E_AFALL1_D"}, "afall1", false);
+  own_rows({"E_AFALL1_G", "E_AFALL1_D"}, "afall1", db.make_supply);
   own_rows({"E_aomac_G", "E_aomac_D"}, "aomac", false);
   return out;
 }
@@ -1631,7 +1717,8 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
     for (Exogenous& x : preference_level(s, db, vars, role)) part.push_back(std::move(x));
     if (!s.matched_closure && !held_output(s, db, vars, role).empty())
       for (Exogenous& x : households_import_tax_part(s, db, vars, role)) part.push_back(std::move(x));
-    for (Exogenous& x : emission_shifts(s, db, vars, role)) part.push_back(std::move(x));
+    for (Exogenous& x : db.make_supply ? clean_emission_shifts(s, db, vars, role) : emission_shifts(s, db, vars, role))
+      part.push_back(std::move(x));
     for (Exogenous& x : unread_shift_parts(s, db, vars, role)) part.push_back(std::move(x));
     if (!s.matched_closure) {
       std::vector<Exogenous> output = held_output(s, db, vars, role);
@@ -1642,7 +1729,7 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
       std::vector<Exogenous> nest = nest_region_output(s, db, vars, role, output);
       if (!output.empty())
         for (Exogenous& x : households_group_quantities(s, db, vars, role, nest)) part.push_back(std::move(x));
-      else
+      else if (!db.make_supply)  // the make record; the make supply keeps its earlier records (true_records.cpp)
         for (Exogenous& x : nest_region_capital_use(s, db, vars, role)) part.push_back(std::move(x));
       for (Exogenous& x : nest) part.push_back(std::move(x));
       for (Exogenous& x : world_margin_price(s, db, vars, role, output)) part.push_back(std::move(x));

@@ -21,7 +21,7 @@ constexpr std::int32_t VFOB = 59, VCIF = 60, VST = 62, MSHRS = 155, VGP = 70, VP
                        VMCIF = 193, VMWREGION = 194, GDP = 196, VXWLD = 199, VOW = 203, SM_CRS = 213;
 constexpr std::int32_t VASHR = 114;
 constexpr std::int32_t GOVEXP = 71, PRIVEXP = 73, EVFB = 37, VDEP = 57, FY = 122, INVKERATIO = 182, GRNETRATIO = 184;
-constexpr std::int32_t MAKES = 39, MAKEB = 40, MAKEBCOM = 67, MAKESCOM = 117;
+constexpr std::int32_t MAKEB = 40, MAKEBCOM = 67;
 constexpr std::int32_t ESUBG = 145, GHGTAXREVD = 1096, GHGTAXREVM = 1097;
 constexpr std::int32_t QGHGXD = 1055, QGHGXM = 1056;
 constexpr std::int32_t ROUTES = 99, SHRDMR = 1124, SHRMMR = 1125;
@@ -671,6 +671,27 @@ void place_standard_emissions(Simulation& s) {
   place_records(s, records);
 }
 
+// The table on the make supply (--make-supply): the records under which its technology gain raises
+// the households' income, as they were before inputs followed output. E_ao is ao + 1.6 (qint - qo),
+// E_afaB keeps its generic record on v253, E_pxwreg its record on the emission bloc's total, and
+// E_AFALL1_G and E_AFALL1_D theirs on E_uelas's v42, and E_po keeps its invented records (po =
+// pint; its dual form on MAKES beside these records left the revenue falling, -0.019). With the
+// other databases' table a 1 percent technology gain lowered r1's income at scale 1 (y -0.05, the
+// indirect tax revenue -0.001): the free parts of E_ao and E_aint no longer moved with output. The
+// closure's rules that go with them are closure.cpp's on db.make_supply (the emission shift, afall1,
+// the nest regions' capital); the scaled conditions at scales 1 to 3 are then those before.
+const std::vector<TrueRecord>& make_supply_records() {
+  static const std::vector<TrueRecord> t = [] {
+    constexpr std::int32_t kept[] = {2375, 2376, 2979, 2880, 3629, 3632};
+    std::vector<TrueRecord> r;
+    for (const TrueRecord& x : true_records())
+      if (std::find(std::begin(kept), std::end(kept), x.place) == std::end(kept)) r.push_back(x);
+    r.push_back({2376, "qo", {}, {}, 0, {}, '+', -1.6F});
+    return r;
+  }();
+  return t;
+}
+
 }  // namespace
 
 bool food_on_real_spending(const Database& db) { return !db.make_supply && !db.make_record && !db.income_share; }
@@ -699,7 +720,8 @@ void place_true_records(Simulation& s, const Database& db) {
         VariableData& v = s.variables.at(static_cast<std::size_t>(b.variable - 1));
         if (invented(v.name)) v.kind = 'c';
       }
-  place_records(s, true_records());
+  place_records(s, db.make_supply ? make_supply_records() : true_records());
+
   if (s.standard_emissions) place_standard_emissions(s);
   // E_qc(c,r) with the make matrix (--make-supply, --make-record): the commodity's supply is its
   // activities' outputs, MAKEBCOM qc = sum(a, MAKEB qca), so that VCB, which moves with pds and the
@@ -714,13 +736,6 @@ void place_true_records(Simulation& s, const Database& db) {
     place_records(s, {{2418, "qc", {}, {}, MAKEBCOM, {}, '+'}, {2419, "qca", {1, 3, 2}, {ACTS}, MAKEB, {1, 3, 2}, '-'}});
   else
     place_records(s, {{2419, "v236", {}, {}, 0, {}, '+', -1.0F}});
-  // E_po(a,r) on the make matrix's supply of one maker a commodity (--make-supply): the activity's
-  // price is the dual of E_qca1's transformation, MAKESCOM po = sum(c, MAKES ps). By the invented
-  // records po = pint the activity's price followed its intermediates' while its commodities' prices
-  // stayed, so that E_qca1 turned a technical change into supply paid to nobody (1 percent lowered
-  // r1's income by 1.7 percent at three regions). Not on --make-record: worse from two regions on.
-  if (db.make_supply)
-    place_records(s, {{2406, "po", {}, {}, MAKESCOM, {}, '+'}, {2407, "ps", {3, 1, 2}, {COMM}, MAKES, {3, 1, 2}, '-'}});
   // E_slackfood(r) on the default database: the households' food quantity (E_c1_r's v140 = v166,
   // which E_qpfoopriv weighs by PFOODEXP) follows their real spending, v166 = yp - ppriv, a
   // quantity; its records on the food share's shift v239 and on pop enter nothing. With v239 free

@@ -1216,8 +1216,7 @@ std::vector<Exogenous> nest_region_capital_use(const Simulation& s, const Databa
 // and held by the rule 100 times worse), on the make matrix's supply (the repair took another price
 // in its place, 2.9 percent worse at six regions), or where an element is not known.
 std::vector<Exogenous> households_group_quantities(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
-                                                   const std::vector<Role>& role, const std::vector<Exogenous>& taxed) {
-  const std::optional<HouseholdGroups> g = households_groups(s, db, vars, role);
+                                                   const std::optional<HouseholdGroups>& g, const std::vector<Exogenous>& taxed) {
   if (!g) return {};
   const std::vector<std::string>* comms = g->comms;
   const std::vector<std::string>* regions = g->regions;
@@ -1251,8 +1250,7 @@ std::vector<Exogenous> households_group_quantities(const Simulation& s, const Da
 // price follows the domestic and import prices. Only where the supply is held, as the purchases;
 // nothing where an element is not known.
 std::vector<Exogenous> households_import_tax_part(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
-                                                  const std::vector<Role>& role) {
-  const std::optional<HouseholdGroups> g = households_groups(s, db, vars, role);
+                                                  const std::vector<Role>& role, const std::optional<HouseholdGroups>& g) {
   if (!g) return {};
   const std::int32_t part = own_invented_part(s, db, vars, role, "E_tpmB", *g->comms, *g->regions);
   if (part == 0) return {};
@@ -1702,10 +1700,12 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
     // The matching chooses its own columns for the capital outside its market.
     for (Exogenous& x : s.matched_closure ? uncleared_endowment(s, db) : capital_return(s, db, role, uncleared_endowment(s, db)))
       if (role[static_cast<std::size_t>(x.variable)] == Role::endogenous) part.push_back(std::move(x));
+    // The outputs and domestic prices held where the supply is (not the make matrix's).
+    const std::vector<Exogenous> supply_held = held_output(s, db, vars, role);
     std::vector<Exogenous> factor = factor_tax_parts(s, db, vars, role);
     if (factor.empty()) {
       for (Exogenous& x : idle_tax_parts(s, db, vars, role)) part.push_back(std::move(x));
-      if (!held_output(s, db, vars, role).empty())  // the supply held (not the make matrix's)
+      if (!supply_held.empty())
         for (Exogenous& x : summed_factor_tax(s, db, vars, role)) part.push_back(std::move(x));
     }
     for (Exogenous& x : factor) part.push_back(std::move(x));
@@ -1715,20 +1715,21 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
       for (Exogenous& x : cet_subnest_quantities(s, db, vars, role)) part.push_back(std::move(x));
     }
     for (Exogenous& x : preference_level(s, db, vars, role)) part.push_back(std::move(x));
-    if (!s.matched_closure && !held_output(s, db, vars, role).empty())
-      for (Exogenous& x : households_import_tax_part(s, db, vars, role)) part.push_back(std::move(x));
+    const std::optional<HouseholdGroups> groups =
+        s.matched_closure || supply_held.empty() ? std::nullopt : households_groups(s, db, vars, role);
+    for (Exogenous& x : households_import_tax_part(s, db, vars, role, groups)) part.push_back(std::move(x));
     for (Exogenous& x : db.make_supply ? clean_emission_shifts(s, db, vars, role) : emission_shifts(s, db, vars, role))
       part.push_back(std::move(x));
     for (Exogenous& x : unread_shift_parts(s, db, vars, role)) part.push_back(std::move(x));
     if (!s.matched_closure) {
-      std::vector<Exogenous> output = held_output(s, db, vars, role);
+      std::vector<Exogenous> output = supply_held;
       if (!output.empty()) {
         for (Exogenous& x : route_margin_levels(s, db, vars, role)) part.push_back(std::move(x));
         for (Exogenous& x : repeated_route_terms(s, db, vars, role)) part.push_back(std::move(x));
       }
       std::vector<Exogenous> nest = nest_region_output(s, db, vars, role, output);
       if (!output.empty())
-        for (Exogenous& x : households_group_quantities(s, db, vars, role, nest)) part.push_back(std::move(x));
+        for (Exogenous& x : households_group_quantities(s, db, vars, groups, nest)) part.push_back(std::move(x));
       else if (!db.make_supply)  // the make record; the make supply keeps its earlier records (true_records.cpp)
         for (Exogenous& x : nest_region_capital_use(s, db, vars, role)) part.push_back(std::move(x));
       for (Exogenous& x : nest) part.push_back(std::move(x));

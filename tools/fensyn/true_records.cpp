@@ -721,7 +721,6 @@ void place_true_records(Simulation& s, const Database& db) {
         if (invented(v.name)) v.kind = 'c';
       }
   place_records(s, db.make_supply ? make_supply_records() : true_records());
-
   if (s.standard_emissions) place_standard_emissions(s);
   // E_qc(c,r) with the make matrix (--make-supply, --make-record): the commodity's supply is its
   // activities' outputs, MAKEBCOM qc = sum(a, MAKEB qca), so that VCB, which moves with pds and the

@@ -477,6 +477,12 @@ std::vector<std::int32_t> held_of(const std::vector<fensyn::Exogenous>& got, std
   return x == got.end() ? std::vector<std::int32_t>{} : x->components;
 }
 
+// The same, {0} where it holds v whole.
+std::vector<std::int32_t> held_or_whole(const std::vector<fensyn::Exogenous>& got, std::int32_t v) {
+  const auto x = std::find_if(got.begin(), got.end(), [v](const fensyn::Exogenous& e) { return e.variable == v; });
+  return x == got.end() ? std::vector<std::int32_t>{} : x->components.empty() ? std::vector<std::int32_t>{0} : x->components;
+}
+
 TEST(FensynClosure, TheRoleClosureIsMadeSquareByCount) {
   const fensyn::Database db = small_sets();
   using Vars = std::vector<std::pair<std::string, std::vector<std::int32_t>>>;
@@ -784,15 +790,56 @@ TEST(FensynClosure, ANestRegionFreesOneOutputAndHoldsTheHouseholdsImportTaxPart)
     s.standard_closure = c.standard;
     s.equations[3].sets = {2, 1};
     const std::vector<fensyn::Exogenous> got = fensyn::role_exogenous(s, db);
-    const auto of = [&](std::int32_t v) {
-      const auto x = std::find_if(got.begin(), got.end(), [v](const fensyn::Exogenous& e) { return e.variable == v; });
-      return x == got.end() ? std::vector<std::int32_t>{} : x->components.empty() ? std::vector<std::int32_t>{0} : x->components;
-    };
+    const auto of = [&](std::int32_t v) { return held_or_whole(got, v); };
     EXPECT_EQ(of(1), c.qo) << c.what;
     EXPECT_EQ(of(7), c.v297) << c.what;
     if (c.supply_held && !c.standard) {
       EXPECT_EQ(of(9), c.qpa) << c.what;
     }
+  }
+}
+
+// Where the supply is held and the margin commodity is the last, the domestic prices are left to
+// their markets and the held import source of the first commodity into the first region (from the
+// last region) is free: the world's margin market is a row over. The prices stay held where the food
+// rows hold a free share of their own (E_slackfood's v239, in no other row) and where the margin is
+// not the last; neither rule acts where the supply comes from the make matrix (E_qc on qca).
+TEST(FensynClosure, WhereTheMarginIsTheLastCommodityThePricesAndOneSourceAreFree) {
+  struct Case {
+    const char* what;
+    const char* margin;               // the margin commodity (set 3)
+    bool supply_held, food_share;     // E_qc holds qc, not qca; E_slackfood holds v239 alone
+    bool share_elsewhere;             // E_z holds v239 too
+    std::vector<std::int32_t> pds;    // its exogenous components ({0}: whole; empty: none)
+    std::vector<std::int32_t> qxs;
+  };
+  // qxs(c,s,d), commodity fastest: held_sources() holds the flows from the region before each
+  // destination, 5-6 (from r3 into r1), 7-8 (r1 into r2) and 15-16 (r2 into r3); 5 is c1 into r1.
+  const std::vector<std::int32_t> sources = {5, 6, 7, 8, 15, 16}, less_one = {6, 7, 8, 15, 16};
+  const Case cases[] = {
+      {"the margin the last commodity", "c2", true, false, false, {}, less_one},
+      {"the food rows' own share", "c2", true, true, false, {0}, less_one},
+      {"the share in another row too", "c2", true, true, true, {}, less_one},
+      {"the margin not the last", "c1", true, false, false, {0}, sources},
+      {"the supply from the make matrix", "c2", false, false, false, {}, sources},
+  };
+  for (const Case& c : cases) {
+    fensyn::Database db = small_sets();
+    db.sets.push_back({"MARG", {c.margin}, {}, 0, false, {}});  // set 3
+    // qo 1, qca 2, qc 3, pds 4, qxs 5, v239 6, yp 7.
+    std::vector<std::int32_t> food = {7};
+    if (c.food_share) food.push_back(6);
+    fensyn::Simulation s = simulation_of({{"qo", {1}}, {"qca", {1}}, {"qc", {1}}, {"pds", {2, 1}}, {"qxs", {2, 1, 1}}, {"v239", {1}}, {"yp", {1}}},
+                                         {{"E_qc", {c.supply_held ? 3 : 2}}, {"E_qo", {1}}, {"E_pds", {4}}, {"E_qxs", {5}},
+                                          {"E_slackfood", food}, {"E_z", c.share_elsewhere ? std::vector<std::int32_t>{7, 6} : std::vector<std::int32_t>{7}},
+                                          {"E_pad", {3}}});
+    s.equations[2].sets = {2, 1};
+    s.equations[3].sets = {2, 1, 1};
+    s.equations[6].sets = {2, 1, 1};  // rows to spare, so that the count holds nothing more
+    const std::vector<fensyn::Exogenous> got = fensyn::role_exogenous(s, db);
+    const auto of = [&](std::int32_t v) { return held_or_whole(got, v); };
+    EXPECT_EQ(of(4), c.pds) << c.what;
+    EXPECT_EQ(of(5), c.qxs) << c.what;
   }
 }
 

@@ -683,7 +683,7 @@ std::string made_exogenous(const std::string& shared) {
 TEST_F(FensynConditionReady, TheRepairFixesNoSupplyPrice) {
   const std::string line = made_exogenous(shared);
   EXPECT_EQ(line.find(" ps "), std::string::npos) << line;
-  EXPECT_NE(line.find(" columns: "), std::string::npos) << line;
+  EXPECT_EQ(line.rfind("made exogenous: ", 0), 0u) << line;
 }
 
 // The role closure holds a source of each import: at three regions the repair keeps the order that
@@ -692,17 +692,16 @@ TEST_F(FensynConditionReady, TheRepairFixesNoSupplyPrice) {
 // a free share, eight before).
 TEST_F(FensynConditionReady, TheRepairFixesFewTradeFlows) {
   const std::string line = made_exogenous(shared);
-  ASSERT_NE(line.find(" columns: "), std::string::npos) << line;
+  ASSERT_EQ(line.rfind("made exogenous: ", 0), 0u) << line;
   EXPECT_EQ((line + ",").find(" qxs "), std::string::npos) << line;
 }
 
-// The role closure holds the outputs but the nest region's first activity's and the domestic prices (no
-// market sets them here) and E_c_SUBSLACK makes its own v387: the repair fixes no qo and no pds (eight
-// and the margin's three before), nor E_xghgdB's shift v336 (six before), E_tot's v103 or E_aint's v107
-// (one each), but frees every pds, the margin's too (offered among the endogenous columns; the margin's
-// three stayed held while E_slackfood's free share v239 took up the food rows), and no qo (one, a1's in
-// r3, while the role closure held them all), and frees no v387 (nine before, every region's, which the
-// count had fixed) nor the route totals v392 and v395 (three each before).
+// The role closure holds the outputs but the nest region's first activity's, leaves the domestic
+// prices to E_pds3's and E_pds4's rows (the repair freed all nine when the role closure held them) and
+// E_c_SUBSLACK makes its own v387: the repair fixes no qo and no pds (eight and the margin's three
+// before), nor E_xghgdB's shift v336 (six before), E_tot's v103 or E_aint's v107 (one each), and frees
+// no pds, no qo (one, a1's in r3, while the role closure held them all), no v387 (nine before, every
+// region's, which the count had fixed) nor the route totals v392 and v395 (three each before).
 TEST_F(FensynConditionReady, TheRepairFixesNoOutputOrDomesticPriceAndFreesNoSubsidySlack) {
   const std::string repair = file_bytes(shared + "/repair.out");
   const std::string fixed = made_exogenous(shared) + ",";
@@ -710,21 +709,21 @@ TEST_F(FensynConditionReady, TheRepairFixesNoOutputOrDomesticPriceAndFreesNoSubs
   const std::size_t at = repair.find("made endogenous: ");
   ASSERT_NE(at, std::string::npos) << repair;
   const std::string freed = repair.substr(at, repair.find('\n', at) - at) + ",";
-  for (const char* v : {" v387 ", " v392 ", " v395 ", " qo "}) EXPECT_EQ(freed.find(v), std::string::npos) << v << freed;
-  EXPECT_NE(freed.find(" pds 9,"), std::string::npos) << freed;
+  for (const char* v : {" v387 ", " v392 ", " v395 ", " qo ", " pds "}) EXPECT_EQ(freed.find(v), std::string::npos) << v << freed;
 }
 
-// The repair at scale 1 exchanges the domestic prices (freed, as above) for the count's v368 (the gas
-// taxes' invented part, held whole) and one pair: the mobile endowment's wage level (E_tfeB's part at the
+// The repair at scale 1 finds nothing to change: the mobile endowment's wage level (E_tfeB's part at the
 // first activity where E_pe1 clears it), the land's supply in the land nest's regions and one emission of
 // each emitting element but the first are held by role, so that the repair no longer holds a wage, a
-// land supply or an emission (peb, qe and xghg 2 before). What is left beside the prices: one gas tax
-// (d_ghgINTtax) held for one import source freed (r1's employment of the mobile endowment while E_ao's
-// and E_afaB's records tied the inputs to the households' purchases).
+// land supply or an emission (peb, qe and xghg 2 before); the domestic prices are free and the import
+// source of c1 into r1 too, the count holding the gas taxes' part v368 and the gas tax d_ghgINTtax in
+// their place (the repair exchanged those ten columns while the role closure held the prices and the
+// source).
 TEST_F(FensynConditionReady, TheRepairHoldsNoWageLandSupplyOrEmission) {
   const std::string repair = file_bytes(shared + "/repair.out");
-  EXPECT_NE(made_exogenous(shared).find("made exogenous: 10 columns: v368 9, d_ghgINTtax 1"), std::string::npos) << repair;
-  EXPECT_NE(repair.find("made endogenous: 10 columns: pds 9, qxs 1\n"), std::string::npos) << repair;
+  EXPECT_NE(repair.find(", 0 dependent columns given up"), std::string::npos) << repair;
+  EXPECT_NE(made_exogenous(shared).find("made exogenous: 0 columns"), std::string::npos) << repair;
+  EXPECT_NE(repair.find("made endogenous: 0 columns\n"), std::string::npos) << repair;
   EXPECT_NE(repair.find("prices and values held besides the numeraire: 4 columns: pe 1, v409 3\n"), std::string::npos) << repair;
 }
 
@@ -734,7 +733,7 @@ TEST_F(FensynConditionReady, TheRepairHoldsNoWageLandSupplyOrEmission) {
 // held the repair holds no emission (two of e1's before, v336 free where the activity emits).
 TEST_F(FensynConditionReady, TheRepairHoldsNoEmissionAndNoProductivityFollowsTheEmissions) {
   const std::string fixed = made_exogenous(shared) + ",";
-  ASSERT_NE(fixed.find(" columns: "), std::string::npos) << fixed;
+  ASSERT_EQ(fixed.rfind("made exogenous: ", 0), 0u) << fixed;
   EXPECT_EQ(fixed.find(" xghg "), std::string::npos) << fixed;
   const std::vector<std::string> rows = fensyn_fixtures::printed_rows(shared, "E_pxwreg(");
   ASSERT_FALSE(rows.empty());
@@ -1064,7 +1063,7 @@ TEST_F(FensynConditionReady, ACommandFileIsReadByStatementsAcrossLines) {
 // over every entry the blocks may hold (qcetland in two regions).
 TEST_F(FensynConditionReady, TheRepairFixesNoColumnThatNoRowDetermines) {
   const std::string line = made_exogenous(shared) + ",";
-  ASSERT_NE(line.find(" columns: "), std::string::npos) << line;
+  ASSERT_EQ(line.rfind("made exogenous: ", 0), 0u) << line;
   const char* const columns[] = {
       " time ", " zeroupdate ", " zero2one ",  // the step's length and the switches: zeros alone
       " xghgd ", " xghgm ",    // the emissions of use
@@ -1085,7 +1084,7 @@ TEST_F(FensynConditionReady, TheRepairFixesNoColumnThatNoRowDetermines) {
 // it left them to the repair, which fixed u, up and uepriv there. Every region is in GCON_REG now.
 TEST_F(FensynConditionReady, TheRepairFixesNoPartOfThePrivateUtility) {
   const std::string line = made_exogenous(shared);
-  ASSERT_NE(line.find(" columns: "), std::string::npos) << line;
+  ASSERT_EQ(line.rfind("made exogenous: ", 0), 0u) << line;
   for (const char* v : {" u ", " up ", " uepriv ", " dpsum "}) EXPECT_EQ(line.find(v), std::string::npos) << v << line;
 }
 
@@ -1266,8 +1265,10 @@ struct RoleClosure {
   }
 };
 
-RoleClosure role_closure_of(bool standard_emissions, bool make_supply = false, std::int32_t regions = 0, std::int32_t scale = 1) {
+RoleClosure role_closure_of(bool standard_emissions, bool make_supply = false, std::int32_t regions = 0, std::int32_t scale = 1,
+                            bool income_share = false) {
   fensyn::Sizes sizes;
+  sizes.income_share = income_share;
   sizes.standard_emissions = standard_emissions;
   sizes.make_supply = make_supply;
   sizes.regions = regions;
@@ -1335,20 +1336,24 @@ TEST(FensynClosure, TheEmissionsOfUseAreExogenousWhereThereIsNoFlow) {
 
 // One source of each import is exogenous in the role closure, the region before the destination
 // (r3 into r1): without one the sources' shares left each market a free flow, which the government's
-// imports took up, and the repair fixed eight flows at scale 1 (every one from r9 on).
+// imports took up, and the repair fixed eight flows at scale 1 (every one from r9 on). Where the margin
+// is the last commodity (scale 1) the flow of c1 from the last region into the first is free (the
+// world's margin market a row over; the repair freed it).
 TEST(FensynClosure, OneSourceOfEachImportIsHeldTheRegionBefore) {
-  const RoleClosure r = role_closure_of(false);
-  const fensyn::Exogenous* x = r.exogenous("qxs");
-  ASSERT_NE(x, nullptr);
-  const fensyn::VariableData& v = r.db.simulation.variables.at(static_cast<std::size_t>(x->variable - 1));
-  ASSERT_EQ(v.sets.size(), 3u);
-  const std::int32_t nc = r.db.size(v.sets[0]), nr = r.db.size(v.sets[1]);
-  ASSERT_EQ(nr, 3);
-  std::vector<std::int32_t> want;  // (commodity, source, destination), commodity fastest
-  for (std::int32_t k = 0; k < nc * nr * nr; ++k)
-    if ((k / nc % nr + 1) % nr == k / (nc * nr)) want.push_back(k + 1);
-  EXPECT_EQ(want.size(), static_cast<std::size_t>(nc * nr));
-  EXPECT_EQ(x->components, want);
+  for (const std::int32_t scale : {1, 2}) {
+    const RoleClosure r = role_closure_of(false, false, 0, scale);
+    const fensyn::Exogenous* x = r.exogenous("qxs");
+    ASSERT_NE(x, nullptr);
+    const fensyn::VariableData& v = r.db.simulation.variables.at(static_cast<std::size_t>(x->variable - 1));
+    ASSERT_EQ(v.sets.size(), 3u);
+    const std::int32_t nc = r.db.size(v.sets[0]), nr = r.db.size(v.sets[1]);
+    ASSERT_EQ(nr, 3 * scale);
+    std::vector<std::int32_t> want;  // (commodity, source, destination), commodity fastest
+    for (std::int32_t k = 0; k < nc * nr * nr; ++k)
+      if ((k / nc % nr + 1) % nr == k / (nc * nr) && !(scale == 1 && k == nc * (nr - 1))) want.push_back(k + 1);
+    EXPECT_EQ(want.size(), static_cast<std::size_t>(nc * nr - (scale == 1 ? 1 : 0))) << "scale " << scale;
+    EXPECT_EQ(x->components, want) << "scale " << scale;
+  }
 }
 
 // E_tqrp's row makes its total v392 (the routes' quantities weighed by their shares, the total by 1):
@@ -1527,23 +1532,35 @@ TEST(FensynClosure, TheEmissionShiftIsHeldWhereTheActivityEmitsNothing) {
 // Without the make matrix's record E_qc rests each commodity's supply on the invented v236, so no
 // market sets the activities' output or the domestic prices: the role closure holds qo there but the
 // first activity's in each region whose nests take the B form (r3 at scale 1; the repair freed it), and
-// pds whole (the repair fixed them, pds all but the margin's and a few in r1 from six regions on), and
-// leaves them to the make matrix on --make-supply.
+// pds whole from six regions on (the repair fixed them, pds all but the margin's and a few in r1) and
+// with yp = y, where the food rows hold a share of their own (--income-share; the repair held the
+// margin's); at scale 1 on the default database E_pds3's and E_pds4's rows take the prices (the
+// repair freed all nine). It leaves them to the make matrix on --make-supply.
 TEST(FensynClosure, TheOutputAndTheDomesticPricesAreHeldWhereNoMarketSetsThem) {
-  for (const bool make : {false, true}) {
-    const RoleClosure r = role_closure_of(false, make);
+  struct Case {
+    const char* what;
+    bool make, income_share;
+    std::int32_t scale;
+    bool prices_held;
+  };
+  for (const Case& c : {Case{"default", false, false, 1, false}, Case{"income share", false, true, 1, true},
+                        Case{"scale 2", false, false, 2, true}, Case{"make-supply", true, false, 1, false}}) {
+    const RoleClosure r = role_closure_of(false, c.make, 0, c.scale, c.income_share);
     const fensyn::Exogenous* pds = r.exogenous("pds");
     const fensyn::Exogenous* qo = r.exogenous("qo");
-    if (make) {
-      EXPECT_EQ(pds, nullptr) << "make-supply";
-      EXPECT_EQ(qo, nullptr) << "make-supply";
+    EXPECT_EQ(pds != nullptr, c.prices_held) << c.what;
+    if (pds != nullptr) {
+      EXPECT_TRUE(pds->components.empty()) << c.what;
+    }
+    if (c.make) {
+      EXPECT_EQ(qo, nullptr) << c.what;
       continue;
     }
-    ASSERT_NE(pds, nullptr);
-    EXPECT_TRUE(pds->components.empty());
-    ASSERT_NE(qo, nullptr);
+    ASSERT_NE(qo, nullptr) << c.what;
     // qo(a, r), activity fastest: three activities, three regions; a1 of r3 free.
-    EXPECT_EQ(qo->components, (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, 8, 9}));
+    if (c.scale == 1) {
+      EXPECT_EQ(qo->components, (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, 8, 9})) << c.what;
+    }
   }
 }
 
@@ -1567,13 +1584,14 @@ TEST(FensynClosure, TheMarginsWorldPriceIsHeldWhereTheMarginIsNotTheLastCommodit
   }
 }
 
-// The road on that database (run, repair): the repair gives up no column of the emission block and
-// frees none, and the run after it ends with status 0.
+// The road on that database (run, repair): the first run ends 0 (its role closure nonsingular by
+// itself at scale 1, as the default's), the repair gives up no column of the emission block and frees
+// none, and the run after it ends with status 0.
 class FensynStandardEmissionsRun : public fensyn_fixtures::FilesTest {};
 
 TEST_F(FensynStandardEmissionsRun, TheRepairLeavesTheEmissionBlockAlone) {
   const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-emissions", {"--standard-emissions"});
-  ASSERT_EQ(test_support::load_run(shared, "step").status, 1);
+  ASSERT_EQ(test_support::load_run(shared, "step").status, 0);
   ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
   const std::string repair = file_bytes(shared + "/repair.out");
   for (const char* line : {"made exogenous: ", "made endogenous: "}) {

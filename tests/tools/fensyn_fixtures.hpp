@@ -139,7 +139,8 @@ class ReadyTest : public FilesTest {
   void SetUp() override {
     FilesTest::SetUp();
     shared = ready_database();
-    ASSERT_EQ(test_support::load_run(shared, "step").status, 1);
+    // The role closure is nonsingular by itself at scale 1: the first run ends 0.
+    ASSERT_EQ(test_support::load_run(shared, "step").status, 0) << test_support::load_run(shared, "step").out;
     ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
     cmf = file_bytes(shared + "/ready/syn.cmf");
   }

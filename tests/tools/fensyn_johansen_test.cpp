@@ -33,11 +33,13 @@ class FensynJohansen : public fensyn_fixtures::FilesTest {
   void simulate(const std::string& sub, const std::string& key, const std::vector<std::string>& extra) {
     const std::string shared = fensyn_fixtures::ready_database(key, extra);
     const test_support::ProgramRun step = test_support::load_run(shared, "step");
-    ASSERT_EQ(step.status, 1);
     ASSERT_EQ(step.out.find("Closure is not yet valid"), std::string::npos) << step.out;
     ASSERT_TRUE(std::filesystem::exists(shared + "/syn.eq4")) << test_support::load_run(shared, "step").out;
     const std::string repair = file_bytes(shared + "/repair.out");
     ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << repair;
+    // At scale 1 the role closure is structurally nonsingular by itself: the first run ends 0 (on
+    // --varied the repair still exchanges columns for the condition).
+    EXPECT_EQ(step.status, 0) << step.out.substr(step.out.size() > 4000 ? step.out.size() - 4000 : 0);
     EXPECT_NE(repair.find("numerical rank "), std::string::npos) << repair;
     // The closure now matches every row of the first step, structurally.
     std::ostringstream check, check_err;

@@ -1,8 +1,7 @@
 // The Johansen run of the synthetic database, as far as it gets: the closure squared by the set
 // sizes fensyn works out runs the whole formula pass and every equation group, m00195 to m00246, on
-// real files; the step stops before the LU, the left-hand side being structurally singular under
-// this first closure; the closure repaired over that step's Equations file takes the run to its end
-// (fensyn_johansen_test.cpp).
+// real files; at scale 1 this first closure is nonsingular by itself and the step solves (the
+// repair over that step's Equations file finds nothing to change; fensyn_johansen_test.cpp).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -49,7 +48,7 @@ std::set<std::string> empty_row_equations(const std::string& out) {
   return names;
 }
 
-TEST_F(FensynSimulationRun, TheEquationPassRunsEveryGroupAndTheStepStopsAtTheSingularLeftHandSide) {
+TEST_F(FensynSimulationRun, TheEquationPassRunsEveryGroupAndTheFirstStepSolves) {
   // Squared by the set sizes fensyn works out from its data.
   const test_support::ProgramRun r = run("second");
   EXPECT_EQ(r.out.find("Closure is not yet valid"), std::string::npos) << r.out;
@@ -71,34 +70,35 @@ TEST_F(FensynSimulationRun, TheEquationPassRunsEveryGroupAndTheStepStopsAtTheSin
   const std::int64_t rows = fensyn::equation_rows(db.simulation, db);
   EXPECT_GT(rows, 3800);
   EXPECT_EQ(number_after(r.out, "(Total number of endogenous variables is "), rows);
-  // Where it stops: the closure leaves the left-hand side structurally singular before the LU.
-  EXPECT_GT(r.out.find("This makes it IMPOSSIBLE TO CARRY OUT A SIMULATION"), at);
+  // The step solves: the closure leaves the left-hand side nonsingular.
+  EXPECT_EQ(r.out.find("This makes it IMPOSSIBLE TO CARRY OUT A SIMULATION"), std::string::npos);
+  EXPECT_NE(r.out.find("(Cumulative solution obtained.)", at), std::string::npos);
   // The rows that rest on their own variable (E_stayzero, E_p_EMIS_G2, E_p_EMISRQ_T, E_qrppc) keep
   // it endogenous, and no row is left empty: with E_xghgdB's shift held where the activity emits
   // nothing the count no longer takes the last of E_p_EMIS_G1's own columns.
   const std::set<std::string> empty = empty_row_equations(r.out);
   EXPECT_EQ(empty, std::set<std::string>{});
   // The structural check on the Equations file the step wrote: as many endogenous columns as rows
-  // (the program's closure check), and the rows and columns a maximum transversal leaves, named.
+  // (the program's closure check), every row matched by a maximum transversal.
   std::ostringstream check, check_err;
-  EXPECT_EQ(fensyn::check_closure(dir.file("second/syn.eq4"), dir.file("second/syn.cmf"), check, check_err), 1)
+  EXPECT_EQ(fensyn::check_closure(dir.file("second/syn.eq4"), dir.file("second/syn.cmf"), check, check_err), 0)
       << check_err.str();
-  const std::string counts = std::to_string(rows) + " rows, " + std::to_string(rows) + " endogenous columns, ";
+  const std::string counts = std::to_string(rows) + " rows, " + std::to_string(rows) + " endogenous columns, " + std::to_string(rows) + " matched";
   EXPECT_EQ(check.str().rfind(counts, 0), 0u) << check.str();
-  EXPECT_NE(check.str().find("\nunmatched row "), std::string::npos);
-  EXPECT_NE(check.str().find("\nunmatched column "), std::string::npos);
-  // Stopped by the structural rank the transversal finds (the rows it leaves unmatched).
-  EXPECT_NE(r.out.find(" (E-LHS structurally singular)"), std::string::npos);
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(check.str().find("\nunmatched row "), std::string::npos);
+  EXPECT_EQ(check.str().find("\nunmatched column "), std::string::npos);
+  EXPECT_EQ(r.out.find(" (E-"), std::string::npos);
+  EXPECT_EQ(r.status, 0);
 
   // A third, whose closure also takes the variables the second run reported wholly empty
-  // (zeroupdate) as exogenous: still square, still singular (some variables are only partly empty).
+  // (zeroupdate) as exogenous: still square, and the step solves as well.
   const test_support::ProgramRun third = run("third", dir.file("second/syn.log"));
   const std::string cmf = third.out.substr(0, third.out.find("End of Closure on Command file."));
   EXPECT_NE(cmf.find("exogenous zeroupdate ;"), std::string::npos);
   EXPECT_EQ(third.out.find("Closure is not yet valid"), std::string::npos);
   EXPECT_EQ(number_after(third.out, "(Total number of endogenous variables is "), rows);
-  EXPECT_NE(third.out.find(" (E-LHS structurally singular)"), std::string::npos);
+  EXPECT_EQ(third.out.find(" (E-"), std::string::npos) << third.out.substr(third.out.size() > 3000 ? third.out.size() - 3000 : 0);
+  EXPECT_EQ(third.status, 0);
 }
 
 }  // namespace

@@ -356,13 +356,13 @@ TEST_F(FensynFiles, TheProgramRunsThePreliminaryPassThroughEveryFormulaGroup) {
   EXPECT_LT(fng, first);
   // The first pass: the land-use nest's values and shares (m00177), the LOOP, the end of the formula
   // pass; the five assertions of m00193 (VDBCHK, TRDCHK, VTMCHK, CHKMKClIMP, VOSCHK) hold.
-  // Then the closure, square at the set sizes fensyn works out from the data; the run stops at the
-  // first step's left-hand side, which this closure leaves structurally singular.
+  // Then the closure, square at the set sizes fensyn works out from the data and nonsingular by
+  // itself: the first step solves and the run ends 0.
   const std::size_t closure = r.out.find("[ Current closure is valid");
   ASSERT_NE(closure, std::string::npos) << r.out.substr(first);
-  EXPECT_GT(r.out.find("(E-"), closure) << r.out.substr(first);
-  EXPECT_NE(r.out.find(" (E-LHS structurally singular)", closure), std::string::npos) << r.out.substr(closure);
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out.find("(E-"), std::string::npos) << r.out.substr(closure);
+  EXPECT_NE(r.out.find("(Cumulative solution obtained.)", closure), std::string::npos) << r.out.substr(closure);
+  EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find(" Formula for 'CS_CETLND_S1'", first), std::string::npos);
   // The five data checks' coefficients are worked out; on the simulation's pass their assertions
   // have the do-flag "n" and are not echoed.

@@ -979,14 +979,55 @@ std::vector<Exogenous> held_sources(const Simulation& s, const Database& db, con
   return {x};
 }
 
+// Whether the margin commodity (the first of set 3) is the last of the domestic prices' commodities;
+// nothing where an element is not known.
+std::optional<bool> margin_is_last(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars) {
+  const ClosureVariable* pds = by_name(vars, "pds");
+  if (pds == nullptr || pds->sets.size() != 2) return std::nullopt;
+  const std::vector<std::string>* comms = elements_of(s, db, pds->sets[0]);
+  const std::vector<std::string>* margins = elements_of(s, db, kMarg);
+  if (comms == nullptr || margins == nullptr || comms->empty() || margins->empty() ||
+      std::find(comms->begin(), comms->end(), margins->front()) == comms->end())
+    return std::nullopt;
+  return comms->back() == margins->front();
+}
+
+// Whether the food rows (E_slackfood) hold a free share of their own: an invented variable,
+// endogenous by role, that no other row holds (the food share's shift where the households' food
+// quantity does not follow their real spending, as with yp = y).
+bool food_rows_own_share(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
+                         const std::vector<Role>& role) {
+  for (const EquationData& e : s.equations) {
+    if (e.name != "E_slackfood" || rowless(s, db, e)) continue;
+    for (const BlockData& b : e.blocks) {
+      const ClosureVariable& v = vars.at(static_cast<std::size_t>(b.variable - 1));
+      if (invented(v.name) && v.held && role[static_cast<std::size_t>(v.number)] == Role::endogenous && held_only_by(s, e, v.number))
+        return true;
+    }
+  }
+  return false;
+}
+
+// Whether the domestic prices are left to their markets where the supply is held (held_output()):
+// where the margin commodity is the last (three commodities) E_pds3's and E_pds4's rows take them,
+// as in a modeller's closure, and the repair freed all nine, holding the gas taxes' invented part
+// v368 whole in their place, which the count now holds (the repaired closure the same). Not where the
+// food rows hold a free share of their own (yp = y, --income-share): their purchases then rest on
+// the margin's prices, which the repair held (with every price free it holds them back and stops at
+// 3.3e6 against 2.8e5). Nor from six regions on, where the repair held most of them (freed, it held
+// 28 back at six regions and freed the count's v359 in their place). Nothing where an element is not
+// known.
+bool domestic_prices_free(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
+                          const std::vector<Role>& role) {
+  return margin_is_last(s, db, vars) == std::optional<bool>(true) && !food_rows_own_share(s, db, vars, role);
+}
+
 // Each activity's output and each domestic price where the supply of every commodity is held:
 // without the make matrix's record (E_qc on qca, --make-supply) E_qc holds qc at the exogenous supply
 // v236 (kRowShifts), so that no market sets them, and the repair fixed qo (every one from six
 // regions on, all but one at three) and pds (every commodity's but the margin's from six regions on,
-// but a few in r1; the margin's alone at three). Both exogenous whole; the repair frees those it
-// needs first. (Free, E_pds3's and E_pds4's rows take the prices, and the repair frees all nine at
-// three regions in the same closure, but on --income-share the count then fixes the gas taxes' part
-// v368 whole, which the repair does not give back: 5.4e6 against 1.6e6.)
+// but a few in r1; the margin's alone at three). Both exogenous whole, but the prices where
+// domestic_prices_free(); the repair frees those it needs first.
 std::vector<Exogenous> held_output(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
                                    const std::vector<Role>& role) {
   const ClosureVariable* qo = by_name(vars, "qo");
@@ -1000,7 +1041,8 @@ std::vector<Exogenous> held_output(const Simulation& s, const Database& db, cons
   }
   if (!supply || held) return {};
   std::vector<Exogenous> out = {{qo->number, {}}};
-  if (const ClosureVariable* pds = by_name(vars, "pds"); pds != nullptr && pds->held && role[static_cast<std::size_t>(pds->number)] == Role::endogenous)
+  if (const ClosureVariable* pds = by_name(vars, "pds");
+      pds != nullptr && pds->held && role[static_cast<std::size_t>(pds->number)] == Role::endogenous && !domestic_prices_free(s, db, vars, role))
     out.push_back({pds->number, {}});
   return out;
 }
@@ -1607,17 +1649,28 @@ std::vector<Exogenous> mac_productivity_rows(const Simulation& s, const Database
 std::vector<Exogenous> world_margin_price(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
                                           const std::vector<Role>& role, const std::vector<Exogenous>& output) {
   const ClosureVariable* pt = by_name(vars, "pt");
-  const ClosureVariable* pds = by_name(vars, "pds");
   if (output.empty() || pt == nullptr || !pt->held || role[static_cast<std::size_t>(pt->number)] != Role::endogenous ||
-      pds == nullptr || pds->sets.size() != 2 ||
       std::none_of(s.equations.begin(), s.equations.end(), [&](const EquationData& e) { return e.name == "E_pt" && !rowless(s, db, e); }))
     return {};
-  const std::vector<std::string>* comms = elements_of(s, db, pds->sets[0]);
-  const std::vector<std::string>* margins = elements_of(s, db, kMarg);
-  if (comms == nullptr || margins == nullptr || comms->empty() || margins->empty() || comms->back() == margins->front() ||
-      std::find(comms->begin(), comms->end(), margins->front()) == comms->end())
-    return {};
+  if (margin_is_last(s, db, vars) != std::optional<bool>(false)) return {};
   return {{pt->number, {}}};
+}
+
+// The import source left free where the supply is held (held_output()) and the margin commodity is
+// the last (three commodities): there the world's margin market is a row over (E_pt and E_pgdpwrld
+// on pt alone), and the repair freed the held source of the first commodity into the first region
+// (held_sources()' flow from the last region), the count's next column (a gas tax) taking its place;
+// free by role, the repaired closure is the same. That component of qxs, 0 where the rule does not
+// act (nothing where an element is not known).
+std::int32_t world_margin_source(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
+                                 const std::vector<Role>& role, const std::vector<Exogenous>& output) {
+  const ClosureVariable* q = by_name(vars, "qxs");
+  if (output.empty() || q == nullptr || q->sets.size() != 3 || margin_is_last(s, db, vars) != std::optional<bool>(true)) return 0;
+  const std::vector<Exogenous> sources = held_sources(s, db, vars, role);
+  const std::int64_t c = run_size(s, db, q->sets[0]), r = run_size(s, db, q->sets[1]);
+  if (sources.empty() || c <= 0 || r <= 1) return 0;
+  const std::int32_t source = static_cast<std::int32_t>(1 + c * (r - 1));  // c1 from the last region into the first
+  return std::binary_search(sources[0].components.begin(), sources[0].components.end(), source) ? source : 0;
 }
 
 std::vector<ClosureVariable> closure_variables(const Simulation& s) {
@@ -1736,8 +1789,13 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
       for (Exogenous& x : world_margin_price(s, db, vars, role, output)) part.push_back(std::move(x));
       for (Exogenous& x : output) part.push_back(std::move(x));
     }
-    if (!s.matched_closure)  // the matching chooses its own sources
-      for (Exogenous& x : held_sources(s, db, vars, role)) part.push_back(std::move(x));
+    if (!s.matched_closure) {  // the matching chooses its own sources
+      const std::int32_t free_source = world_margin_source(s, db, vars, role, supply_held);
+      for (Exogenous& x : held_sources(s, db, vars, role)) {
+        x.components.erase(std::remove(x.components.begin(), x.components.end(), free_source), x.components.end());
+        part.push_back(std::move(x));
+      }
+    }
     // Rules that hold parts of one variable (v290 idle and at the wage level, qe outside its market
     // and the land's) make one statement of it.
     for (std::size_t k = 0; k < part.size(); ++k)

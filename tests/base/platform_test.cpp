@@ -245,12 +245,15 @@ TEST(Platform, HeapOnLargePagesMarksTheRoomAndKeepsIt) {
     EXPECT_EQ(in_child([] {
               const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
               if (::setrlimit(RLIMIT_AS, &unlimited) != 0) return 6;
+              char* const from = static_cast<char*>(::sbrk(0));
               if (!platform::heap_on_large_pages(std::size_t{64} << 20)) return 1;
-              const void* end = ::sbrk(0);
-              void* block = std::malloc(std::size_t{8} << 20);  // in the reserved room: no growth
+              char* const end = static_cast<char*>(::sbrk(0));
+              // The room added above the heap's earlier end is marked; its first and last large pages
+              // may be only partly in it, its middle cannot. (A block taken now may come from room the
+              // heap held before, freed by earlier work of the process.)
+              if (mapping_flags(from + (end - from) / 2).find(" hg ") == std::string::npos) return 3;
+              void* block = std::malloc(std::size_t{8} << 20);  // from the heap's room: no growth
               if (block == nullptr || ::sbrk(0) != end) return 2;
-              // Its start may lie below the first whole large page; its middle cannot.
-              if (mapping_flags(static_cast<char*>(block) + (std::size_t{4} << 20)).find(" hg ") == std::string::npos) return 3;
               std::free(block);
               if (::sbrk(0) != end) return 4;  // the heap kept its end
               if (!platform::heap_on_large_pages(std::size_t{64} << 20) || ::sbrk(0) != end) return 5;  // once only

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -1379,6 +1380,79 @@ bool log_may_replace(const std::string& path, const std::string& mark) {
   return head.find(mark) != std::string::npos;
 }
 
+// Puts a result written at temp in place of the file at target. An earlier regular file there changes
+// places with it in one step, so that it stays under temp until the whole set is in place and can be
+// put back; kept_earlier says so. A folder there is refused by the plain rename, as before.
+bool put_in_place(const std::string& temp, const std::string& target, bool& kept_earlier) {
+  kept_earlier = false;
+  struct stat sb {};
+  if (::lstat(target.c_str(), &sb) == 0 && S_ISREG(sb.st_mode)) {
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+      kept_earlier = true;
+      return true;
+    }
+    // A file system that cannot exchange two names takes the plain rename; any other refusal stands.
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+  }
+  return ::rename(temp.c_str(), target.c_str()) == 0;
+}
+
+// The principal result and its companions take their names all together or not at all. When one
+// cannot, those already in place are put back (an earlier file returns to its name, a name that had
+// none loses the new file) and the rest keep their earlier files; each is named. A file that cannot
+// be put back is named as this run's, beside the earlier files of the others. Once every one is in
+// place the earlier files go, and so do the earlier files of the companions the run deleted (members
+// in the removed state).
+void settle_set(const std::vector<const Staged*>& members, std::vector<std::string>& problems) {
+  const auto renamed = [](const Staged* st) { return st->state == Staged::State::written; };
+  std::vector<char> kept(members.size(), 0);
+  std::size_t failing = members.size();
+  int error = 0;
+  for (std::size_t k = 0; k < members.size() && failing == members.size(); ++k) {
+    bool earlier = false;
+    if (!renamed(members[k])) continue;
+    if (put_in_place(members[k]->temp_path, members[k]->target_path, earlier)) {
+      kept[k] = earlier ? 1 : 0;
+    } else {
+      failing = k;
+      error = errno;
+    }
+  }
+  if (failing == members.size()) {
+    for (std::size_t k = 0; k < members.size(); ++k) {
+      if (!renamed(members[k])) ::unlink(members[k]->final_path.c_str());
+      else if (kept[k] != 0) ::unlink(members[k]->temp_path.c_str());
+    }
+    return;
+  }
+  const Staged& failed = *members[failing];
+  problems.push_back("'" + failed.final_path + "': " + std::strerror(error));
+  ::unlink(failed.temp_path.c_str());
+  const std::string why = "' could not be renamed";
+  for (std::size_t k = 0; k < members.size(); ++k) {
+    if (k == failing) continue;
+    const Staged& st = *members[k];
+    if (!renamed(&st)) {
+      // The earlier file of a deleted companion stays.
+    } else if (k > failing) {
+      ::unlink(st.temp_path.c_str());
+    } else if (kept[k] != 0) {
+      if (::renameat2(AT_FDCWD, st.temp_path.c_str(), AT_FDCWD, st.target_path.c_str(), RENAME_EXCHANGE) != 0) {
+        problems.push_back("'" + st.final_path + "': this run's new file, since '" + failed.final_path + why +
+                           " and the earlier file could not be put back (" + std::strerror(errno) + "); it is kept as '" +
+                           st.temp_path + "'");
+        continue;
+      }
+      ::unlink(st.temp_path.c_str());
+    } else if (::unlink(st.target_path.c_str()) != 0) {
+      problems.push_back("'" + st.final_path + "': this run's new file, since '" + failed.final_path + why +
+                         " and the new file could not be removed (" + std::strerror(errno) + ")");
+      continue;
+    }
+    problems.push_back("'" + st.final_path + "': left as it was, since '" + failed.final_path + why);
+  }
+}
+
 // Closes every unit of a staged name but held_unit, dropping its data and its temporary file.
 void drop_open_staged(int held_unit = -1) {
   Table& t = table();
@@ -1428,9 +1502,6 @@ std::vector<std::string> settle_results(bool failed, int held_unit) {
     const std::string folder = std::filesystem::path(path).parent_path().string();
     if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
   };
-  // The principal result takes its name first: when it cannot, its companions stay as they were,
-  // so that no new SLC or updated data stand beside an earlier Solution file.
-  std::string principal_kept;
   std::vector<const Staged*> order;
   for (const Staged& st : t.staged)
     if (st.role == Role::principal) order.push_back(&st);
@@ -1451,14 +1522,15 @@ std::vector<std::string> settle_results(bool failed, int held_unit) {
     sync_error[i] = errno;
     if (st.role != Role::independent && set_unwritten.empty()) set_unwritten = st.final_path;
   }
+  // The members of the set that take their names, and those whose earlier files go, once all of them
+  // are in place (the principal result first).
+  std::vector<const Staged*> set_members;
   for (std::size_t i = 0; i < order.size(); ++i) {
     const Staged& st = *order[i];
     const bool member = st.role != Role::independent && sync_error[i] == 0;
-    const bool orphan = member && (!set_unwritten.empty() || (st.role == Role::companion && !principal_kept.empty()));
+    const bool orphan = member && !set_unwritten.empty();
     if (orphan && set_whole && st.state != Staged::State::untouched && !st.forgone && !st.yielded)
-      problems.push_back("'" + st.final_path + "': left as it was, since '" +
-                         (set_unwritten.empty() ? principal_kept + "' could not be renamed"
-                                                : set_unwritten + "' could not be written"));
+      problems.push_back("'" + st.final_path + "': left as it was, since '" + set_unwritten + "' could not be written");
     const bool settle_it = may_settle(st) && !orphan;
     if (st.forgone && st.state == Staged::State::written)
       problems.push_back("'" + st.final_path + "': not written, since the run reads a file of that name");
@@ -1481,22 +1553,33 @@ std::vector<std::string> settle_results(bool failed, int held_unit) {
       continue;
     }
     if (st.state == Staged::State::written) {
-      if (sync_error[i] != 0 || ::rename(st.temp_path.c_str(), st.target_path.c_str()) != 0) {
-        problems.push_back("'" + st.final_path + "': " + std::strerror(sync_error[i] != 0 ? sync_error[i] : errno));
+      if (sync_error[i] != 0) {
+        problems.push_back("'" + st.final_path + "': " + std::strerror(sync_error[i]));
         ::unlink(st.temp_path.c_str());
-        if (st.role == Role::principal) principal_kept = st.final_path;
+        continue;
+      }
+      if (member) {
+        set_members.push_back(&st);
+        continue;
+      }
+      if (::rename(st.temp_path.c_str(), st.target_path.c_str()) != 0) {
+        problems.push_back("'" + st.final_path + "': " + std::strerror(errno));
+        ::unlink(st.temp_path.c_str());
         continue;
       }
     } else if (st.state == Staged::State::removed) {
       ::unlink(st.temp_path.c_str());
       // A failed run removes no earlier file but a companion of a whole set.
       const bool remove_old = !failed || (st.role == Role::companion && principal_complete);
-      if (!remove_old || ::unlink(st.final_path.c_str()) != 0) continue;
+      if (remove_old && member) set_members.push_back(&st);
+      if (!remove_old || member || ::unlink(st.final_path.c_str()) != 0) continue;
     } else {
       continue;
     }
     note_folder(st.target_path);
   }
+  settle_set(set_members, problems);
+  for (const Staged* st : set_members) note_folder(st->target_path);
   // The renames are done: a folder whose new names may not be on the disk is a failed write of them.
   for (const std::string& folder : folders)
     if (!sync_path(folder, true))

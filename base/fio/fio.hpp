@@ -265,9 +265,12 @@ TemporaryNote set_temporary_note(TemporaryNote f);
 // renamed (and the earlier files of the companions it deleted removed) only when the principal one
 // was completed, or the run stages none, and the system refused no data of a staged result; otherwise
 // the earlier ones stay as they were. Every file is synced before any is renamed: when the sync of
-// the principal one or of a companion fails, none of them is renamed. The principal one is renamed
-// first: when it cannot be, its companions stay as they were too. Returns the names that could not be renamed, each with the
-// system's reason, the companions left so, and each folder whose new names the system failed to put
+// the principal one or of a companion fails, none of them is renamed. The principal one and its
+// companions take their names all together or not at all: the earlier files stay until every new one
+// is in place, and when one cannot take its name those already in place are put back, so that no new
+// Solution file stands beside an earlier companion (or the reverse). Returns the names that could not
+// be renamed, each with the system's reason, the members left so (or, when one could not be put
+// back, named as new), and each folder whose new names the system failed to put
 // on the disk (its fsync after the renames). The staged result open on held_unit (a LOG still to take
 // the run's last lines, a principal one never) is left open and staged for a later call, which
 // settles it.

@@ -76,6 +76,25 @@ class FioOutputs : public ::testing::Test {
     start_text(51, dir.file("run.sl4"), "new sl4");
     for (const int u : {50, 51}) ASSERT_EQ(fio::close(u), 0);
   }
+  // A result staged in its role: written whole with its text, or removed (no text).
+  struct Member {
+    std::string name;
+    fio::Role role;
+    const char* text;
+  };
+  // Stages the members in the order given, then writes or removes each.
+  void write_set(const std::vector<Member>& members) {
+    for (const Member& m : members) fio::stage_result(m.name, m.role);
+    int unit = 50;
+    for (const Member& m : members)
+      if (m.text) start_text(unit++, m.name, m.text);
+    for (int u = 50; u < unit; ++u) ASSERT_EQ(fio::close(u), 0);
+    for (const Member& m : members) {
+      if (!m.text) {
+        EXPECT_TRUE(fio::remove_result(m.name));
+      }
+    }
+  }
   // The names in the scratch directory.
   std::vector<std::string> names() const {
     std::vector<std::string> all;
@@ -547,17 +566,11 @@ TEST_F(FioOutputs, ACompanionTakesItsNameOnlyAfterThePrincipalResult) {
                       gone = dir.file("gone.har"), eq4 = dir.file("r.eq4");
     for (const std::string& f : {slc, upd, gone, eq4}) make_file(f, "earlier\n");
     // The companions staged before the Solution file, as the updated data files are.
-    fio::stage_result(upd, fio::Role::companion);
-    fio::stage_result(gone, fio::Role::companion);
-    fio::stage_result(sl4, fio::Role::principal);
-    fio::stage_result(slc, fio::Role::companion);
-    fio::stage_result(eq4);
-    start_text(50, upd, "new upd");
-    start_text(51, sl4, "new sl4");
-    start_text(52, slc, "new slc");
-    start_text(53, eq4, "new eq4");
-    for (const int u : {50, 51, 52, 53}) ASSERT_EQ(fio::close(u), 0);
-    EXPECT_TRUE(fio::remove_result(gone));
+    write_set({{upd, fio::Role::companion, "new upd"},
+               {gone, fio::Role::companion, nullptr},
+               {sl4, fio::Role::principal, "new sl4"},
+               {slc, fio::Role::companion, "new slc"},
+               {eq4, fio::Role::independent, "new eq4"}});
     fs::create_directory(sl4);
     make_file(dir.file("r.sl4/x"), "x\n");
     const std::vector<std::string> problems = fio::settle_results(failed);
@@ -573,6 +586,56 @@ TEST_F(FioOutputs, ACompanionTakesItsNameOnlyAfterThePrincipalResult) {
     EXPECT_EQ(file_bytes(eq4), "new eq4\n");
     EXPECT_EQ(names(), (std::vector<std::string>{"gone.har", "r.eq4", "r.sl4", "r.slc", "upd.har"}));
     for (const std::string& n : names()) fs::remove_all(dir.file(n));
+  }
+}
+
+// A companion that cannot take its name at the end (a folder there now, as for a file the system
+// keeps from being replaced) after the Solution file and others took theirs: those are put back, each
+// earlier file under its name again and a name that had none left without the new file, and the
+// whole earlier set stays, each file named; nothing is left under a temporary name. An independent
+// result takes its name all the same.
+TEST_F(FioOutputs, ASetTakesItsNamesAllTogetherOrNotAtAll) {
+  struct Case {
+    const char* failing;  // the member whose name is a folder
+    bool sl4_earlier;     // the Solution file had an earlier file
+  };
+  for (const Case c : {Case{"upd.har", true}, Case{"upd.har", false}, Case{"r.slc", true}}) {
+    SCOPED_TRACE(std::string(c.failing) + (c.sl4_earlier ? "" : ", no earlier Solution file"));
+    const std::string sl4 = dir.file("r.sl4"), slc = dir.file("r.slc"), upd = dir.file("upd.har"),
+                      gone = dir.file("gone.har"), eq4 = dir.file("r.eq4"), failing = dir.file(c.failing);
+    for (const std::string& f : {slc, upd, gone, eq4}) make_file(f, "earlier\n");
+    if (c.sl4_earlier) make_file(sl4, "earlier\n");
+    write_set({{sl4, fio::Role::principal, "new sl4"},
+               {slc, fio::Role::companion, "new slc"},
+               {gone, fio::Role::companion, nullptr},
+               {upd, fio::Role::companion, "new upd"},
+               {eq4, fio::Role::independent, "new eq4"}});
+    fs::remove(failing);
+    fs::create_directory(failing);
+    make_file(failing + "/x", "x\n");
+    const std::vector<std::string> problems = fio::settle_results(false);
+    std::vector<std::string> want = {"'" + failing + "': Is a directory"};
+    for (const std::string& f : {sl4, slc, gone, upd})
+      if (f != failing) want.push_back("'" + f + "': left as it was, since '" + failing + "' could not be renamed");
+    EXPECT_EQ(problems, want);
+    if (c.sl4_earlier) {
+      EXPECT_EQ(file_bytes(sl4), "earlier\n");
+    } else {
+      EXPECT_FALSE(fs::exists(sl4));
+    }
+    for (const std::string& f : {slc, upd, gone}) {
+      if (f != failing) {
+        EXPECT_EQ(file_bytes(f), "earlier\n") << f;
+      }
+    }
+    EXPECT_EQ(file_bytes(failing + "/x"), "x\n");
+    EXPECT_EQ(file_bytes(eq4), "new eq4\n");
+    std::vector<std::string> names_after = {"gone.har", "r.eq4", "r.slc", "upd.har"};
+    if (c.sl4_earlier) names_after.insert(names_after.begin() + 2, "r.sl4");
+    EXPECT_EQ(names(), names_after);
+    for (const std::string& n : names()) fs::remove_all(dir.file(n));
+    fio::testing::reset();
+    fio::set_result_staging(true);
   }
 }
 

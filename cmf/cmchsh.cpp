@@ -833,6 +833,9 @@ std::vector<float> ShockReader::file_values(std::int32_t from, std::int32_t& nex
       opflpn(shkun_, file, "old", "header", openok, errmes_);
       har_open_ = openok;
       har_name_ = file;
+    } else {
+      // Still open from the statement before: its index was read then.
+      check_input_unchanged(shkun_, file, errmes_);
     }
   } else {
     if (har_open_) {
@@ -845,6 +848,8 @@ std::vector<float> ShockReader::file_values(std::int32_t from, std::int32_t& nex
     stop("E-Shock file not opened");
     return values;
   }
+  // Several statements may name the file: each reads it as the first one did, or the run stops.
+  note_input_file(file, shkun_, "shock file");
   kqseci(eci, errmes_);
 
   const bool whole = selectfrom_ || (which_ == 'a' && ncsh_ == cv_.cvcncp(v_));

@@ -268,6 +268,8 @@ Read ClosureSetUp::read_file() {
     stop("", termination::inp_non_recov_err_id);
     return Read::stopped;
   }
+  // The closure is read now, a decomposition used from the file only at the first step.
+  if (uselu_) note_input_file(fio::inquire_unit(f_.unit1).name, f_.unit1, "LU file");
   std::array<char, 2> wt{' ', ' '};
   kqflwt("rd", f_.unit1, wt, errmes_);
   const std::string_view wtype(wt.data(), 2);

@@ -10,6 +10,7 @@
 
 #include "base/fio/fio.hpp"
 #include "base/files/kq_files.hpp"
+#include "base/files/kq_opener.hpp"
 #include "base/files/kq_units.hpp"
 #include "base/output/kq_listings.hpp"
 #include "base/output/termination.hpp"
@@ -229,6 +230,8 @@ void read_kept_decomposition(bool use48, bool scaleq, std::int32_t& lhsnz, std::
 bool old_lu_file_fits(std::int32_t lhscst, std::int32_t lhsrst, ErrorText& errmes) {
   if (!(xqrun1::ksint == 1 && xqrun1::kmstsl == 1)) return internal("E-USELU should not be true", errmes), true;
   if (!xqrun1::usoebc) return internal("E-Expect USOEBC true for WQRNLU", errmes), true;
+  // The file whose closure the run took at the start gives the decomposition, or the run stops.
+  check_input_unchanged(xqun1::envun, fio::inquire_unit(xqun1::envun).name, errmes);
   bool luse48 = false;
   std::int32_t lunzf = 0;
   wqrnlu(xqun1::envun, luse48, lunzf, errmes);

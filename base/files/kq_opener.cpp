@@ -146,34 +146,79 @@ void print_open_failure(std::string_view name, bool creating, ErrorText& errmes)
   }
 }
 
+// An input the run reads more than once, as it was at its first open, and what the run calls it
+// ("data file", "shock file", "LU file").
+struct NotedInput {
+  fio::FileStamp stamp;
+  std::string kind;
+};
+
 // The original data files the run has opened, by the name opened, as they were at the first open.
-std::map<std::string, fio::FileStamp, std::less<>>& noted_data_files() {
-  static std::map<std::string, fio::FileStamp, std::less<>> files;
+std::map<std::string, NotedInput, std::less<>>& noted_data_files() {
+  static std::map<std::string, NotedInput, std::less<>> files;
   return files;
 }
 
-// The file just opened on unit under name is a noted data file that has changed since its first
-// open: the run stops before reading it. A converted copy opened for it is a change too (the file
-// first opened needed none).
-void check_data_file(std::int32_t unit, std::string_view name, bool converted, ErrorText& errmes) {
-  const auto& files = noted_data_files();
-  const auto it = files.find(name);
-  if (it == files.end()) return;
-  fio::FileStamp now;
-  if (!converted && (!fio::file_stamp(unit, now) || now.same_data(it->second))) return;
+// The shock files and the LU file the run has opened, kept apart from the data files, which the run
+// names afresh.
+std::map<std::string, NotedInput, std::less<>>& noted_other_inputs() {
+  static std::map<std::string, NotedInput, std::less<>> files;
+  return files;
+}
+
+const NotedInput* noted_input(std::string_view name) {
+  for (const auto* files : {&noted_data_files(), &noted_other_inputs()})
+    if (const auto it = files->find(name); it != files->end()) return &it->second;
+  return nullptr;
+}
+
+// The input open on unit under name has changed since its first open: the run stops before reading
+// any more of it, naming the file.
+[[noreturn]] void stop_on_changed_input(std::int32_t unit, std::string_view name, const NotedInput& noted,
+                                        ErrorText& errmes) {
   clseq(unit, "keep", errmes);
-  kq_output::kq_to_out('t', 0, "\\\\n %% The data file \\\\b'", name,
+  kq_output::kq_to_out('t', 0, "\\\\n %% The ", noted.kind, " \\\\b'", name,
                        "'\\\\b has changed since this run first opened it.\\\\n Run the program again on the file as "
                        "it is now.");
-  stop("OPSFPN", cat_text("E-Data file changed during the run: ", name), termination::user_err_id, errmes);
+  std::string code = noted.kind;
+  code[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(code[0])));
+  stop("OPSFPN", cat_text("E-", code, " changed during the run: ", name), termination::user_err_id, errmes);
   throw RunEnd{1};
+}
+
+// The file just opened on unit under name is a noted input that has changed since its first open: the
+// run stops before reading it. A converted copy opened for it is a change too (the file first opened
+// needed none).
+void check_data_file(std::int32_t unit, std::string_view name, bool converted, ErrorText& errmes) {
+  const NotedInput* noted = noted_input(name);
+  if (noted == nullptr) return;
+  fio::FileStamp now;
+  if (!converted && (!fio::file_stamp(unit, now) || now.same_data(noted->stamp))) return;
+  stop_on_changed_input(unit, name, *noted, errmes);
+}
+
+void note_input(std::map<std::string, NotedInput, std::less<>>& files, std::string_view name, std::int32_t unit,
+                std::string_view kind) {
+  fio::FileStamp opened;
+  if (fio::file_stamp(unit, opened)) files[std::string(trim_right(name))] = NotedInput{opened, std::string(kind)};
 }
 
 }  // namespace
 
 void note_input_data_file(std::string_view name, std::int32_t unit) {
-  fio::FileStamp opened;
-  if (fio::file_stamp(unit, opened)) noted_data_files()[std::string(trim_right(name))] = opened;
+  note_input(noted_data_files(), name, unit, "data file");
+}
+
+void note_input_file(std::string_view name, std::int32_t unit, std::string_view kind) {
+  const std::string_view n = trim_right(name);
+  if (noted_input(n) == nullptr) note_input(noted_other_inputs(), n, unit, kind);
+}
+
+void check_input_unchanged(std::int32_t unit, std::string_view name, ErrorText& errmes) {
+  const NotedInput* noted = noted_input(trim_right(name));
+  fio::FileStamp now;
+  if (noted == nullptr || !fio::file_stamp(unit, now) || now.same_data(noted->stamp)) return;
+  stop_on_changed_input(unit, trim_right(name), *noted, errmes);
 }
 
 void forget_input_data_files() { noted_data_files().clear(); }
@@ -581,5 +626,6 @@ namespace kq_opener {
 void reset_for_tests() {
   kqcvnm = kqcvnm_record{};
   forget_input_data_files();
+  noted_other_inputs().clear();
 }
 }  // namespace kq_opener

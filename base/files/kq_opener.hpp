@@ -129,6 +129,14 @@ void stage_own_result_file(std::string_view namexs, std::string_view suffix);
 void note_input_data_file(std::string_view name, std::int32_t unit);
 // Forgets every noted data file (the run names its data files again).
 void forget_input_data_files();
+// Another input the run reads more than once (a shock file that several statements name, the LU file
+// whose closure is read at the start and its decomposition at the first step), open on unit under
+// name and called kind ("shock file", "LU file"): noted as a data file is, at its first open only, so
+// that a later opsfpn of the name, or check_input_unchanged on a unit it stays open on, stops the run
+// with "E-Kind changed during the run: name" (status 1) before it reads more of a changed file.
+void note_input_file(std::string_view name, std::int32_t unit, std::string_view kind);
+// The noted input open on unit under name is as it was at its first open; else the run stops as above.
+void check_input_unchanged(std::int32_t unit, std::string_view name, ErrorText& errmes);
 
 // Marks the unit as a header array file when the file's write type says "ha".
 void setishaifmaybe(std::int32_t thisunit, std::string_view thisfilename, ErrorText& errmes);

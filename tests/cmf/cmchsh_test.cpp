@@ -3,6 +3,8 @@
 // and the automatic shocks.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -509,6 +511,61 @@ TEST_F(Shocks, LevelsAtZeroAndUncalculated) {
     if (!c.calculated) jqxqcom1::cscalc(1) = "n";
     EXPECT_EQ(stops([&] { run(c.statement); }), c.status) << c.statement << "\n" << out();
     for (const auto& l : c.said) EXPECT_TRUE(said(l)) << l << "\n" << out();
+  }
+}
+
+// What the coefficient statement's read of values does besides (a file changed beside the run).
+void (*between_statements)() = nullptr;
+void coefficient_values_then_between(std::int32_t csno, std::span<const std::int32_t> argset,
+                                     std::span<const std::int32_t> argelt, std::vector<float>& values, ErrorText& e) {
+  test_xqwcvva(csno, argset, argelt, values, e);
+  if (between_statements) between_statements();
+}
+
+// Two statements read one shock file, a statement between them: the second reads it as the first
+// did, or, the file edited or replaced meanwhile, the run stops there with an E- line rather than
+// take shocks from two files. A text file is opened again; a header array file stays open, so that
+// a file put in its place is never read, but one edited in place would be.
+TEST_F(Shocks, AShockFileChangedBetweenItsStatementsStopsTheRun) {
+  namespace fs = std::filesystem;
+  static std::string changed_file;
+  struct Case {
+    const char* what;
+    void (*change)();
+    bool header;
+    bool stops;
+  };
+  const auto edit = [] { std::ofstream(changed_file, std::ios::binary | std::ios::app) << '\n'; };
+  const auto replace = [] {
+    fs::copy_file(changed_file, changed_file + ".copy");
+    fs::rename(changed_file + ".copy", changed_file);
+  };
+  const Case cases[] = {
+      {"text file unchanged", nullptr, false, false},  {"text file edited", edit, false, true},
+      {"text file replaced", replace, false, true},    {"header file unchanged", nullptr, true, false},
+      {"header file edited", edit, true, true},        {"header file replaced", replace, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test_support::fresh_run_state();
+    build_model();
+    setup_shock_model();
+    cmf_hooks::xqwcvva = &coefficient_values_then_between;
+    between_statements = c.change;
+    changed_file = c.header ? har_file("two.har", {{"QSHK", {2}, {4, 5}, {}}}) : file("two.txt", "2 real ;\n 4 5\n");
+    const std::string from = cat_text("file \"", changed_file, c.header ? "\" header \"QSHK\"" : "\"");
+    const int status = stops([&] {
+      run(cat_text("shock qo(AGCOM,\"eu\") = ", from, " ;\nshock p = coefficient LP ;\nshock qf = ", from, " ;"));
+    });
+    between_statements = nullptr;
+    if (!c.stops) {
+      EXPECT_EQ(status, -1) << out();
+      EXPECT_EQ(values(), (std::vector<float>{4, 5, 100, 200, 50, 4, 5}));
+    } else {
+      EXPECT_EQ(status, 1) << out();
+      EXPECT_EQ(errmes.trimmed(), "E-Shock file changed during the run: " + changed_file);
+      EXPECT_TRUE(said("%% The shock file ") && said("has changed since this run first opened it.")) << out();
+    }
   }
 }
 

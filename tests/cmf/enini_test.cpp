@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -260,6 +261,29 @@ TEST_F(ClosureSetUp, LuFileWithoutItsDecomposition) {
   ASSERT_EQ(run("modify closure from lu file l1 ; swap p = u1 ;", 11, true), -1) << terminal();
   EXPECT_FALSE(luopen);
   EXPECT_EQ(exog, (V{6, 0, 0, 0, 1, 1, 0, 0}));
+}
+
+// The LU file whose closure is read here gives the decomposition at the first step: the unit it stays
+// open on is checked then, so that a file edited meanwhile stops the run with an E- line rather than
+// give factors of another matrix.
+TEST_F(ClosureSetUp, AnLuFileKeptOpenIsCheckedForChange) {
+  for (const bool edited : {false, true}) {
+    SCOPED_TRACE(edited ? "edited" : "unchanged");
+    const std::string file = edited ? "l2.lu" : "l1.lu";
+    write_env(file, {0, 0, 6, 0, 0, 1, 1, 0}, {});
+    ASSERT_EQ(run("use lu file " + file.substr(0, 2) + " ;"), -1) << terminal();
+    ASSERT_TRUE(luopen);
+    if (edited) std::ofstream(file, std::ios::binary | std::ios::app) << '\0';
+    const std::string name = fio::inquire_unit(51).name;
+    EXPECT_EQ(stops([&] { check_input_unchanged(51, name, errmes); }), edited ? 1 : -1) << terminal();
+    if (edited) {
+      EXPECT_EQ(errmes.trimmed(), "E-LU file changed during the run: " + name);
+      EXPECT_TRUE(said("%% The LU file ") && said("has changed since this run first opened it.")) << terminal();
+      EXPECT_FALSE(fio::is_connected(51));
+    } else {
+      clseq(51, "keep", errmes);
+    }
+  }
 }
 
 TEST_F(ClosureSetUp, FilesOfALargerModel) {

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include "base/output/kq_files_end.hpp"
 #include "base/files/kq_files.hpp"
+#include "base/files/kq_opener.hpp"
 #include "base/files/kq_units.hpp"
 #include "base/run/kqbas1_variables.hpp"
 #include "base/run/xqdebg.hpp"
@@ -703,6 +705,25 @@ TEST_F(Classic, LuFileOfStepOneServesTheNextRun) {
     expect_close(solution(), x);
     xqrun1::usoebc = false;
   }
+}
+
+// The old LU file whose closure the run read at the start, edited since: its decomposition is not
+// read; the run stops with an E- line naming the file.
+TEST_F(Classic, AnOldLuFileChangedSinceTheClosureWasReadStopsTheRun) {
+  use(six());
+  const std::string name = dir.file("changed.lu");
+  new_lu_file(name);
+  load_store();
+  ASSERT_EQ(run(Settings{}), -1) << terminal();
+  xqun1::envun = old_seq(name);
+  note_input_file(name, xqun1::envun, "LU file");
+  std::ofstream(name, std::ios::binary | std::ios::app) << '\0';
+  xqrun1::usoebc = true;
+  EXPECT_EQ(stops([&] { classic_solve::old_lu_file_fits(xqmnz::mmnz1 + 1, xqmnz::mmnz + 1, errmes); }), 1)
+      << terminal();
+  EXPECT_EQ(errmes.trimmed(), "E-LU file changed during the run: " + name);
+  EXPECT_FALSE(fio::is_connected(xqun1::envun));
+  xqrun1::usoebc = false;
 }
 
 // The space check of an old LU file against the store: an MA48 file of exactly the store's size fits; an MA28

@@ -289,7 +289,9 @@ void newton_statements(OndfArgs& a, bool newton, ErrorText& errmes) {
       stop("E - wrong method for \"newton extra-steps-at-end\" command");
     }
     a.nwtext = n;
-    if (a.nwtext + a.nwtcad < 0) {
+    // The corrections after the last pass, both counts together, must be a 4-byte count too.
+    const std::int64_t after_last = std::int64_t{a.nwtext} + a.nwtcad;
+    if (after_last < 0 || after_last > INT32_MAX) {
       say("\\\\n %% Newton steps after final step must be > or = 0.");
       stop("E-Unexpected Newton extra-steps-at-end");
     }

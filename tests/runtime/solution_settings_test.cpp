@@ -240,6 +240,11 @@ TEST_F(Settings, EveryRefusalStopsWithItsCode) {
       // The reader takes non-negative integers only, so a negative count stops there.
       {"method = newton ; steps = 2 ; newton steps-per-euler = -1 ;", {}, "E-Expected integer in Command file statement",
        1},
+      // The corrections after the last pass, the two counts together, are a 4-byte count: one past it is refused.
+      {"method = newton ; steps = 2 ; newton extra-steps-at-end = 2147483647 ;", {},
+       "E-Unexpected Newton extra-steps-at-end", 1},
+      {"method = newton ; steps = 2 ; newton steps-per-euler = 2147483647 ; newton extra-steps-at-end = 1 ;", {},
+       "E-Unexpected Newton extra-steps-at-end", 1},
       {"method = newton ; steps = 2 4 ;", {}, "E-Newton's method and nmstsl > 1", 1},
       {"method = newton ; steps = 2 ;", [](OndfArgs& x) { x.nwtyes = true; }, "E-NWT not needed with method=newton", 1},
       {"method = euler ; steps = 4 ; subintervals = 3 ;", {}, "E-Subinterval/steps problem", 1},

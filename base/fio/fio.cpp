@@ -124,7 +124,7 @@ struct DataBudget {
 struct Table {
   std::map<int, Connection> units;
   std::int64_t subrecord_limit = default_subrecord_limit;
-  Fault faults[8];
+  Fault faults[static_cast<int>(testing::Op::exchange) + 1];
   DataBudget budget;
   WriteFailureHandler on_write_failure = nullptr;
   std::string pending_name;  // a write failure waiting for the handler
@@ -1380,21 +1380,27 @@ bool log_may_replace(const std::string& path, const std::string& mark) {
   return head.find(mark) != std::string::npos;
 }
 
+// How a result took its name: in place of no file, exchanged with the earlier file (kept under the
+// temporary name until the whole set is in place), or over the earlier file, which is gone.
+enum class Placed { refused, new_name, exchanged, replaced };
+
 // Puts a result written at temp in place of the file at target. An earlier regular file there changes
-// places with it in one step, so that it stays under temp until the whole set is in place and can be
-// put back; kept_earlier says so. A folder there is refused by the plain rename, as before.
-bool put_in_place(const std::string& temp, const std::string& target, bool& kept_earlier) {
-  kept_earlier = false;
+// places with it in one step, so that it can be put back. A file system that cannot exchange two
+// names takes the plain rename, which replaces the earlier file; a folder there is refused by it.
+Placed put_in_place(const std::string& temp, const std::string& target) {
   struct stat sb {};
-  if (::lstat(target.c_str(), &sb) == 0 && S_ISREG(sb.st_mode)) {
-    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
-      kept_earlier = true;
-      return true;
+  const bool earlier = ::lstat(target.c_str(), &sb) == 0;
+  if (earlier && S_ISREG(sb.st_mode)) {
+    int injected_error = 0;
+    if (injected(testing::Op::exchange, injected_error)) {
+      errno = injected_error;
+    } else if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+      return Placed::exchanged;
     }
-    // A file system that cannot exchange two names takes the plain rename; any other refusal stands.
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return Placed::refused;
   }
-  return ::rename(temp.c_str(), target.c_str()) == 0;
+  if (::rename(temp.c_str(), target.c_str()) != 0) return Placed::refused;
+  return earlier ? Placed::replaced : Placed::new_name;
 }
 
 // The principal result and its companions take their names all together or not at all. When one
@@ -1405,15 +1411,13 @@ bool put_in_place(const std::string& temp, const std::string& target, bool& kept
 // in the removed state).
 void settle_set(const std::vector<const Staged*>& members, std::vector<std::string>& problems) {
   const auto renamed = [](const Staged* st) { return st->state == Staged::State::written; };
-  std::vector<char> kept(members.size(), 0);
+  std::vector<Placed> placed(members.size(), Placed::refused);
   std::size_t failing = members.size();
   int error = 0;
   for (std::size_t k = 0; k < members.size() && failing == members.size(); ++k) {
-    bool earlier = false;
     if (!renamed(members[k])) continue;
-    if (put_in_place(members[k]->temp_path, members[k]->target_path, earlier)) {
-      kept[k] = earlier ? 1 : 0;
-    } else {
+    placed[k] = put_in_place(members[k]->temp_path, members[k]->target_path);
+    if (placed[k] == Placed::refused) {
       failing = k;
       error = errno;
     }
@@ -1421,7 +1425,7 @@ void settle_set(const std::vector<const Staged*>& members, std::vector<std::stri
   if (failing == members.size()) {
     for (std::size_t k = 0; k < members.size(); ++k) {
       if (!renamed(members[k])) ::unlink(members[k]->final_path.c_str());
-      else if (kept[k] != 0) ::unlink(members[k]->temp_path.c_str());
+      else if (placed[k] == Placed::exchanged) ::unlink(members[k]->temp_path.c_str());
     }
     return;
   }
@@ -1436,7 +1440,13 @@ void settle_set(const std::vector<const Staged*>& members, std::vector<std::stri
       // The earlier file of a deleted companion stays.
     } else if (k > failing) {
       ::unlink(st.temp_path.c_str());
-    } else if (kept[k] != 0) {
+    } else if (placed[k] == Placed::replaced) {
+      // The plain rename took the earlier file's place: there is none to put back, and removing the
+      // new one would lose both.
+      problems.push_back("'" + st.final_path + "': this run's new file, since '" + failed.final_path + why +
+                         " and the file system kept no earlier file to put back");
+      continue;
+    } else if (placed[k] == Placed::exchanged) {
       if (::renameat2(AT_FDCWD, st.temp_path.c_str(), AT_FDCWD, st.target_path.c_str(), RENAME_EXCHANGE) != 0) {
         problems.push_back("'" + st.final_path + "': this run's new file, since '" + failed.final_path + why +
                            " and the earlier file could not be put back (" + std::strerror(errno) + "); it is kept as '" +

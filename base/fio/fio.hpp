@@ -283,8 +283,9 @@ namespace testing {
 void reset();
 // Longest subrecord written (default_subrecord_limit); at least 1.
 void set_subrecord_limit(std::int64_t bytes);
-// sync: a staged result's fsync at the end; sync_folder: the fsync of a folder after its results took their names
-enum class Op { open, close, read, write, rewind, inquire, sync, sync_folder };
+// sync: a staged result's fsync at the end; sync_folder: the fsync of a folder after its results took their names;
+// exchange: a result of the set changing places with its earlier file (EINVAL: a file system that cannot)
+enum class Op { open, close, read, write, rewind, inquire, sync, sync_folder, exchange };
 // Makes the operations of a kind number first .. first + count - 1 from now (1 = the next) fail
 // with the status given (an errno value; EIO by default). first 0 disarms.
 void fail_operations(Op op, int first, int count = 1, int iostat = 5);

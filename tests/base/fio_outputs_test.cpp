@@ -593,14 +593,19 @@ TEST_F(FioOutputs, ACompanionTakesItsNameOnlyAfterThePrincipalResult) {
 // keeps from being replaced) after the Solution file and others took theirs: those are put back, each
 // earlier file under its name again and a name that had none left without the new file, and the
 // whole earlier set stays, each file named; nothing is left under a temporary name. An independent
-// result takes its name all the same.
+// result takes its name all the same. On a file system that cannot exchange two names the plain
+// rename has already replaced the earlier files of those placed before: each keeps the run's new
+// file, named so, rather than losing both.
 TEST_F(FioOutputs, ASetTakesItsNamesAllTogetherOrNotAtAll) {
   struct Case {
     const char* failing;  // the member whose name is a folder
     bool sl4_earlier;     // the Solution file had an earlier file
+    bool exchange;        // the file system can exchange two names
   };
-  for (const Case c : {Case{"upd.har", true}, Case{"upd.har", false}, Case{"r.slc", true}}) {
-    SCOPED_TRACE(std::string(c.failing) + (c.sl4_earlier ? "" : ", no earlier Solution file"));
+  for (const Case c : {Case{"upd.har", true, true}, Case{"upd.har", false, true}, Case{"r.slc", true, true},
+                       Case{"upd.har", true, false}, Case{"upd.har", false, false}}) {
+    SCOPED_TRACE(std::string(c.failing) + (c.sl4_earlier ? "" : ", no earlier Solution file") +
+                 (c.exchange ? "" : ", no exchange"));
     const std::string sl4 = dir.file("r.sl4"), slc = dir.file("r.slc"), upd = dir.file("upd.har"),
                       gone = dir.file("gone.har"), eq4 = dir.file("r.eq4"), failing = dir.file(c.failing);
     for (const std::string& f : {slc, upd, gone, eq4}) make_file(f, "earlier\n");
@@ -613,19 +618,30 @@ TEST_F(FioOutputs, ASetTakesItsNamesAllTogetherOrNotAtAll) {
     fs::remove(failing);
     fs::create_directory(failing);
     make_file(failing + "/x", "x\n");
+    if (!c.exchange) fio::testing::fail_operations(fio::testing::Op::exchange, 1, 100, EINVAL);
     const std::vector<std::string> problems = fio::settle_results(false);
+    // What each member holds after: its earlier file, or, replaced before the failing one without an
+    // exchange, the run's new file.
+    const auto replaced = [&](const std::string& f) {
+      return !c.exchange && failing == upd && (f == slc || (f == sl4 && c.sl4_earlier));
+    };
     std::vector<std::string> want = {"'" + failing + "': Is a directory"};
-    for (const std::string& f : {sl4, slc, gone, upd})
-      if (f != failing) want.push_back("'" + f + "': left as it was, since '" + failing + "' could not be renamed");
+    for (const std::string& f : {sl4, slc, gone, upd}) {
+      if (f == failing) continue;
+      want.push_back("'" + f + "': " + (replaced(f) ? "this run's new file, since '" : "left as it was, since '") + failing +
+                     "' could not be renamed" + (replaced(f) ? " and the file system kept no earlier file to put back" : ""));
+    }
     EXPECT_EQ(problems, want);
-    if (c.sl4_earlier) {
+    if (replaced(sl4)) {
+      EXPECT_EQ(file_bytes(sl4), "new sl4\n");
+    } else if (c.sl4_earlier) {
       EXPECT_EQ(file_bytes(sl4), "earlier\n");
     } else {
       EXPECT_FALSE(fs::exists(sl4));
     }
     for (const std::string& f : {slc, upd, gone}) {
       if (f != failing) {
-        EXPECT_EQ(file_bytes(f), "earlier\n") << f;
+        EXPECT_EQ(file_bytes(f), replaced(f) ? "new slc\n" : "earlier\n") << f;
       }
     }
     EXPECT_EQ(file_bytes(failing + "/x"), "x\n");

@@ -749,11 +749,14 @@ TEST(FensynClosure, ANestRegionFreesOneOutputAndHoldsTheHouseholdsImportTaxPart)
     bool nest_rows, supply_held;        // E_qintB has rows (in r2); E_qc holds qc, not qca
     std::vector<std::int32_t> qo, v297;  // exogenous components (empty: none; {0}: whole)
     bool standard = false;              // Simulation::standard_closure
-    std::vector<std::int32_t> qpa = {};  // the households' purchase of c1, which a group row names alone
+    std::vector<std::int32_t> qpa = {};  // the households' purchase of the food commodity, which a group row names alone
+    const char* food = "c1";            // the commodity the group row names alone
   };
   const Case cases[] = {
       // The purchase held outside the nest region, where the tax part is held.
       {"a nest region", "c1", true, true, {1, 2, 4, 5, 6}, {3}, false, {1, 5}},
+      // The part held at the margin, the food purchase in the nest region is held as elsewhere.
+      {"a nest region, the food not the margin", "c1", true, true, {1, 2, 4, 5, 6}, {3}, false, {2, 4, 6}, "c2"},
       // The output freed all the same, the part left: the count, one column short, takes v297 (no
       // equation of its name) whole.
       {"the margin the last commodity", "c2", true, true, {1, 2, 4, 5, 6}, {0}, false, {1, 3, 5}},
@@ -770,7 +773,7 @@ TEST(FensynClosure, ANestRegionFreesOneOutputAndHoldsTheHouseholdsImportTaxPart)
     db.sets.push_back({"NEST", {"r2"}, {}, 0, false, {}});              // set 5
     db.sets.push_back({"NONE", {}, {}, 0, false, {}});                  // set 6
     // qo 1, qca 2, qc 3, qint 4, tpm 5, tpm_b 6, v297 7, ppm 8.
-    db.sets.push_back({"FOOD", {"c1"}, {}, 0, false, {}});              // set 7
+    db.sets.push_back({"FOOD", {c.food}, {}, 0, false, {}});            // set 7
     fensyn::CoefData share;
     share.number = 1;
     share.sets = {7, 1};
@@ -840,6 +843,43 @@ TEST(FensynClosure, WhereTheMarginIsTheLastCommodityThePricesAndOneSourceAreFree
     const auto of = [&](std::int32_t v) { return held_or_whole(got, v); };
     EXPECT_EQ(of(4), c.pds) << c.what;
     EXPECT_EQ(of(5), c.qxs) << c.what;
+  }
+}
+
+// Where the supply is held and the margin commodity is not the last, the domestic prices are held but
+// the margin's in every region and, in the first region, those of the first two commodities that are
+// neither the margin nor a fuel (the commodities of E_xghgdA's rows): the margin's two market rows
+// take them. Without the fuels' rows, and under the standard closure, the prices are held whole.
+TEST(FensynClosure, WhereTheMarginIsNotTheLastItsPricesAndTwoOfTheFirstRegionsAreFree) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> fuels;  // E_xghgdA's commodities (none: the equation has no rows)
+    std::vector<std::int32_t> pds;   // its exogenous components, commodity fastest ({0}: whole)
+    bool standard = false;           // Simulation::standard_closure
+  };
+  const Case cases[] = {
+      // r1 frees c2 (the margin), c3 and c4; r2 and r3 the margin's alone.
+      {"c1 a fuel", {"c1"}, {1, 5, 6, 8, 9, 10, 11, 13, 14, 15}},
+      // The fuels skipped: c1 and c5 beside the margin.
+      {"c3 and c4 fuels", {"c3", "c4"}, {3, 4, 6, 8, 9, 10, 11, 13, 14, 15}},
+      {"no fuels' rows", {}, {0}},
+      {"the standard closure", {"c1"}, {0}, true},
+  };
+  for (const Case& c : cases) {
+    fensyn::Database db = small_sets();
+    db.sets.push_back({"MARG", {"c2"}, {}, 0, false, {}});                         // set 3
+    db.sets.push_back({"COMMD", {"c1", "c2", "c3", "c4", "c5"}, {}, 0, false, {}});  // set 4
+    db.sets.push_back({"FUEL", c.fuels, {}, 0, false, {}});                        // set 5
+    db.sets.push_back({"GAS", {"g1"}, {}, 0, false, {}});                          // set 6
+    // qo 1, qca 2, qc 3, pds 4.
+    fensyn::Simulation s = simulation_of({{"qo", {1}}, {"qca", {1}}, {"qc", {1}}, {"pds", {4, 1}}},
+                                         {{"E_qc", {3}}, {"E_qo", {1}}, {"E_pds", {4}}, {"E_xghgdA", {3}}, {"E_pad", {3}}});
+    s.equations[2].sets = {4, 1};
+    s.equations[3].sets = {6, 5, 6, 1};
+    s.equations[4].sets = {4, 1, 1};  // rows to spare, so that the count holds nothing more
+    s.standard_closure = c.standard;
+    const std::vector<fensyn::Exogenous> got = fensyn::role_exogenous(s, db);
+    EXPECT_EQ(held_or_whole(got, 4), c.pds) << c.what;
   }
 }
 
@@ -979,6 +1019,34 @@ TEST(FensynClosure, TheHouseholdsImportTaxPartIsHeldWhereThePurchaseIs) {
     const auto x = std::find_if(got.begin(), got.end(), [](const fensyn::Exogenous& e) { return e.variable == 8; });
     const std::vector<std::int32_t> v297 = x == got.end() ? std::vector<std::int32_t>{} : x->components.empty() ? std::vector<std::int32_t>{0} : x->components;
     EXPECT_EQ(v297, c.v297) << c.what;
+  }
+}
+
+// Outside every group, the commodities that the spare group rows and the budget take have both their
+// preference's and their import tax's parts free: the households' price is held at all of them but
+// the first (the region's rows pin that one), in every region; none where only the budget's commodity
+// lies there, or where every commodity lies in some group.
+TEST(FensynClosure, TheHouseholdsPricesTheSpareRowsAndTheBudgetTakeAreHeldButTheFirst) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> comms;
+    std::vector<std::int32_t> groups;
+    std::vector<std::int32_t> ppa;  // its exogenous components (commodity fastest)
+  };
+  const std::vector<std::string> three = {"c1", "c2", "c3"}, five = {"c1", "c2", "c3", "c4", "c5"};
+  const Case cases[] = {
+      // c1 grouped, c2 the budget's alone.
+      {"a group of one", three, {4}, {}},
+      // c2 pinned by the spare row, c3 the budget's: c3 held.
+      {"a spare group row", five, {4, 4}, {3, 8, 13}},
+      // c2 and c3 pinned, c4 the budget's: c3 and c4 held.
+      {"two spare group rows", five, {4, 4, 4}, {3, 4, 8, 9, 13, 14}},
+      {"every commodity in a group", three, {4, 6}, {}},
+  };
+  for (const Case& c : cases) {
+    const auto [db, s] = households_with_groups(c.comms, c.groups);
+    const std::vector<fensyn::Exogenous> got = fensyn::role_exogenous(s, db);
+    EXPECT_EQ(held_of(got, 2), c.ppa) << c.what;
   }
 }
 

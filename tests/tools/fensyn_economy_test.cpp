@@ -591,6 +591,33 @@ TEST(FensynConditionAtScaleFour, TheFirstStepsLeftHandSideStaysBelowTheBound) {
   EXPECT_LT(r.scaled_condition, 1.6e7);
 }
 
+// From six regions on the role closure is nonsingular by itself too: the first run ends 0 and the repair
+// finds nothing to change. It exchanged the margin's domestic price in every region and two of r1's
+// (c4's and c5's) for the households' prices of c5 and c6 in every region and their purchase of c1 in
+// the nest regions, and the count's remainder on v359 (14 / 21 / 28 columns at scales 2 / 3 / 4), now
+// the role closure's own.
+void expect_no_repair(const std::string& shared) {
+  const test_support::ProgramRun step = test_support::load_run(shared, "step");
+  EXPECT_EQ(step.status, 0) << step.out.substr(step.out.size() > 4000 ? step.out.size() - 4000 : 0);
+  const std::string repair = file_bytes(shared + "/repair.out");
+  ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << repair;
+  EXPECT_NE(repair.find(", 0 dependent columns given up"), std::string::npos) << repair;
+  EXPECT_NE(repair.find("made exogenous: 0 columns\n"), std::string::npos) << repair;
+  EXPECT_NE(repair.find("made endogenous: 0 columns\n"), std::string::npos) << repair;
+}
+
+TEST(FensynConditionAtScaleTwo, TheRoleClosureNeedsNoRepair) {
+  expect_no_repair(fensyn_fixtures::ready_database("fensyn-ready-scale-2", {"--scale", "2"}));
+}
+
+TEST(FensynConditionAtScaleThree, TheRoleClosureNeedsNoRepair) {
+  expect_no_repair(fensyn_fixtures::ready_database("fensyn-ready-scale-3", {"--scale", "3"}));
+}
+
+TEST(FensynConditionAtScaleFour, TheRoleClosureNeedsNoRepair) {
+  expect_no_repair(fensyn_fixtures::ready_database("fensyn-ready-scale-4", {"--scale", "4"}));
+}
+
 // An Equations file of another scale than the Command file's database is refused either way round,
 // the Command file left byte for byte: the scale-2 file's larger variables would otherwise take the
 // scale-1 closure's components and write components the database lacks (pds 34-36 of 9).
@@ -1532,10 +1559,11 @@ TEST(FensynClosure, TheEmissionShiftIsHeldWhereTheActivityEmitsNothing) {
 // Without the make matrix's record E_qc rests each commodity's supply on the invented v236, so no
 // market sets the activities' output or the domestic prices: the role closure holds qo there but the
 // first activity's in each region whose nests take the B form (r3 at scale 1; the repair freed it), and
-// pds whole from six regions on (the repair fixed them, pds all but the margin's and a few in r1) and
-// with yp = y, where the food rows hold a share of their own (--income-share; the repair held the
-// margin's); at scale 1 on the default database E_pds3's and E_pds4's rows take the prices (the
-// repair freed all nine). It leaves them to the make matrix on --make-supply.
+// pds with yp = y, where the food rows hold a share of their own (--income-share; the repair held the
+// margin's), and from six regions on but the margin's (c3) in every region and c4's and c5's in r1, the
+// first two that are neither the margin nor a fuel (the repair freed those); at scale 1 on the default
+// database E_pds3's and E_pds4's rows take the prices (the repair freed all nine). It leaves them to the
+// make matrix on --make-supply.
 TEST(FensynClosure, TheOutputAndTheDomesticPricesAreHeldWhereNoMarketSetsThem) {
   struct Case {
     const char* what;
@@ -1549,8 +1577,15 @@ TEST(FensynClosure, TheOutputAndTheDomesticPricesAreHeldWhereNoMarketSetsThem) {
     const fensyn::Exogenous* pds = r.exogenous("pds");
     const fensyn::Exogenous* qo = r.exogenous("qo");
     EXPECT_EQ(pds != nullptr, c.prices_held) << c.what;
-    if (pds != nullptr) {
+    if (pds != nullptr && c.scale == 1) {
       EXPECT_TRUE(pds->components.empty()) << c.what;
+    }
+    if (pds != nullptr && c.scale == 2) {
+      // pds(c, r), commodity fastest: six commodities, six regions.
+      std::vector<std::int32_t> held;
+      for (std::int32_t j = 1; j <= 36; ++j)
+        if (j != 4 && j != 5 && (j - 1) % 6 != 2) held.push_back(j);
+      EXPECT_EQ(pds->components, held) << c.what;
     }
     if (c.make) {
       EXPECT_EQ(qo, nullptr) << c.what;

@@ -1022,12 +1022,42 @@ bool domestic_prices_free(const Simulation& s, const Database& db, const std::ve
   return margin_is_last(s, db, vars) == std::optional<bool>(true) && !food_rows_own_share(s, db, vars, role);
 }
 
+// The domestic prices left free where the supply is held (held_output()) and the margin commodity
+// is not the last: the margin's price in every region, which its two market rows (E_pds3, E_pds4)
+// take beside its held supply, and in the first region the prices of the first two commodities that
+// are neither the margin nor a fuel (E_xghgdA's commodities, whose purchases the gas rows follow): with
+// the margins' world price held (world_margin_price()) the margin's rows need two columns beside its
+// prices, and r1's exports of two commodities of different margins are what meets them (the repair
+// freed these from six regions on, c4 and c5 in r1 the best pair). Not under the standard closure,
+// where the factor taxes are rates: freed there, the repair stopped at six regions on nearly dependent
+// columns (3.4e14; 2.2e11 held). The components of pds, 1-based, commodity fastest; none where an
+// element is not known.
+std::vector<std::int32_t> margin_prices_free(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars) {
+  const ClosureVariable* pds = by_name(vars, "pds");
+  if (s.standard_closure || pds == nullptr || pds->sets.size() != 2 || margin_is_last(s, db, vars) != std::optional<bool>(false)) return {};
+  const std::vector<std::string>* comms = elements_of(s, db, pds->sets[0]);
+  const std::vector<std::string>* regions = elements_of(s, db, pds->sets[1]);
+  const std::vector<std::string>* margins = elements_of(s, db, kMarg);
+  const std::vector<std::string>* fuels = nullptr;
+  for (const EquationData& e : s.equations)
+    if (e.name == "E_xghgdA" && e.sets.size() == 4 && !rowless(s, db, e)) fuels = elements_of(s, db, e.sets[1]);
+  if (comms == nullptr || regions == nullptr || regions->empty() || fuels == nullptr) return {};
+  const std::size_t nc = comms->size();
+  const std::size_t m = static_cast<std::size_t>(std::find(comms->begin(), comms->end(), margins->front()) - comms->begin());
+  std::vector<std::int32_t> out;
+  for (std::size_t c = 0, taken = 0; c < nc && taken < 2; ++c)
+    if (c != m && std::find(fuels->begin(), fuels->end(), (*comms)[c]) == fuels->end()) out.push_back(static_cast<std::int32_t>(1 + c)), ++taken;
+  for (std::size_t r = 0; r < regions->size(); ++r) out.push_back(static_cast<std::int32_t>(1 + m + nc * r));
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 // Each activity's output and each domestic price where the supply of every commodity is held:
 // without the make matrix's record (E_qc on qca, --make-supply) E_qc holds qc at the exogenous supply
 // v236 (kRowShifts), so that no market sets them, and the repair fixed qo (every one from six
 // regions on, all but one at three) and pds (every commodity's but the margin's from six regions on,
 // but a few in r1; the margin's alone at three). Both exogenous whole, but the prices where
-// domestic_prices_free(); the repair frees those it needs first.
+// domestic_prices_free() and those of margin_prices_free(); the repair frees those it needs first.
 std::vector<Exogenous> held_output(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
                                    const std::vector<Role>& role) {
   const ClosureVariable* qo = by_name(vars, "qo");
@@ -1042,8 +1072,15 @@ std::vector<Exogenous> held_output(const Simulation& s, const Database& db, cons
   if (!supply || held) return {};
   std::vector<Exogenous> out = {{qo->number, {}}};
   if (const ClosureVariable* pds = by_name(vars, "pds");
-      pds != nullptr && pds->held && role[static_cast<std::size_t>(pds->number)] == Role::endogenous && !domestic_prices_free(s, db, vars, role))
-    out.push_back({pds->number, {}});
+      pds != nullptr && pds->held && role[static_cast<std::size_t>(pds->number)] == Role::endogenous && !domestic_prices_free(s, db, vars, role)) {
+    Exogenous held{pds->number, {}};
+    if (const std::vector<std::int32_t> free = margin_prices_free(s, db, vars); !free.empty()) {
+      const std::int64_t n = variable_columns(s, db, {pds->number});
+      for (std::int32_t j = 1; j <= n; ++j)
+        if (!std::binary_search(free.begin(), free.end(), j)) held.components.push_back(j);
+    }
+    out.push_back(std::move(held));
+  }
   return out;
 }
 
@@ -1155,6 +1192,7 @@ struct HouseholdGroups {
   const std::vector<std::string>* comms = nullptr;
   const std::vector<std::string>* regions = nullptr;
   std::vector<char> alone, past;
+  std::vector<char> between;  // outside every group and before `past`: the commodities the surplus group rows and the budget take
 };
 std::optional<HouseholdGroups> households_groups(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
                                                  const std::vector<Role>& role) {
@@ -1195,10 +1233,11 @@ std::optional<HouseholdGroups> households_groups(const Simulation& s, const Data
   }
   if (std::find(grouped.begin(), grouped.end(), 0) == grouped.end()) return std::nullopt;
   g.past.assign(comms.size(), 0);
+  g.between.assign(comms.size(), 0);
   std::size_t skip = rows - std::min(rows, static_cast<std::size_t>(std::count(grouped.begin(), grouped.end(), 1))) + 1;
   for (std::size_t c = 0; c < comms.size(); ++c)
     if (grouped[c] == 0) {
-      if (skip > 0) --skip;
+      if (skip > 0) --skip, g.between[c] = 1;
       else g.past[c] = 1;
     }
   return g;
@@ -1247,13 +1286,14 @@ std::vector<Exogenous> nest_region_capital_use(const Simulation& s, const Databa
 // block on ppa or qpa reads a coefficient over that one commodity: the food share and price index,
 // E_shrfoodexp and E_ppriaf, c1, and the services share, E_shrsvcesexp, c3): such a row ties the
 // households' spending to that commodity's price and quantity beside E_qpaB's row for it, and where
-// the supply is held (held_output()) the repair held that quantity in every region outside the nest
-// regions (nest_region_output(), `taxed`; in those it held c1's or, from twelve regions on, the freed
-// output, as the values took them, and c1's held there too was 5 times worse at twelve regions: left
-// to the repair). Exogenous there, as a modeller holds a purchase. So are the purchases of the
+// the supply is held (held_output()) the repair held that quantity in every region but where the
+// households' import tax part of that commodity is held (nest_region_output(), `taxed`: the margin's
+// in the nest regions, whose food purchase, c1's, it held as elsewhere at six, nine and twelve
+// regions). Exogenous there, as a modeller holds a purchase or its tax, not both. So are the purchases of the
 // commodities outside every group past as many as the group rows outnumber the groups' commodities
 // and past the next (the budget's), in every region: there price and quantity are both free, and the
-// repair held both (ppa of c6 and on, qpa of c7 and on); it still holds the prices.
+// repair held both (ppa of c6 and on, qpa of c7 and on; households_import_tax_part() makes the prices
+// follow).
 // Nothing where every commodity lies in some group (three commodities: the repair held no purchase,
 // and held by the rule 100 times worse), on the make matrix's supply (the repair took another price
 // in its place, 2.9 percent worse at six regions), or where an element is not known.
@@ -1275,12 +1315,29 @@ std::vector<Exogenous> households_group_quantities(const Simulation& s, const Da
   }
   Exogenous x{g->qpa, {}};
   const std::size_t nc = comms->size();
-  for (std::size_t r = 0; r < regions->size(); ++r) {
-    const bool nest = std::any_of(held_tax.begin() + static_cast<std::ptrdiff_t>(nc * r),
-                                  held_tax.begin() + static_cast<std::ptrdiff_t>(nc * (r + 1)), [](char t) { return t != 0; });
+  for (std::size_t r = 0; r < regions->size(); ++r)
     for (std::size_t c = 0; c < nc; ++c)
-      if ((alone[c] != 0 && !nest) || past[c] != 0) x.components.push_back(static_cast<std::int32_t>(1 + c + nc * r));
-  }
+      if ((alone[c] != 0 && held_tax[c + nc * r] == 0) || past[c] != 0) x.components.push_back(static_cast<std::int32_t>(1 + c + nc * r));
+  if (x.components.empty()) return {};
+  return {x};
+}
+
+// The households' prices (ppa, over the commodities and regions as qpa) exogenous in every region
+// at the commodities outside every group that the surplus group rows and the budget take (HouseholdGroups'
+// `between`) but the first: there both the preference's part (E_ap's v276) and the import tax part
+// (E_tpmB's v297) are free, so that E_qpaB's and the import price's rows take those parts whatever
+// the price is, and only the region's rows meet the prices: the repair left the first of them free
+// and held the others (c5 and c6 at six, nine, twelve and fifteen regions), as a modeller holds the
+// prices a model leaves unset. Only where the supply is held, as the purchases.
+std::vector<Exogenous> households_between_prices(const std::vector<ClosureVariable>& vars, const std::optional<HouseholdGroups>& g) {
+  if (!g) return {};
+  const ClosureVariable* ppa = by_name(vars, "ppa");
+  if (ppa == nullptr || !ppa->held) return {};
+  Exogenous x{ppa->number, {}};
+  const std::size_t nc = g->comms->size();
+  for (std::size_t r = 0; r < g->regions->size(); ++r)
+    for (std::size_t c = 0, seen = 0; c < nc; ++c)
+      if (g->between[c] != 0 && seen++ > 0) x.components.push_back(static_cast<std::int32_t>(1 + c + nc * r));
   if (x.components.empty()) return {};
   return {x};
 }
@@ -1771,6 +1828,7 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
     const std::optional<HouseholdGroups> groups =
         s.matched_closure || supply_held.empty() ? std::nullopt : households_groups(s, db, vars, role);
     for (Exogenous& x : households_import_tax_part(s, db, vars, role, groups)) part.push_back(std::move(x));
+    for (Exogenous& x : households_between_prices(vars, groups)) part.push_back(std::move(x));
     for (Exogenous& x : db.make_supply ? clean_emission_shifts(s, db, vars, role) : emission_shifts(s, db, vars, role))
       part.push_back(std::move(x));
     for (Exogenous& x : unread_shift_parts(s, db, vars, role)) part.push_back(std::move(x));

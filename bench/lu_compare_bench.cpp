@@ -159,6 +159,7 @@ Errors errors_of(const Matrix& a, const std::vector<double>& x, const std::vecto
 struct Figures {
   std::string name, precision;
   double analyse = 0, factor = 0, refactor = 0, solve = 0, changed = 0;  // seconds
+  double refactor_analyse = 0, refactor_factor = 0;  // the own LU's next pass: its analyse and its factorize
   double fill = 0;      // factor entries / entries of A
   double residual = 0;  // the worst scaled residual of every solve
   double backward = 0;  // the worst componentwise backward error of every solve
@@ -306,9 +307,10 @@ class OwnLu {
     watched("reload", [&] { load(p.next); });
     watched("next pass", [&] {
       clear_for_analyse(n);
-      f.refactor = timed([&] { analyse(p.next); });
+      f.refactor_analyse = timed([&] { analyse(p.next); });
       mix_keep();
-      if (info_[0] >= 0) f.refactor += timed([&] { factorize(n, p.next, 1); });
+      if (info_[0] >= 0) f.refactor_factor = timed([&] { factorize(n, p.next, 1); });
+      f.refactor = f.refactor_analyse + f.refactor_factor;
     });
     if (info_[0] == -3) return grow(out);
     grown(out);
@@ -338,6 +340,8 @@ class OwnLu {
     g = f;
     g.name = "own LU JOB 2";
     g.refactor = job2_s;
+    g.refactor_analyse = 0;
+    g.refactor_factor = job2_s;
     record(g, job2_errors);
     g.note = "refactorise by JOB 2";
     return out;
@@ -802,6 +806,10 @@ void report_counters(benchmark::State& state, const std::vector<Figures>& fs) {
   state.counters["analyse_s"] = f.analyse;
   state.counters["factor_s"] = f.factor;
   state.counters["refactor_s"] = f.refactor;
+  if (f.refactor_analyse > 0) {
+    state.counters["refactor_analyse_s"] = f.refactor_analyse;
+    state.counters["refactor_factor_s"] = f.refactor_factor;
+  }
   state.counters["solve_s"] = f.solve;
   state.counters["new_entries_s"] = f.changed;
   state.counters["fill"] = f.fill;
@@ -814,12 +822,13 @@ void report_counters(benchmark::State& state, const std::vector<Figures>& fs) {
 // Figures through a pipe: per solver its three texts on lines of their own, then the numbers.
 std::string encoded(const std::vector<Figures>& fs) {
   std::string out;
-  char line[256];
+  char line[512];
   for (const Figures& f : fs) {
     out += f.name + "\n" + f.precision + "\n" + f.note + "\n";
-    std::snprintf(line, sizeof line, "%.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %lld %d\n",
-                  f.analyse, f.factor, f.refactor, f.solve, f.changed, f.fill, f.residual, f.backward, f.bound,
-                  f.memory, static_cast<long long>(f.redo_store), f.ran ? 1 : 0);
+    std::snprintf(line, sizeof line,
+                  "%.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %lld %d\n", f.analyse,
+                  f.factor, f.refactor, f.refactor_analyse, f.refactor_factor, f.solve, f.changed, f.fill,
+                  f.residual, f.backward, f.bound, f.memory, static_cast<long long>(f.redo_store), f.ran ? 1 : 0);
     out += line;
   }
   return out;
@@ -839,9 +848,9 @@ std::vector<Figures> decoded(const std::string& text) {
   while (next_line(f.name) && next_line(f.precision) && next_line(f.note) && next_line(numbers)) {
     int ran = 0;
     long long redo = 0;
-    if (std::sscanf(numbers.c_str(), "%lg %lg %lg %lg %lg %lg %lg %lg %lg %lg %lld %d", &f.analyse, &f.factor,
-                    &f.refactor, &f.solve, &f.changed, &f.fill, &f.residual, &f.backward, &f.bound, &f.memory,
-                    &redo, &ran) != 12)
+    if (std::sscanf(numbers.c_str(), "%lg %lg %lg %lg %lg %lg %lg %lg %lg %lg %lg %lg %lld %d", &f.analyse,
+                    &f.factor, &f.refactor, &f.refactor_analyse, &f.refactor_factor, &f.solve, &f.changed, &f.fill,
+                    &f.residual, &f.backward, &f.bound, &f.memory, &redo, &ran) != 14)
       break;
     f.redo_store = redo;
     f.ran = ran != 0;
@@ -992,6 +1001,13 @@ void print_tables(const std::vector<Figures>& fs, const Matrix& a) {
               own->refactor, ratio(own->refactor, fast_refactor->refactor), fast_refactor->name.c_str(),
               own->analyse + own->factor, ratio(own->analyse + own->factor, fast_first->analyse + fast_first->factor),
               fast_first->name.c_str());
+  double job2 = 0;
+  for (const Figures& f : fs)
+    if (f.name == "own LU JOB 2" && f.ran) job2 = f.refactor;
+  std::printf("Own LU steps: first pass analyse %.6f s, factorize %.6f s; next pass analyse %.6f s, factorize %.6f s "
+              "(= %.3f of %s's refactorisation), by JOB 2 %.6f s\n",
+              own->analyse, own->factor, own->refactor_analyse, own->refactor_factor,
+              ratio(own->refactor_factor, fast_refactor->refactor), fast_refactor->name.c_str(), job2);
 }
 
 // The generator's promises: the same matrix from the same seed, another from another, a zero-free diagonal, the

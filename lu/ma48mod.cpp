@@ -84,8 +84,8 @@ class unset_ivec {
 // An arrangement that is not kept gives back all its room, the positions' parts too.
 void release_unkept(kept_arrangement& arr) {
   if (arr.valid) return;
-  for (auto* v : {&arr.col_start, &arr.place, &arr.given_rows, &arr.dstart, &arr.dlen, &arr.ostart, &arr.olen,
-                  &arr.sizes})
+  for (auto* v : {&arr.col_start, &arr.given_rows, &arr.final_place, &arr.source, &arr.blkcol,
+                  &arr.dstart, &arr.dlen, &arr.ostart, &arr.olen, &arr.sizes})
     release(*v);
 }
 
@@ -110,26 +110,32 @@ void release_unkept(kept_arrangement& arr) {
   return differ == 0;
 }
 
-// Each entry's value and its row's position in block order to its kept place (1-based arrays): a place below zero is
-// a triangular block's diagonal slot, which the arrangement zeroes and adds the value into; the pattern has one entry
-// there (the transversal's, no duplicates), so the slot takes 0 + value, written as value + 0 (the same sum bit for
-// bit, a negative zero made positive) without reading the slot (the entry's row is that position). The rows are
-// read from the kept ones, so that irn(1:ne) can take the arranged rows. Kept out of line, as same_pattern.
-[[gnu::noinline]] void place_kept_values(const std::int32_t* place, const std::int32_t* given,
-                                         const std::int32_t* position_of_row, std::int32_t ne, float* av,
-                                         std::int32_t* irnv, std::int32_t* jcnv) {
-  for (std::int32_t e = 1; e <= ne; ++e) {
-    const std::int32_t pos = place[e];
-    if (pos > 0) {
-      av[ne + pos] = av[e];
-      jcnv[e] = pos;
-      irnv[pos] = position_of_row[given[e]];
-    } else {
-      av[ne - pos] = av[e] + 0.0F;
-      jcnv[e] = -pos;
-      irnv[-pos] = position_of_row[given[e]];
+// The kept arrangement's entries that the pivot search reads, placed as arranging afresh places them (1-based
+// arrays): each searched block's diagonal part to a(ne+1:) with its rows' positions in block order less the block's
+// first position before it (irn(ne+1:)); the other parts are not read before the final order and are not placed.
+// Returns the triangular blocks' diagonal entries above tol: arranging afresh adds each into a zeroed slot, 0 + value,
+// whose magnitude is the value's. Kept out of line, as same_pattern.
+[[gnu::noinline]] std::int32_t place_pivot_entries(const kept_arrangement& arr, const std::int32_t* first,
+                                                   std::int32_t nb, const std::int32_t* kblock,
+                                                   const std::int32_t* position_of_row, std::int32_t ne, float tol,
+                                                   float* av, std::int32_t* irnv) {
+  const std::int32_t* src = arr.source.data();
+  const std::int32_t* const given = arr.given_rows.data();
+  std::int32_t large = 0;
+  for (std::int32_t b = 1; b <= nb; ++b) {
+    const std::int32_t f = first[b], end = first[b + 1];
+    if (kblock[3 * b - 1] < 0) {
+      for (std::int32_t k = f; k < end; ++k) large += std::fabs(av[*src++]) > tol ? 1 : 0;
+      continue;
+    }
+    const std::int32_t st = arr.dstart[f], stop = arr.dstart[end - 1] + arr.dlen[end - 1];
+    for (std::int32_t p = st; p < stop; ++p) {
+      const std::int32_t e = *src++;
+      av[ne + p] = av[e];
+      irnv[ne + p] = position_of_row[given[e]] - f + 1;
     }
   }
+  return large;
 }
 
 // Step 4 of the analyse on 1-based raw arrays, out of line as arrange_entries: each column's entries chained, the
@@ -236,6 +242,7 @@ struct ArrangedColumns {
   ColumnWalk walk;
   const std::int32_t* position_of_row;  // each row's position in block order
   std::int32_t* place;  // may be the chains' next itself: a link is read before its entry's place is written
+  std::int32_t* read_by_search;  // with the places: the entries the pivot search reads, in block order (1-based)
   std::int32_t* irn;    // irn(1..ne): the given rows, read; irn(ne+1..2ne): the arranged rows
   float* a;
   std::int32_t *jcn, *slot_of_row, *row_col, *dstart, *dlen, *ostart, *olen;
@@ -254,6 +261,8 @@ void arrange_entries_of(const ArrangedColumns& c, std::int32_t& up_out, std::int
   float* const av = c.a;
   std::int32_t* const jcnv = c.jcn;
   std::int32_t* const place = Places ? c.place : nullptr;
+  std::int32_t* const read_by_search = Places ? c.read_by_search : nullptr;
+  std::int32_t listed = 0;
   std::int32_t up = up_out, down = down_out;
   std::int32_t b = 0;  // the block of position k, its first position and the next block's, whether triangular
   std::int32_t block_first = 1, block_end = 1;
@@ -298,7 +307,10 @@ void arrange_entries_of(const ArrangedColumns& c, std::int32_t& up_out, std::int
       if (duplicates ? c.row_col[r] == k : r == k && triangular) {
         pos = duplicates ? c.slot_of_row[r] : reserved;
         av[ne + pos] += av[e];
-        if constexpr (Places) place[e] = -pos;  // kept only without duplicates: this is the reserved slot
+        if constexpr (Places) {  // kept only without duplicates: this is the reserved slot
+          place[e] = -pos;
+          read_by_search[++listed] = e;
+        }
       } else {
         if ((r >= block_first && r < block_end) || m != n) {
           pos = ++up;
@@ -308,7 +320,10 @@ void arrange_entries_of(const ArrangedColumns& c, std::int32_t& up_out, std::int
         }
         av[ne + pos] = av[e];
         irnv[ne + pos] = r;
-        if constexpr (Places) place[e] = pos;
+        if constexpr (Places) {
+          place[e] = pos;
+          if (!triangular && pos == up) read_by_search[++listed] = e;  // a searched block's diagonal part
+        }
       }
       if constexpr (duplicates) {
         c.row_col[r] = k;
@@ -322,6 +337,7 @@ void arrange_entries_of(const ArrangedColumns& c, std::int32_t& up_out, std::int
   }
   up_out = up;
   down_out = down;
+  if constexpr (Places) read_by_search[0] = listed;
 }
 
 template <bool ByRuns>
@@ -353,19 +369,27 @@ struct FinalOrder {
   std::int32_t *irn, *jcn, *keep, *iptrd, *iptro;
 };
 
-[[gnu::noinline]] void final_order(const FinalOrder& f, const std::vector<std::int32_t>& dropped) {
+// Moves: the entries are ordered as above. Without: only KEEP's parts (the parts' starts, the rows' and columns'
+// final positions) are written, for a layout whose entries are placed otherwise (take_final_layout).
+template <bool Moves>
+void order_layout(const FinalOrder& f, const std::vector<std::int32_t>& dropped) {
   const std::int32_t m = f.m, n = f.n, ne = f.ne;
   const std::int32_t* const blkrow = f.blkrow;
   const std::int32_t* const blkcol = f.blkcol;
   std::int32_t* const irnv = f.irn;
   std::int32_t* const old = f.irn + ne;  // irn(ne+p): the arranged row of p, then p's new place
-  for (std::int32_t p = 1; p <= ne; ++p) old[p] = irnv[p];
+  if constexpr (Moves)
+    for (std::int32_t p = 1; p <= ne; ++p) old[p] = irnv[p];
   std::int32_t pos = 0;
   // Moves the part at p0 .. p1 - 1 to pos + 1 on.
   auto move_part = [&](std::int32_t p0, std::int32_t p1) {
-    for (std::int32_t p = p0; p < p1; ++p) {
-      irnv[++pos] = blkrow[old[p]];
-      old[p] = pos;
+    if constexpr (Moves) {
+      for (std::int32_t p = p0; p < p1; ++p) {
+        irnv[++pos] = blkrow[old[p]];
+        old[p] = pos;
+      }
+    } else {
+      pos += p1 - p0;
     }
   };
   for (std::int32_t b = 1; b <= f.nb; ++b) {
@@ -373,7 +397,8 @@ struct FinalOrder {
     if (f.kblock[3 * b - 1] < 0 && f.dstart[k0] == pos + 1) {
       for (std::int32_t k = k0; k < k1; ++k) f.iptrd[k] = f.dstart[k];
       const std::int32_t end = f.dstart[k1 - 1] + f.dlen[k1 - 1];
-      for (std::int32_t p = pos + 1; p < end; ++p) old[p] = p;
+      if constexpr (Moves)
+        for (std::int32_t p = pos + 1; p < end; ++p) old[p] = p;
       pos = end - 1;
       continue;
     }
@@ -391,16 +416,18 @@ struct FinalOrder {
     if (len > 0) move_part(f.ostart[c], f.ostart[c] + len);
   }
   f.iptro[n + 1] = pos + 1;
-  for (std::int32_t p = pos + 1; p <= ne; ++p) irnv[p] = 0;
-  std::int32_t* const jcnv = f.jcn;
-  if (dropped.empty()) {
-    for (std::int32_t k = 1; k <= ne; ++k) jcnv[k] = old[jcnv[k]];
-  } else {
-    std::size_t d = 0;
-    for (std::int32_t k = 1; k <= ne; ++k) {
-      const bool out = d < dropped.size() && dropped[d] == k;
-      if (out) ++d;
-      jcnv[k] = out ? ne : old[jcnv[k]];
+  if constexpr (Moves) {
+    for (std::int32_t p = pos + 1; p <= ne; ++p) irnv[p] = 0;
+    std::int32_t* const jcnv = f.jcn;
+    if (dropped.empty()) {
+      for (std::int32_t k = 1; k <= ne; ++k) jcnv[k] = old[jcnv[k]];
+    } else {
+      std::size_t d = 0;
+      for (std::int32_t k = 1; k <= ne; ++k) {
+        const bool out = d < dropped.size() && dropped[d] == k;
+        if (out) ++d;
+        jcnv[k] = out ? ne : old[jcnv[k]];
+      }
     }
   }
   // keep(1:m) held each row's position in block order, now its final position; keep(m+1:m+n) the columns, through
@@ -414,6 +441,62 @@ struct FinalOrder {
     cols.resize(static_cast<std::size_t>(k1 - k0));
     for (std::int32_t k = k0; k < k1; ++k) cols[static_cast<std::size_t>(k - k0)] = keepv[m + blkcol[k]];
     std::memcpy(keepv + m + k0, cols.data(), cols.size() * sizeof(std::int32_t));
+  }
+}
+
+[[gnu::noinline]] void final_order(const FinalOrder& f, const std::vector<std::int32_t>& dropped) {
+  order_layout<true>(f, dropped);
+}
+
+// On the kept road, with KEEP's parts written by this analysis's orders: the final places of the entries of every
+// block whose column order differs from the one the kept places were made with. A position's part in the diagonal
+// blocks and its part above them each move whole (their entries in arranged order) within the block's span, from
+// where the kept column order put them to where this one does; the kept places and column orders become this
+// analysis's. The other blocks' places hold as they are: a block's span follows from the blocks before it alone.
+void move_reordered_columns(const FinalOrder& f, kept_arrangement& arr) {
+  std::int32_t* const place = arr.final_place.data();
+  std::vector<std::int32_t> old_d, old_o;  // each position's parts' first places by the kept order
+  for (std::int32_t b = 1; b <= f.nb; ++b) {
+    const std::int32_t k0 = f.first[b], k1 = f.first[b + 1];
+    if (f.kblock[3 * b - 1] < 0 || std::equal(f.blkcol + k0, f.blkcol + k1, arr.blkcol.begin() + k0)) continue;
+    old_d.resize(static_cast<std::size_t>(k1 - k0));
+    old_o.resize(static_cast<std::size_t>(k1 - k0));
+    std::int32_t d = f.iptrd[k0], o = f.iptro[k0];
+    for (std::int32_t k = k0; k < k1; ++k) {
+      const std::int32_t c = arr.blkcol[k];
+      old_d[static_cast<std::size_t>(c - k0)] = d;
+      old_o[static_cast<std::size_t>(c - k0)] = o;
+      d += f.dlen[c];
+      o += f.olen[c];
+    }
+    for (std::int32_t k = k0; k < k1; ++k) {
+      const std::int32_t c = f.blkcol[k], given_col = f.keep[f.m + k];
+      const std::int32_t from_d = old_d[static_cast<std::size_t>(c - k0)];
+      const std::int32_t from_o = old_o[static_cast<std::size_t>(c - k0)];
+      const std::int32_t by_d = f.iptrd[k] - from_d, by_o = f.iptro[k] - from_o, len_d = f.dlen[c];
+      for (std::int32_t e = arr.col_start[given_col]; e < arr.col_start[given_col + 1]; ++e) {
+        const std::int32_t q = place[e];
+        place[e] = q + (q >= from_d && q < from_d + len_d ? by_d : by_o);
+      }
+    }
+    std::copy(f.blkcol + k0, f.blkcol + k1, arr.blkcol.begin() + k0);
+  }
+}
+
+// The final layout of the kept arrangement: KEEP's parts as the final order writes them, the final places of the
+// blocks whose column order changed moved, then each entry's row, the given row's final position (keep(1:m) as now
+// left, through this analysis's row orders), at its final place, and jcn the final places. The places fill
+// irn(1:ne), so no gap is left to zero.
+[[gnu::noinline]] void take_final_layout(const FinalOrder& f, kept_arrangement& arr) {
+  order_layout<false>(f, {});
+  move_reordered_columns(f, arr);
+  const std::int32_t* const place = arr.final_place.data();
+  const std::int32_t* const given = arr.given_rows.data();
+  const std::int32_t* const final_position = f.keep;
+  for (std::int32_t e = 1; e <= f.ne; ++e) {
+    const std::int32_t q = place[e];
+    f.irn[q] = final_position[given[e]];
+    f.jcn[e] = q;
   }
 }
 
@@ -547,7 +630,8 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
                          same_pattern(arr, m, n, ne, minblk, irnv, jcnv);
   arr.valid = false;  // made valid again by an analysis that ends
   if (!kept_road) {   // its room goes to this analysis, which keeps its own arrangement in the column lists' arrays
-    for (auto* v : {&arr.col_start, &arr.place, &arr.given_rows}) release(*v);
+    for (auto* v : {&arr.col_start, &arr.given_rows, &arr.final_place, &arr.source, &arr.blkcol})
+      release(*v);
   }
   bool keep_arrangement = kept_road;
   ColumnLists cl;
@@ -718,9 +802,8 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
   }
   std::vector<std::int32_t>&dstart = arr.dstart, &dlen = arr.dlen, &ostart = arr.ostart, &olen = arr.olen;
   if (kept_road) {
-    // The kept places: the values put where the arrangement put them, the rows' positions (keep(1:m)) as it left
-    // them.
-    place_kept_values(arr.place.data(), arr.given_rows.data(), keepv, ne, av, irnv, jcnv);
+    // The entries the pivot search reads, where the arrangement put them; the rest are placed by the final layout.
+    info(5) += place_pivot_entries(arr, first.data(), nb, keepv + o.kblock, keepv, ne, tol, av, irnv);
   } else {
     // A square pattern given column after column without duplicate or out-of-range entries (the step driver sorts
     // the LHS by column) is kept for the next analysis, when its structure is new or the kept blocks held: a pattern
@@ -760,13 +843,21 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
     }
     std::int32_t up = 0, down = ne + 1;
     arrange_entries(ArrangedColumns{m, n, ne, duplicates, first.data(), keepv + o.kblock, keepv + m,
-                                    walk, keepv, place, irnv, av, jcnv,
+                                    walk, keepv, place, keeping ? cl.rows.data() : nullptr, irnv, av, jcnv,
                                     duplicates ? slot_of_row.data() : nullptr, duplicates ? row_col.data() : nullptr,
                                     dstart.data(), dlen.data(), ostart.data(), olen.data()},
                     up, down);
-    // The given rows are kept in the column lists' rows (no fresh room), when the places fill irn(1:ne).
+    // The given rows are kept in the column lists' rows (no fresh room), when the places fill irn(1:ne), once the
+    // entries the pivot search reads, which the arrangement listed there, are taken out.
     if (keeping && up + 1 != down) keeping = false;
-    if (keeping) std::memcpy(cl.rows.data() + 1, irnv + 1, static_cast<std::size_t>(ne) * sizeof(std::int32_t));
+    if (keeping) {
+      try {
+        arr.source.assign(cl.rows.begin() + 1, cl.rows.begin() + 1 + cl.rows[0]);
+      } catch (const std::bad_alloc&) {
+        lu_alloc::failed(kMe);
+      }
+      std::memcpy(cl.rows.data() + 1, irnv + 1, static_cast<std::size_t>(ne) * sizeof(std::int32_t));
+    }
     // The diagonal-block parts to irn(1 ..), the above-diagonal parts just below irn(ne), the gap zeroed.
     for (std::int32_t p = 1; p <= up; ++p) irnv[p] = irnv[ne + p];
     for (std::int32_t p = down; p <= ne; ++p) irnv[p] = irnv[ne + p];
@@ -774,7 +865,7 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
     for (const std::int32_t k : dropped) jcnv[k] = ne;
     if (keeping) {
       arr.given_rows.swap(cl.rows);
-      arr.place.swap(cl.next);
+      arr.final_place.swap(cl.next);  // the arranged places until the final order
       arr.sizes = made_sizes;
       arr.taken = 0;
       arr.n = n;
@@ -800,9 +891,9 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
   for (std::int32_t b = nb; b >= 1; --b) {
     const std::int32_t f = first[b], nc = first[b + 1] - f;
     if (keepv[o.kblock + 3 * b - 1] < 0) {
-      std::int32_t large = 0;  // diagonal entries above the tolerance
+      std::int32_t large = 0;  // diagonal entries above the tolerance (on the kept road counted as they were placed)
       for (std::int32_t k = f; k < f + nc; ++k) {
-        if (std::fabs(av[ne + dstart[k]]) > tol) ++large;
+        if (!kept_road && std::fabs(av[ne + dstart[k]]) > tol) ++large;
         blkrow[k] = k;
         blkcol[k] = k;
       }
@@ -811,7 +902,8 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
       const std::int32_t st = dstart[f];
       const std::int32_t nzb = dstart[f + nc - 1] + dlen[f + nc - 1] - st;
       const std::int32_t rows = nb == 1 ? m : nc;
-      for (std::int32_t p = st; p < st + nzb; ++p) irnv[ne + p] = irnv[p] - f + 1;
+      if (!kept_road)  // the kept road placed them so
+        for (std::int32_t p = st; p < st + nzb; ++p) irnv[ne + p] = irnv[p] - f + 1;
       ivec_into(iq, nc);
       ivec_into(ip, rows);
       binfo.assign(8, 0);
@@ -875,10 +967,21 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
     return;
   }
 
-  // 12. Final order: columns in the blocks' column orders, rows through the blocks' row positions.
-  final_order(FinalOrder{m, n, ne, nb, first.data(), keepv + o.kblock, blkrow.data(), blkcol.data(), dstart.data(),
-                         dlen.data(), ostart.data(), olen.data(), irnv, jcnv, keepv, keepv + o.iptrd, keepv + o.iptro},
-              dropped);
+  // 12. Final order: columns in the blocks' column orders, rows through the blocks' row positions. The kept
+  // arrangement's final layout is taken, its places moved where a block's column order changed; a layout arranged
+  // afresh is ordered, and its final places and column orders kept when the arrangement is.
+  const FinalOrder order{m, n, ne, nb, first.data(), keepv + o.kblock, blkrow.data(), blkcol.data(), dstart.data(),
+                         dlen.data(), ostart.data(), olen.data(), irnv, jcnv, keepv, keepv + o.iptrd, keepv + o.iptro};
+  if (kept_road) {
+    take_final_layout(order, arr);
+  } else {
+    final_order(order, dropped);
+    if (keep_arrangement) {
+      std::memcpy(arr.final_place.data() + 1, jcnv + 1, static_cast<std::size_t>(ne) * sizeof(std::int32_t));
+      arr.blkcol.assign(blkcol.data(), blkcol.data() + n + 1);
+      arr.blkcol[0] = 0;  // unused
+    }
+  }
 
   // 13. Duplicates and out-of-range entries; the rank bounded by the structural rank.
   if (info(11) >= 1) {

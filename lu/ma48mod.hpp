@@ -13,18 +13,23 @@
 namespace ma48mod {
 
 // The entries of the last analysis arranged in block order, kept so that an analysis of the same pattern (every
-// entry's row and column as given before, in the same order) places its values without building the column lists,
-// testing the kept transversal and blocks and arranging the entries again. Only a square pattern given column after
-// column without duplicate or out-of-range entries, whose places fill irn(1:ne), is kept; the arranged rows are known
-// from the given rows, the places and the block order.
+// entry's row and column as given before, in the same order) takes its final layout without building the column
+// lists, testing the kept transversal and blocks, arranging the entries and ordering them again. Only a square
+// pattern given column after column without duplicate or out-of-range entries, whose places fill irn(1:ne), is kept.
+// The pivot search reads only its blocks' entries and the triangular blocks' diagonals, which are placed from the
+// entries listed for them; when every block's column order comes out as the one the final places were made with,
+// the final rows follow from the given rows, the final places and the rows' final positions, else the arranged
+// places are found from the final ones through the kept column orders and the entries ordered afresh.
 struct kept_arrangement {
   bool valid = false;
   std::int32_t taken = 0;                   // the analyses that took it since it was made
   std::int32_t n = 0, ne = 0, minblk = 0;   // the order, the entries and the least block order it was made with
   std::vector<std::int32_t> col_start;      // n + 2: column c's entries are col_start[c] .. col_start[c + 1] - 1
-  std::vector<std::int32_t> place;          // ne + 1 (index 0 unused): each entry's place in the arranged parts;
-                                            // negated for the reserved diagonal slot of a triangular block's column
   std::vector<std::int32_t> given_rows;     // ne + 1 (index 0 unused): irn(1:ne) as given
+  std::vector<std::int32_t> final_place;    // ne + 1 (index 0 unused): each entry's place in the final layout
+  std::vector<std::int32_t> source;         // in block order, the entry of each triangular block's diagonal slot
+                                            // and of each place of a searched block's diagonal part
+  std::vector<std::int32_t> blkcol;         // n + 1 (index 0 unused): the blocks' column orders of the final places
   std::vector<std::int32_t> dstart, dlen;   // n + 1 (index 0 unused): each position's part in the diagonal blocks
   std::vector<std::int32_t> ostart, olen;   // n + 1: and above them
   std::vector<std::int32_t> sizes;          // the merged blocks' orders, negative for a triangular one

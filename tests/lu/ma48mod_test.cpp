@@ -110,9 +110,9 @@ struct Road {
 };
 
 // The same pattern with new seeded values (the diagonal kept strong).
-Problem revalued(Problem p, unsigned seed) {
+Problem revalued(Problem p, unsigned seed, float low = 0.5F, float high = 1.5F) {
   std::mt19937 gen(seed);
-  std::uniform_real_distribution<float> val(0.5F, 1.5F);
+  std::uniform_real_distribution<float> val(low, high);
   for (auto& t : p.t) t.value *= val(gen);
   return p;
 }
@@ -463,9 +463,11 @@ TEST_F(OwnAnalyse, AnalysesWithTheirOwnKeptStateLeaveEachOtherAlone) {
 }
 
 // An analysis of the same pattern takes the kept arrangement of the last one; it must leave exactly what arranging
-// afresh leaves (the analysis's arrays, the store's values and rows with their work space, the lines), and a pattern
-// that differs in any entry, or its order, is arranged afresh. Only a pattern given column after column without
-// duplicates is kept (the step driver sorts the LHS by column).
+// afresh leaves (the analysis's arrays, the store's values and rows the factorize reads, the lines) and factorize and
+// solve to the same results bit for bit, whether every kept pivot holds (the kept final layout is taken) or some
+// block's pivots are chosen again (the entries are ordered afresh from their kept places); a pattern that differs in
+// any entry, or its order, is arranged afresh. Only a pattern given column after column without duplicates is kept
+// (the step driver sorts the LHS by column). The work space a(ne+1:2ne), irn(ne+1:2ne) is the factorize's to write.
 TEST_F(OwnAnalyse, KeptArrangementLeavesWhatArrangingAfreshLeaves) {
   struct Case {
     std::string name;
@@ -473,6 +475,7 @@ TEST_F(OwnAnalyse, KeptArrangementLeavesWhatArrangingAfreshLeaves) {
     bool kept;   // whether the first analysis keeps its arrangement
     bool taken;  // whether the next takes it
     bool solvable = true;
+    int reused = -1;  // 1: every kept pivot holds, 0: some block's are chosen again (-1: either)
   };
   auto by_column = [](Problem p) {
     std::stable_sort(p.t.begin(), p.t.end(), [](const auto& x, const auto& y) { return x.col < y.col; });
@@ -509,7 +512,9 @@ TEST_F(OwnAnalyse, KeptArrangementLeavesWhatArrangingAfreshLeaves) {
   Problem zeros = triangular;
   for (auto& t : zeros.t) t.value = -0.0F;
   const std::vector<Case> cases{
-      {"blocks, new values", blocks, revalued(blocks, 446), true, true},
+      {"blocks, values changed by a thousandth at most", blocks, revalued(blocks, 452, 0.999F, 1.001F), true, true,
+       true, 1},
+      {"blocks, new values", blocks, revalued(blocks, 446), true, true, true, 0},
       {"triangular, new values", triangular, revalued(triangular, 447), true, true},
       {"triangular, negative zeros", triangular, zeros, true, true, false},
       {"each column's entries in the other order", blocks, reversed, true, false},
@@ -532,6 +537,8 @@ TEST_F(OwnAnalyse, KeptArrangementLeavesWhatArrangingAfreshLeaves) {
       std::vector<float> values;
       decltype(cap.terminal) lines;
       std::vector<std::int32_t> counts;  // the analysis's statistics records
+      std::vector<std::int32_t> factorized_keep, factorized_info;
+      double residual = 0;
     };
     auto next = [&](ma48mod::kept_analysis* memory) {
       forget_lines();
@@ -545,17 +552,23 @@ TEST_F(OwnAnalyse, KeptArrangementLeavesWhatArrangingAfreshLeaves) {
       again.analyse();
       Outcome out{again.keep, again.info, {}, {}, {}, cap.terminal,
                   {xqma48a1.maxnzbeforediag, xqma48a1.maxnzbeforediagblocknumber, xqma48a1.maxnzbeforediagblocksize,
-                   xqma48a2.totnztriangblocks, xqma48a2.totnzoffdiagonal}};
-      for (std::int64_t k = 1; k <= 2 * again.p.ne(); ++k) {
+                   xqma48a2.totnztriangblocks, xqma48a2.totnzoffdiagonal},
+                  {},
+                  {},
+                  0.0};
+      for (std::int64_t k = 1; k <= again.p.ne(); ++k) {
         out.rows.push_back(store::eqrow(k));
         out.values.push_back(store::eqcoef(k));
+        out.cols.push_back(store::eqcol(k));
       }
-      for (std::int64_t k = 1; k <= again.p.ne(); ++k) out.cols.push_back(store::eqcol(k));
       if (!c.solvable) return out;
       std::int32_t job = 1;
       again.factorize(job);
       EXPECT_EQ(again.info[0], 0) << c.name;
-      EXPECT_LE(again.residual(9), 10.0) << c.name;
+      out.factorized_keep = again.keep;
+      out.factorized_info = again.info;
+      out.residual = again.residual(9);
+      EXPECT_LE(out.residual, 10.0) << c.name;
       return out;
     };
     const Outcome fresh = next(&afresh), taken = next(nullptr);
@@ -570,9 +583,74 @@ TEST_F(OwnAnalyse, KeptArrangementLeavesWhatArrangingAfreshLeaves) {
     EXPECT_EQ(taken.values, fresh.values) << c.name;
     EXPECT_EQ(taken.lines, fresh.lines) << c.name;
     EXPECT_EQ(taken.counts, fresh.counts) << c.name;
+    EXPECT_EQ(taken.factorized_keep, fresh.factorized_keep) << c.name;
+    EXPECT_EQ(taken.factorized_info, fresh.factorized_info) << c.name;
+    EXPECT_EQ(taken.residual, fresh.residual) << c.name;  // the same solution, bit for bit
+    if (c.reused >= 0) {
+      const std::string_view held = c.reused == 1 ? "ReUse of pivots successful" : "Only part of previous pivots have been reused";
+      EXPECT_TRUE(std::any_of(taken.lines.begin(), taken.lines.end(),
+                              [&](const std::string& line) { return line.find(held) != std::string::npos; }))
+          << c.name;
+    }
     ma48mod::reset_for_tests();
     lu_settings_reset_for_tests();
   }
+}
+
+// Passes whose new values refuse some kept pivots (a block's orders chosen again) and passes after them: each takes
+// the kept arrangement, its final places moved where a block's column order changed, and leaves what arranging
+// afresh with the same kept pivots leaves, bit for bit; the places it keeps are those of the new orders.
+TEST_F(OwnAnalyse, KeptPlacesFollowReorderedBlocksFromPassToPass) {
+  Problem base = reducible({12, 1, 8, 1, 6}, 461, 0.5);
+  std::stable_sort(base.t.begin(), base.t.end(), [](const auto& x, const auto& y) { return x.col < y.col; });
+  const std::int32_t ne = base.ne();
+  Road start(base);
+  start.load(2 * ne);
+  start.analyse();
+  ASSERT_GE(start.info[0], 0);
+  ASSERT_TRUE(ma48mod::program_analysis().arrangement.valid);
+  struct Outcome {
+    std::vector<std::int32_t> keep, info, rows, cols, factorized_keep;
+    std::vector<float> values;
+    double residual = 0;
+  };
+  auto pass = [&](const Problem& p, ma48mod::kept_analysis* memory) {
+    Road r(p);
+    r.memory = memory;
+    r.load(2 * ne);
+    r.analyse();
+    Outcome out{r.keep, r.info, {}, {}, {}, {}, 0.0};
+    for (std::int64_t k = 1; k <= ne; ++k) {
+      out.rows.push_back(store::eqrow(k));
+      out.cols.push_back(store::eqcol(k));
+      out.values.push_back(store::eqcoef(k));
+    }
+    std::int32_t job = 1;
+    r.factorize(job);
+    EXPECT_EQ(r.info[0], 0);
+    out.factorized_keep = r.keep;
+    out.residual = r.residual(11);
+    return out;
+  };
+  const std::vector<Problem> passes{revalued(base, 462, 0.2F, 5.0F), revalued(base, 463, 0.999F, 1.001F),
+                                    revalued(base, 464, 0.2F, 5.0F), revalued(base, 465, 0.2F, 5.0F)};
+  std::int32_t reordered = 0;
+  for (std::size_t k = 0; k < passes.size(); ++k) {
+    ma48mod::kept_analysis afresh = ma48mod::program_analysis();
+    afresh.arrangement.valid = false;
+    const std::vector<std::int32_t> orders_before = ma48mod::program_analysis().arrangement.blkcol;
+    const Outcome fresh = pass(passes[k], &afresh), taken = pass(passes[k], nullptr);
+    EXPECT_EQ(ma48mod::program_analysis().arrangement.taken, static_cast<std::int32_t>(k) + 1) << k;
+    EXPECT_EQ(taken.keep, fresh.keep) << k;
+    EXPECT_EQ(taken.info, fresh.info) << k;
+    EXPECT_EQ(taken.rows, fresh.rows) << k;
+    EXPECT_EQ(taken.cols, fresh.cols) << k;
+    EXPECT_EQ(taken.values, fresh.values) << k;
+    EXPECT_EQ(taken.factorized_keep, fresh.factorized_keep) << k;
+    EXPECT_EQ(taken.residual, fresh.residual) << k;
+    if (ma48mod::program_analysis().arrangement.blkcol != orders_before) ++reordered;
+  }
+  EXPECT_GE(reordered, 2);  // the places moved in more than one pass, a later one from places moved before
 }
 
 // Entries given column after column are read down each column's run; the same entries given in another order

@@ -1025,13 +1025,14 @@ TEST(FensynClosure, TheHouseholdsImportTaxPartIsHeldWhereThePurchaseIs) {
 // Outside every group, the commodities that the spare group rows and the budget take have both their
 // preference's and their import tax's parts free: the households' price is held at all of them but
 // the first (the region's rows pin that one), in every region; none where only the budget's commodity
-// lies there, or where every commodity lies in some group.
+// lies there, where every commodity lies in some group, or under the standard closure.
 TEST(FensynClosure, TheHouseholdsPricesTheSpareRowsAndTheBudgetTakeAreHeldButTheFirst) {
   struct Case {
     const char* what;
     std::vector<std::string> comms;
     std::vector<std::int32_t> groups;
     std::vector<std::int32_t> ppa;  // its exogenous components (commodity fastest)
+    bool standard = false;          // Simulation::standard_closure
   };
   const std::vector<std::string> three = {"c1", "c2", "c3"}, five = {"c1", "c2", "c3", "c4", "c5"};
   const Case cases[] = {
@@ -1042,9 +1043,11 @@ TEST(FensynClosure, TheHouseholdsPricesTheSpareRowsAndTheBudgetTakeAreHeldButThe
       // c2 and c3 pinned, c4 the budget's: c3 and c4 held.
       {"two spare group rows", five, {4, 4, 4}, {3, 4, 8, 9, 13, 14}},
       {"every commodity in a group", three, {4, 6}, {}},
+      {"two spare group rows, the standard closure", five, {4, 4, 4}, {}, true},
   };
   for (const Case& c : cases) {
-    const auto [db, s] = households_with_groups(c.comms, c.groups);
+    auto [db, s] = households_with_groups(c.comms, c.groups);
+    s.standard_closure = c.standard;
     const std::vector<fensyn::Exogenous> got = fensyn::role_exogenous(s, db);
     EXPECT_EQ(held_of(got, 2), c.ppa) << c.what;
   }

@@ -1328,9 +1328,12 @@ std::vector<Exogenous> households_group_quantities(const Simulation& s, const Da
 // (E_tpmB's v297) are free, so that E_qpaB's and the import price's rows take those parts whatever
 // the price is, and only the region's rows meet the prices: the repair left the first of them free
 // and held the others (c5 and c6 at six, nine, twelve and fifteen regions), as a modeller holds the
-// prices a model leaves unset. Only where the supply is held, as the purchases.
-std::vector<Exogenous> households_between_prices(const std::vector<ClosureVariable>& vars, const std::optional<HouseholdGroups>& g) {
-  if (!g) return {};
+// prices a model leaves unset. Only where the supply is held, as the purchases; not under the standard
+// closure, where the factor taxes are rates: held there, the repair stopped at nine regions on nearly
+// dependent columns (estimate 1.35e13; 7.7e11 free).
+std::vector<Exogenous> households_between_prices(const Simulation& s, const std::vector<ClosureVariable>& vars,
+                                                 const std::optional<HouseholdGroups>& g) {
+  if (!g || s.standard_closure) return {};
   const ClosureVariable* ppa = by_name(vars, "ppa");
   if (ppa == nullptr || !ppa->held) return {};
   Exogenous x{ppa->number, {}};
@@ -1828,7 +1831,7 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
     const std::optional<HouseholdGroups> groups =
         s.matched_closure || supply_held.empty() ? std::nullopt : households_groups(s, db, vars, role);
     for (Exogenous& x : households_import_tax_part(s, db, vars, role, groups)) part.push_back(std::move(x));
-    for (Exogenous& x : households_between_prices(vars, groups)) part.push_back(std::move(x));
+    for (Exogenous& x : households_between_prices(s, vars, groups)) part.push_back(std::move(x));
     for (Exogenous& x : db.make_supply ? clean_emission_shifts(s, db, vars, role) : emission_shifts(s, db, vars, role))
       part.push_back(std::move(x));
     for (Exogenous& x : unread_shift_parts(s, db, vars, role)) part.push_back(std::move(x));

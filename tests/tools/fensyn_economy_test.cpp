@@ -422,6 +422,33 @@ TEST(FensynShares, TheReportGivesEachKindsLeastAndLargestShareWhereItIs) {
   }
 }
 
+// The households' margin flows follow the margins they pay on each route: the flows VMARGDB and
+// VMARGMB of the margin c3 are DMARGB and MMARGB at every commodity and route, but the first domestic
+// flow, which takes up what the margin's own uses leave, and their quantities QMARGDB and QMARGMB are
+// the margins at every one. Invented apart, each flow lay a step ahead of its margin (the route paying
+// the largest margin carried the smallest flow) and the first step was 21 percent worse conditioned
+// at scale 1.
+TEST(FensynMarginFlows, TheHouseholdsMarginFlowsFollowTheirMarginsOnEachRoute) {
+  constexpr std::int32_t REG = 1, COMM = 2, ROUTES = 99, DMARGB = 30, MMARGB = 48, VMARGMB = 1115, VMARGDB = 1116,
+                         QMARGMB = 1128, QMARGDB = 1130;
+  for (const auto& [scale, make_supply] : {std::pair{1, false}, {2, false}, {1, true}}) {
+    SCOPED_TRACE(testing::Message() << "scale " << scale << (make_supply ? ", --make-supply" : ""));
+    const fensyn::Database db = database(scale, 0, make_supply);
+    std::int32_t differ = 0;
+    for (std::int32_t r = 1; r <= db.size(REG); ++r)
+      for (std::int32_t c = 1; c <= db.size(COMM); ++c)
+        for (std::int32_t j = 1; j <= db.size(ROUTES); ++j)
+          for (const auto& [margin, flow, quantity] : {std::tuple{DMARGB, VMARGDB, QMARGDB}, {MMARGB, VMARGMB, QMARGMB}}) {
+            const float m = fensyn::value(db, margin, {c, j, r});
+            EXPECT_EQ(fensyn::value(db, quantity, {c, j, 1, r}), m) << c << " " << j << " " << r;
+            if (c == 1 && j == 1 && flow == VMARGDB) continue;
+            EXPECT_EQ(fensyn::value(db, flow, {c, j, 1, r}), m) << c << " " << j << " " << r;
+            differ += m != fensyn::value(db, margin, {1 + c % db.size(COMM), j, r});
+          }
+    EXPECT_GT(differ, 0);  // the margins, and so the flows, vary by commodity
+  }
+}
+
 // The households spend 0.25 to 0.45 of income and the government less than 0.7 at every scale: on the
 // default database its final demands grow with the regions, on --make-supply the households' purchases
 // with --household-purchases. With the invented units alone (--make-supply) the households spent below
@@ -485,8 +512,9 @@ TEST_F(FensynConditionReady, TheFirstStepsLeftHandSideStaysBelowTheBound) {
 // keeps the better conditioned closure, the late flows where the two lie within 1 percent: at 3
 // regions the late flows give 3.01e5 and are kept (6.32e5 against 3.60e5 while E_slackfood's
 // free share v239 took up the food rows; 1.06e6 before that). The repair's figure is the block
-// estimate of 16 test columns: the exact condition within 1 percent here, where lhscond's default
-// block of two stops at 2.61e5.
+// estimate of 16 test columns, lhscond's with as many, and no more than the exact condition: 1.27e5
+// against 2.34e5 exactly since the households' margin flows follow their margins (before, 3.01e5
+// within 1 percent of it), where blocks of 32 find the exact figure.
 TEST_F(FensynConditionReady, TheRepairKeepsTheBetterOfTheTwoOrders) {
   const std::string out = file_bytes(shared + "/repair.out");
   const std::string key = "trade flows from the region before the destination offered last: condition estimate ";
@@ -494,9 +522,9 @@ TEST_F(FensynConditionReady, TheRepairKeepsTheBetterOfTheTwoOrders) {
   ASSERT_NE(at, std::string::npos) << out;
   const double late = std::atof(out.c_str() + at + key.size());
   EXPECT_EQ(out.substr(out.find('\n', at) - 6, 7), ", kept\n") << out;
-  const lhscond::Report r =
-      lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"), 2, true);
-  EXPECT_NEAR(late / r.exact_scaled_condition, 1.0, 0.01);
+  const lhscond::Matrix a = lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf");
+  EXPECT_NEAR(late / lhscond::condition_report(a, 16).scaled_condition, 1.0, 0.01);
+  EXPECT_LE(late, 1.01 * lhscond::condition_report(a, 2, true).exact_scaled_condition);
 }
 
 // At scale 2 (6 regions and commodities, the repaired closure) the condition grows with the sources
@@ -855,11 +883,12 @@ TEST_F(FensynConditionReady, WithOneNumeraireTheRepairedClosureHoldsNoPriceButTh
   EXPECT_NE(out.str().find(" prices and values exchanged for other columns"), std::string::npos) << out.str();
   EXPECT_EQ(out.str().find("price left exogenous"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("\nprices and values held besides the numeraire: 0 columns\n"), std::string::npos) << out.str();
-  // The held price of most entries, the margin's domestic price in r2, is the numeraire in pgdpwrld's
-  // place (the condition 2.14e5 exactly, 2.27e5 while pgdpwrld stayed and E_ava's regional technical
-  // change v100 was free).
-  EXPECT_NE(out.str().find("\nnumeraire: pds(c3,r2), "), std::string::npos) << out.str();
-  EXPECT_EQ(exogenous_prices(shared + "/syn.eq4", d + "/syn.cmf"), (std::map<std::string, std::int32_t>{{"pds", 1}}));
+  // pgdpwrld stays the numeraire: the margin's domestic prices are exchanged with the other held
+  // prices (1.83e5 exactly on scripts/condition's road). While the households' margin flows lay a step ahead of
+  // their margins the held price of most entries, the margin's domestic price in r2, took its place
+  // (2.14e5 exactly, 2.27e5 while pgdpwrld stayed and E_ava's regional technical change v100 was free).
+  EXPECT_EQ(out.str().find("\nnumeraire: "), std::string::npos) << out.str();
+  EXPECT_EQ(exogenous_prices(shared + "/syn.eq4", d + "/syn.cmf"), (std::map<std::string, std::int32_t>{{"pgdpwrld", 1}}));
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", d + "/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
   EXPECT_LT(r.scaled_condition, 3.9e5);
@@ -968,7 +997,10 @@ TEST_F(FensynConditionReady, HeldColumnsStayExogenous) {
   EXPECT_EQ(count(after), count(before));  // square: as many columns freed elsewhere
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", d + "/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
-  EXPECT_GT(r.scaled_condition, 5e5);  // the free tax part takes up a near dependency today (2.96e5 free)
+  // The free tax part takes up a near dependency today: 4.3e5 held against 1.3e5 free by the same
+  // estimate (2.3e5 exactly); above 5e5 against 3.0e5 while the households' margin flows lay a step
+  // ahead of their margins.
+  EXPECT_GT(r.scaled_condition, 3.5e5);
   const std::string bad = dir.file("bad");
   fensyn_fixtures::copy_ready(shared, bad);
   std::ostringstream o, e;

@@ -667,26 +667,30 @@ TEST_F(LhscondReady, RefusesAnEquationsFileWithADamagedCount) {
   }
 }
 
-// The estimate never passes the largest column of the inverse and, in blocks of two or three, stops
-// within 15 percent of it on the ready database (13.3 percent short, 7.20e3 against 8.30e3, with the
-// better conditioned of columns of one size kept, blocks of three exact before; 12.7 percent with the
-// final demands grown with the regions, 1.80e4 against 2.07e4; within 10 percent before); in blocks of
-// sixteen (the repair's) it meets it. With two or three start columns, on a database where E_afaB's and
-// E_ao's records enter nothing, both stopped at 0.43 of it (3.51e3 at E_d_EI(r1,c2,gov,r2) against 8.15e3
-// at E_pds4(c3,r2)); the first step's sixteen start columns meet it.
+// The estimate never passes the largest column of the inverse. On the ready database, since the
+// households' margin flows follow their margins, every block up to sixteen (the repair's) stops at 0.54
+// of it, at the gas-tax column E_d_EI(r1,c2,gov,r2) (3.51e3 against 6.44e3 at E_pds4(c3,r3)), and blocks
+// of 24 meet it. While the flows lay a step ahead of their margins (8.15e3 to 8.30e3 at E_pds4(c3,r2))
+// blocks of two or three stopped within 15 percent of it and sixteen met it (13.3 percent short, 7.20e3
+// against 8.30e3, with the better conditioned of columns of one size kept; 12.7 percent with the final
+// demands grown with the regions, 1.80e4 against 2.07e4); on a database where E_afaB's and E_ao's
+// records entered nothing, two or three start columns stopped at 0.43 of it (3.51e3 at
+// E_d_EI(r1,c2,gov,r2) against 8.15e3) and the first step's sixteen start columns met it.
 TEST_F(LhscondReady, TheEstimateMeetsTheLargestColumnOfTheInverse) {
   const Matrix a = lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf");
   const lhscond::Report one = lhscond::condition_report(a, 1), two = lhscond::condition_report(a, 2),
-                        three = lhscond::condition_report(a, 3), sixteen = lhscond::condition_report(a, 16, true);
-  const double exact = sixteen.exact_scaled_inverse_norm;
+                        three = lhscond::condition_report(a, 3), sixteen = lhscond::condition_report(a, 16),
+                        wide = lhscond::condition_report(a, 24, true);
+  const double exact = wide.exact_scaled_inverse_norm;
   EXPECT_GE(exact, 1.0);
-  EXPECT_EQ(sixteen.exact_worst_row, sixteen.worst_row);
+  EXPECT_EQ(wide.exact_worst_row, wide.worst_row);
   for (const auto& [r, below] :
-       {std::pair{&one, 0.65}, std::pair{&two, 0.15}, std::pair{&three, 0.15}, std::pair{&sixteen, 1e-9}}) {
+       {std::pair{&one, 0.5}, std::pair{&two, 0.5}, std::pair{&three, 0.5}, std::pair{&sixteen, 0.5}, std::pair{&wide, 1e-9}}) {
     EXPECT_LE(r->scaled_inverse_norm, exact * (1 + 1e-9));
     EXPECT_GE(r->scaled_inverse_norm, exact * (1 - below));
   }
-  EXPECT_LE(sixteen.condition, sixteen.exact_condition * (1 + 1e-9));
+  EXPECT_LE(wide.condition, wide.exact_condition * (1 + 1e-9));
+  EXPECT_GE(wide.condition, sixteen.condition);
   EXPECT_GE(sixteen.condition, three.condition);
   EXPECT_GE(three.condition, two.condition);
   EXPECT_GE(two.condition, one.condition);

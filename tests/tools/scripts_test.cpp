@@ -395,9 +395,10 @@ TEST(ShocksScript, PrintsOneRowPerRunAtScaleOne) {
 
 // scripts/shocks --numeraire-only runs the numeraire's shock and the two homogeneity simulations
 // alone. With one numeraire (--one-numeraire) the shock of 10 percent moves no quantity by more than
-// 1e-5 of it (2.0e-6 at scale 1) and every price and value but pwu (FENMOR's own E_pwu, whose
+// 1e-5 of it (1.7e-6 at scale 1) and every price and value but pwu (FENMOR's own E_pwu, whose
 // rows cannot follow: tools/fensyn/README.md) within 1e-5 of 10 percent; the data checks hold. At
-// scale 1 the repair names the margin's domestic price in r2 the numeraire in pgdpwrld's place.
+// scale 1 the repair keeps pgdpwrld the numeraire (it named the margin's domestic price in r2 in its
+// place while the households' margin flows lay a step ahead of their margins).
 TEST(ShocksScript, TheNumeraireAloneMovesNoQuantity) {
   const ScratchDir dir;
   const std::string build = std::filesystem::path(FENMOR_BINARY).parent_path().parent_path().parent_path().string();
@@ -409,7 +410,7 @@ TEST(ShocksScript, TheNumeraireAloneMovesNoQuantity) {
   ASSERT_TRUE(std::getline(lines, line));
   EXPECT_EQ(line.rfind("scale shock      method      status", 0), 0u) << line;
   ASSERT_TRUE(std::getline(lines, line));
-  EXPECT_EQ(line.rfind("1     numeraire pds(\"c3\",\"r2\") +10%, Gragg 2-4-6 over two subintervals: status 0, data checks hold; ", 0), 0u)
+  EXPECT_EQ(line.rfind("1     numeraire pgdpwrld +10%, Gragg 2-4-6 over two subintervals: status 0, data checks hold; ", 0), 0u)
       << line;
   const auto figure = [&](const std::string& before) {
     const std::size_t at = line.find(before);

@@ -83,6 +83,26 @@ void sell_households_margins(Database& db, std::int32_t w, std::int32_t r, doubl
   at(db, VMARGDB, {1, 1, w, r}) += static_cast<float>(sales - margin_flows(db, w, r));
 }
 
+// The households' margin flows follow the margins they pay on each route: every route margin's
+// VMARGDB(c, j, w, r) and VMARGMB(c, j, w, r), with their quantities QMARGDB and QMARGMB, are the
+// margins DMARGB(c, j, r) and MMARGB(c, j, r) on that commodity and route (close_margin_flows() then
+// scales them to the margin's sales alike). Invented apart, each flow lay a step ahead of its margin
+// along the sum of the positions, so that the route paying the largest margin carried the smallest
+// flow and the margin market's weights on the routes ran against the routes' own price weights; the
+// first step's condition at scales 1 and 2 was 21 and 4 percent worse (README, "The margin flows on
+// the households' routes").
+void route_margin_flows(Database& db) {
+  const std::int32_t nr = db.size(REG), nc = db.size(COMM), nj = db.size(SET99), nw = db.size(SET98);
+  for (std::int32_t r = 1; r <= nr; ++r)
+    for (std::int32_t c = 1; c <= nc; ++c)
+      for (std::int32_t j = 1; j <= nj; ++j)
+        for (std::int32_t w = 1; w <= nw; ++w) {
+          const float domestic = at(db, DMARGB, {c, j, r}), imported = at(db, MMARGB, {c, j, r});
+          at(db, VMARGDB, {c, j, w, r}) = at(db, QMARGDB, {c, j, w, r}) = domestic;
+          at(db, VMARGMB, {c, j, w, r}) = at(db, QMARGMB, {c, j, w, r}) = imported;
+        }
+}
+
 // The end of the formula pass rewrites VDB at the margins of set 98 (in every region, WREG being
 // all of them) as the total of their margin flows VMARGMB + VMARGDB; the data makes that total
 // VDB itself, so that the supply balance checked afterwards still holds. The investment use VDIB
@@ -453,6 +473,7 @@ void land_stretch_values(Database& db) {
   }
   land_asymptotes(db);
   if (reaches(db, 1205)) {
+    route_margin_flows(db);
     if (db.make_supply) {
       if (db.household_purchases) households_purchases(db);
     } else {

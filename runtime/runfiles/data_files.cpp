@@ -1,7 +1,9 @@
 // The data files by logical name: naming, checking, opening or creating each once, the report lines.
 #include "runtime/runfiles/data_files.hpp"
 
+#include <sys/stat.h>
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "base/core/run_end.hpp"
@@ -35,15 +37,34 @@
 
 namespace run_file_names {
 
+namespace {
+// Whether two names written differently reach one file: ./base.har and base.har, a path through
+// "..", a symbolic link (also one that leads to a file not made yet), or a hard link of an existing
+// file. A result written under one of them would replace the file of the other.
+bool same_file_on_disk(const std::string& a, const std::string& b) {
+  // The folders are compared with their own links resolved (a folder reached through a link).
+  const auto resolved = [](const std::string& name) {
+    std::error_code ec;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(fio::result_target(name), ec);
+    return ec ? fio::result_target(name) : target.string();
+  };
+  if (resolved(a) == resolved(b)) return true;
+  struct stat sa {}, sb {};
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+}  // namespace
+
 bool same_file_name(std::string_view a, std::string_view b, bool case_sensitive) {
   a = trim_right(a);
   b = trim_right(b);
   if (a.empty() || b.empty()) return false;
-  if (case_sensitive) return a == b;
-  bool same = false;
-  ErrorText e;
-  iccheq(a, b, same, e);
-  return same;
+  bool same = case_sensitive && a == b;
+  if (!case_sensitive) {
+    ErrorText e;
+    iccheq(a, b, same, e);
+  }
+  return same || same_file_on_disk(std::string(a), std::string(b));
 }
 
 bool case_sensitive_names(ErrorText& errmes) {

@@ -42,7 +42,8 @@ void xqoadf(DataFileSettings& s, ErrorText& errmes);
 
 namespace run_file_names {
 // True when two actual file names are the same file: exactly (trailing blanks ignored) when
-// case_sensitive, ignoring letter case otherwise.
+// case_sensitive, ignoring letter case otherwise, or written differently but reaching one file
+// (a relative and an absolute path, a symbolic or hard link).
 bool same_file_name(std::string_view a, std::string_view b, bool case_sensitive);
 // The installation fact "case-sensitive file names"; a test may set override_case_rule to 0 or 1
 // to reach either rule (-1: the fact).

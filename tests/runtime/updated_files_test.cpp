@@ -3,6 +3,7 @@
 // the Johansen run, the refused names, and the header update files emptied before an update.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "base/files/kq_files.hpp"
@@ -150,6 +151,36 @@ TEST_F(UpdatedFiles, RefusedNames) {
   ASSERT_TRUE(ok);
   EXPECT_TRUE(har_files::file_has_header(u, "XXCR"));
   clseq(u, "keep", errmes);
+}
+
+// Names written differently that reach one file count as the same name: an updated file written
+// there would replace the original data, or two updated files would be written into one (which
+// ended the run at its very end with an internal error).
+TEST_F(UpdatedFiles, NamesThatReachOneFile) {
+  struct Row {
+    std::string base;  // the updated name of BASE (W's is x.upd)
+    const char* error;
+  } rows[] = {
+      {"./x.upd", "E-Update file name problem"},
+      {"<dir>/x.upd", "E-Update file name problem"},
+      {"./base.har", "E-Update file name same as orig file name"},
+      {"<dir>/base.har", "E-Update file name same as orig file name"},
+      {"./y.upd", ""},
+  };
+  for (const Row& r : rows) {
+    fresh_row();
+    std::string base = r.base;
+    if (base.starts_with("<dir>")) base.replace(0, 5, dir.path());
+    begin(names + "updated file base = " + base + " ;\nupdated file w = x.upd ;\n");
+    EXPECT_EQ(run(), std::string(r.error).empty() ? -1 : 1) << base << out();
+    EXPECT_EQ(errmes.trimmed(), r.error) << base;
+  }
+  // A hard link of the original data file is that file.
+  fresh_row();
+  begin(names + "updated file base = h.har ;\n");
+  std::filesystem::create_hard_link("base.har", "h.har");
+  EXPECT_EQ(run(), 1) << out();
+  EXPECT_EQ(errmes.trimmed(), "E-Update file name same as orig file name");
 }
 
 TEST_F(UpdatedFiles, NothingUpdatedNeedsNoName) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -624,6 +625,24 @@ TEST_F(AxgenTest, DataFilesHoldTheHeadersNamed) {
   EXPECT_EQ(base.strings.at("H1"), (std::vector<std::string>{"a", "b", "c"}));
   EXPECT_EQ(base.lens.at("H1"), 12);
   EXPECT_EQ(read_axt(dir.file("other.har")).ints.at("ONE"), std::vector<std::int32_t>{5});
+}
+
+// A data file that the device cannot take (full) stops the writer with one E- line that names the file
+// and the engine's reason, the engine's report kept off the terminal. Before, with no LOG state set
+// outside a run, the stop became a fault report of its own ("Unexpected LOG info in KQRCON") printed
+// above a line without the reason.
+TEST_F(AxgenTest, AFileTheDeviceCannotTakeStopsWithOneLine) {
+  std::filesystem::create_symlink("/dev/full", dir.file("full.har"));
+  std::string values;  // more than the writer holds before it writes
+  for (int k = 0; k < 50000; ++k) values += " 5";
+  try {
+    axgen::write(axgen::parse_description("data full.har BIG int 50000" + values + "\n"), dir.file("m"));
+    ADD_FAILURE() << "no stop";
+  } catch (const axgen::DescriptionError& e) {
+    EXPECT_EQ(std::string(e.what()), "E-Unable to write \"" + dir.file("full.har") + "\": Error in write");
+  }
+  EXPECT_EQ(terminal(), "");
+  EXPECT_TRUE(cap.err.empty()) << cap.err;
 }
 
 // A data header of any rank, through the library: its extents (a real array of more than two on

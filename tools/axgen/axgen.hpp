@@ -281,8 +281,13 @@ std::vector<Record> axs_records(const Files& files);
 // The bytes of one record's contents.
 std::string record_bytes(const Record& r);
 
+// The header array engine's reason for a stop, from the report it printed: the text of its first
+// "(E-...)" line ("" when it has none).
+std::string stop_reason(const std::string& report);
+
 // Writes STEM.axs, STEM.axt and the data files (beside the stem). Failures throw
-// DescriptionError with an "E-" text.
+// DescriptionError with one "E-" line (the engine's reason for a header array file it could not
+// write, its report kept off the terminal).
 void write_files(const Files& files, const std::string& stem);
 void write(const Model& model, const std::string& stem);
 

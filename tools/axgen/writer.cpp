@@ -6,7 +6,9 @@
 #include <ostream>
 
 #include "base/fio/fio.hpp"
+#include "base/core/console.hpp"
 #include "base/core/run_end.hpp"
+#include "base/run/kqrun.hpp"
 #include "har/har_files.hpp"
 #include "har/header_register.hpp"
 #include "har/header_writer.hpp"
@@ -147,7 +149,38 @@ void write_har(const std::string& name, const std::vector<Header>& headers) {
   check(fio::close(kHarUnit, fio::CloseStatus::keep, &msg), "close", name, msg);
 }
 
+// write_har with the engine's reports kept off the terminal: a stop of the engine (a full device, say)
+// becomes one E- line with its reason. There is no run start-up here, so the LOG state is set to "no
+// LOG" first: left unset, it would turn the stop into a fault report of its own ("Unexpected LOG info").
+void write_har_file(const std::string& name, const std::vector<Header>& headers) {
+  char& log_state = kqrun::kqrcon(19);
+  if (log_state != 'b' && log_state != 'l') log_state = 'n';
+  console::CapturingConsole report;
+  console::Console* const previous = console::install(&report);
+  try {
+    write_har(name, headers);
+  } catch (const RunEnd&) {
+    console::install(previous);
+    const std::string reason = stop_reason(report.out + report.err);
+    throw DescriptionError("E-Unable to write \"" + name + "\"" + (reason.empty() ? "" : ": " + reason));
+  } catch (...) {
+    console::install(previous);
+    throw;
+  }
+  console::install(previous);
+  console::current().stdout_write(report.out);
+  if (!report.err.empty()) console::current().stderr_write(report.err);
+}
+
 }  // namespace
+
+std::string stop_reason(const std::string& report) {
+  const std::size_t at = report.find("(E-");
+  if (at == std::string::npos) return {};
+  std::string line = report.substr(at + 3, report.find('\n', at) - at - 3);
+  while (!line.empty() && (line.back() == ')' || line.back() == ' ' || line.back() == '\r')) line.pop_back();
+  return line;
+}
 
 std::string record_bytes(const Record& r) {
   std::string out;
@@ -213,20 +246,9 @@ void write_files(const Files& f, const std::string& stem) {
   }
   check(fio::close(kAxsUnit, fio::CloseStatus::keep, &msg), "close", axs, msg);
 
-  try {
-    write_har(stem + ".axt", f.axt);
-  } catch (const RunEnd&) {
-    throw DescriptionError("E-Unable to write \"" + stem + ".axt\"");
-  }
+  write_har_file(stem + ".axt", f.axt);
   const std::filesystem::path dir = std::filesystem::path(stem).parent_path();
-  for (const DataFile& d : f.data_files) {
-    const std::string name = (dir / d.name).string();
-    try {
-      write_har(name, d.headers);
-    } catch (const RunEnd&) {
-      throw DescriptionError("E-Unable to write \"" + name + "\"");
-    }
-  }
+  for (const DataFile& d : f.data_files) write_har_file((dir / d.name).string(), d.headers);
 }
 
 void write(const Model& model, const std::string& stem) { write_files(build(model), stem); }

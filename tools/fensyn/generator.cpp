@@ -211,15 +211,6 @@ void check_numbers(const Program& p, const axgen::Files& f) {
 
 // --- Reading back ---
 
-// The engine's reason for a stop, from the report it printed: the text of its first "(E-...)" line.
-std::string stop_reason(const std::string& report) {
-  const std::size_t at = report.find("(E-");
-  if (at == std::string::npos) return {};
-  std::string line = report.substr(at + 3, report.find('\n', at) - at - 3);
-  while (!line.empty() && (line.back() == ')' || line.back() == ' ' || line.back() == '\r')) line.pop_back();
-  return line;
-}
-
 // Runs f on the open unit; a stop of the engine becomes one Error line that gives the engine's reason
 // (its report, several lines with the run's closing lines, is kept off the terminal), the unit closed.
 template <typename F>
@@ -239,7 +230,7 @@ void reading(int unit, const std::string& what, F f) {
     f();
   } catch (const RunEnd&) {
     let_go();
-    const std::string reason = stop_reason(report.out + report.err);
+    const std::string reason = axgen::stop_reason(report.out + report.err);
     throw Error("E-Unable to read \"" + what + "\"" + (reason.empty() ? "" : ": " + reason));
   } catch (...) {
     // A fault found here (sizes the file cannot hold): the console was left on the report, which

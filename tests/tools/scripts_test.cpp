@@ -315,6 +315,11 @@ TEST(ConditionScript, HandsTheHeldColumnsToTheRepair) {
   EXPECT_EQ(bad.out, "");
 }
 
+// A stand-in lhscond: its figures for scripts/condition's line.
+const char* const kLhscondFigures =
+    "printf 'rows 3\\n1-norm (rows and columns scaled) 2\\n1-norm of the inverse, estimate 4\\n"
+    "condition estimate (1-norm, rows and columns scaled) 8\\n'\n";
+
 // scripts/condition hands --one-numeraire and each --hold to the repair, and fensyn's database options
 // to the database, each value one word as given (a blank or a glob character kept, never split or
 // expanded). The stand-in fensyn notes its words, each in brackets, and writes a folder whose program
@@ -326,9 +331,7 @@ TEST(ConditionScript, HandsEachOptionToItsFensynStep) {
               "printf '[%s]' \"$@\" >>\"" + dir.file("args.txt") + "\"\necho >>\"" + dir.file("args.txt") + "\"\n"
               "[ \"$1\" = --repair-closure ] || [ \"$1\" = --check-options ] && exit 0\n"
               "for a; do out=$a; done\nprintf '#!/bin/sh\\necho eq >syn.eq4\\n' >\"$out/fenmor\"\nchmod +x \"$out/fenmor\"\n");
-  make_script(dir.file("build/tools/lhscond/lhscond"),
-              "printf 'rows 3\\n1-norm (rows and columns scaled) 2\\n1-norm of the inverse, estimate 4\\n"
-              "condition estimate (1-norm, rows and columns scaled) 8\\n'\n");
+  make_script(dir.file("build/tools/lhscond/lhscond"), kLhscondFigures);
   make_file(dir.file("v1"), "");  // what the glob "v*" would find
   const std::string out = dir.file("c");
   const test_support::ProgramRun r = test_support::run_program(
@@ -342,6 +345,32 @@ TEST(ConditionScript, HandsEachOptionToItsFensynStep) {
             "[--program][" + dir.file("build/model/main/fenmor") + "][--scale][1][--paid-margins][" + out + "]\n" +
                 "[--repair-closure][" + out + "/syn.eq4][" + out +
                 "/syn.cmf][--hold][pop:r 1][--one-numeraire][--hold][v*][--hold][it's]\n");
+}
+
+// A folder named like an option (-c) is a folder to scripts/condition and scripts/shocks: they hand it
+// on as ./-c. Before, fensyn took it for an option (its usage line, no database) and scripts/condition
+// then stopped on "cat: invalid option".
+TEST(ConditionScript, AFolderNamedLikeAnOptionIsAFolder) {
+  const ScratchDir dir;
+  make_script(dir.file("build/model/main/fenmor"), "exit 0\n");
+  make_script(dir.file("build/tools/fensyn/fensyn"),
+              "[ \"$1\" = --repair-closure ] || [ \"$1\" = --check-options ] && exit 0\n"
+              "for a; do out=$a; done\ncase \"$out\" in -*) echo 'E-Usage: fensyn' >&2; exit 1 ;; esac\n"
+              "printf '#!/bin/sh\\necho eq >syn.eq4\\n' >\"$out/fenmor\"\nchmod +x \"$out/fenmor\"\n");
+  make_script(dir.file("build/tools/lhscond/lhscond"), kLhscondFigures);
+  const test_support::ProgramRun r = test_support::run_program(std::string(FENMOR_SOURCE_DIR) + "/scripts/condition",
+                                                               dir.path(), {dir.file("build"), "1", "-c"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "scale 1 rows 3 condition 8 (1-norm 2, inverse 4) repair gives up 0 columns\n");
+  EXPECT_TRUE(std::filesystem::exists(dir.file("-c/syn.eq4")));
+  // scripts/shocks: this stand-in fensyn notes the folder and fails, so the script stops after it.
+  make_script(dir.file("build/tools/fensyn/fensyn"),
+              "for a; do out=$a; done\nprintf '[%s]\\n' \"$out\" >\"" + dir.file("args.txt") + "\"\nexit 1\n");
+  const test_support::ProgramRun s = test_support::run_program(std::string(FENMOR_SOURCE_DIR) + "/scripts/shocks",
+                                                               dir.path(), {dir.file("build"), "1", "-s"});
+  EXPECT_NE(s.status, 0);
+  EXPECT_EQ(file_bytes(dir.file("args.txt")), "[./-s]\n") << s.err;
+  EXPECT_TRUE(std::filesystem::is_directory(dir.file("-s")));
 }
 
 // An option fensyn refuses for the database stops scripts/condition with fensyn's E- line and its own

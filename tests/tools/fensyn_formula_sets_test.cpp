@@ -128,6 +128,17 @@ TEST(FensynFormulaSets, AFolderForALogIsNamed) {
   }
 }
 
+// A file given for a run's LOG that lists no set (a Command file, say) stops fensyn with one E- line,
+// writing nothing; before, every set that a set formula picks had a line of its own (747).
+TEST(FensynFormulaSets, AFileThatListsNoSetIsNoLog) {
+  ScratchDir dir;
+  make_file(dir.file("syn.cmf"), "file BASE = base.har ;\nmethod = johansen ;\n");
+  std::ostringstream out, err;
+  EXPECT_EQ(fensyn::run({"--sizes", dir.file("syn.cmf"), dir.file("db")}, out, err), 1);
+  EXPECT_EQ(err.str(), "E-No set sizes in \"" + dir.file("syn.cmf") + "\" (--sizes): not the LOG of a run of the program\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("db")));
+}
+
 // A set formula without a rule here, one that reads a coefficient whose formula has none, and one
 // picked from a set so left open (res_Mreg2, from the pairs of RES_COMM and MREG) stay open and are
 // named with the run's size (a closure squared without them would be wrong).

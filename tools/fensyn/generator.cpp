@@ -724,6 +724,10 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
       for (std::string& c : read_empty_columns(log)) db.simulation.empty_columns.push_back(std::move(c));
       for (std::string& r : read_empty_rows(log)) db.simulation.empty_rows.push_back(std::move(r));
     }
+    // A file that lists no set at all is no program LOG: one line says so, in place of one per set.
+    if (!size_logs.empty() && logged.empty())
+      throw Error("E-No set sizes in " + std::string(size_logs.size() == 1 ? "\"" + size_logs[0] + "\"" : "the LOGs given") +
+                  " (--sizes): not the LOG of a run of the program");
     if (!size_logs.empty()) {
       const std::vector<std::string> differ = size_differences(picked, db, logged);
       for (const std::string& d : differ) err << "E-Set sizes differ from the run's: " << d << "\n";

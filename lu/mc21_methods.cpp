@@ -180,19 +180,34 @@ void findmatex(std::int32_t u,
   greedy_step(u, g, mate.data() - 1, vs, stack);
 }
 
-void karpsipserinits(const graph& g, FArray<std::int32_t, 1>& unmatchedu, FArray<std::int32_t, 1>& mate) {
+namespace {
+
+// The words the greedy start and the augmenting search use, one block for both: the search's arrays take the
+// pages the greedy start has written, so that a call touches fresh memory once. 5 n + 4 words for order n, none
+// of them set here.
+std::unique_ptr<std::int32_t[]> match_words(std::int32_t n, const char* who) {
+  try {
+    return std::make_unique_for_overwrite<std::int32_t[]>(5 * static_cast<std::size_t>(std::max(n, 0)) + 4);
+  } catch (const std::bad_alloc&) {
+    lu_alloc::failed(who);
+  }
+}
+
+// karpsipserinits on the words of match_words(g.nrows): the vertices' states in words[0 .. 2n], the order in
+// words[2n + 1 .. 4n].
+void greedy_start(const graph& g, FArray<std::int32_t, 1>& unmatchedu, FArray<std::int32_t, 1>& mate,
+                  std::int32_t* words) {
   const std::int32_t nv = g.n;
-  std::unique_ptr<std::int32_t[]> state;  // see CountedVertices; element v set for every vertex before the steps
+  std::int32_t* const state = words;  // see CountedVertices; element v set for every vertex before the steps
   std::vector<GreedyFrame> stack;
   // The degree tree's order: the vertices by their degree at the start, lower number first on ties (a degree
   // lowered later does not move its vertex), so its first untaken node is the next of this order not yet taken.
   // A counting sort by degree gives the order without the tree; the current degrees, whole numbers, are kept as
   // integers beside it.
   std::int32_t most = 0;
-  std::unique_ptr<std::int32_t[]> order;  // every vertex placed by the counting sort
+  std::int32_t* const order = words + nv + 1;  // every vertex placed by the counting sort
   const auto vertices = static_cast<std::size_t>(std::max(nv, 0));
   try {
-    state = std::make_unique_for_overwrite<std::int32_t[]>(vertices + 1);
     for (std::int32_t v = 1; v <= nv; ++v) {
       state[static_cast<std::size_t>(v)] = g.degree(v);
       most = std::max(most, g.degree(v));
@@ -200,12 +215,11 @@ void karpsipserinits(const graph& g, FArray<std::int32_t, 1>& unmatchedu, FArray
     std::vector<std::int32_t> first(static_cast<std::size_t>(most) + 2, 0);
     for (std::int32_t v = 1; v <= nv; ++v) ++first[static_cast<std::size_t>(g.degree(v)) + 1];
     for (std::size_t d = 1; d < first.size(); ++d) first[d] += first[d - 1];
-    order = std::make_unique_for_overwrite<std::int32_t[]>(vertices);
     for (std::int32_t v = 1; v <= nv; ++v) order[static_cast<std::size_t>(first[static_cast<std::size_t>(g.degree(v))]++)] = v;
   } catch (const std::bad_alloc&) {
     lu_alloc::failed("KARPSIPSERINITS");
   }
-  CountedVertices vs{state.get()};
+  CountedVertices vs{state};
   for (std::size_t k = 0; k < vertices; ++k)
     if (!vs.taken(order[k])) greedy_step(order[k], g, mate.data() - 1, vs, stack);
   const std::int32_t n = g.nrows;
@@ -229,6 +243,12 @@ void karpsipserinits(const graph& g, FArray<std::int32_t, 1>& unmatchedu, FArray
   kq_output::kq_to_out('t', 0, std::string_view(" Karp-Sipser Initialization matched "), m_str::str_from_int(count),
                        std::string_view(" rows corresponding to "), m_str::str_from_re(percent, "F6.2"),
                        std::string_view("%"));
+}
+
+}  // namespace
+
+void karpsipserinits(const graph& g, FArray<std::int32_t, 1>& unmatchedu, FArray<std::int32_t, 1>& mate) {
+  greedy_start(g, unmatchedu, mate, match_words(g.nrows, "KARPSIPSERINITS").get());
 }
 
 namespace {
@@ -295,34 +315,34 @@ struct TreeArrays {
   return added;
 }
 
-}  // namespace
-
-std::int32_t ms_bfs_graft(const graph& g, FArray<std::int32_t, 1>& mate, std::int32_t& matched_rows) {
+// ms_bfs_graft on the words of match_words(g.nrows): root in words[0 .. 2n], leaf in words[2n + 1 .. 3n + 1], the
+// rows' parents in words[3n + 2 .. 4n + 2], a top-down level's new frontier in words[4n + 3 .. 5n + 3].
+std::int32_t augment(const graph& g, FArray<std::int32_t, 1>& mate, std::int32_t& matched_rows, std::int32_t* words) {
   const std::int32_t n = g.nrows;
   const std::int32_t nv = g.n;
-  std::vector<std::int32_t> root, leaf, qf, qfnext, unmatchedu, nextunmatchedu;
+  std::int32_t* const root = words;           // of every vertex
+  std::int32_t* const leaf = words + nv + 1;  // of the column vertices that root trees
+  // A row's parent in its tree: set when the row joins a tree, read only for rows in one; not zeroed.
+  std::int32_t* const parent = leaf + n + 1;  // of row vertices
+  // A top-down level's new frontier (each column joins once a phase at most): not zeroed, so that only the part
+  // written is ever touched.
+  std::int32_t* const level = parent + n + 1;
+  std::fill(root, root + nv + 1, 0);
+  std::fill(leaf, leaf + n + 1, 0);
+  std::vector<std::int32_t> qf, qfnext, unmatchedu, nextunmatchedu;
   // Whether a row is in a tree: one byte a row, so that the searches' test of each row they reach reads a small
   // array.
   std::vector<std::uint8_t> flag;
-  // A top-down level's new frontier: not zeroed, so that only the part written is ever touched.
-  std::unique_ptr<std::int32_t[]> level;
-  // A row's parent in its tree: set when the row joins a tree, read only for rows in one; not zeroed either.
-  std::unique_ptr<std::int32_t[]> parent;
   try {
-    const auto size = static_cast<std::size_t>(nv) + 1;
-    root.assign(size, 0);
-    parent = std::make_unique_for_overwrite<std::int32_t[]>(static_cast<std::size_t>(n) + 1);  // of row vertices
     flag.assign(static_cast<std::size_t>(n) + 1, 0);    // of row vertices
-    leaf.assign(static_cast<std::size_t>(n) + 1, 0);    // of the column vertices that root trees
     qf.reserve(static_cast<std::size_t>(n));
     qfnext.reserve(static_cast<std::size_t>(n));
-    level.reset(new std::int32_t[static_cast<std::size_t>(n) + 1]);  // each column joins once a phase at most
     unmatchedu.reserve(static_cast<std::size_t>(n));
     nextunmatchedu.reserve(static_cast<std::size_t>(n));
   } catch (const std::bad_alloc&) {
     lu_alloc::failed("MS_BFS_GRAFT");
   }
-  auto at = [](std::vector<std::int32_t>& v, std::int32_t i) -> std::int32_t& { return v[static_cast<std::size_t>(i)]; };
+  auto at = [](std::int32_t* v, std::int32_t i) -> std::int32_t& { return v[i]; };
   // A row vertex y (n < y <= nv) of an array of the rows.
   auto by_row = [n](auto& v, std::int32_t y) -> auto& { return v[static_cast<std::size_t>(y - n)]; };
   // The neighbours of a column vertex x are n + col_adj[k], of a row vertex y row_adj[k], k = vtx[v] .. vtx[v + 1] - 1.
@@ -365,9 +385,9 @@ std::int32_t ms_bfs_graft(const graph& g, FArray<std::int32_t, 1>& mate, std::in
         }
       } else {
         const std::int32_t added = top_down_level(
-            TreeArrays{root.data(), leaf.data(), parent.get() - n, mate.data() - 1, flag.data() - n},
-            n, vtx, col_adj, qf.data(), static_cast<std::int32_t>(qf.size()), level.get());
-        qfnext.assign(level.get(), level.get() + added);
+            TreeArrays{root, leaf, parent - n, mate.data() - 1, flag.data() - n},
+            n, vtx, col_adj, qf.data(), static_cast<std::int32_t>(qf.size()), level);
+        qfnext.assign(level, level + added);
       }
       u_count -= static_cast<std::int64_t>(qfnext.size());
       std::swap(qf, qfnext);
@@ -448,6 +468,12 @@ std::int32_t ms_bfs_graft(const graph& g, FArray<std::int32_t, 1>& mate, std::in
   return matched;
 }
 
+}  // namespace
+
+std::int32_t ms_bfs_graft(const graph& g, FArray<std::int32_t, 1>& mate, std::int32_t& matched_rows) {
+  return augment(g, mate, matched_rows, match_words(g.nrows, "MS_BFS_GRAFT").get());
+}
+
 }  // namespace graphgenbp
 
 namespace mc21_methods {
@@ -469,9 +495,10 @@ void mc21a_interface(std::int32_t n,
   } catch (const std::bad_alloc&) {
     lu_alloc::failed("MC21A_INTERFACE");
   }
-  graphgenbp::karpsipserinits(g, unmatchedu, mate);
+  const auto words = graphgenbp::match_words(n, "MC21A_INTERFACE");
+  graphgenbp::greedy_start(g, unmatchedu, mate, words.get());
   std::int32_t matched_rows = 0;
-  numnz = graphgenbp::ms_bfs_graft(g, mate, matched_rows);
+  numnz = graphgenbp::augment(g, mate, matched_rows, words.get());
   for (std::int32_t j = 1; j <= n; ++j)
     if (mate(j) != 0) iperm(mate(j) - n) = j;
 }

@@ -415,6 +415,20 @@ TEST(FensynProgram, RefusesAFolderOfTheUsersFiles) {
   EXPECT_EQ(file_bytes(d + "/notes.txt"), "notes\n");
 }
 
+// A folder that cannot be made is named with the reason: a file in its place or above it. Before, the
+// line named the first file fensyn tried to write inside it (".fensyn.PID.tmp"), and for a parent that
+// cannot be written said "No such file or directory".
+TEST(FensynProgram, AFolderThatCannotBeMadeIsNamed) {
+  const ScratchDir scratch;
+  make_file(scratch.file("f"), "mine\n");
+  for (const std::string& d : {scratch.file("f"), scratch.file("f/db")}) {
+    std::ostringstream out, err;
+    EXPECT_EQ(fensyn::run({"--scale", "1", d}, out, err), 1);
+    EXPECT_EQ(err.str(), "E-Unable to make the folder \"" + d + "\": Not a directory\n");
+  }
+  EXPECT_EQ(file_bytes(scratch.file("f")), "mine\n");
+}
+
 // The program is placed into the folder; one that is not there is found before anything is written,
 // and the folder's own program given again (a run into the same folder) stays as it is.
 TEST(FensynProgram, PlacesTheProgramAndKeepsTheFoldersOwn) {

@@ -612,7 +612,10 @@ int write_database(const Program& p, const Database& db, const std::string& dir,
     // A program that cannot be placed is found before anything is written.
     if (!program.empty() && !std::filesystem::is_regular_file(program, ec))
       throw Error("E-No program file \"" + program + "\" to place in \"" + dir + "\" (--program)");
-    std::filesystem::create_directories(dir, ec);
+    // A folder that cannot be made is named with the reason (the parent not writable, a file in the way),
+    // not left to the first file written into it.
+    if (!std::filesystem::create_directories(dir, ec) && ec && !std::filesystem::is_directory(dir))
+      throw Error("E-Unable to make the folder \"" + dir + "\": " + ec.message());
     // The mark is locked while this run writes the folder: a second fensyn into it meanwhile is refused
     // before it writes anything, so that the two runs' renames never leave a database of both.
     const MarkLock held(dir, true, "nothing written; wait for it to end or name another folder");

@@ -288,6 +288,7 @@ void xqnewt(bool isextp, bool doeq, bool& dostep, bool usenwt, char& newtan, std
     newtan = 'n';
     return;
   }
+  std::int64_t count = 0;  // the corrections, counted wide: the sum below must not wrap
   if (newtl::nwtask) {
     kq_output::kq_to_out('t', 0, "\\\\n Do you want to\\\\n    give the usual shocks                        [u] or");
     kq_output::kq_to_out('t', 0, "    add a Newton correction to the usual shocks  [c], or");
@@ -295,10 +296,21 @@ void xqnewt(bool isextp, bool doeq, bool& dostep, bool usenwt, char& newtan, std
     kq_output::kq_to_out('t', 0, "\\\\n How many (if any) subsequent Newton corrections do you want?");
     kqinnt(newtca, errmes);
     if (newtca < 0) newtca = 0;
+    count = newtca;
   } else {
     newtan = newtc::nwtucd;
-    newtca = newti::nwtcad + (kstepa == npassa ? newti::nwtext : 0);
+    count = std::int64_t{newti::nwtcad} + (kstepa == npassa ? newti::nwtext : 0);
   }
+  // The passes are counted in 4 bytes: corrections that would take the count past it are refused
+  // before it wraps.
+  if (npassa + count > INT32_MAX) {
+    kq_output::kq_to_out('t', 0, "\\\\n %% Too many Newton corrections: ", std::to_string(count), " after pass ",
+                         std::to_string(npassa), " would take the passes past ", std::to_string(INT32_MAX), ".");
+    errmes = "E-Too many Newton corrections";
+    termination::error_stop("XQNEWT", errmes.view(), termination::user_err_id);
+    return;
+  }
+  newtca = static_cast<std::int32_t>(count);
   npassa += newtca;
 }
 

@@ -261,4 +261,40 @@ TEST_F(Newton, NextPasses) {
   EXPECT_TRUE(said("you must select Newton's  method or Euler's method."));
 }
 
+// The passes are counted in 4 bytes: corrections that would take the count past 2147483647 stop the
+// run with an E- line (before, the sum wrapped); a count that reaches it exactly is taken.
+TEST_F(Newton, CorrectionsBeyondTheFourByteCountStopTheRun) {
+  constexpr std::int32_t top = INT32_MAX;
+  struct Case {
+    const char* what;
+    std::int32_t nwtcad, nwtext, kstepa;  // kstepa 4 = npassa: the last pass
+    bool stops;
+  } cases[] = {
+      {"a pass before the last, every correction after it", top, 0, 1, true},
+      {"the last pass, the two counts together past it", top, 4, 4, true},
+      {"the last pass, the passes before it past it", top - 6, 3, 4, true},
+      {"a count that reaches it exactly", top - 4, 3, 1, false},
+  };
+  for (const Case& c : cases) {
+    newti::nwtcad = c.nwtcad;
+    newti::nwtext = c.nwtext;
+    bool dostep = false;
+    char newtan = ' ';
+    std::int32_t newtca = 0, npassa = 4;
+    ErrorText e;
+    const auto call = [&] { xqnewt(false, true, dostep, true, newtan, newtca, c.kstepa, npassa, "euler", 1, 1, 1, 1, false, true, e); };
+    if (c.stops) {
+      expect_stop(call, 1, "E-Too many Newton corrections", c.what);
+      EXPECT_TRUE(said("Too many Newton corrections: ")) << c.what;
+      EXPECT_EQ(npassa, 4) << c.what;
+    } else {
+      call();
+      EXPECT_EQ(newtca, top - 4) << c.what;
+      EXPECT_EQ(npassa, top) << c.what;
+    }
+  }
+  newti::nwtcad = 2;
+  newti::nwtext = 4;
+}
+
 }  // namespace

@@ -741,16 +741,19 @@ TEST(FensynClosure, ThePreferenceShiftsPartIsHeldAtEachRegionsFirstCommodity) {
 // margin (set 3): an activity's technical change there fell on those parts alone, the margin's
 // against another commodity's. Where the margin is the last commodity the part stays free (the repair
 // gave it back at three commodities) and the output is freed all the same (the repair freed it), but
-// not under the standard closure.
+// not under the standard closure. The freed output is the first of the activities that make the
+// least of the margin (by MAKEB), so that it moves no margin's supply where another activity makes
+// none of it.
 TEST(FensynClosure, ANestRegionFreesOneOutputAndHoldsTheHouseholdsImportTaxPart) {
   struct Case {
     const char* what;
     const char* margin;                 // the margin commodity
-    bool nest_rows, supply_held;        // E_qintB has rows (in r2); E_qc holds qc, not qca
+    bool nest_rows, supply_held;        // E_qintB has rows (in r2); the outputs held (not --make-record)
     std::vector<std::int32_t> qo, v297;  // exogenous components (empty: none; {0}: whole)
     bool standard = false;              // Simulation::standard_closure
     std::vector<std::int32_t> qpa = {};  // the households' purchase of the food commodity, which a group row names alone
     const char* food = "c1";            // the commodity the group row names alone
+    bool first_makes_margin = false;     // MAKEB: a1 makes the margin in every region, a2 a trace
   };
   const Case cases[] = {
       // The purchase held outside the nest region, where the tax part is held.
@@ -765,9 +768,12 @@ TEST(FensynClosure, ANestRegionFreesOneOutputAndHoldsTheHouseholdsImportTaxPart)
       {"a nest region, the standard closure", "c1", true, true, {1, 2, 4, 5, 6}, {3}, true},
       {"no nest region", "c1", false, true, {0}, {0}, false, {1, 3, 5}},
       {"the supply from the make matrix", "c1", true, false, {}, {0}},
+      // a1 makes the margin: a2's output is the one freed in r2.
+      {"a nest region, a1 the margin's maker", "c1", true, true, {1, 2, 3, 5, 6}, {3}, false, {1, 5}, "c1", true},
   };
   for (const Case& c : cases) {
     fensyn::Database db = small_sets();
+    db.make_record = !c.supply_held;
     db.sets.push_back({"MARG", {c.margin}, {}, 0, false, {}});           // set 3
     db.sets.push_back({"ACTS", {"a1", "a2"}, {}, 0, false, {}});         // set 4
     db.sets.push_back({"NEST", {"r2"}, {}, 0, false, {}});              // set 5
@@ -778,11 +784,20 @@ TEST(FensynClosure, ANestRegionFreesOneOutputAndHoldsTheHouseholdsImportTaxPart)
     share.number = 1;
     share.sets = {7, 1};
     db.coefs.push_back(share);
+    if (c.first_makes_margin) {
+      // MAKEB (coefficient 40) over the commodities (set 2), the activities (set 4) and the regions.
+      db.coefs.resize(40);
+      fensyn::CoefData& make = db.coefs.back();
+      make.number = 40;
+      make.sets = {2, 4, 1};
+      make.reals.assign(2 * 2 * 3, 1.0F);
+      for (std::size_t r = 0; r < 3; ++r) make.reals[0 + 2 * (0 + 2 * r)] = 10.0F, make.reals[0 + 2 * (1 + 2 * r)] = 0.001F;
+    }
     // qpa 9, ppa 10, yp 11: E_shr (over the regions) reads a coefficient over c1 alone.
     fensyn::Simulation s = simulation_of({{"qo", {4, 1}}, {"qca", {2, 4, 1}}, {"qc", {2, 1}}, {"qint", {4, 1}}, {"tpm", {2, 1}},
                                           {"tpm_b", {2, 1}}, {"v297", {2, 1}}, {"ppm", {2, 1}}, {"qpa", {2, 1}},
                                           {"ppa", {2, 1}}, {"yp", {1}}},
-                                         {{"E_qc", {c.supply_held ? 3 : 2}}, {"E_qintB", {4, 1}}, {"E_tpmB", {5, 6, 7}},
+                                         {{"E_qc", {3, 2}}, {"E_qintB", {4, 1}}, {"E_tpmB", {5, 6, 7}},
                                           {"E_ppm", {8, 5}}, {"E_qo", {1}}, {"E_qca", {2, 1}}, {"E_qpaB", {9, 10}},
                                           {"E_shr", {11, 10}}});
     s.equations[6].sets = {2, 1};
@@ -806,12 +821,12 @@ TEST(FensynClosure, ANestRegionFreesOneOutputAndHoldsTheHouseholdsImportTaxPart)
 // their markets and the held import source of the first commodity into the first region (from the
 // last region) is free: the world's margin market is a row over. The prices stay held where the food
 // rows hold a free share of their own (E_slackfood's v239, in no other row) and where the margin is
-// not the last; neither rule acts where the supply comes from the make matrix (E_qc on qca).
+// not the last; neither rule acts where the supply comes from the make matrix (--make-record).
 TEST(FensynClosure, WhereTheMarginIsTheLastCommodityThePricesAndOneSourceAreFree) {
   struct Case {
     const char* what;
     const char* margin;               // the margin commodity (set 3)
-    bool supply_held, food_share;     // E_qc holds qc, not qca; E_slackfood holds v239 alone
+    bool supply_held, food_share;     // the outputs held (not --make-record); E_slackfood holds v239 alone
     bool share_elsewhere;             // E_z holds v239 too
     std::vector<std::int32_t> pds;    // its exogenous components ({0}: whole; empty: none)
     std::vector<std::int32_t> qxs;
@@ -828,12 +843,13 @@ TEST(FensynClosure, WhereTheMarginIsTheLastCommodityThePricesAndOneSourceAreFree
   };
   for (const Case& c : cases) {
     fensyn::Database db = small_sets();
+    db.make_record = !c.supply_held;
     db.sets.push_back({"MARG", {c.margin}, {}, 0, false, {}});  // set 3
     // qo 1, qca 2, qc 3, pds 4, qxs 5, v239 6, yp 7.
     std::vector<std::int32_t> food = {7};
     if (c.food_share) food.push_back(6);
     fensyn::Simulation s = simulation_of({{"qo", {1}}, {"qca", {1}}, {"qc", {1}}, {"pds", {2, 1}}, {"qxs", {2, 1, 1}}, {"v239", {1}}, {"yp", {1}}},
-                                         {{"E_qc", {c.supply_held ? 3 : 2}}, {"E_qo", {1}}, {"E_pds", {4}}, {"E_qxs", {5}},
+                                         {{"E_qc", {3, 2}}, {"E_qo", {1}}, {"E_pds", {4}}, {"E_qxs", {5}},
                                           {"E_slackfood", food}, {"E_z", c.share_elsewhere ? std::vector<std::int32_t>{7, 6} : std::vector<std::int32_t>{7}},
                                           {"E_pad", {3}}});
     s.equations[2].sets = {2, 1};

@@ -1588,14 +1588,15 @@ TEST(FensynClosure, TheEmissionShiftIsHeldWhereTheActivityEmitsNothing) {
   }
 }
 
-// Without the make matrix's record E_qc rests each commodity's supply on the invented v236, so no
-// market sets the activities' output or the domestic prices: the role closure holds qo there but the
-// first activity's in each region whose nests take the B form (r3 at scale 1; the repair freed it), and
-// pds with yp = y, where the food rows hold a share of their own (--income-share; the repair held the
-// margin's), and from six regions on but the margin's (c3) in every region and c4's and c5's in r1, the
-// first two that are neither the margin nor a fuel (the repair freed those); at scale 1 on the default
-// database E_pds3's and E_pds4's rows take the prices (the repair freed all nine). It leaves them to the
-// make matrix on --make-supply.
+// On the default database E_qc sums the makers' outputs with each activity's output mix fixed, so no
+// market sets the activities' output or the domestic prices: the role closure holds qo there but in
+// each region whose nests take the B form (r3 at scale 1; the repair freed it) the output of the first
+// activity that makes the least of the margin (a2 at scale 1, where a1 and c1 make c3), and pds with
+// yp = y, where the food rows hold a share of their own (--income-share; the repair held the margin's),
+// and from six regions on but the margin's (c3) in every region and c4's and c5's in r1, the first two
+// that are neither the margin nor a fuel (the repair freed those); at scale 1 on the default database
+// E_pds3's and E_pds4's rows take the prices (the repair freed all nine). It leaves them to the make
+// matrix on --make-supply.
 TEST(FensynClosure, TheOutputAndTheDomesticPricesAreHeldWhereNoMarketSetsThem) {
   struct Case {
     const char* what;
@@ -1624,9 +1625,9 @@ TEST(FensynClosure, TheOutputAndTheDomesticPricesAreHeldWhereNoMarketSetsThem) {
       continue;
     }
     ASSERT_NE(qo, nullptr) << c.what;
-    // qo(a, r), activity fastest: three activities, three regions; a1 of r3 free.
+    // qo(a, r), activity fastest: three activities, three regions; a2 of r3 free.
     if (c.scale == 1) {
-      EXPECT_EQ(qo->components, (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, 8, 9})) << c.what;
+      EXPECT_EQ(qo->components, (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, 7, 9})) << c.what;
     }
   }
 }

@@ -5,9 +5,10 @@
 // data hold: each record whose step and update disagree breaks one of them (a record that keeps the
 // world's demand for the margin exogenous broke VTMCHK after the tariff cut, one that weighs the
 // government's imports into the price of imports broke CHKMKClIMP after the population shock).
-// VDBCHK, sales against the make matrix, is left out: E_qc holds the commodity supply at an
-// exogenous quantity, so that supply does not follow the activities' outputs. With E_qc's make record
-// (--make-supply, --make-record) every check holds, the checks as errors.
+// VDBCHK, sales against the make matrix, holds too: E_qc sums the makers' outputs, which the fixed
+// output mix keeps at the held outputs (before, E_qc held the supply at an invented quantity while
+// the makers' transformation moved their outputs, and VDBCHK failed after the tariff cut and the
+// technology shock).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -98,8 +99,7 @@ TEST_F(FensynFullShocks, EachEndsWithStatusZeroAndKeepsTheDataChecksOnTheUpdated
       const test_support::ProgramRun r = test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
       EXPECT_EQ(r.status, 0) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
       EXPECT_NE(r.out.find("(Will only warn about assertion failures.)"), std::string::npos);
-      std::set<std::string> failing = failing_checks(r.out, lines);
-      failing.erase("VDBCHK");
+      const std::set<std::string> failing = failing_checks(r.out, lines);
       std::string named;
       for (const std::string& f : failing) named += " " + f;
       EXPECT_TRUE(failing.empty()) << "failing:" << named;
@@ -216,8 +216,7 @@ TEST_F(FensynFullShocks, TheTechnologyShocksGraggRunsAgreeAtScaleTwo) {
 // A 10% shock of the numeraire alone (Gragg 2-4-6 over two subintervals) on the closure repaired with
 // --one-numeraire ends with status 0 and the data checks holding. On the default repaired closure,
 // which holds peb, pe and v409 exogenous as well, it is a real shock: it runs to its end (status 0
-// with the assertions as warnings) but moves quantities, and the updated data fail VDBCHK, as after
-// every real shock on the base database.
+// with the assertions as warnings) but moves quantities.
 // The statement shocking by 10 percent the numeraire that the repair's report names in the role's
 // place ("numeraire: pds(c3,r2), the held price ..."), or the role's pgdpwrld where it names none.
 std::string numeraire_shock(const std::string& report) {
@@ -284,13 +283,10 @@ class FensynMakeSupply : public FensynMadeSupply {
   }
 };
 
-// On the base database VDBCHK fails after each.
 TEST_F(FensynMakeSupply, TheFullSizeShocksKeepEveryDataCheckOnTheUpdatedData) { expect_every_shock_keeps_the_data_checks(); }
 
-// The base database with E_qc's make record (--make-record): its two makers a commodity. Without
-// the record E_qc holds the supply while E_qca1's transformation moves the makers' outputs with
-// their prices, and VDBCHK fails after the tariff cut and the technology shock (4 to 5 and 1.6
-// percent at scale 1); the households' margins move none of it (the population shock keeps it).
+// The base database with E_qc's make record and the outputs free (--make-record): its two makers a
+// commodity, each transforming its output mix with the prices.
 class FensynMakeRecord : public FensynMadeSupply {
  protected:
   void SetUp() override {

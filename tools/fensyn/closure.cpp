@@ -60,7 +60,7 @@ constexpr std::array<std::string_view, 3> kNumeraires = {"pfactwld", "pgdpwrld",
 // the government's real spending per head, as a modeller holds government consumption: no row here
 // ties the government's spending to income (E_yg's rows are the activities' commodity prices), and
 // E_psave's invented record, which tied it to the investment prices, enters nothing. Without the
-// make matrix E_qc holds each commodity's supply at the invented v236, held as an endowment is. So is
+// make matrix's record E_qc held each commodity's supply at the invented v236, which now enters no row. So is
 // the region's net foreign position c_NETPOS_L, which E_y1 alone holds. E_slackfood's shift v239 is
 // not among them: on the default database its records enter nothing (the food quantity on real
 // spending, food_on_real_spending() in true_records.cpp), so that the closure holds it as a column
@@ -1052,24 +1052,22 @@ std::vector<std::int32_t> margin_prices_free(const Simulation& s, const Database
   return out;
 }
 
-// Each activity's output and each domestic price where the supply of every commodity is held:
-// without the make matrix's record (E_qc on qca, --make-supply) E_qc holds qc at the exogenous supply
-// v236 (kRowShifts), so that no market sets them, and the repair fixed qo (every one from six
-// regions on, all but one at three) and pds (every commodity's but the margin's from six regions on,
-// but a few in r1; the margin's alone at three). Both exogenous whole, but the prices where
-// domestic_prices_free() and those of margin_prices_free(); the repair frees those it needs first.
+// Each activity's output and each domestic price where the supply of every commodity is held: on
+// the default database E_qc sums the makers' outputs (MAKEBCOM qc = sum(a, MAKEB qca)) and each
+// activity's output mix is fixed (qca = qo, elasticities.cpp), so that with the outputs held no
+// market sets them, and the repair fixed qo (every one from six regions on, all but one at three)
+// and pds (every commodity's but the margin's from six regions on, but a few in r1; the margin's
+// alone at three). Both exogenous whole, but the prices where domestic_prices_free() and those of
+// margin_prices_free(); the repair frees those it needs first. With the make matrix's supply
+// (--make-supply, --make-record) the outputs follow the markets and nothing is held here.
 std::vector<Exogenous> held_output(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
                                    const std::vector<Role>& role) {
   const ClosureVariable* qo = by_name(vars, "qo");
-  const ClosureVariable* qca = by_name(vars, "qca");
-  if (qo == nullptr || qca == nullptr || !qo->held || role[static_cast<std::size_t>(qo->number)] != Role::endogenous) return {};
-  bool supply = false, held = false;
-  for (const EquationData& e : s.equations) {
-    if (rowless(s, db, e)) continue;
-    const bool on_qca = std::any_of(e.blocks.begin(), e.blocks.end(), [&](const BlockData& b) { return b.variable == qca->number; });
-    if (e.name == "E_qc") supply = true, held = held || on_qca;
-  }
-  if (!supply || held) return {};
+  if (qo == nullptr || !qo->held || role[static_cast<std::size_t>(qo->number)] != Role::endogenous) return {};
+  if (db.make_supply || db.make_record) return {};
+  const bool supply = std::any_of(s.equations.begin(), s.equations.end(),
+                                  [&](const EquationData& e) { return e.name == "E_qc" && !rowless(s, db, e); });
+  if (!supply) return {};
   std::vector<Exogenous> out = {{qo->number, {}}};
   if (const ClosureVariable* pds = by_name(vars, "pds");
       pds != nullptr && pds->held && role[static_cast<std::size_t>(pds->number)] == Role::endogenous && !domestic_prices_free(s, db, vars, role)) {
@@ -1125,11 +1123,29 @@ std::optional<std::vector<char>> b_form_regions(const Simulation& s, const Datab
   return out;
 }
 
+// The activity (0-based, of na) that makes the least of commodity m in region r by the make matrix
+// (MAKEB over nc commodities, na activities, nr regions), the first of those that make as little:
+// the first where the matrix is not known.
+std::size_t least_maker(const Database& db, std::size_t m, std::size_t r, std::size_t nc, std::size_t na, std::size_t nr) {
+  constexpr std::int32_t kMakeb = 40;
+  if (static_cast<std::size_t>(kMakeb) > db.coefs.size()) return 0;
+  const std::vector<float>& b = db.coef(kMakeb).reals;
+  if (b.size() != nc * na * nr) return 0;
+  std::size_t least = 0;
+  for (std::size_t a = 1; a < na; ++a)
+    if (b[m + nc * (a + na * r)] < b[m + nc * (least + na * r)]) least = a;
+  return least;
+}
+
 // The regions whose nests take the B form (E_qintB sums each activity's intermediates from the
 // nest's inputs) where the supply is held (held_output()): with every output held an activity's
 // technical change frees inputs that only the households' free import tax parts (E_tpmB's invented
 // v297, beside tpm) take up, a mode whose singular value crosses 0 along the technology shock's path.
-// In each such region the first activity's output is free (it leaves `output`'s qo) and the
+// In each such region one activity's output is free (it leaves `output`'s qo): the first of those
+// that make the least of the margin (least_maker()), whose output E_qc's make record then carries
+// into the other commodities' supply alone (at three commodities a1 makes the margin too, and with
+// its output free the technology shock's Euler and Gragg runs stopped, the first step's scaled
+// condition 7.2e5 against 2.9e5 with a2's); and the
 // households' import tax part of the margin held, as a modeller holds a tax rate: the margin's price
 // meets two market rows (E_pds3, E_pds4), and with its part free the households' imports of the
 // margin traded against another commodity's at equal and opposite prices (the technology shock's
@@ -1170,8 +1186,9 @@ std::vector<Exogenous> nest_region_output(const Simulation& s, const Database& d
   if (part == 0) return {};
   Exogenous held{qo->number, {}}, tax{part, {}};
   for (std::size_t r = 0; r < nr; ++r) {
+    const std::size_t freed = least_maker(db, m, r, nc, na, nr);
     for (std::size_t a = 0; a < na; ++a)
-      if ((*b_form)[r] == 0 || a != 0) held.components.push_back(static_cast<std::int32_t>(1 + a + na * r));
+      if ((*b_form)[r] == 0 || a != freed) held.components.push_back(static_cast<std::int32_t>(1 + a + na * r));
     if ((*b_form)[r] != 0) tax.components.push_back(static_cast<std::int32_t>(1 + m + nc * r));
   }
   if (tax.components.empty()) return {};

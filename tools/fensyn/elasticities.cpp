@@ -20,6 +20,14 @@ constexpr double kAoZero = 1.0 - 1.0 / 1.6;  // the top elasticity at which E_ao
 constexpr double kAoBand = 0.0375;            // how far every top elasticity keeps from it
 
 bool negative_by_convention(std::int32_t c) { return c == 116 || c == 179; }
+// E_qca1's transformation elasticity c00116 is 0 on the default database: each activity's output mix
+// is fixed (qca = qo), as the make record of E_qc and the held outputs need (true_records.cpp,
+// closure.cpp's held_output()), so that the supply is the held outputs' and no maker's price moves
+// its supply. With it transforming (-0.3 to -3), the gas-tax revenue that E_toghg turns into an
+// output tax reached the markets through ps and qca: the scaled condition 2.96e6 / 3.73e7 / 2.40e8
+// at scales 1 to 3 with the outputs held. With the make matrix's supply (--make-supply,
+// --make-record) the outputs follow the markets and the mix transforms.
+bool fixed_output_mix(const Database& db, std::int32_t c) { return c == 116 && !db.make_supply && !db.make_record; }
 // The elasticities given values in thousandths: EL_PROD (every node of the nests; up to 1.5, as a
 // modeller's production elasticities: up to 3, the scaled condition of the first step at scale 2 rises
 // from 9.5e8 to 1.0e10) and the two transformation elasticities, which the stretches' values leave at
@@ -64,6 +72,10 @@ void elasticity_values(Database& db) {
     ++j;
     if (c.reals.empty()) continue;
     if (!in_thousandths(m.coef)) continue;
+    if (fixed_output_mix(db, m.coef)) {
+      std::fill(c.reals.begin(), c.reals.end(), 0.0F);
+      continue;
+    }
     const float sign = negative_by_convention(m.coef) ? -1.0F : 1.0F;
     for (std::size_t k = 0; k < c.reals.size(); ++k) {
       // 0.3 to 3 in thousandths (EL_PROD 0.15 to 1.5), by the golden ratio's multiples: no two
@@ -90,6 +102,13 @@ void check_elasticities(const Database& db) {
     if (m.measure != Measure::elasticity || static_cast<std::size_t>(m.coef) > db.coefs.size()) continue;
     const CoefData& c = db.coef(m.coef);
     if (c.reals.empty()) continue;
+    if (fixed_output_mix(db, m.coef)) {
+      for (std::size_t k = 0; k < c.reals.size(); ++k)
+        if (c.reals[k] != 0.0F)
+          throw Error("E-Synthetic data: the elasticity " + coef_name(c) + " is " + std::to_string(c.reals[k]) + " at " +
+                      elements_at(db, c, k) + ": on the default database each activity's output mix is fixed (0)");
+      continue;
+    }
     const bool below = negative_by_convention(m.coef);
     for (std::size_t k = 0; k < c.reals.size(); ++k)
       if (!(below ? c.reals[k] < 0.0F : c.reals[k] > 0.0F))

@@ -722,19 +722,14 @@ void place_true_records(Simulation& s, const Database& db) {
       }
   place_records(s, db.make_supply ? make_supply_records() : true_records());
   if (s.standard_emissions) place_standard_emissions(s);
-  // E_qc(c,r) with the make matrix (--make-supply, --make-record): the commodity's supply is its
-  // activities' outputs, MAKEBCOM qc = sum(a, MAKEB qca), so that VCB, which moves with pds and the
-  // uses that E_pds3 sums to qc, and MAKEB, which moves with v19 (= pds, E_pca) and qca, keep VDBCHK
-  // on updated data. Without it the supply is exogenous, qc = v236, an invented quantity held as an
-  // endowment (closure.cpp), which a real change moves with the others, while E_qca1's
-  // transformation moves the makers' qca with their prices: VDBCHK then fails after a tariff or
-  // technology shock (the make record on the base database's make matrix is 3 to 5 times worse
-  // conditioned from scale 2 on). Before, qc + 1.4 v235, E_c1_cr's variable, which its rows hold at 0,
-  // so that a real change left every row off by 1 (-799 at c_NETPOS_L(r2) at scale 1).
-  if (db.make_supply || db.make_record)
-    place_records(s, {{2418, "qc", {}, {}, MAKEBCOM, {}, '+'}, {2419, "qca", {1, 3, 2}, {ACTS}, MAKEB, {1, 3, 2}, '-'}});
-  else
-    place_records(s, {{2419, "v236", {}, {}, 0, {}, '+', -1.0F}});
+  // E_qc(c,r): the commodity's supply is its activities' outputs, MAKEBCOM qc = sum(a, MAKEB qca),
+  // so that VCB, which moves with pds and the uses that E_pds3 sums to qc, and MAKEB, which moves
+  // with v19 (= pds, E_pca) and qca, keep VDBCHK on updated data. Before, on the default database,
+  // qc = v236, an invented quantity held as an endowment, while E_qca1's transformation moved the
+  // makers' qca with their prices: VDBCHK failed after every tariff and technology shock (2.8 to 25
+  // percent). There the makers' output mix is fixed (elasticities.cpp) and their outputs held by
+  // role (closure.cpp's held_output()), so that the supply stays where the held outputs put it.
+  place_records(s, {{2418, "qc", {}, {}, MAKEBCOM, {}, '+'}, {2419, "qca", {1, 3, 2}, {ACTS}, MAKEB, {1, 3, 2}, '-'}});
   // E_slackfood(r) on the default database: the households' food quantity (E_c1_r's v140 = v166,
   // which E_qpfoopriv weighs by PFOODEXP) follows their real spending, v166 = yp - ppriv, a
   // quantity; its records on the food share's shift v239 and on pop enter nothing. With v239 free

@@ -288,7 +288,7 @@ void xqcsm2(bool doeq, std::int32_t axsun, std::int32_t kstep, std::string_view 
   if (!f.ok) return void(short_record(axsun, errmes));
   // The description is the file's: counts, kinds and constants that do not fit are a damaged file.
   const file_counts::FileSource from{me, "Auxiliary Statement file", axsun};
-  if (nall < 0 || neqall < 0 || nxvall < 0 || nall != neqall + nxvall)
+  if (nall < 0 || neqall < 0 || nxvall < 0 || nall != std::int64_t{neqall} + nxvall)
     return file_counts::refuse_with(from, "count", "NALL", std::to_string(nall),
                                     cat_text("it must be NEQALL ", std::to_string(neqall), " + NXVALL ",
                                              std::to_string(nxvall)),

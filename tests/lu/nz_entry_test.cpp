@@ -411,6 +411,9 @@ TEST_F(BlockTest, BadRecordsStop) {
       {"type of no characters", with([](Block& b) { b.type = std::string("\xff\x01", 2); }), true, 1,
        "E-Unexpected TYPE: <255><1>"},
       {"nall", with([](Block& b) { b.nall = 3; b.allsn = {1, 2, 1}; }), false, 1, "E-NALL problem"},
+      // Counts of a damaged file whose sum does not fit the word.
+      {"counts past the word", with([](Block& b) { b.neqall = 1; b.nxvall = INT32_MAX; b.nall = 2; }), false, 1,
+       "E-NALL problem"},
       {"too many indices", with([](Block& b) { b.neqall = 4; b.nxvall = 5; b.nall = 9; b.allsn.assign(9, 1); }),
        false, 1, "E-MMALL too small"},
   };

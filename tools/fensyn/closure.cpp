@@ -857,6 +857,44 @@ std::vector<Exogenous> unread_shift_parts(const Simulation& s, const Database& d
 // The routes' margin uses VTMFSD(m, c, s, d) and the sets of its margins, commodities and regions.
 constexpr std::int32_t kVtmfsd = 156, kReg = 1, kComm = 2, kMarg = 3;
 
+// Each route margin's use on the routes from source s into destination d, at mm + M (s + R d): an
+// international margin's transport VTMFSD summed over the commodities, and a route margin outside
+// set 3 its margin flows VMARGMB + VMARGDB there. Nothing where M is neither set 3's size nor set
+// 98's, or a coefficient is not of its sets' size.
+std::optional<std::vector<double>> route_margin_uses(const Database& db, std::int64_t m, std::int64_t r) {
+  constexpr std::int32_t kRoutes = 98, kSources = 99, kVmargmb = 1115, kVmargdb = 1116;
+  const std::int64_t nc = db.size(kComm), nm = db.size(kMarg);
+  const CoefData& t = db.coef(kVtmfsd);
+  if (t.reals.size() != static_cast<std::size_t>(nm * nc * r * r)) return std::nullopt;
+  std::vector<std::string> margins = db.set(kMarg).elements;
+  if (m != nm) {
+    const CoefData& fm = db.coef(kVmargmb);
+    const CoefData& fd = db.coef(kVmargdb);
+    if (m != db.size(kRoutes) || db.size(kSources) != r || fm.reals.size() != static_cast<std::size_t>(nc * r * m * r) ||
+        fd.reals.size() != fm.reals.size())
+      return std::nullopt;
+    margins = db.set(kRoutes).elements;
+  }
+  std::vector<double> out(static_cast<std::size_t>(m * r * r), 0.0);
+  for (std::int64_t mm = 0; mm < m; ++mm) {
+    const auto sent = std::find(db.set(kMarg).elements.begin(), db.set(kMarg).elements.end(), margins[static_cast<std::size_t>(mm)]);
+    const std::int64_t im = sent - db.set(kMarg).elements.begin();
+    for (std::int64_t dd = 0; dd < r; ++dd)
+      for (std::int64_t ss = 0; ss < r; ++ss) {
+        double& use = out[static_cast<std::size_t>(mm + m * (ss + r * dd))];
+        for (std::int64_t c = 0; c < nc; ++c) {
+          if (sent != db.set(kMarg).elements.end()) {
+            use += t.reals[static_cast<std::size_t>(im + nm * (c + nc * (ss + r * dd)))];
+          } else {
+            const std::size_t k = static_cast<std::size_t>(c + nc * (ss + r * (mm + m * dd)));
+            use += static_cast<double>(db.coef(kVmargmb).reals[k]) + static_cast<double>(db.coef(kVmargdb).reals[k]);
+          }
+        }
+      }
+  }
+  return out;
+}
+
 // E_qnp's total v395(s,m,d) (source, margin, destination: the margin's use on the routes from s,
 // weighed by their shares) where the supply is held (held_output()): free at the source whose routes
 // use the most of the margin into the destination (VTMFSD), exogenous at the others. Held whole (the
@@ -874,17 +912,15 @@ std::vector<Exogenous> route_margin_levels(const Simulation& s, const Database& 
         continue;
       const std::int64_t r = run_size(s, db, v.sets[0]), m = run_size(s, db, v.sets[1]), d = run_size(s, db, v.sets[2]);
       if (r <= 1 || m <= 0 || d <= 0 || variable_columns(s, db, {v.number}) != r * m * d) continue;
-      const CoefData& t = db.coef(kVtmfsd);
-      const std::int64_t nc = db.size(kComm);
-      if (r != db.size(kReg) || d != r || m != db.size(kMarg) || t.reals.size() != static_cast<std::size_t>(m * nc * r * r)) continue;
+      const std::optional<std::vector<double>> uses = route_margin_uses(db, m, r);
+      if (r != db.size(kReg) || d != r || !uses) continue;
       Exogenous x{v.number, {}};
       for (std::int64_t dd = 0; dd < d; ++dd)
         for (std::int64_t mm = 0; mm < m; ++mm) {
           std::int64_t best = 0;
           double most = -1.0;
           for (std::int64_t ss = 0; ss < r; ++ss) {  // the first of equal uses
-            double use = 0.0;
-            for (std::int64_t c = 0; c < nc; ++c) use += t.reals[static_cast<std::size_t>(mm + m * (c + nc * (ss + r * dd)))];
+            const double use = (*uses)[static_cast<std::size_t>(mm + m * (ss + r * dd))];
             if (use > most) most = use, best = ss;
           }
           for (std::int64_t ss = 0; ss < r; ++ss)

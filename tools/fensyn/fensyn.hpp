@@ -228,6 +228,9 @@ struct Sizes {
   // A route margin of its own (--route-margin): one commodity more, set 98's only element, not
   // traded and bought by no agent, in place of c3 as both the international and the route margin.
   bool route_margin = false;
+  // Two route margins (--two-margins): set 98 holds c3 and the last other commodity, so that each
+  // route's margin is a mix of the two and their shares (QMRMSHR) lie below 1.
+  bool two_margins = false;
   // The greenhouse-gas block in its standard closure (--standard-emissions): the emission targets'
   // gas weight a share, the emission levels and sums on their own rows, explained there and
   // endogenous, and the emission flows that are no flow exogenous (true_records.cpp, closure.cpp).

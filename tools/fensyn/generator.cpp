@@ -656,6 +656,7 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
     else if (args[k] == "--sizes" && k + 1 < args.size()) size_logs.push_back(args[++k]);
     else if (args[k] == "--varied") varied = true;
     else if (args[k] == "--route-margin") sizes.route_margin = true;
+    else if (args[k] == "--two-margins") sizes.two_margins = true;
     else if (args[k] == "--extra-statements") extras = true;
     else if (args[k] == "--count-closure") count = true;
     else if (args[k] == "--block-closure") blocks = true;
@@ -693,7 +694,7 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
   if (!usage && !eqfile.empty() && !repair && rest.size() <= 1)
     return check_closure(eqfile, rest.empty() ? "" : rest[0], out, err);
   if ((rest.size() != 1 && !options_only) || usage) {
-    err << "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--regions N] [--commodities N] [--sizes LOG ...] [--varied] [--route-margin] [--extra-statements] "
+    err << "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--regions N] [--commodities N] [--sizes LOG ...] [--varied] [--route-margin] [--two-margins] [--extra-statements] "
            "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
     return 1;
   }

@@ -8,6 +8,8 @@
 // purchases, is not traded and is bought by no agent (land_stretch.cpp); set 101 is COMM without
 // it, and so is set 911 (E_pds3's market rows): a route margin clears through E_pds4 and E_qds4
 // alone. Set 910, the international margins that are route margins too, is then empty.
+// With two route margins (Sizes::two_margins) set 98 holds c3 and the last other commodity, which the
+// routes still carry (set 101), so that each route's margin is a mix of the two.
 // --regions N and --commodities N size set 1, or set 2 with the activities, alone (the other 3N).
 // Sectors: min(commodities, 20) unless given (at most 20, the blocks there are). With more sectors than activities, set 5 holds one activity for each sector;
 // activity i belongs to sector i (wrapping round when there are more activities), the third activity
@@ -45,6 +47,13 @@ std::vector<std::string> activities(std::int32_t n) {
   return out;
 }
 
+// The second route margin of --two-margins: the last commodity but c3.
+std::string second_margin(const std::vector<std::string>& comm) {
+  for (auto c = comm.rbegin(); c != comm.rend(); ++c)
+    if (*c != kMargin) return *c;
+  return {};
+}
+
 }  // namespace
 
 std::int32_t regions_of(const Sizes& sizes) { return sizes.regions > 0 ? sizes.regions : 3 * sizes.scale; }
@@ -64,6 +73,8 @@ std::string sizes_fault(const Sizes& sizes) {
   if (sizes.scale < 1 || sizes.scale > kMostScale)
     return "E-Scale " + std::to_string(sizes.scale) + ": it must lie in 1 to " + std::to_string(kMostScale) +
            " (scale 20 writes some 80 MB of data, the data growing faster than the cube of the scale)";
+  if (sizes.two_margins && sizes.route_margin)
+    return "E-Options --two-margins and --route-margin together: the second margin rides on the routes, a route margin of its own on none";
   for (const auto& [n, what] : {std::pair{sizes.regions, "regions"}, std::pair{sizes.commodities, "commodities"}})
     if (n != 0 && (n < 3 || n > 3 * kMostScale))
       return "E-" + std::to_string(n) + " " + what + ": they must lie in 3 to " + std::to_string(3 * kMostScale) +
@@ -76,7 +87,10 @@ bool sized_set(const Sizes& sizes, const Database& db, std::int32_t n, SetData& 
   switch (n) {
     case kRegions: s.elements = numbered("r", regions_of(sizes)); return true;
     case kComm: s.elements = numbered("c", base + (sizes.route_margin ? 1 : 0)); return true;
-    case kRouteMargins: s.elements = {sizes.route_margin ? db.set(kComm).elements.back() : kMargin}; return true;
+    case kRouteMargins:
+      s.elements = {sizes.route_margin ? db.set(kComm).elements.back() : kMargin};
+      if (sizes.two_margins) s.elements.push_back(second_margin(db.set(kComm).elements));
+      return true;
     case kRouteMarginsSent:  // the international margins among the route margins
       s.elements.clear();
       for (const std::string& c : db.set(kMargins).elements)

@@ -512,9 +512,9 @@ TEST_F(FensynConditionReady, TheFirstStepsLeftHandSideStaysBelowTheBound) {
 // keeps the better conditioned closure, the late flows where the two lie within 1 percent: at 3
 // regions the late flows give 3.01e5 and are kept (6.32e5 against 3.60e5 while E_slackfood's
 // free share v239 took up the food rows; 1.06e6 before that). The repair's figure is the block
-// estimate of 16 test columns, lhscond's with as many, and no more than the exact condition: 1.27e5
-// against 2.34e5 exactly since the households' margin flows follow their margins (before, 3.01e5
-// within 1 percent of it), where blocks of 32 find the exact figure.
+// estimate of 48 test columns, lhscond's by default, and meets the exact condition (blocks of 16 read
+// 1.27e5 against 2.34e5 while the households' margin flows followed their margins before E_qc's make
+// record; before, 3.01e5 within 1 percent of it).
 TEST_F(FensynConditionReady, TheRepairKeepsTheBetterOfTheTwoOrders) {
   const std::string out = file_bytes(shared + "/repair.out");
   const std::string key = "trade flows from the region before the destination offered last: condition estimate ";
@@ -523,8 +523,10 @@ TEST_F(FensynConditionReady, TheRepairKeepsTheBetterOfTheTwoOrders) {
   const double late = std::atof(out.c_str() + at + key.size());
   EXPECT_EQ(out.substr(out.find('\n', at) - 6, 7), ", kept\n") << out;
   const lhscond::Matrix a = lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf");
-  EXPECT_NEAR(late / lhscond::condition_report(a, 16).scaled_condition, 1.0, 0.01);
-  EXPECT_LE(late, 1.01 * lhscond::condition_report(a, 2, true).exact_scaled_condition);
+  EXPECT_NEAR(late / lhscond::condition_report(a).scaled_condition, 1.0, 0.01);
+  const double exact = lhscond::condition_report(a, 2, true).exact_scaled_condition;
+  EXPECT_LE(late, 1.01 * exact);
+  EXPECT_GE(late, 0.9 * exact);
 }
 
 // At scale 2 (6 regions and commodities, the repaired closure) the condition grows with the sources
@@ -884,14 +886,18 @@ TEST_F(FensynConditionReady, WithOneNumeraireTheRepairedClosureHoldsNoPriceButTh
   EXPECT_EQ(out.str().find("price left exogenous"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("\nprices and values held besides the numeraire: 0 columns\n"), std::string::npos) << out.str();
   // pgdpwrld stays the numeraire: the margin's domestic prices are exchanged with the other held
-  // prices (1.83e5 exactly on scripts/condition's road). While the households' margin flows lay a step ahead of
+  // prices (1.80e5 exactly; lhscond's default estimate 1.68e5, where blocks of 16 to 40 stop
+  // at 1.27e5, the gas-tax column E_d_EI(r1,c2,gov,r2); the repair's blocks of 16 kept the late trade
+  // flows, 1.89e5 exactly, on their figure of 1.27e5). While the households' margin flows lay a step ahead of
   // their margins the held price of most entries, the margin's domestic price in r2, took its place
   // (2.14e5 exactly, 2.27e5 while pgdpwrld stayed and E_ava's regional technical change v100 was free).
   EXPECT_EQ(out.str().find("\nnumeraire: "), std::string::npos) << out.str();
   EXPECT_EQ(exogenous_prices(shared + "/syn.eq4", d + "/syn.cmf"), (std::map<std::string, std::int32_t>{{"pgdpwrld", 1}}));
-  const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", d + "/syn.cmf"));
+  const lhscond::Report r =
+      lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", d + "/syn.cmf"), lhscond::kDefaultBlock, true);
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
   EXPECT_LT(r.scaled_condition, 3.9e5);
+  EXPECT_GE(r.scaled_condition, 0.9 * r.exact_scaled_condition);
   // Without the auxiliary table the kinds are not known: refused, the Command file left as it was.
   const std::string bare = dir.file("bare");
   fensyn_fixtures::copy_ready(shared, bare);

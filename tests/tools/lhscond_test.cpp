@@ -668,9 +668,9 @@ TEST_F(LhscondReady, RefusesAnEquationsFileWithADamagedCount) {
 }
 
 // The estimate never passes the largest column of the inverse. On the ready database, since the
-// households' margin flows follow their margins, every block up to sixteen (the repair's) stops at 0.54
-// of it, at the gas-tax column E_d_EI(r1,c2,gov,r2) (3.51e3 against 6.44e3 at E_pds4(c3,r3)), and blocks
-// of 24 meet it. While the flows lay a step ahead of their margins (8.15e3 to 8.30e3 at E_pds4(c3,r2))
+// households' margin flows follow their margins, every block up to sixteen stops at 0.54 of it, at the
+// gas-tax column E_d_EI(r1,c2,gov,r2) (3.51e3 against 6.44e3 at E_pds4(c3,r3)), and the default blocks
+// of 48 (the repair's) meet it. While the flows lay a step ahead of their margins (8.15e3 to 8.30e3 at E_pds4(c3,r2))
 // blocks of two or three stopped within 15 percent of it and sixteen met it (13.3 percent short, 7.20e3
 // against 8.30e3, with the better conditioned of columns of one size kept; 12.7 percent with the final
 // demands grown with the regions, 1.80e4 against 2.07e4); on a database where E_afaB's and E_ao's
@@ -680,7 +680,7 @@ TEST_F(LhscondReady, TheEstimateMeetsTheLargestColumnOfTheInverse) {
   const Matrix a = lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf");
   const lhscond::Report one = lhscond::condition_report(a, 1), two = lhscond::condition_report(a, 2),
                         three = lhscond::condition_report(a, 3), sixteen = lhscond::condition_report(a, 16),
-                        wide = lhscond::condition_report(a, 24, true);
+                        wide = lhscond::condition_report(a, lhscond::kDefaultBlock, true);
   const double exact = wide.exact_scaled_inverse_norm;
   EXPECT_GE(exact, 1.0);
   EXPECT_EQ(wide.exact_worst_row, wide.worst_row);

@@ -179,10 +179,10 @@ struct Eta {
   std::vector<std::pair<std::int32_t, double>> d;
 };
 
-// The test columns of the repair's block estimate (two stop short by up to 1.7x on the closures the
-// passes choose between), and the order up to which every column of the inverse is solved instead:
-// no more solves than the block's five steps may take.
-constexpr std::int32_t kTestColumns = 16;
+// The test columns of the repair's block estimate, lhscond's (two stop short by up to 1.7x on the
+// closures the passes choose between, 16 to 40 by up to 1.5x), and the order up to which every column
+// of the inverse is solved instead: no more solves than the block's five steps may take.
+constexpr std::int32_t kTestColumns = lhscond::kDefaultBlock;
 constexpr std::int32_t kExactOrder = 10 * kTestColumns;
 
 // The kept columns (rows and columns scaled to a largest entry of 1) factorised in double precision.

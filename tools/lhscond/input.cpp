@@ -136,7 +136,7 @@ int run_work(const std::vector<std::string>& given, std::ostream& out, std::ostr
       return 0;
     }
     std::vector<std::string> args = given;
-    std::int32_t vectors = 0, worst = 0, block = 2;
+    std::int32_t vectors = 0, worst = 0, block = kDefaultBlock;
     std::string rows_wanted;
     bool rows_asked = false, exact = false;
     const auto count = [&](const char* what) {

@@ -113,8 +113,13 @@ class Solver {
 // (more often exact). With `column`, also the column of A^-1 of the largest 1-norm the search met
 // (0-based; -1 at order 1): the row whose unit right-hand side the estimate rests on.
 using Solve = std::function<void(std::vector<double>&)>;
+// The test columns of the block form unless asked otherwise, in every step: on the synthetic database
+// at scale 1 with one numeraire blocks of 16 to 40 stop at 0.71 of the largest column (a first step of
+// 32 followed by blocks of 2 too, at the gas-tax column E_d_EI(r1,c2,gov,r2)), 48 find it within 7
+// percent.
+constexpr std::int32_t kDefaultBlock = 48;
 double inverse_norm1_estimate(std::int32_t n, const Solve& solve, const Solve& solve_transposed,
-                              std::int32_t* column = nullptr, std::int32_t block = 2);
+                              std::int32_t* column = nullptr, std::int32_t block = kDefaultBlock);
 // ||A^-1||_1 itself, one solve for every column (with `column`, the largest column's, 0-based).
 double inverse_norm1_exact(std::int32_t n, const Solve& solve, std::int32_t* column = nullptr);
 
@@ -204,11 +209,11 @@ struct Report {
 };
 // `block`: the estimate's test columns at once (inverse_norm1_estimate); `exact`: also the figures
 // from every column of the inverse (two solves a row).
-Report condition_report(Matrix a, std::int32_t block = 2, bool exact = false);
+Report condition_report(Matrix a, std::int32_t block = kDefaultBlock, bool exact = false);
 
 // lhscond [--block T] [--exact] [--vectors K] [--worst K] [--rows LABEL] FILE.mtx | ... EQFILE CMF: prints
 // the rows asked for (--rows, the rows whose labels start so), then the report (its estimate with T test
-// columns at once, 2 unless --block says), (--exact) the scaled inverse's 1-norm from every column, (--vectors) the K smallest singular
+// columns at once, kDefaultBlock unless --block says), (--exact) the scaled inverse's 1-norm from every column, (--vectors) the K smallest singular
 // values of the scaled matrix with where their vectors lie, and (--worst) the scaled matrix's column of
 // the largest 1-norm by equation, then the row the estimate of the inverse's 1-norm rests on with the K
 // largest components of its solution. lhscond --compare LOG1 N1 LOG2 N2 [EQFILE CMF]

@@ -605,8 +605,9 @@ void stage_result_file(std::string_view namexs, std::string_view suffix, fio::Ro
   const std::string name = with_suffix(namexs, suffix);
   if (name.empty()) return;
   // A name under which the run writes another of its results now: one would replace the other, or
-  // both would reach one file, and the run would say each was written.
-  if (fio::staged_open(name)) refuse_second_result(name);
+  // both would reach one file, and the run would say each was written. A name that leads to the file
+  // of another result (a link to it) is refused as soon as it is named, before the run does any work.
+  if (fio::staged_open(name) || fio::reaches_other_result(name)) refuse_second_result(name);
   check_and_claim(name);
   fio::stage_result(name, role);
 }

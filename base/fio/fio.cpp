@@ -1263,6 +1263,29 @@ std::string result_target(std::string_view name_in) {
 
 bool is_staged(std::string_view name) { return staged_entry(trim_name(name)) >= 0; }
 
+bool reaches_other_result(std::string_view name_in) {
+  const std::string name = trim_name(name_in);
+  if (name.empty()) return false;
+  const std::string abs = absolute_name(name);
+  const std::string target = result_target(name);
+  // The folders' links followed too, for a file not there yet (one reached as "link/name").
+  const auto resolved = [](const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path p = std::filesystem::weakly_canonical(path, ec);
+    return ec ? path : p.string();
+  };
+  const std::string where = resolved(target);
+  FileId id;
+  const bool exists = file_id(target, id);
+  for (const Staged& st : table().staged) {
+    if (st.final_path == abs) continue;
+    if (resolved(st.target_path) == where) return true;
+    FileId other;
+    if (exists && file_id(st.target_path, other) && other == id) return true;
+  }
+  return false;
+}
+
 std::string temporary_name(std::string_view name) {
   return result_target(name) + "." + std::to_string(::getpid()) + ".tmp";
 }

@@ -233,6 +233,10 @@ bool result_staging();
 // the file it leads to (the name itself when the link cannot be followed).
 std::string result_target(std::string_view name);
 bool is_staged(std::string_view name);
+// Whether the name, spelt otherwise than a staged result, leads to the file of that result (a
+// symbolic or hard link to it, a folder reached through a link): two results would reach one file,
+// the second written over the first under the same temporary name.
+bool reaches_other_result(std::string_view name);
 // The temporary name a result of the name is written under while the run lasts.
 std::string temporary_name(std::string_view name);
 // Whether a unit writes the staged result of the name now (its temporary file open).

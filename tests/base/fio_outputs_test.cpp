@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -362,6 +363,40 @@ TEST_F(FioOutputs, AResultNamedByALinkIsWrittenToTheFileItLeadsTo) {
     if (!c.second.empty()) expected.insert(expected.begin() + 1, "mid.sl4");
     EXPECT_EQ(names(), expected);
     EXPECT_EQ(fs::directory_iterator(dir.file("kept"))->path().filename(), "run.sl4");
+    fio::testing::reset();
+    fio::set_result_staging(true);
+  }
+}
+
+// A second result whose name leads to the file of a staged one (the Equations file named by a link to
+// the Solution file) reaches that file under the same temporary name: written over the first and then
+// lost at the end. Each such name is found when it is staged; another spelling of the same name is
+// that result itself, and a name of another file is none.
+TEST_F(FioOutputs, ANameThatLeadsToAnotherResultsFileIsFound) {
+  struct Case {
+    std::string what;
+    std::function<void()> make;  // makes "second" (and what it needs) beside syn.sl4
+    std::string second;
+    bool earlier;  // syn.sl4 is there before the run
+    bool found;
+  };
+  const std::vector<Case> cases = {
+      {"symbolic link", [&] { fs::create_symlink("syn.sl4", dir.file("e.eq4")); }, "e.eq4", false, true},
+      {"symbolic link to an earlier file", [&] { fs::create_symlink(dir.file("syn.sl4"), dir.file("e.eq4")); },
+       "e.eq4", true, true},
+      {"hard link", [&] { fs::create_hard_link(dir.file("syn.sl4"), dir.file("e.eq4")); }, "e.eq4", true, true},
+      {"folder reached through a link", [&] { fs::create_directory_symlink(dir.path(), dir.file("here")); },
+       "here/syn.sl4", false, true},
+      {"the same name spelt with ./", [] {}, "./syn.sl4", true, false},
+      {"another file", [&] { make_file(dir.file("e.eq4"), "other\n"); }, "e.eq4", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* n : {"e.eq4", "here", "syn.sl4"}) fs::remove(dir.file(n));
+    if (c.earlier) make_file(dir.file("syn.sl4"), "earlier results\n");
+    c.make();
+    fio::stage_result(dir.file("syn.sl4"), fio::Role::principal);
+    EXPECT_EQ(fio::reaches_other_result(dir.file(c.second)), c.found);
     fio::testing::reset();
     fio::set_result_staging(true);
   }

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <new>
 #include <string>
@@ -738,6 +739,43 @@ TEST_F(LinOutputs, TwoResultsNamedAlikeStopTheRun) {
     }
     EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
     fs::remove(dir.file("lin.log"));
+    next_run();
+  }
+}
+
+// The Equations file named by a link to the Solution file (symbolic or hard) or through a folder that
+// is a link: both results reach one file, and the run stops with status 1 at the second name (the
+// Solution file's, named after the Equations file is written), the earlier Solution file intact. The
+// run ended with "E-Error writing file" and no word of the clash.
+TEST_F(LinOutputs, AResultNamedByALinkToAnotherResultStopsTheRun) {
+  const std::map<std::string, std::string> first = first_results();
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::string name;  // the Equations file's name in the Command file
+  };
+  const Case cases[] = {
+      {"symbolic link", [&] { fs::create_symlink("lin.sl4", dir.file("e.eq4")); }, "e"},
+      {"hard link", [&] { fs::create_hard_link(dir.file("lin.sl4"), dir.file("e.eq4")); }, "e"},
+      {"folder link", [&] {
+         fs::create_directory_symlink(dir.path(), dir.file("here"));
+         fs::create_symlink("lin.sl4", dir.file("e.eq4"));
+       }, "here/e"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    std::string cmf = results_cmf;
+    const std::string from = "equations file = lin ;";
+    cmf.replace(cmf.find(from), from.size(), "equations file = " + c.name + " ;");
+    EXPECT_EQ(run_program(cmf), 1) << out();
+    EXPECT_TRUE(said("(E-Two results of the run have the same name)")) << out();
+    EXPECT_TRUE(said(" %% The run cannot write the file 'lin.sl4':")) << out();
+    EXPECT_TRUE(results().at("lin.sl4") == first.at("lin.sl4"));
+    fs::remove(dir.file("e.eq4"));
+    fs::remove(dir.file("here"));
+    fs::remove(dir.file("lin.log"));
+    EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
     next_run();
   }
 }

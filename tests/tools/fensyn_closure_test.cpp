@@ -265,6 +265,10 @@ TEST(FensynTransversal, TheClosureOfTheCommandFile) {
       {"exogenous x 1x ;\n", {}, "E-The Command file names components 1x of \"x\", which has 2"},
       {"exogenous x 1-2b ;\n", {}, "E-The Command file names components 1-2b of \"x\", which has 2"},
       {"exogenous x -2 ;\n", {}, "E-The Command file names components -2 of \"x\", which has 2"},
+      // A component named twice, in one list or in two statements: the program refuses the closure.
+      {"exogenous x 1-2,1 ;\n", {}, "E-The Command file makes component 1 of \"x\" exogenous twice"},
+      {"exogenous x 2 ;\nexogenous pop x ;\n", {}, "E-The Command file makes component 2 of \"x\" exogenous twice"},
+      {"exogenous pop pop ;\n", {}, "E-The Command file makes component 1 of \"pop\" exogenous twice"},
       // Statements run to the ";" across lines, comments skipped; an item per variable.
       {"exogenous x\n  2 ;\n", {false, true, false}, ""},
       {"EXOGENOUS x 2 pop ;\n", {false, true, true}, ""},
@@ -346,6 +350,8 @@ TEST(FensynTransversal, TheHeldColumns) {
       {{"x:3"}, {}, "E-The option \"--hold x:3\" names components 3 of \"x\", which has 2"},
       {{"x:0"}, {}, "E-The option \"--hold x:0\" names components 0 of \"x\", which has 2"},
       {{"x:2-1"}, {}, "E-The option \"--hold x:2-1\" names components 2-1 of \"x\", which has 2"},
+      {{"x:2,1-2"}, {}, "E-The option \"--hold x:2,1-2\" makes component 2 of \"x\" exogenous twice"},
+      {{"x", "x:1"}, {}, "E-The option \"--hold x:1\" makes component 1 of \"x\" exogenous twice"},
   };
   for (const Case& c : cases) {
     const std::string what = c.hold.empty() ? "none" : c.hold.front();

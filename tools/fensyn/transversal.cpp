@@ -576,7 +576,7 @@ std::vector<std::string> change_kinds(const EquationsFile& f, const std::vector<
 namespace {
 
 // Flags the components of variable `name` that `list` names (numbers and ranges separated by
-// commas, every component where empty); `who` begins the message of a fault.
+// commas, every component where empty), none flagged already; `who` begins the message of a fault.
 void flag_components(const EquationsFile& f, const std::vector<std::int64_t>& first, const std::string& name,
                      const std::string& list, const std::string& who, std::vector<bool>& flags) {
   const auto v = std::find(f.variables.begin(), f.variables.end(), name);
@@ -604,7 +604,13 @@ void flag_components(const EquationsFile& f, const std::vector<std::int64_t>& fi
   }
   for (const auto& [a, b] : ranges) {
     if (a < 1 || b > n || a > b) throw Error("E-" + who + " names components " + list + " of \"" + name + "\", which has " + std::to_string(n));
-    for (std::int64_t c = a; c <= b; ++c) flags[static_cast<std::size_t>(first[k] + c - 1)] = true;
+    // A component made exogenous twice is refused by the program's closure: refused here as well.
+    for (std::int64_t c = a; c <= b; ++c) {
+      const std::size_t col = static_cast<std::size_t>(first[k] + c - 1);
+      if (flags[col])
+        throw Error("E-" + who + " makes component " + std::to_string(c) + " of \"" + name + "\" exogenous twice");
+      flags[col] = true;
+    }
   }
 }
 

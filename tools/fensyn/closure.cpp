@@ -867,11 +867,13 @@ std::optional<std::vector<double>> route_margin_uses(const Database& db, std::in
   const CoefData& t = db.coef(kVtmfsd);
   if (t.reals.size() != static_cast<std::size_t>(nm * nc * r * r)) return std::nullopt;
   std::vector<std::string> margins = db.set(kMarg).elements;
+  const CoefData* fm = nullptr;
+  const CoefData* fd = nullptr;
   if (m != nm) {
-    const CoefData& fm = db.coef(kVmargmb);
-    const CoefData& fd = db.coef(kVmargdb);
-    if (m != db.size(kRoutes) || db.size(kSources) != r || fm.reals.size() != static_cast<std::size_t>(nc * r * m * r) ||
-        fd.reals.size() != fm.reals.size())
+    fm = &db.coef(kVmargmb);
+    fd = &db.coef(kVmargdb);
+    if (m != db.size(kRoutes) || db.size(kSources) != r || fm->reals.size() != static_cast<std::size_t>(nc * r * m * r) ||
+        fd->reals.size() != fm->reals.size())
       return std::nullopt;
     margins = db.set(kRoutes).elements;
   }
@@ -887,7 +889,7 @@ std::optional<std::vector<double>> route_margin_uses(const Database& db, std::in
             use += t.reals[static_cast<std::size_t>(im + nm * (c + nc * (ss + r * dd)))];
           } else {
             const std::size_t k = static_cast<std::size_t>(c + nc * (ss + r * (mm + m * dd)));
-            use += static_cast<double>(db.coef(kVmargmb).reals[k]) + static_cast<double>(db.coef(kVmargdb).reals[k]);
+            use += static_cast<double>(fm->reals[k]) + static_cast<double>(fd->reals[k]);
           }
         }
       }
@@ -1776,10 +1778,9 @@ std::vector<Exogenous> world_margin_price(const Simulation& s, const Database& d
 // free by role, the repaired closure is the same. That component of qxs, 0 where the rule does not
 // act (nothing where an element is not known).
 std::int32_t world_margin_source(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
-                                 const std::vector<Role>& role, const std::vector<Exogenous>& output) {
+                                 const std::vector<Exogenous>& output, const std::vector<Exogenous>& sources) {
   const ClosureVariable* q = by_name(vars, "qxs");
   if (output.empty() || q == nullptr || q->sets.size() != 3 || margin_is_last(s, db, vars) != std::optional<bool>(true)) return 0;
-  const std::vector<Exogenous> sources = held_sources(s, db, vars, role);
   const std::int64_t c = run_size(s, db, q->sets[0]), r = run_size(s, db, q->sets[1]);
   if (sources.empty() || c <= 0 || r <= 1) return 0;
   const std::int32_t source = static_cast<std::int32_t>(1 + c * (r - 1));  // c1 from the last region into the first
@@ -1904,8 +1905,9 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
       for (Exogenous& x : output) part.push_back(std::move(x));
     }
     if (!s.matched_closure) {  // the matching chooses its own sources
-      const std::int32_t free_source = world_margin_source(s, db, vars, role, supply_held);
-      for (Exogenous& x : held_sources(s, db, vars, role)) {
+      std::vector<Exogenous> sources = held_sources(s, db, vars, role);
+      const std::int32_t free_source = world_margin_source(s, db, vars, supply_held, sources);
+      for (Exogenous& x : sources) {
         x.components.erase(std::remove(x.components.begin(), x.components.end(), free_source), x.components.end());
         part.push_back(std::move(x));
       }

@@ -67,6 +67,8 @@ class Line {
   }
   operator FArrayView<T, 1>() const { return view_; }  // NOLINT(google-explicit-constructor)
   FArrayView<T, 1> view() const { return view_; }
+  // The pointer through which element k is base()[k], for loops that keep it in a register.
+  T* base() const { return base_; }
 
  private:
   FArrayView<T, 1> view_;

@@ -88,14 +88,15 @@ bool Ma48bCore::factorize_blocks() {
     const std::int32_t nc = keep(o.kblock + 3 * jb - 2);
     keep(o.kblock + 3 * jb) = 0;
     if (keep(o.kblock + 3 * jb - 1) < 0) {
-      // Triangular block: its diagonal entries are its pivots.
+      // Triangular block: its diagonal entries are its pivots. (The bounds and offsets in locals and the arrays
+      // through plain pointers: the loops then keep them in registers.)
+      const std::int32_t first = kk + 1, last = kk + nc;
+      std::fill_n(kp.base() + o.iptrl + first, nc, 0);
+      std::fill_n(kp.base() + o.iptru + first, nc, 0);
+      const float* const av = lu_work::Line<const float>(lu_const(a)).base();
+      const std::int32_t* const diagonal = kp.base() + o.iptrd;  // diagonal[k]: where column k's diagonal entry is
       bool singular = false;
-      const lu_work::Line<const float> av = lu_const(a);
-      for (std::int32_t k = kk + 1; k <= kk + nc; ++k) {
-        kp(o.iptrl + k) = 0;
-        kp(o.iptru + k) = 0;
-        if (!(std::fabs(av(kp(o.iptrd + k))) > tol)) singular = true;
-      }
+      for (std::int32_t k = first; k <= last && !singular; ++k) singular = !(std::fabs(av[diagonal[k]]) > tol);
       if (!singular) {
         info(5) += nc;
         kk += nc;
@@ -117,12 +118,15 @@ bool Ma48bCore::factorize_blocks() {
     b.j1 = keep(o.iptrd + kk + 1);
     b.nzb = keep(o.iptrd + kk + nc + 1) - b.j1;
     if (icntl(8) != 0) icntl5[5] = keep(o.kblock + 3 * nb + jb);
+    const std::int32_t j1 = b.j1, j2 = b.j1 + b.nzb - 1, shift = kk;
     {
-      const lu_work::Line<std::int32_t> rows = irn, work = iw;
-      for (std::int32_t k = b.j1; k <= b.j1 + b.nzb - 1; ++k) rows(k) -= kk;
-      if (nc >= 1) kp(o.iptrd + kk + 1) = 1;
-      for (std::int32_t k = kk + 2; k <= kk + nc; ++k) kp(o.iptrd + k) -= b.j1 - 1;
-      for (std::int32_t i = 1; i <= b.nr; ++i) work(kk + i) = i;
+      std::int32_t* const rows = lu_work::Line<std::int32_t>(irn).base();
+      std::int32_t* const diagonal = kp.base() + o.iptrd;
+      std::int32_t* const work = lu_work::Line<std::int32_t>(iw).base() + shift;
+      for (std::int32_t k = j1; k <= j2; ++k) rows[k] -= shift;
+      if (nc >= 1) diagonal[shift + 1] = 1;
+      for (std::int32_t k = shift + 2; k <= shift + nc; ++k) diagonal[k] -= j1 - 1;
+      for (std::int32_t i = 1, nr = b.nr; i <= nr; ++i) work[i] = i;
     }
     b.np = keep(o.kblock + 3 * jb - 1);
     b.newne = newne;
@@ -131,10 +135,11 @@ bool Ma48bCore::factorize_blocks() {
     b.iqb = iqb_view;
     const Outcome out = factorize_block(b, I1(info5.data(), {FBounds{1, 7}}), rinfo5);
     refresh();
-    const auto undo_renumbering = [&] {
-      const lu_work::Line<std::int32_t> rows = irn;
-      for (std::int32_t k = kk + 1; k <= kk + nc; ++k) kp(o.iptrd + k) += b.j1 - 1;
-      for (std::int32_t k = b.j1; k <= b.j1 + b.nzb - 1; ++k) rows(k) += kk;
+    const auto undo_renumbering = [&, nc] {
+      std::int32_t* const rows = lu_work::Line<std::int32_t>(irn).base();  // A and IRN may have moved
+      std::int32_t* const diagonal = kp.base() + o.iptrd;
+      for (std::int32_t k = shift + 1; k <= shift + nc; ++k) diagonal[k] += j1 - 1;
+      for (std::int32_t k = j1; k <= j2; ++k) rows[k] += shift;
     };
     if (out.refused) {
       undo_renumbering();

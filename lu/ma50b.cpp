@@ -436,75 +436,88 @@ void ma50b_engine(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t 
           il1 = if1 - len;
         }
       }
+      // The column's work through plain pointers, element i at [i] as in the arrays: the factors (whose room may
+      // have moved above), the pivot record, the column ends and W; the parts of IW each by its own base.
+      float* const F = fact.base();
+      std::int32_t* const R = irnf.base();
+      std::int32_t* const P = ip.base();
+      std::int32_t* const UL = iptrl.base();
+      std::int32_t* const UU = iptru.base();
+      float* const W = w.base();
+      std::int32_t* const start = iw.base();         // start[c]: where column c's search resumes
+      std::int32_t* const mark = iw.base() + n;      // mark[r]: row r's state in the search
+      std::int32_t* const searched_end = iw.base() + n + m;  // end of column c's L part to search (negated: pruned)
+      const float* const A = aa.base();
+      const std::int32_t* const RA = irna.base();
+
       // Load column J just below the dense area.
       for (std::int32_t p = ia1; p <= ia2; ++p) {
-        const std::int32_t row = irna(p);
-        if (iw(n + row) == -1) {
+        const std::int32_t row = RA[p];
+        if (mark[row] == -1) {
           info(1) = -4;
           unit_listing::write(lp, "(/A/(3(A,I9)))", {kBanner, " Entry in row", row, " and column", j, " duplicated"});
           return;
         }
-        const std::int32_t pos = static_cast<std::int32_t>(il1 + (p - ia1));
-        irnf(pos) = row;
-        iw(n + row) = -1;
-        w(row) = aa(p);
+        R[il1 + (p - ia1)] = row;
+        mark[row] = -1;
+        W[row] = A[p];
       }
-      iw(k) = static_cast<std::int32_t>(il1);
-      iw(n + m + k) = static_cast<std::int32_t>(if1 - 1);
+      start[k] = static_cast<std::int32_t>(il1);
+      searched_end[k] = static_cast<std::int32_t>(if1 - 1);
 
       // Depth-first search from column K through the pivoted rows: the U list in post-order upwards from
       // iu2+1, the L candidates downwards from il1-1.
-      const std::int32_t ulist = static_cast<std::int32_t>(iu2) + 1;
+      std::int32_t* const ulist = R + iu2 + 1;
       std::int32_t nu = 0;
       std::int32_t lc = static_cast<std::int32_t>(il1);
       std::int32_t c = k;
       for (std::int32_t jdummy = 0; jdummy <= 2 * k; ++jdummy) {
         bool descended = false;
-        const std::int32_t endc = std::abs(iw(n + m + c));
-        for (std::int32_t p = iw(c); p <= endc; ++p) {
-          const std::int32_t r = irnf(p);
-          if (iw(n + r) == k) continue;
-          if (ip(r) < 0) {
-            const std::int32_t c2 = -ip(r);
-            iw(c) = p + 1;
-            iw(n + r) = -c;
-            iw(c2) = iptru(c2) + 2;
+        const std::int32_t endc = std::abs(searched_end[c]);
+        for (std::int32_t p = start[c]; p <= endc; ++p) {
+          const std::int32_t r = R[p];
+          if (mark[r] == k) continue;
+          if (P[r] < 0) {
+            const std::int32_t c2 = -P[r];
+            start[c] = p + 1;
+            mark[r] = -c;
+            start[c2] = UU[c2] + 2;
             c = c2;
             descended = true;
             break;
           }
-          iw(n + r) = k;
-          irnf(--lc) = r;
+          mark[r] = k;
+          R[--lc] = r;
         }
         if (descended) continue;
         if (c == k) break;
-        const std::int32_t r = irnf(iptru(c) + 1);
-        const std::int32_t parent = -iw(n + r);
-        iw(n + r) = k;
-        irnf(ulist + nu) = r;
-        ++nu;
+        const std::int32_t r = R[UU[c] + 1];
+        const std::int32_t parent = -mark[r];
+        mark[r] = k;
+        ulist[nu++] = r;
         c = parent;
       }
 
       // Numerical elimination in topological order (the U list backwards).
       for (std::int32_t idx = nu - 1; idx >= 0; --idx) {
-        const std::int32_t r = irnf(ulist + idx);
-        const std::int32_t cs = -ip(r);
-        if (std::fabs(w(r)) < drop_tol) continue;
-        const std::int32_t piv = iptru(cs) + 1;
-        w(r) = -w(r) * fact(piv);
-        const float amult = w(r);
-        for (std::int32_t p = piv + 1; p <= iptrl(cs); ++p) w(irnf(p)) += amult * fact(p);
-        flops += 1.0 + 2.0 * (iptrl(cs) - iptru(cs) - 1);
+        const std::int32_t r = ulist[idx];
+        const std::int32_t cs = -P[r];
+        if (std::fabs(W[r]) < drop_tol) continue;
+        const std::int32_t piv = UU[cs] + 1;
+        const std::int32_t end = UL[cs];
+        W[r] = -W[r] * F[piv];
+        const float amult = W[r];
+        for (std::int32_t p = piv + 1; p <= end; ++p) W[R[p]] += amult * F[p];
+        flops += 1.0 + 2.0 * (end - UU[cs] - 1);
       }
 
       // Store the U part (counted only, after a shortage).
       std::int64_t pos = iu2;
       std::int64_t kept = 0;
       for (std::int32_t idx = 0; idx < nu; ++idx) {
-        const std::int32_t r = irnf(ulist + idx);
-        const float v = w(r);
-        w(r) = 0.0F;
+        const std::int32_t r = ulist[idx];
+        const float v = W[r];
+        W[r] = 0.0F;
         if (drop_tol > 0.0F && std::fabs(v) < drop_tol) {
           info(6) += 1;
           continue;
@@ -512,13 +525,13 @@ void ma50b_engine(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t 
         ++kept;
         if (!short1) {
           ++pos;
-          fact(static_cast<std::int32_t>(pos)) = v;
-          irnf(static_cast<std::int32_t>(pos)) = -ip(r);
+          F[pos] = v;
+          R[pos] = -P[r];
         }
       }
       full_bottom += kept;
       iu2 = pos;
-      iptru(k) = static_cast<std::int32_t>(iu2);
+      UU[k] = static_cast<std::int32_t>(iu2);
 
       bool drop = false;
       if (k > np) {
@@ -530,47 +543,52 @@ void ma50b_engine(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t 
           return;
         }
         for (std::int32_t i = 1; i <= mf; ++i) {
-          const std::int32_t row = irnf(lfact - mf + i);
-          fact(static_cast<std::int32_t>(if2 + i)) = w(row);
-          w(row) = 0.0F;
+          const std::int32_t row = R[lfact - mf + i];
+          F[if2 + i] = W[row];
+          W[row] = 0.0F;
         }
         if2 += mf;
-        iptrl(k) = iptru(k);
+        UL[k] = UU[k];
       } else {
         // Pivot choice among the L candidates.
         float maxent = 0.0F;
         std::int64_t lpos = iu2;
         for (std::int32_t p = lc; p < static_cast<std::int32_t>(il1); ++p) {
-          const std::int32_t r = irnf(p);
-          const float v = w(r);
-          w(r) = 0.0F;
+          const std::int32_t r = R[p];
+          const float v = W[r];
+          W[r] = 0.0F;
           if (drop_tol > 0.0F && std::fabs(v) < drop_tol) {
             info(6) += 1;
             drop = true;
             continue;
           }
           ++lpos;
-          fact(static_cast<std::int32_t>(lpos)) = v;
-          irnf(static_cast<std::int32_t>(lpos)) = r;
+          F[lpos] = v;
+          R[lpos] = r;
           maxent = std::max(maxent, std::fabs(v));
         }
         const float pivlim = u * maxent;
-        std::int32_t best = 0;
-        for (std::int32_t p = static_cast<std::int32_t>(iu2) + 1; p <= lpos; ++p) {
-          const float v = std::fabs(fact(p));
+        std::int64_t best = 0;
+        std::int32_t best_rank = 0;
+        for (std::int64_t p = iu2 + 1; p <= lpos; ++p) {
+          const float v = std::fabs(F[p]);
           if (!(v >= pivlim && v > zero_tol)) continue;
-          if (best == 0 || ip(irnf(p)) < ip(irnf(best))) best = p;
+          const std::int32_t rank = P[R[p]];
+          if (best == 0 || rank < best_rank) {
+            best = p;
+            best_rank = rank;
+          }
         }
         if (best != 0) {
-          const std::int32_t first = static_cast<std::int32_t>(iu2) + 1;
-          std::swap(fact(best), fact(first));
-          std::swap(irnf(best), irnf(first));
-          fact(first) = 1.0F / fact(first);
-          if (g != nullptr && g->on(27) && irnf(first) != k) {
+          const std::int64_t first = iu2 + 1;
+          std::swap(F[best], F[first]);
+          std::swap(R[best], R[first]);
+          F[first] = 1.0F / F[first];
+          if (g != nullptr && g->on(27) && R[first] != k) {
             kq_output::kq_to_out('t', 0, " [MA50BG. Recommended pivot number ", m_str::str_from_int(k),
-                                 " changed to be in row ", m_str::str_from_int(irnf(first)), ".]");
+                                 " changed to be in row ", m_str::str_from_int(R[first]), ".]");
           }
-          ip(irnf(first)) = -k;
+          P[R[first]] = -k;
           ++mord;
           info(5) += 1;
           flops += 1.0;
@@ -579,34 +597,34 @@ void ma50b_engine(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t 
         } else if (drop_tol > 0.0F) {
           info(6) += static_cast<std::int32_t>(lpos - iu2);
         }
-        iptrl(k) = static_cast<std::int32_t>(iu2);
+        UL[k] = static_cast<std::int32_t>(iu2);
       }
-      iw(n + m + k) = iptrl(k);
+      searched_end[k] = UL[k];
 
       // Symmetric pruning of the L columns that column K depends on.
-      if (iptru(k) >= u_start(k) && !drop) {
-        const bool pivoted = k <= np && iptru(k) < iptrl(k);
-        const std::int32_t prow = pivoted ? irnf(iptru(k) + 1) : 0;
+      if (UU[k] >= u_start(k) && !drop) {
+        const bool pivoted = k <= np && UU[k] < UL[k];
+        const std::int32_t prow = pivoted ? R[UU[k] + 1] : 0;
         if (k > np || pivoted) {
-          for (std::int32_t upos = u_start(k); upos <= iptru(k); ++upos) {
-            const std::int32_t cs = irnf(upos);
-            if (iw(n + m + cs) < 0) continue;
-            const std::int32_t begcol = iptru(cs) + 2;
-            const std::int32_t endcol = iptrl(cs);
+          for (std::int32_t upos = u_start(k); upos <= UU[k]; ++upos) {
+            const std::int32_t cs = R[upos];
+            if (searched_end[cs] < 0) continue;
+            const std::int32_t begcol = UU[cs] + 2;
+            const std::int32_t endcol = UL[cs];
             if (k <= np) {
               bool found = false;
-              for (std::int32_t p = begcol; p <= endcol && !found; ++p) found = irnf(p) == prow;
+              for (std::int32_t p = begcol; p <= endcol && !found; ++p) found = R[p] == prow;
               if (!found) continue;
             }
             std::int32_t jj = begcol - 1;
             for (std::int32_t p = begcol; p <= endcol; ++p) {
-              if (ip(irnf(p)) < 0) {
+              if (P[R[p]] < 0) {
                 ++jj;
-                std::swap(irnf(p), irnf(jj));
-                std::swap(fact(p), fact(jj));
+                std::swap(R[p], R[jj]);
+                std::swap(F[p], F[jj]);
               }
             }
-            iw(n + m + cs) = -jj;
+            searched_end[cs] = -jj;
           }
         }
       }

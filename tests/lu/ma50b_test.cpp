@@ -119,6 +119,58 @@ TEST(BlockFactorize, RandomBlocksSolveWithinTheBoundBothWays) {
   }
 }
 
+// The sparse factors of JOB 1 over a table of blocks, as one FNV-1a digest: the information (the rank only where no
+// dense remainder is left to the BLAS kernel, whose own arithmetic may differ from one library to another), the
+// operation count, the row order, the column pointers and every value and row of the sparse factors and the dense
+// remainder's rows. The arithmetic and the order of every operation are fixed, so the digest must not move: a
+// change to how the factorize is coded that changes a single bit of a factor, a pivot or a drop shows here.
+TEST(BlockFactorize, JobOneFactorsKeepTheirBits) {
+  struct Case {
+    std::int32_t n, np;
+    double density;
+    float diag_boost, u, drop, zero;
+    bool permuted_iq;
+    std::int32_t room;  // FACT's length over the least the factorize accepts (short: counting mode); 0: ample
+  };
+  const std::vector<Case> cases{
+      {60, 60, 0.05, 0.0F, 0.1F, 0.0F, 0.0F, false, 0},  {60, 60, 0.05, 0.0F, 0.0F, 0.0F, 0.0F, true, 0},
+      {80, 80, 0.04, 0.0F, 1.0F, 0.0F, 0.0F, false, 0},  {80, 40, 0.06, 0.0F, 0.1F, 0.0F, 0.0F, true, 0},
+      {120, 120, 0.03, 0.5F, 0.1F, 0.05F, 0.0F, false, 0}, {120, 120, 0.03, 0.0F, 0.1F, 0.0F, 0.3F, true, 0},
+      {200, 200, 0.015, 0.0F, 0.1F, 0.0F, 0.0F, true, 0}, {200, 150, 0.02, 0.0F, 0.5F, 0.02F, 0.0F, false, 0},
+      {100, 0, 0.05, 0.0F, 0.1F, 0.0F, 0.0F, false, 0},  {150, 150, 0.03, 0.0F, 0.1F, 0.0F, 0.0F, true, 60},
+  };
+  std::uint64_t h = 0xcbf29ce484222325ULL;
+  auto mix = [&](const void* data, std::size_t bytes) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t k = 0; k < bytes; ++k) h = (h ^ p[k]) * 0x100000001B3ULL;
+  };
+  unsigned seed = 500;
+  for (const Case& c : cases) {
+    ++seed;
+    Block blk(sparse_block::random_columns(c.n, c.n, c.density, seed, c.diag_boost), c.np);
+    blk.cntl[1] = c.u;
+    blk.cntl[2] = c.drop;
+    blk.cntl[3] = c.zero;
+    if (c.room > 0) blk.set_lfact(std::max(c.n, blk.a.ne() + 2) + c.room);
+    if (c.permuted_iq) blk.permute_columns(seed);
+    std::shuffle(blk.ip.begin(), blk.ip.end(), std::mt19937(seed + 100));
+    blk.factorize(1);
+    const bool dense = blk.info[0] != -3 && c.np < c.n;
+    std::vector<std::int32_t> info = blk.info;
+    if (dense) info[4] = 0;
+    mix(info.data(), info.size() * sizeof(std::int32_t));
+    mix(&blk.rinfo, sizeof blk.rinfo);
+    mix(blk.ip.data(), blk.ip.size() * sizeof(std::int32_t));
+    if (blk.info[0] == -3) continue;
+    mix(blk.iptrl.data(), blk.iptrl.size() * sizeof(std::int32_t));
+    mix(blk.iptru.data(), blk.iptru.size() * sizeof(std::int32_t));
+    const std::int32_t sparse_end = blk.iptrl[c.n - 1];
+    mix(blk.fact.data(), static_cast<std::size_t>(sparse_end) * sizeof(float));
+    mix(blk.irnf.data(), static_cast<std::size_t>(sparse_end + blk.irnf[1]) * sizeof(std::int32_t));
+  }
+  EXPECT_EQ(h, 5064519858950383023ULL) << h;
+}
+
 TEST(BlockFactorize, ThresholdOutsideZeroToOneIsClamped) {
   for (const auto& [given, same_as] : {std::pair{1.5F, 1.0F}, std::pair{-0.2F, 0.0F}}) {
     Block a(sparse_block::random_columns(20, 20, 0.2, 31), 10);

@@ -97,6 +97,11 @@ TEST_F(Extrapolation, JudgementAndKeptValue) {
       // A small result far from its one-step value (a synthetic tariff cut): Delta2/Delta1 in the wider
       // band, but the two-result extrapolations agree to no figure, so code 8 turns 11.
       {"gragg", {2, 4, 6}, {0.12502986, 0.080448851, 0.068986975}, 11, 0, 0.068986975},
+      // One result of a synthetic tariff cut by 2, 4, 6 and 8 steps: the 2-step run's higher-order term puts
+      // Delta2/Delta1 of 2-4-6 at 0.309, just past the wider band's 0.296 (8/5 of 0.185), so the 6-step result
+      // is kept; 4-6-8's 0.386 lies in the narrow band about its 0.35 and its extrapolation is kept.
+      {"gragg", {2, 4, 6}, {0.22151151, 0.22212195, 0.2223108}, 11, 3, 0.2223108},
+      {"gragg", {4, 6, 8}, {0.22212195, 0.2223108, 0.22238365}, 7, 4, 0.22248246},
       {"euler", {2, 4, 8}, {0.0, 0.0, 0.0}, 3, 6, 0.0},
       {"euler", {2, 4, 8}, {1e-9, 2e-9, 3e-9}, 5, -1, 4.3333333e-9},
       {"euler", {2, 4, 8}, {1e-6, 2e-6, 3e-6}, 6, -1, 4.3333333e-6},

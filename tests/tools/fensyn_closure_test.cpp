@@ -646,6 +646,59 @@ TEST(FensynClosure, TheCapitalOutsideItsMarketIsExogenous) {
   }
 }
 
+// The price of an endowment outside every market that is not the capital (the land here, priced by
+// E_pe2 in r1 alone) had no level but the one held: where E_qe3 makes the region's land price index
+// p_lprice from the land's real rents, the index is held in the price's place, region by region; where
+// E_qe3 has no row at a held price, or no E_qe3 makes the index, the price stays held. The capital's
+// price goes to its rate of return as before.
+TEST(FensynClosure, TheLandsPriceOutsideAMarketGivesWayToItsRealRent) {
+  fensyn::Database db = small_sets();
+  db.sets.push_back({"ENDW", {"cap", "lnd"}, {}, 0, false, {}});  // set 3
+  db.sets.push_back({"CAP", {"cap"}, {}, 0, false, {}});          // set 4
+  db.sets.push_back({"MREG", {"r1"}, {}, 0, false, {}});          // set 5
+  db.sets.push_back({"ALLREG", {"r1", "r2", "r3"}, {}, 0, false, {}});  // set 6
+  db.sets.push_back({"LAND", {"lnd"}, {}, 0, false, {}});         // set 7
+  db.sets.push_back({"LATEREG", {"r3"}, {}, 0, false, {}});       // set 8
+  struct Case {
+    const char* what;
+    std::int32_t rent_regions;  // the regions E_qe3 lies over (0: no E_qe3)
+    bool index_block;           // E_qe3 makes p_lprice
+    // pe's components (endowment fastest: (lnd,r2) 4, (lnd,r3) 6) and p_lprice's (by region).
+    std::vector<std::int32_t> pe, index;
+  };
+  const Case cases[] = {
+      {"no land price index", 0, false, {4, 6}, {}},
+      {"the index in every region", 6, true, {}, {2, 3}},
+      {"the index in r3 alone", 8, true, {4}, {3}},
+      {"the index where the land's price is free", 5, true, {4, 6}, {}},
+      {"E_qe3 without the index", 6, false, {4, 6}, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::pair<std::string, std::vector<std::int32_t>>> eqs = {
+        {"E_qe", {1}}, {"E_kb", {2, 1}},  {"E_expand", {1, 2, 3}}, {"E_rental", {4}},
+        {"E_pe2", {4}}, {"E_pe1", {1, 4}}, {"E_rorc", {5, 4}},      {"E_p_lprice", {6}}};
+    if (c.rent_regions > 0) eqs.push_back({"E_qe3", c.index_block ? std::vector<std::int32_t>{6, 7} : std::vector<std::int32_t>{7}});
+    const std::vector<std::pair<std::string, std::vector<std::int32_t>>> vars = {
+        {"qe", {3, 1}}, {"kb", {1}}, {"expand", {1}}, {"pe", {3, 1}}, {"rorc", {1}}, {"p_lprice", {1}}, {"pfactreal", {3, 1}}};
+    fensyn::Simulation s = simulation_of(vars, eqs);
+    s.equations[0].sets = {3, 1};
+    s.equations[2].sets = {4, 1};
+    s.equations[4].sets = {7, 5};
+    s.equations[5].sets = {4, 5};
+    if (c.rent_regions > 0) {
+      s.equations[8].sets = {7, c.rent_regions};
+      s.equations[8].blocks.front().var_pos = {2};  // the index over the row's region
+    }
+    for (fensyn::EquationData& e : s.equations)
+      for (fensyn::BlockData& b : e.blocks)
+        if (e.name == "E_qe" || e.name == "E_kb" || e.name == "E_rental" || e.name == "E_rorc") b.generic = true;
+    const std::vector<fensyn::Exogenous> got = fensyn::role_exogenous(s, db);
+    EXPECT_EQ(held_of(got, 4), c.pe) << c.what;
+    EXPECT_EQ(held_of(got, 6), c.index) << c.what;
+    EXPECT_EQ(held_of(got, 5), (std::vector<std::int32_t>{2, 3})) << c.what;  // the capital's return outside r1
+  }
+}
+
 // A tax power's invented part is exogenous where the rate enters no row but its own (E_tfeB ties
 // tfe to tfe_b and v290; E_pfe1 prices the endowment with tfe in the regions of its set alone, and a
 // regional tax revenue, E_del_taxrfu1, sums it in the regions of its own): there the rate and the

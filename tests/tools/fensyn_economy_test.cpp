@@ -775,13 +775,14 @@ TEST_F(FensynConditionReady, TheRepairFixesNoOutputOrDomesticPriceAndFreesNoSubs
 // land supply or an emission (peb, qe and xghg 2 before); the domestic prices are free and the import
 // source of c1 into r1 too, the count holding the gas taxes' part v368 and the gas tax d_ghgINTtax in
 // their place (the repair exchanged those ten columns while the role closure held the prices and the
-// source).
+// source). The land's price outside the mobile endowment's market is free, its real rent (the land price
+// index p_lprice of r3) held in its place (pe(e2,r3) was held besides the numeraire).
 TEST_F(FensynConditionReady, TheRepairHoldsNoWageLandSupplyOrEmission) {
   const std::string repair = file_bytes(shared + "/repair.out");
   EXPECT_NE(repair.find(", 0 dependent columns given up"), std::string::npos) << repair;
   EXPECT_NE(made_exogenous(shared).find("made exogenous: 0 columns"), std::string::npos) << repair;
   EXPECT_NE(repair.find("made endogenous: 0 columns\n"), std::string::npos) << repair;
-  EXPECT_NE(repair.find("prices and values held besides the numeraire: 4 columns: pe 1, v409 3\n"), std::string::npos) << repair;
+  EXPECT_NE(repair.find("prices and values held besides the numeraire: 3 columns: v409 3\n"), std::string::npos) << repair;
 }
 
 // No invented link runs from the emissions into the economy's productivity: E_pxwreg(a) makes the
@@ -857,12 +858,13 @@ std::map<std::string, std::int32_t> exogenous_prices(const std::string& eq4, con
   return exogenous_columns(eq4, cmf, "pv");
 }
 
-// The repaired closure holds two price variables besides the numeraire (peb no longer, which the
+// The repaired closure holds one price variable besides the numeraire (peb no longer, which the
 // greedy pass gave up while the factor tax was free at every activity of the mobile endowment's market,
 // the wage level held nowhere; the margin's domestic price pds(c3) in each region while E_slackfood's
 // free share v239 took up the food rows; the land's pes in the CET region while its factor tax was free
-// where the revenue sums it): the count's pe of the land outside the mobile endowment's market (the capital's no longer: its rate of
-// return rorc held in its place) and the invented v409 (the price of saving, v417, held too
+// where the revenue sums it; the count's pe of the land outside the mobile endowment's market, whose
+// real rent p_lprice is held in its place, and the capital's, whose rate of return rorc is): the
+// invented v409 (the price of saving, v417, held too
 // while E_psave's invented record made the government's spending); a shock of the numeraire
 // alone is then a real shock. With --one-numeraire each is exchanged for a quantity or an invented
 // column that takes its dependency (none rests on prices alone: no second price level), of those of
@@ -872,10 +874,10 @@ std::map<std::string, std::int32_t> exogenous_prices(const std::string& eq4, con
 // endowment's emissions at a2, v337, v338, xghgd and xghg, and the first of them became the
 // smallest mode).
 TEST_F(FensynConditionReady, WithOneNumeraireTheRepairedClosureHoldsNoPriceButTheNumeraire) {
-  const std::map<std::string, std::int32_t> today = {{"pe", 1}, {"pgdpwrld", 1}, {"v409", 3}};
+  const std::map<std::string, std::int32_t> today = {{"pgdpwrld", 1}, {"v409", 3}};
   EXPECT_EQ(exogenous_prices(shared + "/syn.eq4", shared + "/ready/syn.cmf"), today);
   // The repair says so, in the Equations file's order of the variables.
-  EXPECT_NE(file_bytes(shared + "/repair.out").find("\nprices and values held besides the numeraire: 4 columns: pe 1, v409 3\n"),
+  EXPECT_NE(file_bytes(shared + "/repair.out").find("\nprices and values held besides the numeraire: 3 columns: v409 3\n"),
             std::string::npos)
       << file_bytes(shared + "/repair.out");
   const std::string d = dir.file("one");

@@ -1448,6 +1448,58 @@ std::vector<Exogenous> mobile_wage_level(const Simulation& s, const Database& db
   return out;
 }
 
+// The price of the land where no market row clears it (the regions whose firms pay it one price,
+// E_pebB: uncleared_endowment() holds pe there), a price besides the numeraire: its level was free
+// through the factor tax, E_tfeB's invented part being free at every activity (the land's price and
+// each activity's tax could rise and fall together, the firms' price unchanged). Where E_qe3 makes
+// the region's land price index p_lprice from the land's real rents (pfactreal, the rent over the
+// GDP price), that index is held in its place, as a modeller holds a real rent: the land's price then
+// follows the region's price level, its use free. (The factor tax held as a rate at the region's first
+// activity instead let the land price move the land-supply curve's terms: the technology shock's
+// Gragg pair at scale 3 2.6e-3 at d_g1(r6).) Left as it is where an element is not known.
+std::vector<Exogenous> uncleared_land_rent(const Simulation& s, const Database& db, const std::vector<Role>& role,
+                                           std::vector<Exogenous> held) {
+  const VariableData* pe = variable_named(s, "pe");
+  const VariableData* qe = variable_named(s, "qe");
+  const VariableData* index = variable_named(s, "p_lprice");
+  if (pe == nullptr || qe == nullptr || index == nullptr || pe->sets.size() != 2 || pe->sets != qe->sets ||
+      index->sets.size() != 1 || run_size(s, db, index->sets[0]) != run_size(s, db, pe->sets[1]) ||
+      role.at(static_cast<std::size_t>(index->number)) != Role::endogenous)
+    return held;
+  const std::int64_t ne = run_size(s, db, pe->sets[0]), nr = run_size(s, db, pe->sets[1]);
+  const std::optional<EndowmentReach> reach = endowment_reach(s, db, *qe);
+  if (ne <= 0 || nr <= 0 || !reach || reach->capital.size() != static_cast<std::size_t>(ne * nr)) return held;
+  // The land's elements E_qe3's rows run over, as components of pe.
+  std::vector<char> rent(static_cast<std::size_t>(ne * nr), 0);
+  bool any = false;
+  for (const EquationData& e : s.equations)
+    if (e.name == "E_qe3" && !rowless(s, db, e) &&
+        std::any_of(e.blocks.begin(), e.blocks.end(), [&](const BlockData& b) { return b.variable == index->number; })) {
+      BlockData land;
+      land.variable = pe->number;
+      if (!reached(s, db, e, land, rent)) return held;
+      any = true;
+    }
+  const auto price = std::find_if(held.begin(), held.end(), [&](const Exogenous& x) { return x.variable == pe->number; });
+  if (!any || price == held.end() || price->components.empty()) return held;
+  Exogenous real{index->number, {}};
+  std::vector<std::int32_t> kept;
+  for (std::int32_t c : price->components) {
+    const std::size_t j = static_cast<std::size_t>(c - 1);
+    if (c >= 1 && j < rent.size() && rent[j] != 0 && reach->capital[j] == 0)
+      real.components.push_back(static_cast<std::int32_t>(j / static_cast<std::size_t>(ne) + 1));
+    else kept.push_back(c);
+  }
+  // One index a region stands for one price: two lands of a region held alike are left as they are.
+  std::sort(real.components.begin(), real.components.end());
+  if (real.components.empty() || std::adjacent_find(real.components.begin(), real.components.end()) != real.components.end())
+    return held;
+  price->components = std::move(kept);
+  if (price->components.empty()) held.erase(price);
+  held.push_back(std::move(real));
+  return held;
+}
+
 // The land's supply where the land-use nest shares it out (the endowments E_qcetland's top node
 // reaches beside the mobile one's market and the capital): there no market row or supply rule holds
 // qe (E_labgap makes its gap, E_qcetland the nest's top from it), and the repair held it in each such
@@ -1865,7 +1917,8 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
       }
     std::vector<Exogenous> part = partly_explained(s, db, vars, endogenous);
     // The matching chooses its own columns for the capital outside its market.
-    for (Exogenous& x : s.matched_closure ? uncleared_endowment(s, db) : capital_return(s, db, role, uncleared_endowment(s, db)))
+    for (Exogenous& x : s.matched_closure ? uncleared_endowment(s, db)
+                                            : uncleared_land_rent(s, db, role, capital_return(s, db, role, uncleared_endowment(s, db))))
       if (role[static_cast<std::size_t>(x.variable)] == Role::endogenous) part.push_back(std::move(x));
     // The outputs and domestic prices held where the supply is (not the make matrix's).
     const std::vector<Exogenous> supply_held = held_output(s, db, vars, role);

@@ -9,6 +9,7 @@
 
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
+#include "base/platform/platform.hpp"
 #include "base/text/m_str.hpp"
 #include "lu/alloc_check.hpp"
 
@@ -36,6 +37,9 @@ void build_graph(std::int32_t n,
   } catch (const std::bad_alloc&) {
     lu_alloc::failed("MC21A_INTERFACE");
   }
+  // Both are written whole below: their pages mapped in at once, not faulted in one by one.
+  platform::populate_for_write(g.vtx_pointer.data(), (static_cast<std::size_t>(g.n) + 1) * sizeof(std::int32_t));
+  platform::populate_for_write(g.endv.data(), static_cast<std::size_t>(half) * sizeof(std::int32_t));
   // The columns' half is the pattern itself: entry k is the k-th row number from the first column's start on.
   if (half > 0 && !icn.contiguous())
     termination::final_error_stop("MC21A_INTERFACE", "E-Matching pattern not contiguous", termination::prog_err_id);
@@ -184,10 +188,13 @@ namespace {
 
 // The words the greedy start and the augmenting search use, one block for both: the search's arrays take the
 // pages the greedy start has written, so that a call touches fresh memory once. 5 n + 4 words for order n, none
-// of them set here.
+// of them set here; the first 4 n + 1, which the greedy start writes whole, are mapped in at once.
 std::unique_ptr<std::int32_t[]> match_words(std::int32_t n, const char* who) {
+  const auto order = static_cast<std::size_t>(std::max(n, 0));
   try {
-    return std::make_unique_for_overwrite<std::int32_t[]>(5 * static_cast<std::size_t>(std::max(n, 0)) + 4);
+    auto words = std::make_unique_for_overwrite<std::int32_t[]>(5 * order + 4);
+    platform::populate_for_write(words.get(), (4 * order + 1) * sizeof(std::int32_t));
+    return words;
   } catch (const std::bad_alloc&) {
     lu_alloc::failed(who);
   }
@@ -495,6 +502,8 @@ void mc21a_interface(std::int32_t n,
   } catch (const std::bad_alloc&) {
     lu_alloc::failed("MC21A_INTERFACE");
   }
+  // Nearly every vertex is matched: the greedy start writes the mates all over the array.
+  platform::populate_for_write(mate.data(), static_cast<std::size_t>(g.n) * sizeof(std::int32_t));
   const auto words = graphgenbp::match_words(n, "MC21A_INTERFACE");
   graphgenbp::greedy_start(g, unmatchedu, mate, words.get());
   std::int32_t matched_rows = 0;

@@ -343,6 +343,19 @@ bool heap_on_large_pages(std::size_t reserve) {
   return done;
 }
 
+void populate_for_write(void* p, std::size_t bytes) noexcept {
+#if defined(MADV_POPULATE_WRITE)
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto at = reinterpret_cast<std::uintptr_t>(p);
+  if (p == nullptr || bytes < page || at > UINTPTR_MAX - bytes) return;
+  const std::uintptr_t lo = (at + page - 1) & ~(page - 1), hi = (at + bytes) & ~(page - 1);
+  if (hi > lo) ::madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_POPULATE_WRITE);
+#else
+  (void)p;
+  (void)bytes;
+#endif
+}
+
 ZeroedBlock zeroed_block(std::size_t count, std::size_t size) noexcept {
   constexpr std::size_t large = std::size_t{2} << 20;
   if (size != 0 && count > (std::size_t{1} << 62) / size) return {};

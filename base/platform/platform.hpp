@@ -97,6 +97,11 @@ std::optional<std::string> find_program(std::string_view name);
 // a second call does nothing and returns the first one's result.
 bool heap_on_large_pages(std::size_t reserve);
 
+// Maps in every whole page of [p, p + bytes) in one call (the system's populate-for-write advice), for a
+// fresh array that is about to be written whole: the writes then take no page fault a page. The contents
+// are kept, pages already in place are left as they are, and nothing is done where the system refuses.
+void populate_for_write(void* p, std::size_t bytes) noexcept;
+
 // At the start of a program: standard input, output and error each take a descriptor that a file
 // the program opens can never be given. One that was closed is opened on /dev/null for reading, so
 // that screen output written to it fails and is reported as a failed write, instead of going into

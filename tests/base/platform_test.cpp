@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -341,5 +342,32 @@ TEST(Platform, ZeroedBlocksAreZeroOnEitherRoad) {
             "exit 0");
 }
 #endif
+
+// The whole pages inside the range are mapped in, the partial pages at its ends are not, and what the pages
+// held is kept.
+TEST(Platform, PopulateForWriteMapsTheWholePagesInsideTheRange) {
+  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  constexpr std::size_t pages = 16;
+  void* const map = ::mmap(nullptr, pages * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(map, MAP_FAILED);
+  char* const base = static_cast<char*>(map);
+  base[5 * page + 7] = 'x';  // inside the range: kept
+  platform::populate_for_write(base + 100, 10 * page - 50);  // to 50 bytes into page 10: whole pages 1 to 9
+  platform::populate_for_write(nullptr, 4 * page);          // nothing to do
+  platform::populate_for_write(base + 12 * page, 0);
+  unsigned char resident[pages] = {};
+  ASSERT_EQ(::mincore(base, pages * page, resident), 0);
+  if ((resident[2] & 1) == 0 && ::madvise(base + 2 * page, page, MADV_POPULATE_WRITE) != 0) {
+    ::munmap(map, pages * page);
+    GTEST_SKIP() << "the system has no populate-for-write advice";
+  }
+  for (std::size_t k = 0; k < pages; ++k)
+    EXPECT_EQ(resident[k] & 1, k >= 1 && k <= 9 ? 1 : 0) << "page " << k;
+  EXPECT_EQ(base[5 * page + 7], 'x');
+  for (std::size_t k = page; k < 10 * page; ++k) {
+    if (k != 5 * page + 7) ASSERT_EQ(base[k], 0) << "byte " << k;
+  }
+  ::munmap(map, pages * page);
+}
 
 }  // namespace

@@ -387,12 +387,17 @@ void ma50b_engine(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t 
       return true;
     };
 
+    // The debug switches read once: they do not change while the block is factorized. The counts of pivots and
+    // drops through one pointer.
+    const bool report_space = g != nullptr && g->on(20);
+    const bool report_changed_pivot = g != nullptr && g->on(27);
+    const lu_work::Line<std::int32_t> counts = info;
     for (std::int32_t k = kfirst; k <= n; ++k) {
       const std::int32_t j = column_of(k);
       const std::int32_t ia1 = iptra(j);
       const std::int32_t ia2 = column_end(j);
       const std::int64_t len = static_cast<std::int64_t>(ia2) - ia1 + 1;
-      if (g != nullptr && g->on(20) && k % 50 == 0 && !grown) {
+      if (report_space && k % 50 == 0 && !grown) {
         kq_output::kq_to_out('t', 0, "MA50BG. When K=", m_str::str_from_int(k), ", INFO(4)=",
                              m_str::str_from_int(static_cast<std::int32_t>(std::min(info4, kMaxInt))));
       }
@@ -519,7 +524,7 @@ void ma50b_engine(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t 
         const float v = W[r];
         W[r] = 0.0F;
         if (drop_tol > 0.0F && std::fabs(v) < drop_tol) {
-          info(6) += 1;
+          counts(6) += 1;
           continue;
         }
         ++kept;
@@ -558,7 +563,7 @@ void ma50b_engine(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t 
           const float v = W[r];
           W[r] = 0.0F;
           if (drop_tol > 0.0F && std::fabs(v) < drop_tol) {
-            info(6) += 1;
+            counts(6) += 1;
             drop = true;
             continue;
           }
@@ -584,13 +589,13 @@ void ma50b_engine(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t 
           std::swap(F[best], F[first]);
           std::swap(R[best], R[first]);
           F[first] = 1.0F / F[first];
-          if (g != nullptr && g->on(27) && R[first] != k) {
+          if (report_changed_pivot && R[first] != k) {
             kq_output::kq_to_out('t', 0, " [MA50BG. Recommended pivot number ", m_str::str_from_int(k),
                                  " changed to be in row ", m_str::str_from_int(R[first]), ".]");
           }
           P[R[first]] = -k;
           ++mord;
-          info(5) += 1;
+          counts(5) += 1;
           flops += 1.0;
           full_bottom += lpos - iu2;
           iu2 = lpos;

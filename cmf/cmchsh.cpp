@@ -968,6 +968,17 @@ std::vector<float> ShockReader::file_values(std::int32_t from, std::int32_t& nex
     stop("E-MMSHK/NTEMP/NEXTRA problem 1", termination::prog_err_id);
     return {};
   }
+  // A NaN or an infinity would pass into the right-hand side and end the run at an arithmetic
+  // problem that names neither the file nor the value.
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    if (std::isfinite(values[k])) continue;
+    point(wpos);
+    const std::string where = has_header ? cat_text(" at header \"", header, "\"") : std::string();
+    kq_output::kq_to_out('t', 0, "\\\\n Value ", decimal_text(static_cast<std::int64_t>(k) + 1), where, " on file ",
+                         quoted_file, " is not a finite number.");
+    stop("E-Shock file holds a value that is not a finite number");
+    return {};
+  }
   return values;
 }
 

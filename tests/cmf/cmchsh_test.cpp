@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -433,6 +434,28 @@ TEST_F(Shocks, HeaderArrayFileValues) {
     setup_shock_model();
     EXPECT_EQ(stops([&] { run(c.statement); }), 1) << c.statement << "\n" << out();
     for (const auto& l : c.said) EXPECT_TRUE(said(l)) << l << "\n" << out();
+  }
+}
+
+// A value on the shock file that is not a finite number stops the run naming the value's place, the
+// header and the file (it would otherwise end the run later at an arithmetic problem with no cause).
+TEST_F(Shocks, ShockFileValuesThatAreNotFiniteNumbersAreRefused) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    std::vector<float> values;
+    std::string value_number;
+  };
+  const Case cases[] = {{{1, nan, 3}, "2"}, {{inf, 2, 3}, "1"}, {{1, 2, -inf}, "3"}};
+  for (const Case& c : cases) {
+    test_support::fresh_run_state();
+    build_model();
+    setup_shock_model();
+    const std::string path = har_file("shocks.har", {{"PSHK", {3}, c.values, {}}});
+    const std::string q = cat_text("\"", path, "\"");
+    EXPECT_EQ(stops([&] { run(cat_text("shock p = file ", q, " header \"PSHK\" ;")); }), 1) << out();
+    EXPECT_TRUE(said(cat_text(" Value ", c.value_number, " at header \"PSHK\" on file ", q, " is not a finite number.")))
+        << out();
+    EXPECT_TRUE(said("(E-Shock file holds a value that is not a finite number)")) << out();
   }
 }
 

@@ -921,6 +921,48 @@ TEST(FensynClosure, WhereTheMarginIsTheLastCommodityThePricesAndOneSourceAreFree
   }
 }
 
+// Where the domestic prices are left to their markets (the margin the last commodity), E_tgdB's
+// invented part is held at each commodity but the first and the margins, in every region, and
+// E_ppriag's own invented variable is left to its row. Not where the margin is not the last, nor where
+// the food rows hold a free share of their own.
+TEST(FensynClosure, WhereThePricesAreFreeTheGovernmentsTaxPartTakesTheAgriculturalIndex) {
+  struct Case {
+    const char* what;
+    const char* margin;
+    bool food_share;
+    std::vector<std::int32_t> v299;  // its exogenous components ((c, r), commodity fastest)
+  };
+  const Case cases[] = {
+      {"the margin the last commodity", "c3", false, {2, 5, 8}},
+      {"the food rows' own share", "c3", true, {}},
+      {"the margin not the last", "c1", false, {}},
+  };
+  for (const Case& c : cases) {
+    fensyn::Database db;
+    db.sets.push_back({"REG", {"r1", "r2", "r3"}, {}, 0, false, {}});  // set 1
+    db.sets.push_back({"COMM", {"c1", "c2", "c3"}, {}, 0, false, {}});  // set 2
+    db.sets.push_back({"MARG", {c.margin}, {}, 0, false, {}});          // set 3
+    // qo 1, qca 2, qc 3, pds 4, v239 5, yp 6, tgd 7, v299 8, pgd 9, ppa 10, v409 11.
+    std::vector<std::int32_t> food = {6};
+    if (c.food_share) food.push_back(5);
+    fensyn::Simulation s =
+        simulation_of({{"qo", {1}}, {"qca", {1}}, {"qc", {1}}, {"pds", {2, 1}}, {"v239", {1}}, {"yp", {1}}, {"tgd", {2, 1}},
+                       {"v299", {2, 1}}, {"pgd", {2, 1}}, {"ppa", {2, 1}}, {"v409", {1}}},
+                      {{"E_qc", {3, 2}}, {"E_qo", {1}}, {"E_pds", {4}}, {"E_slackfood", food}, {"E_tgdB", {7, 8}},
+                       {"E_pgd", {9, 7, 4}}, {"E_ppa", {10}}, {"E_ppriag", {11, 10}}, {"E_pad", {3}}});
+    s.equations[2].sets = {2, 1};
+    s.equations[4].sets = {2, 1};
+    s.equations[4].blocks[1].generic = true;
+    s.equations[5].sets = {2, 1};
+    s.equations[6].sets = {2, 1};
+    s.equations[7].blocks[1].generic = true;  // the shares' sum over the commodities
+    s.equations[8].sets = {2, 1, 1};  // rows to spare, so that the count holds nothing more
+    const std::vector<fensyn::Exogenous> got = fensyn::role_exogenous(s, db);
+    EXPECT_EQ(held_of(got, 8), c.v299) << c.what;
+    EXPECT_TRUE(held_or_whole(got, 11).empty()) << c.what;
+  }
+}
+
 // Where the supply is held and the margin commodity is not the last, the domestic prices are held but
 // the margin's in every region and, in the first region, those of the first two commodities that are
 // neither the margin nor a fuel (the commodities of E_xghgdA's rows): the margin's two market rows

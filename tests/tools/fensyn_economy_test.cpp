@@ -777,12 +777,14 @@ TEST_F(FensynConditionReady, TheRepairFixesNoOutputOrDomesticPriceAndFreesNoSubs
 // their place (the repair exchanged those ten columns while the role closure held the prices and the
 // source). The land's price outside the mobile endowment's market is free, its real rent (the land price
 // index p_lprice of r3) held in its place (pe(e2,r3) was held besides the numeraire).
+// The households' agricultural price index is left to its row (E_ppriag's v409, which the count held in
+// every region): E_tgdB's part is held at the second commodity, so that no price but the numeraire is held.
 TEST_F(FensynConditionReady, TheRepairHoldsNoWageLandSupplyOrEmission) {
   const std::string repair = file_bytes(shared + "/repair.out");
   EXPECT_NE(repair.find(", 0 dependent columns given up"), std::string::npos) << repair;
   EXPECT_NE(made_exogenous(shared).find("made exogenous: 0 columns"), std::string::npos) << repair;
   EXPECT_NE(repair.find("made endogenous: 0 columns\n"), std::string::npos) << repair;
-  EXPECT_NE(repair.find("prices and values held besides the numeraire: 3 columns: v409 3\n"), std::string::npos) << repair;
+  EXPECT_NE(repair.find("prices and values held besides the numeraire: 0 columns\n"), std::string::npos) << repair;
 }
 
 // No invented link runs from the emissions into the economy's productivity: E_pxwreg(a) makes the
@@ -858,47 +860,38 @@ std::map<std::string, std::int32_t> exogenous_prices(const std::string& eq4, con
   return exogenous_columns(eq4, cmf, "pv");
 }
 
-// The repaired closure holds one price variable besides the numeraire (peb no longer, which the
-// greedy pass gave up while the factor tax was free at every activity of the mobile endowment's market,
-// the wage level held nowhere; the margin's domestic price pds(c3) in each region while E_slackfood's
-// free share v239 took up the food rows; the land's pes in the CET region while its factor tax was free
-// where the revenue sums it; the count's pe of the land outside the mobile endowment's market, whose
-// real rent p_lprice is held in its place, and the capital's, whose rate of return rorc is): the
-// invented v409 (the price of saving, v417, held too
-// while E_psave's invented record made the government's spending); a shock of the numeraire
-// alone is then a real shock. With --one-numeraire each is exchanged for a quantity or an invented
-// column that takes its dependency (none rests on prices alone: no second price level), of those of
-// most weight the one that adds least to the inverse, and the numeraire is the only price left; the
-// condition 3.57e5 exactly (3.60e5 before). By the largest weight alone it was 7.17e5 (2.36e6 with
-// the margin's supply v236(c3) free: v409(r2)'s combination ties on a chain of the mobile
-// endowment's emissions at a2, v337, v338, xghgd and xghg, and the first of them became the
-// smallest mode).
+// The repaired closure holds no price but the numeraire (peb no longer, which the greedy pass gave up
+// while the factor tax was free at every activity of the mobile endowment's market, the wage level
+// held nowhere; the margin's domestic price pds(c3) in each region while E_slackfood's free share v239
+// took up the food rows; the land's pes in the CET region while its factor tax was free where the
+// revenue sums it; the count's pe of the land outside the mobile endowment's market, whose real rent
+// p_lprice is held in its place, and the capital's, whose rate of return rorc is; the invented v409,
+// E_ppriag's own, while E_tgdB's part was free at every commodity, and E_psave's v417 while its
+// invented record made the government's spending). So --one-numeraire finds nothing to exchange: the
+// role closure is the one-numeraire closure, 1.85e5 exactly (with v409 held the repair exchanged it
+// for the governments' tgd and qgm, 1.80e5 exactly; 3.57e5 before the margin flows' records).
 TEST_F(FensynConditionReady, WithOneNumeraireTheRepairedClosureHoldsNoPriceButTheNumeraire) {
-  const std::map<std::string, std::int32_t> today = {{"pgdpwrld", 1}, {"v409", 3}};
+  const std::map<std::string, std::int32_t> today = {{"pgdpwrld", 1}};
   EXPECT_EQ(exogenous_prices(shared + "/syn.eq4", shared + "/ready/syn.cmf"), today);
   // The repair says so, in the Equations file's order of the variables.
-  EXPECT_NE(file_bytes(shared + "/repair.out").find("\nprices and values held besides the numeraire: 3 columns: v409 3\n"),
+  EXPECT_NE(file_bytes(shared + "/repair.out").find("\nprices and values held besides the numeraire: 0 columns\n"),
             std::string::npos)
       << file_bytes(shared + "/repair.out");
   const std::string d = dir.file("one");
   fensyn_fixtures::copy_ready(shared, d);
   std::ostringstream out, err;
   EXPECT_EQ(fensyn::repair_command_file(shared + "/syn.eq4", d + "/syn.cmf", out, err, true), 0) << out.str() << err.str();
-  EXPECT_NE(out.str().find(" prices and values exchanged for other columns"), std::string::npos) << out.str();
+  EXPECT_EQ(out.str().find(" prices and values exchanged for other columns"), std::string::npos) << out.str();
   EXPECT_EQ(out.str().find("price left exogenous"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("\nmade exogenous: 0 columns\nmade endogenous: 0 columns\n"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("\nprices and values held besides the numeraire: 0 columns\n"), std::string::npos) << out.str();
-  // pgdpwrld stays the numeraire: the margin's domestic prices are exchanged with the other held
-  // prices (1.80e5 exactly; lhscond's default estimate 1.68e5, where blocks of 16 to 40 stop
-  // at 1.27e5, the gas-tax column E_d_EI(r1,c2,gov,r2); the repair's blocks of 16 kept the late trade
-  // flows, 1.89e5 exactly, on their figure of 1.27e5). While the households' margin flows lay a step ahead of
-  // their margins the held price of most entries, the margin's domestic price in r2, took its place
-  // (2.14e5 exactly, 2.27e5 while pgdpwrld stayed and E_ava's regional technical change v100 was free).
   EXPECT_EQ(out.str().find("\nnumeraire: "), std::string::npos) << out.str();
-  EXPECT_EQ(exogenous_prices(shared + "/syn.eq4", d + "/syn.cmf"), (std::map<std::string, std::int32_t>{{"pgdpwrld", 1}}));
+  const fensyn::EquationsFile f = fensyn::read_equations_file(shared + "/syn.eq4");
+  EXPECT_EQ(fensyn::command_file_closure(f, d + "/syn.cmf"), fensyn::command_file_closure(f, shared + "/ready/syn.cmf"));
   const lhscond::Report r =
       lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", d + "/syn.cmf"), lhscond::kDefaultBlock, true);
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
-  EXPECT_LT(r.scaled_condition, 3.9e5);
+  EXPECT_LT(r.scaled_condition, 2.1e5);
   EXPECT_GE(r.scaled_condition, 0.9 * r.exact_scaled_condition);
   // Without the auxiliary table the kinds are not known: refused, the Command file left as it was.
   const std::string bare = dir.file("bare");

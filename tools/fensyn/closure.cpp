@@ -1448,6 +1448,52 @@ std::vector<Exogenous> mobile_wage_level(const Simulation& s, const Database& db
   return out;
 }
 
+// The households' agricultural price index where the supply is held and the domestic prices are
+// left to their markets (domestic_prices_free(): the margin the last commodity, scale 1): E_ppriag's
+// own invented variable v409, which only its row holds, was the count's in every region, a price
+// index held besides the numeraire; its dependency lay on the governments' purchases of the second
+// commodity (qgm, tgd and E_tgdB's part v299 of c2, 10 to 20 times its weight), whose tax E_tgdB's
+// free part leaves to the market. E_tgdB's part is held there in each region, as a modeller holds a
+// tax rate, and the index left to its row (the count passes over it): the role closure holds no
+// price but the numeraire (2.28e5 -> 1.85e5 exactly, the one-numeraire repair exchanging nothing;
+// held at the first commodity 8.1e5, at the margin 2.4e5, the repair exchanging 5). The part's
+// components and the index; none where the rule does not act or an element is not known.
+struct AgriculturalIndexTax {
+  Exogenous part;
+  std::int32_t index = 0;
+};
+std::optional<AgriculturalIndexTax> agricultural_index_tax(const Simulation& s, const Database& db,
+                                                           const std::vector<ClosureVariable>& vars, const std::vector<Role>& role) {
+  const ClosureVariable* tgd = by_name(vars, "tgd");
+  if (tgd == nullptr || tgd->sets.size() != 2 || !domestic_prices_free(s, db, vars, role)) return std::nullopt;
+  const std::int64_t nc = run_size(s, db, tgd->sets[0]), nr = run_size(s, db, tgd->sets[1]);
+  const std::vector<std::string>* comms = elements_of(s, db, tgd->sets[0]);
+  const std::vector<std::string>* margins = elements_of(s, db, kMarg);
+  if (nc <= 0 || nr <= 0 || comms == nullptr || margins == nullptr || static_cast<std::int64_t>(comms->size()) != nc) return std::nullopt;
+  std::int32_t index = 0;
+  for (const EquationData& e : s.equations)
+    if (e.name == "E_ppriag" && !rowless(s, db, e))
+      for (const BlockData& b : e.blocks) {
+        const ClosureVariable& v = vars.at(static_cast<std::size_t>(b.variable - 1));
+        if (invented(v.name) && !v.explained && role[static_cast<std::size_t>(v.number)] == Role::endogenous && held_only_by(s, e, v.number))
+          index = v.number;
+      }
+  if (index == 0) return std::nullopt;
+  for (const TaxPart& t : tax_parts(s, db, vars, role)) {
+    if (t.rate != tgd->number || t.priced.size() != static_cast<std::size_t>(nc * nr)) continue;
+    AgriculturalIndexTax out{{t.part, {}}, index};
+    // The commodities but the first (the food's) and the margins.
+    for (std::int64_t r = 0; r < nr; ++r)
+      for (std::int64_t c = 1; c < nc; ++c)
+        if (std::find(margins->begin(), margins->end(), (*comms)[static_cast<std::size_t>(c)]) == margins->end() &&
+            t.priced[static_cast<std::size_t>(c + nc * r)] != 0)
+          out.part.components.push_back(static_cast<std::int32_t>(1 + c + nc * r));
+    if (out.part.components.empty()) return std::nullopt;
+    return out;
+  }
+  return std::nullopt;
+}
+
 // The price of the land where no market row clears it (the regions whose firms pay it one price,
 // E_pebB: uncleared_endowment() holds pe there), a price besides the numeraire: its level was free
 // through the factor tax, E_tfeB's invented part being free at every activity (the land's price and
@@ -1922,6 +1968,11 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
       if (role[static_cast<std::size_t>(x.variable)] == Role::endogenous) part.push_back(std::move(x));
     // The outputs and domestic prices held where the supply is (not the make matrix's).
     const std::vector<Exogenous> supply_held = held_output(s, db, vars, role);
+    if (!s.matched_closure && !supply_held.empty())
+      if (std::optional<AgriculturalIndexTax> a = agricultural_index_tax(s, db, vars, role)) {
+        part.push_back(std::move(a->part));
+        vars.at(static_cast<std::size_t>(a->index - 1)).explained = true;  // left to its row, not the count's
+      }
     std::vector<Exogenous> factor = factor_tax_parts(s, db, vars, role);
     if (factor.empty()) {
       for (Exogenous& x : idle_tax_parts(s, db, vars, role)) part.push_back(std::move(x));

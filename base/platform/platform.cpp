@@ -1,5 +1,6 @@
 // Platform services for Linux, written on POSIX and std::filesystem.
 #include "base/platform/platform.hpp"
+#include "base/platform/processes.hpp"
 #include "base/platform/zeroed_blocks.hpp"
 
 #include "base/core/fixed_text.hpp"
@@ -242,9 +243,13 @@ long spawn_process(const std::string& program, const std::vector<std::string>& a
     posix_spawn_file_actions_addopen(&actions, 1, stdout_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
   }
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  child_signal_defaults(attributes);
   pid_t pid = -1;
-  const int rc = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  const int rc = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
   if (rc != 0) {
     if (error) *error = std::strerror(rc);
     return -1;

@@ -82,6 +82,7 @@ CreateResult create_new_file(std::string_view name, std::string* error = nullptr
 
 // Starts a program with its argument words (no shell, posix_spawn). Standard output (and standard
 // error) go to stdout_file when it is not empty. Returns the process id, or -1 with error set.
+// SIGPIPE and SIGXFSZ start at their default action in the child (child_signal_defaults).
 long spawn_process(const std::string& program, const std::vector<std::string>& args,
                    const std::string& stdout_file = "", std::string* error = nullptr);
 // Waits for a process started by spawn_process; returns its exit status (-1 when it did not exit normally).

@@ -32,6 +32,15 @@ ChildState state_of(int status) {
 }
 }  // namespace
 
+void child_signal_defaults(posix_spawnattr_t& attributes, short flags) {
+  sigset_t defaults{};
+  ::sigemptyset(&defaults);
+  ::sigaddset(&defaults, SIGPIPE);
+  ::sigaddset(&defaults, SIGXFSZ);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, static_cast<short>(flags | POSIX_SPAWN_SETSIGDEF));
+}
+
 long spawn_child(const SpawnSpec& spec, std::string* error) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(spec.program.c_str()));
@@ -63,12 +72,14 @@ long spawn_child(const SpawnSpec& spec, std::string* error) {
   sigset_t every{}, before{};
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
+  short flags = 0;
   if (spec.started) {
     ::sigfillset(&every);
     ::pthread_sigmask(SIG_BLOCK, &every, &before);
     posix_spawnattr_setsigmask(&attributes, &before);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+    flags = POSIX_SPAWN_SETSIGMASK;
   }
+  child_signal_defaults(attributes, flags);
   pid_t pid = -1;
   const int rc = ::posix_spawn(&pid, spec.program.c_str(), &actions, &attributes, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);

@@ -2,6 +2,8 @@
 // ask without blocking whether it has ended (reaping it), signal it, and make random tokens.
 #pragma once
 
+#include <spawn.h>
+
 #include <functional>
 #include <string>
 #include <utility>
@@ -22,7 +24,15 @@ struct SpawnSpec {
   std::function<void(long)> started;
 };
 // Starts the process (posix_spawn); returns its process id, or -1 with error set.
+// The child starts with the default action of SIGPIPE and SIGXFSZ (see child_signal_defaults).
 long spawn_child(const SpawnSpec& spec, std::string* error = nullptr);
+
+// Sets on attributes, with the flag POSIX_SPAWN_SETSIGDEF added to those given, the default action
+// for SIGPIPE and SIGXFSZ in the child. The program ignores both for itself (a failed write is then
+// reported, naming its file), and an ignored signal stays ignored across exec: a child that does
+// not set them again (a servant run, another program) would write on past a closed pipe or the
+// file-size limit.
+void child_signal_defaults(posix_spawnattr_t& attributes, short flags = 0);
 
 // State of a child process, asked with waitpid(WNOHANG). An ended child is reaped by the question,
 // so the caller must keep the answer: asking again about the same id afterwards says unknown.

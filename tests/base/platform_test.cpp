@@ -14,8 +14,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/platform/kqjobs.hpp"
 #include "base/platform/platform.hpp"
@@ -178,6 +181,52 @@ TEST(Platform, AChildIsNotedBeforeASignalArrives) {
   EXPECT_EQ(taken_after, 1);
   EXPECT_NE(mask, "");
   EXPECT_EQ(blocked_signals(dir.file("status.txt")), mask);
+}
+
+// The signals a process ignores, as its status file gives them (a hexadecimal mask, bit n-1 for
+// signal n).
+unsigned long long ignored_signals(const std::string& status_file) {
+  std::ifstream in(status_file);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("SigIgn:", 0) == 0) return std::stoull(line.substr(7), nullptr, 16);
+  return ~0ULL;
+}
+
+// The program ignores SIGPIPE and SIGXFSZ for itself; a child it starts, by either road, takes their
+// default action again (it inherited them ignored), while a signal its caller ignored (SIGHUP under
+// nohup) stays ignored.
+TEST(Platform, AChildStartsWithTheDefaultActionOfTheSignalsTheProgramIgnores) {
+  ScratchDir dir;
+  struct sigaction ignore {}, old_pipe {}, old_fsz {}, old_hup {};
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(::sigaction(SIGPIPE, &ignore, &old_pipe), 0);
+  ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &old_fsz), 0);
+  ASSERT_EQ(::sigaction(SIGHUP, &ignore, &old_hup), 0);
+  const auto bit = [](int sig) { return 1ULL << (sig - 1); };
+  const std::vector<std::pair<std::string, std::function<long(const std::string&)>>> roads = {
+      {"spawn_process",
+       [](const std::string& out) { return platform::spawn_process("/bin/cat", {"/proc/self/status"}, out); }},
+      {"spawn_child", [](const std::string& out) {
+         platform::SpawnSpec spec;
+         spec.program = "/bin/cat";
+         spec.args = {"/proc/self/status"};
+         spec.output_file = out;
+         return platform::spawn_child(spec);
+       }}};
+  for (const auto& [road, start] : roads) {
+    SCOPED_TRACE(road);
+    const std::string out = dir.file(road + ".txt");
+    const long pid = start(out);
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(platform::wait_process(pid), 0);
+    const unsigned long long ignored = ignored_signals(out);
+    EXPECT_EQ(ignored & bit(SIGPIPE), 0u);
+    EXPECT_EQ(ignored & bit(SIGXFSZ), 0u);
+    EXPECT_NE(ignored & bit(SIGHUP), 0u);
+  }
+  ::sigaction(SIGPIPE, &old_pipe, nullptr);
+  ::sigaction(SIGXFSZ, &old_fsz, nullptr);
+  ::sigaction(SIGHUP, &old_hup, nullptr);
 }
 
 // Runs the check in a child process, whose heap it may change: "exit N", N its first failed step, or

@@ -478,22 +478,42 @@ namespace {
 
 }  // namespace
 
-void check_derived_name(std::string_view namexs, std::string_view derived_name, std::string_view how,
-                        std::string_view when, std::string_view code) {
-  const std::string name(trim_right(namexs));
+namespace {
+// Why a name made from another (own, the file name of that one) cannot be used: how it is made, its
+// length and the limit of its folder; empty when it fits, or when the other name is too long itself
+// (its own open says so).
+std::string derived_name_too_long(std::string_view own, std::string_view derived_name, std::string_view how,
+                                  std::string_view when) {
   std::error_code ec;
   const std::filesystem::path path = std::filesystem::absolute(std::string(trim_right(derived_name)), ec);
   long most = ::pathconf(path.parent_path().c_str(), _PC_NAME_MAX);
   if (most <= 0) most = NAME_MAX;
   const std::string derived = path.filename().string();
-  // A name too long itself is left to its open, which says so.
-  const std::size_t own = std::filesystem::path(fio::result_target(name)).filename().string().size();
-  if (static_cast<long>(derived.size()) > most && static_cast<long>(own) <= most)
-    refuse_file("write", name,
-                cat_text(how, " '", derived, "'", when, ", ", std::to_string(derived.size()),
-                         " characters long, more than the ", std::to_string(most),
-                         " the system allows in a name; a shorter name leaves room for it"),
-                code);
+  if (static_cast<long>(derived.size()) <= most || static_cast<long>(own.size()) > most) return {};
+  return cat_text(how, " '", derived, "'", when, ", ", std::to_string(derived.size()),
+                  " characters long, more than the ", std::to_string(most),
+                  " the system allows in a name; a shorter name leaves room for it");
+}
+}  // namespace
+
+void check_derived_name(std::string_view namexs, std::string_view derived_name, std::string_view how,
+                        std::string_view when, std::string_view code) {
+  const std::string name(trim_right(namexs));
+  const std::string own = std::filesystem::path(fio::result_target(name)).filename().string();
+  const std::string why = derived_name_too_long(own, derived_name, how, when);
+  if (!why.empty()) refuse_file("write", name, why, code);
+}
+
+void check_command_file_derived_name(std::string_view cmf, std::string_view derived_name, std::string_view how) {
+  const std::string name(trim_right(cmf));
+  const std::string why =
+      derived_name_too_long(std::filesystem::path(name).filename().string(), derived_name, how, "");
+  if (why.empty()) return;
+  ErrorText errmes;
+  log_also_to_terminal(errmes);
+  kq_output::kq_to_out('t', 0, "\\\\n %% The run cannot use the name of the Command file \\\\b'", name, "':\\\\n  ", why, ".");
+  errmes = "E-Command file name too long for the names made from it";
+  termination::final_error_stop("check_command_file_derived_name", errmes.view(), termination::user_err_id);
 }
 
 namespace {

@@ -111,6 +111,10 @@ void check_input_file(std::string_view name);
 // rather than fail later at that file's open, blaming the name.
 void check_derived_name(std::string_view name, std::string_view derived, std::string_view how,
                         std::string_view when, std::string_view code);
+// The same for a name the run makes from its Command file's (a work file of the root name): the run
+// stops with "E-Command file name too long for the names made from it" and a line that names the
+// Command file and says how the name is made, how long it is and the limit.
+void check_command_file_derived_name(std::string_view cmf, std::string_view derived, std::string_view how);
 void stage_result_file(std::string_view namexs, std::string_view suffix = {},
                        fio::Role role = fio::Role::independent);
 // A result the run writes once, under a name no other result of the run may have (a saved LU or

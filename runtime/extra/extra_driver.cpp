@@ -11,6 +11,7 @@
 #include "base/core/run_end.hpp"
 #include "base/files/kq_files.hpp"
 #include "base/files/kq_filenames.hpp"
+#include "base/files/kq_opener.hpp"
 #include "base/files/kq_suffix.hpp"
 #include "base/files/kq_units.hpp"
 #include "base/fio/fio.hpp"
@@ -18,6 +19,7 @@
 #include "base/output/kq_files_end.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
+#include "base/run/kqbas1_variables.hpp"
 #include "base/run/kqrun.hpp"
 #include "base/run/machine_facts.hpp"
 #include "base/run/shared_state.hpp"
@@ -232,6 +234,10 @@ void xqpebg(std::int32_t& exsun, bool& exsop, std::int32_t& infun, bool& infop, 
   kqsefo(false, errmes);
   kquni2("new", exsun, "EXSUN ", errmes);
   const FixedText<512> exsfil = work_name("exs", errmes);
+  // The work files' names are the Command file's root with a suffix, this process's id and ".tmp":
+  // one too long for the system stops the run saying so, not with a bare failure of the open.
+  check_command_file_derived_name(kqbas1_variables::cmdfil.trimmed(), exsfil.trimmed(),
+                                  "the run names its work file");
   std::int32_t acrecl = 0;
   bool ok = false;
   opseq(exsun, exsfil.trimmed(), "new", "unformatted", 0, acrecl, ok, errmes);

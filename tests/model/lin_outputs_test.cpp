@@ -803,3 +803,30 @@ TEST_F(LinOutputs, ACommandFileWithCrLfLineEndsRunsAsWithLf) {
 }
 
 }  // namespace
+
+// The run names its work files after the Command file (its root, a suffix, the process's id and
+// ".tmp"): a Command file name that fits the system's limit while those do not stops the run with a
+// line that names the Command file and says why, the Command file as it was and no file left; the
+// open of the first work file failed with "E-Unable to open EXS file" and no reason. A name with
+// room for them runs.
+TEST_F(LinOutputs, ACommandFileNameWithNoRoomForItsWorkFilesSaysWhy) {
+  for (const std::size_t length : {250u, 220u}) {
+    SCOPED_TRACE(length);
+    const std::string root(length - 4, 'c');
+    cmf_file = root + ".cmf";
+    const int status = run_program(results_cmf);
+    if (length == 220) {
+      EXPECT_EQ(status, 0) << out();
+    } else {
+      EXPECT_EQ(status, 1) << out();
+      EXPECT_TRUE(said(" %% The run cannot use the name of the Command file '" + cmf_file + "':")) << out();
+      EXPECT_TRUE(said("the run names its work file '" + root + ".exs.")) << out();
+      EXPECT_TRUE(said("more than the 255 the system allows in a name; a shorter name leaves room for it.")) << out();
+      EXPECT_TRUE(said("(E-Command file name too long for the names made from it)")) << out();
+      EXPECT_FALSE(said("E-Unable to open EXS file")) << out();
+      EXPECT_EQ(file_bytes(dir.file(cmf_file)), results_cmf);
+      EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
+    }
+    next_run();
+  }
+}

@@ -71,17 +71,19 @@ class ModelRun : public runfiles_test::RunFilesTest {
     fresh();
     cap.terminal.clear();
   }
+  // The name of the Command file run_program writes and names.
+  std::string cmf_file = "run.cmf";
   // Runs the program named name on the files of the description with the Command file text and,
   // after the Command file's words, the further command-line words; the status.
   int run_program(const model_program::Model& model, const std::string& description, const std::string& cmf,
                   std::string name, const std::vector<std::string>& more_words = {}) {
     write(files_of(description));
     {
-      std::ofstream f(dir.file("run.cmf"));
+      std::ofstream f(dir.file(cmf_file));
       f << cmf;
     }
     platform::ProgramPathOverride path(dir.file("model"));
-    std::vector<std::string> words = {std::move(name), "-cmf", "run.cmf"};
+    std::vector<std::string> words = {std::move(name), "-cmf", cmf_file};
     words.insert(words.end(), more_words.begin(), more_words.end());
     std::vector<char*> argv;
     for (auto& w : words) argv.push_back(w.data());

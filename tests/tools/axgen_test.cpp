@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -639,10 +642,69 @@ TEST_F(AxgenTest, AFileTheDeviceCannotTakeStopsWithOneLine) {
     axgen::write(axgen::parse_description("data full.har BIG int 50000" + values + "\n"), dir.file("m"));
     ADD_FAILURE() << "no stop";
   } catch (const axgen::DescriptionError& e) {
-    EXPECT_EQ(std::string(e.what()), "E-Unable to write \"" + dir.file("full.har") + "\": Error in write");
+    EXPECT_EQ(std::string(e.what()), "E-Unable to write \"" + dir.file("full.har") + "\": No space left on device");
   }
   EXPECT_EQ(terminal(), "");
   EXPECT_TRUE(cap.err.empty()) << cap.err;
+}
+
+// A device that fills while the files are written, at points from the first byte to the last, or a
+// close that the system refuses (a small tmpfs takes the data at the close): one E- line naming the
+// file with the system's reason, the earlier statement, table and data files as they were, and no
+// temporary file left. The table file's close that failed left it half written, and a stop of the
+// header array engine said "Error in write" without the reason.
+TEST_F(AxgenTest, AFullDeviceLeavesTheEarlierFilesAsTheyWere) {
+  const auto description = [](int first) {
+    std::string values;
+    for (int k = 0; k < 2000; ++k) values += " " + std::to_string(first + k);
+    return "data base.har BIG int 2000" + values + "\n";
+  };
+  axgen::write(axgen::parse_description(description(1)), dir.file("m"));
+  const std::vector<std::string> names = {"m.axs", "m.axt", "base.har"};
+  const std::map<std::string, std::string> earlier = files_as_they_are(dir, names);
+  ASSERT_EQ(earlier.size(), names.size());
+  std::int64_t total = 0;
+  for (const std::string& n : names) total += static_cast<std::int64_t>(std::filesystem::file_size(dir.file(n)));
+  const auto temporaries = [&] {
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+      if (e.path().extension() == ".tmp") left.push_back(e.path().filename().string());
+    return left;
+  };
+  struct Failure {
+    std::string what;
+    std::function<void()> arm;
+    std::string said;  // the words of the E- line before the file's name
+  };
+  std::vector<Failure> failures;
+  for (const std::int64_t bytes : {std::int64_t{0}, std::int64_t{1}, total / 4, total / 2, total - 9000, total - 1})
+    failures.push_back({"full after " + std::to_string(bytes) + " bytes",
+                        [bytes] { fio::testing::fail_writes_after(bytes, ENOSPC); }, "E-Unable to "});
+  for (int close = 1; close <= 3; ++close)
+    failures.push_back({"close " + std::to_string(close) + " refused",
+                        [close] { fio::testing::fail_operations(fio::testing::Op::close, close, 1, ENOSPC); },
+                        "E-Unable to close \""});
+  for (const Failure& f : failures) {
+    SCOPED_TRACE(f.what);
+    f.arm();
+    try {
+      axgen::write(axgen::parse_description(description(7)), dir.file("m"));
+      ADD_FAILURE() << "no stop";
+    } catch (const axgen::DescriptionError& e) {
+      const std::string text = e.what();
+      EXPECT_EQ(text.rfind(f.said, 0), 0u) << text;
+      EXPECT_TRUE(text.ends_with("\": No space left on device")) << text;
+      bool named = false;
+      for (const std::string& n : names) named = named || text.find("\"" + dir.file(n) + "\"") != std::string::npos;
+      EXPECT_TRUE(named) << text;
+    }
+    fio::testing::reset();
+    EXPECT_TRUE(files_as_they_are(dir, names) == earlier);
+    EXPECT_EQ(temporaries(), std::vector<std::string>());
+  }
+  axgen::write(axgen::parse_description(description(7)), dir.file("m"));
+  EXPECT_EQ(read_axt(dir.file("base.har")).ints.at("BIG").front(), 7);
+  EXPECT_EQ(temporaries(), std::vector<std::string>());
 }
 
 // A data header of any rank, through the library: its extents (a real array of more than two on

@@ -1,9 +1,14 @@
 // Writes the auxiliary table file and data files through the header array writer and the statement file through the record layer.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "base/fio/fio.hpp"
 #include "base/core/console.hpp"
@@ -149,20 +154,35 @@ void write_har(const std::string& name, const std::vector<Header>& headers) {
   check(fio::close(kHarUnit, fio::CloseStatus::keep, &msg), "close", name, msg);
 }
 
+// The system's refusal of the first write that failed while a Staging lasts (0: none), which a
+// stop of the header array engine, whose own message is a bare "Error in write", does not give.
+int refused_write = 0;
+void note_refused_write(const std::string&, int error, bool) {
+  if (refused_write == 0) refused_write = error;
+}
+
 // write_har with the engine's reports kept off the terminal: a stop of the engine (a full device, say)
-// becomes one E- line with its reason. There is no run start-up here, so the LOG state is set to "no
-// LOG" first: left unset, it would turn the stop into a fault report of its own ("Unexpected LOG info").
-void write_har_file(const std::string& name, const std::vector<Header>& headers) {
+// becomes one E- line naming the file (name, written as file) with the system's reason, else the
+// engine's. There is no run start-up here, so the LOG state is set to "no LOG" first: left unset, it
+// would turn the stop into a fault report of its own ("Unexpected LOG info").
+void write_har_file(const std::string& name, const std::string& file, const std::vector<Header>& headers) {
   char& log_state = kqrun::kqrcon(19);
   if (log_state != 'b' && log_state != 'l') log_state = 'n';
   console::CapturingConsole report;
   console::Console* const previous = console::install(&report);
+  refused_write = 0;
   try {
-    write_har(name, headers);
+    write_har(file, headers);
   } catch (const RunEnd&) {
     console::install(previous);
-    const std::string reason = stop_reason(report.out + report.err);
+    const std::string reason = refused_write != 0 ? fio::message(refused_write) : stop_reason(report.out + report.err);
     throw DescriptionError("E-Unable to write \"" + name + "\"" + (reason.empty() ? "" : ": " + reason));
+  } catch (const DescriptionError& e) {
+    console::install(previous);
+    // The engine's messages name the file written, the temporary one.
+    std::string text = e.what();
+    if (const std::size_t at = text.find(file); at != std::string::npos) text.replace(at, file.size(), name);
+    throw DescriptionError(text);
   } catch (...) {
     console::install(previous);
     throw;
@@ -171,6 +191,53 @@ void write_har_file(const std::string& name, const std::vector<Header>& headers)
   console::current().stdout_write(report.out);
   if (!report.err.empty()) console::current().stderr_write(report.err);
 }
+
+// The files of one write_files, each written under a temporary name beside the file its name leads
+// to and renamed onto it once every file is whole: a failure (a full device, a close the system
+// refuses) removes the temporaries and leaves the earlier files as they were, never a half-written
+// file, nor a new statement file beside an earlier table file. A name of a device or a pipe is
+// written in place. The system's refusals are noted meanwhile for the messages.
+class Staging {
+ public:
+  Staging() : previous_(fio::set_write_failure_handler(&note_refused_write)) {}
+  Staging(const Staging&) = delete;
+  Staging& operator=(const Staging&) = delete;
+  ~Staging() {
+    fio::set_write_failure_handler(previous_);
+    for (const auto& [temporary, target] : files_) {
+      std::error_code ec;
+      std::filesystem::remove(temporary, ec);
+    }
+  }
+  // The name to write the file of the name under.
+  std::string add(const std::string& name) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path target = name;
+    if (fs::exists(fs::symlink_status(target, ec)) && fs::exists(target, ec)) {
+      const fs::path found = fs::canonical(target, ec);
+      if (!ec) target = found;
+      if (!fs::is_regular_file(target, ec)) return name;
+    }
+    const std::string temporary = target.string() + "." + std::to_string(static_cast<long>(::getpid())) + ".tmp";
+    files_.emplace_back(temporary, target.string());
+    return temporary;
+  }
+  // Every file whole: each takes its name.
+  void settle() {
+    while (!files_.empty()) {
+      const auto [temporary, target] = files_.front();
+      std::error_code ec;
+      std::filesystem::rename(temporary, target, ec);
+      if (ec) throw DescriptionError("E-Unable to write \"" + target + "\": " + ec.message());
+      files_.erase(files_.begin());
+    }
+  }
+
+ private:
+  fio::WriteFailureHandler previous_;
+  std::vector<std::pair<std::string, std::string>> files_;  // temporary name, name it takes
+};
 
 }  // namespace
 
@@ -230,9 +297,10 @@ std::vector<Record> axs_records(const Files& f) {
 }
 
 void write_files(const Files& f, const std::string& stem) {
+  Staging staging;
   const std::string axs = stem + ".axs";
   fio::OpenSpec spec;
-  spec.file = axs;
+  spec.file = staging.add(axs);
   spec.status = fio::Status::replace;
   spec.access = fio::Access::sequential;
   spec.form = fio::Form::unformatted;
@@ -246,9 +314,14 @@ void write_files(const Files& f, const std::string& stem) {
   }
   check(fio::close(kAxsUnit, fio::CloseStatus::keep, &msg), "close", axs, msg);
 
-  write_har_file(stem + ".axt", f.axt);
+  const std::string axt = stem + ".axt";
+  write_har_file(axt, staging.add(axt), f.axt);
   const std::filesystem::path dir = std::filesystem::path(stem).parent_path();
-  for (const DataFile& d : f.data_files) write_har_file((dir / d.name).string(), d.headers);
+  for (const DataFile& d : f.data_files) {
+    const std::string name = (dir / d.name).string();
+    write_har_file(name, staging.add(name), d.headers);
+  }
+  staging.settle();
 }
 
 void write(const Model& model, const std::string& stem) { write_files(build(model), stem); }

@@ -2,6 +2,9 @@
 #include "solver/closure_save.hpp"
 
 #include <array>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "base/core/run_end.hpp"
 #include "base/files/kq_filenames.hpp"
@@ -18,6 +21,7 @@
 #include "cmf/cmaccess.hpp"
 #include "cmf/cmrdf.hpp"
 #include "cmf/envfile.hpp"
+#include "cmf/kqcm.hpp"
 #include "cmf/xqcmrt.hpp"
 #include "env/kqanswers.hpp"
 #include "har/creation_records.hpp"
@@ -44,7 +48,51 @@ bool save_statement(std::string_view keyword, FixedText<512>& name, ErrorText& e
   return found;
 }
 
+// The names the save statements give the Environment file (enname, its suffix left off) and the LU
+// file (luname, the suffix left off, "<cmf>" replaced by the Command file's root); each false when
+// its statement is absent.
+void environment_file_name(FixedText<512>& enname, bool& saveen, std::string_view ensuf, ErrorText& errmes) {
+  saveen = save_statement("save environment file", enname, errmes);
+  if (saveen) kqomsf(text_out(enname), ensuf, errmes);
+}
+void lu_file_name(FixedText<512>& luname, bool& savlu, std::string_view lusuf, ErrorText& errmes) {
+  savlu = save_statement("save lu file", luname, errmes);
+  if (!savlu) return;
+  kqomsf(text_out(luname), lusuf, errmes);
+  bool cmrtok = false;
+  FixedText<512> root;
+  std::int32_t lroot = 0;
+  xqcmrt(cmrtok, text_out(root), lroot, errmes);
+  if (cmrtok) kqreps("cmf", true, root.trimmed(), text_out(luname), errmes);
+}
+
+// The suffixes of the Environment and LU files.
+void closure_file_suffixes(FixedText<8>& ensuf, FixedText<8>& lusuf, ErrorText& errmes) {
+  std::int32_t lsuf = 0;
+  kqsuf("env", text_out(ensuf), lsuf, errmes);
+  kqsuf("lu", text_out(lusuf), lsuf, errmes);
+}
+
 }  // namespace
+
+void check_saved_closure_names(ErrorText& errmes) {
+  bool iscmdf = false;
+  kqcmdf(iscmdf, errmes);
+  if (!iscmdf) return;
+  FixedText<8> ensuf, lusuf;
+  closure_file_suffixes(ensuf, lusuf, errmes);
+  FixedText<512> enname, luname;
+  bool saveen = false, savlu = false;
+  // The save statements stay untaken for the saving dialogue, which reads them again.
+  const FArray<std::int32_t, 1> untaken = kqcm::cmst;
+  environment_file_name(enname, saveen, ensuf.trimmed(), errmes);
+  lu_file_name(luname, savlu, lusuf.trimmed(), errmes);
+  kqcm::cmst = untaken;
+  std::vector<std::pair<std::string, std::string>> names;
+  if (saveen) names.emplace_back(enname.trim_str(), ensuf.trim_str());
+  if (savlu) names.emplace_back(luname.trim_str(), lusuf.trim_str());
+  check_later_results(names);
+}
 
 void wqesvgp(bool useolu, bool dosim, std::int32_t savun, bool ludecomposetranspose, std::string_view prognv,
              std::string_view model, std::int32_t vers, std::string_view modid, std::int32_t nvar, TextArrayView vnam,
@@ -55,9 +103,7 @@ void wqesvgp(bool useolu, bool dosim, std::int32_t savun, bool ludecomposetransp
   kq_callinfo::Frame frame("WQESVGP");
   savelu = false;
   FixedText<8> ensuf, lusuf;
-  std::int32_t lsuf = 0;
-  kqsuf("env", text_out(ensuf), lsuf, errmes);
-  kqsuf("lu", text_out(lusuf), lsuf, errmes);
+  closure_file_suffixes(ensuf, lusuf, errmes);
   std::int32_t mmrli = 0, mmrlch = 0;
   kqbnf1("mmrli", mmrli, errmes);
   kqbnf1("mmrlch", mmrlch, errmes);
@@ -68,9 +114,8 @@ void wqesvgp(bool useolu, bool dosim, std::int32_t savun, bool ludecomposetransp
   bool saveen = false, savlu = false;
   FixedText<512> enname, luname;
   if (iscmdf) {
-    saveen = save_statement("save environment file", enname, errmes);
+    environment_file_name(enname, saveen, ensuf.trimmed(), errmes);
     if (saveen) {
-      kqomsf(text_out(enname), ensuf.trimmed(), errmes);
       // The file being modified is known by its full name: compare both without the suffix.
       bool same = false;
       if (modenv) {
@@ -83,7 +128,7 @@ void wqesvgp(bool useolu, bool dosim, std::int32_t savun, bool ludecomposetransp
         refuse("\\\\n %% Cannot save a new Environment file with same name as the old Environment file being modified.",
                "E-Modify/Save Environment file must not have same name", errmes);
     }
-    savlu = save_statement("save lu file", luname, errmes);
+    lu_file_name(luname, savlu, lusuf.trimmed(), errmes);
     if (savlu) {
       if (useolu)
         refuse("\\\\n Cannot save an LU file when are using one.", "E-Cannot save LU file if using one", errmes);
@@ -93,12 +138,6 @@ void wqesvgp(bool useolu, bool dosim, std::int32_t savun, bool ludecomposetransp
       if (ludecomposetranspose)
         refuse("\\\\n Cannot save an LU file when are LU decomposing transpose of LHS Matrix.",
                "E-Cannot save LU file when LU decompose transpose", errmes);
-      kqomsf(text_out(luname), lusuf.trimmed(), errmes);
-      bool cmrtok = false;
-      FixedText<512> root;
-      std::int32_t lroot = 0;
-      xqcmrt(cmrtok, text_out(root), lroot, errmes);
-      if (cmrtok) kqreps("cmf", true, root.trimmed(), text_out(luname), errmes);
     }
     if (!saveen && !savlu) return;
   } else {

@@ -19,3 +19,8 @@ void wqesvgp(bool useolu, bool dosim, std::int32_t savun, bool ludecomposetransp
              FArrayView<const std::int32_t, 1> endcmp, std::int32_t mmlist, std::int32_t texlst,
              FArrayView<const std::int32_t, 1> exlst, std::int32_t tndlst, FArrayView<const std::int32_t, 1> endlst,
              bool& savelu, std::string_view spfile, bool modenv, ErrorText& errmes);
+
+// The Environment and LU files the Command file's save statements name, checked as soon as the
+// run's other results are named (check_later_results): one that leads to the file of another result
+// stops the run before it computes, not when it saves the closure.
+void check_saved_closure_names(ErrorText& errmes);

@@ -632,6 +632,17 @@ void stage_result_file(std::string_view namexs, std::string_view suffix, fio::Ro
   fio::stage_result(name, role);
 }
 
+void check_later_results(const std::vector<std::pair<std::string, std::string>>& names) {
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    const std::string name = with_suffix(names[k].first, names[k].second);
+    if (name.empty()) continue;
+    bool clash = fio::reaches_other_result(name);
+    for (std::size_t j = 0; j < k && !clash; ++j)
+      clash = fio::same_result_file(name, with_suffix(names[j].first, names[j].second));
+    if (clash) refuse_second_result(name);
+  }
+}
+
 void stage_own_result_file(std::string_view namexs, std::string_view suffix) {
   const std::string name = with_suffix(namexs, suffix);
   if (name.empty()) return;

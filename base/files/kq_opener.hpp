@@ -5,7 +5,10 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "base/core/error_text.hpp"
 #include "base/core/fixed_text.hpp"
@@ -123,6 +126,12 @@ void stage_result_file(std::string_view namexs, std::string_view suffix = {},
 // opened at the start and written at the end), which would take this one's records as its own, nor
 // to a file the run reads (the Environment file it took its closure from).
 void stage_own_result_file(std::string_view namexs, std::string_view suffix);
+// The results the Command file names that the run opens only after it has computed (a saved LU or
+// Environment file), each a name and the suffix added as opflps adds it: one that leads to the file
+// of a result staged already, or of another of these (a symbolic or hard link to it, a folder
+// reached through a link), stops the run now with "E-Two results of the run have the same name",
+// before the work that would be lost. Their staging checks them again (a link made meanwhile).
+void check_later_results(const std::vector<std::pair<std::string, std::string>>& names);
 
 // An original data file of the run, open on unit under name: which file it is, its size and the time
 // of its last change (fio::file_stamp) are kept from this first open, and every later opsfpn of the

@@ -1263,27 +1263,39 @@ std::string result_target(std::string_view name_in) {
 
 bool is_staged(std::string_view name) { return staged_entry(trim_name(name)) >= 0; }
 
+namespace {
+// The file a result's target leads to, the folders' links followed too, for a file not there yet
+// (one reached as "link/name").
+std::string resolved_target(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path p = std::filesystem::weakly_canonical(path, ec);
+  return ec ? path : p.string();
+}
+// Whether two targets of results are one file: the same path once resolved, or the same file (a
+// hard link).
+bool same_target(const std::string& a, const std::string& b) {
+  if (resolved_target(a) == resolved_target(b)) return true;
+  FileId ia, ib;
+  return file_id(a, ia) && file_id(b, ib) && ia == ib;
+}
+}  // namespace
+
 bool reaches_other_result(std::string_view name_in) {
   const std::string name = trim_name(name_in);
   if (name.empty()) return false;
   const std::string abs = absolute_name(name);
   const std::string target = result_target(name);
-  // The folders' links followed too, for a file not there yet (one reached as "link/name").
-  const auto resolved = [](const std::string& path) {
-    std::error_code ec;
-    const std::filesystem::path p = std::filesystem::weakly_canonical(path, ec);
-    return ec ? path : p.string();
-  };
-  const std::string where = resolved(target);
-  FileId id;
-  const bool exists = file_id(target, id);
   for (const Staged& st : table().staged) {
     if (st.final_path == abs) continue;
-    if (resolved(st.target_path) == where) return true;
-    FileId other;
-    if (exists && file_id(st.target_path, other) && other == id) return true;
+    if (same_target(st.target_path, target)) return true;
   }
   return false;
+}
+
+bool same_result_file(std::string_view a_in, std::string_view b_in) {
+  const std::string a = trim_name(a_in), b = trim_name(b_in);
+  if (a.empty() || b.empty() || absolute_name(a) == absolute_name(b)) return false;
+  return same_target(result_target(a), result_target(b));
 }
 
 std::string temporary_name(std::string_view name) {

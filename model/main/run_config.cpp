@@ -45,6 +45,7 @@
 #include "runtime/runfiles/run_flags.hpp"
 #include "runtime/services/actions_summary.hpp"
 #include "runtime/services/statement_memory.hpp"
+#include "solver/closure_save.hpp"
 #include "solver/accuracy_standins.hpp"
 #include "solver/automatic_accuracy.hpp"
 #include "solver/complementarity/settings.hpp"
@@ -799,6 +800,8 @@ void run_decisions(MenuSettings& menu, ErrorText& errmes) {
     d.suvfi = menu.suvfi;
     d.suvfiaskedbyuser = cfg.suvfiaskedbyuser;
     xqoadf(d, errmes);
+    // Every result the Command file names but the saved closure's is staged now.
+    check_saved_closure_names(errmes);
     menu.suvfi = d.suvfi;
     cfg.suvfiaskedbyuser = d.suvfiaskedbyuser;
     xqrun1::suifil = d.suifil.view();  // the passes delete the file when it was only temporary

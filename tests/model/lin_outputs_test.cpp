@@ -830,3 +830,48 @@ TEST_F(LinOutputs, ACommandFileNameWithNoRoomForItsWorkFilesSaysWhy) {
     next_run();
   }
 }
+
+// The LU and Environment files, which the run writes only after it has computed, named by a link to
+// the file of another result (the Solution file, the updated data file, the Equations file, each
+// other), symbolic or hard: the run stops with status 1 when the Command file's results are named,
+// before the preliminary pass, the earlier results intact and no file left. The clash was found when
+// the closure was saved, after all the passes.
+TEST_F(LinOutputs, ASavedClosureNamedByALinkToAnotherResultStopsTheRunBeforeItComputes) {
+  const std::map<std::string, std::string> first = first_results();
+  struct Case {
+    const char* what;
+    const char* statement;  // the statement the Command file has in its place
+    const char* with;
+    const char* link;       // made to lead to...
+    const char* to;         // ...this result's file
+    bool hard;
+  };
+  const Case cases[] = {
+      {"LU file to the Solution file", "save LU file lin ;", "save LU file e ;", "e.lu4", "lin.sl4", false},
+      {"LU file to the Environment file", "save LU file lin ;", "save LU file e ;", "e.lu4", "lin.en4", false},
+      {"Environment file to the Equations file", "save environment file lin ;", "save environment file e ;",
+       "e.en4", "lin.eq4", false},
+      {"Environment file to the updated data file", "save environment file lin ;", "save environment file e ;",
+       "e.en4", "base_upd.har", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.hard)
+      fs::create_hard_link(dir.file(c.to), dir.file(c.link));
+    else
+      fs::create_symlink(c.to, dir.file(c.link));
+    std::string cmf = results_cmf;
+    cmf.replace(cmf.find(c.statement), std::string(c.statement).size(), c.with);
+    EXPECT_EQ(run_program(cmf), 1) << out();
+    EXPECT_TRUE(said(std::string(" %% The run cannot write the file '") + c.link + "':")) << out();
+    EXPECT_TRUE(said("(E-Two results of the run have the same name)")) << out();
+    EXPECT_FALSE(said("Beginning the preliminary pass")) << out();
+    fs::remove(dir.file(c.link));
+    fs::remove(dir.file("lin.log"));
+    const std::map<std::string, std::string> now = results();
+    for (const auto& [name, was] : first)
+      if (name != "lin.log") EXPECT_TRUE(now.count(name) && now.at(name) == was) << name;
+    EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
+    next_run();
+  }
+}

@@ -76,10 +76,34 @@ bool still_named(int fd, const char* path) {
          mine.st_dev == named.st_dev;
 }
 
+// The errno values by which a file system says it takes no locks of a kind.
+bool no_locks_here(int e) { return e == ENOLCK || e == EOPNOTSUPP || e == ENOSYS || e == EINVAL; }
+
+// What the tests make the file system refuse (see testing::refuse_locks).
+int refused_flock = 0;
+bool refused_record_locks = false;
+
+// The lock of the open file fd taken or changed without waiting (mode LOCK_EX, LOCK_SH or LOCK_UN):
+// 0, EWOULDBLOCK when another holds it, else the system's errno. A file system that takes no flock
+// locks (some network and FUSE file systems refuse them with ENOLCK or EOPNOTSUPP) is given the
+// record lock of the whole file on the open file (F_OFD_SETLK), which is held, shared and let go as
+// the flock lock is; all runs on that file system take the same kind. Only calls a signal's handler
+// may make.
+int try_lock(int fd, int mode) {
+  const int e = refused_flock != 0 ? refused_flock : ::flock(fd, mode | LOCK_NB) == 0 ? 0 : errno;
+  if (e == 0 || !no_locks_here(e)) return e;
+  if (refused_record_locks) return e;
+  struct flock whole {};
+  whole.l_type = static_cast<short>(mode == LOCK_EX ? F_WRLCK : mode == LOCK_SH ? F_RDLCK : F_UNLCK);
+  whole.l_whence = SEEK_SET;
+  if (::fcntl(fd, F_OFD_SETLK, &whole) == 0) return 0;
+  return errno == EAGAIN || errno == EACCES ? EWOULDBLOCK : errno;
+}
+
 // A claim let go: its file removed, unless other runs share the lock (of an input they read) or
 // another file has taken the name, and its lock. Only calls a signal's handler may make.
 void let_go(int fd, const char* path, bool shared) {
-  if ((!shared || ::flock(fd, LOCK_EX | LOCK_NB) == 0) && still_named(fd, path)) ::unlink(path);
+  if ((!shared || try_lock(fd, LOCK_EX) == 0) && still_named(fd, path)) ::unlink(path);
   ::close(fd);
 }
 
@@ -243,11 +267,18 @@ bool dead_process(const std::string& digits) {
   return pid > 0 && pid != static_cast<long>(::getpid()) && no_such_process(pid);
 }
 
+bool claimed_by_this_run(const std::string& name);
+
+// Only beside a name this run has claimed (or holds as the lock of its work files): a living run
+// that writes the name holds its claim, so none can while this one does. The process id alone does
+// not tell: a run in another PID namespace (a container sharing the folder) is no process here, and
+// its temporary, of a name no run claims (a work file named after the Command file), would go.
 void remove_stale_siblings(const std::string& temp) {
   std::string own = ".";  // built in steps: GCC 12 warns (-Wrestrict) falsely on the one expression
   own += std::to_string(static_cast<long>(::getpid()));
   own += ".tmp";
   if (temp.size() <= own.size() || temp.compare(temp.size() - own.size(), own.size(), own) != 0) return;
+  if (!claimed_by_this_run(temp.substr(0, temp.size() - own.size()))) return;
   const std::filesystem::path path(temp.substr(0, temp.size() - own.size()));
   const std::string folder = path.parent_path().empty() ? std::string(".") : path.parent_path().string();
   const std::string stem = path.filename().string() + ".";
@@ -269,7 +300,7 @@ bool under_its_name(int fd, const std::string& name) { return still_named(fd, na
 // The lock of the open file fd taken, and fd a regular file that is still the one under name.
 bool locked_under_its_name(int fd, const std::string& name) {
   struct stat mine {};
-  return ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &mine) == 0 && S_ISREG(mine.st_mode) &&
+  return try_lock(fd, LOCK_EX) == 0 && ::fstat(fd, &mine) == 0 && S_ISREG(mine.st_mode) &&
          under_its_name(fd, name);
 }
 
@@ -309,8 +340,12 @@ void remove_dead_early_locks(const std::string& folder) {
   if (dir == nullptr) return;
   while (const dirent* e = ::readdir(dir)) {
     const std::string entry = e->d_name;
+    // Held, it is a living run's (one in another PID namespace is no process here).
     if (entry.size() > 10 && entry[9] == '.' && early_lock_name(entry.substr(0, 9)) && dead_process(entry.substr(10))) {
-      remove_regular(folder + "/" + entry);
+      const std::string name = folder + "/" + entry;
+      const int fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+      if (fd >= 0 && locked_under_its_name(fd, name)) ::unlink(name.c_str());
+      if (fd >= 0) ::close(fd);
       continue;
     }
     if (!early_lock_name(entry)) continue;
@@ -465,7 +500,7 @@ bool take_early(std::string_view lock_file) {
   ::unlink(own.c_str());
   const int fd = ::open(own.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (fd < 0) return false;
-  bool named = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && rewrite(fd, own_text());
+  bool named = try_lock(fd, LOCK_EX) == 0 && rewrite(fd, own_text());
   if (named) {
     named = false;
     for (int attempt = 0; attempt < 3 && !named; ++attempt) {
@@ -525,7 +560,7 @@ int lock_under_name(const std::string& path, Result& r, int mode = LOCK_EX) {
       r.reason = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
       return -1;
     }
-    int e = ::flock(fd, mode | LOCK_NB) == 0 ? 0 : errno;
+    int e = try_lock(fd, mode);
     // A holder that is letting go removes the file first: the file of the name is tried again. The last
     // reader of an input holds the lock alone for a moment before it does: the lock is tried again a while.
     // A run that writes the file, or holds it as the lock of its work files, is refused at once, however
@@ -535,7 +570,7 @@ int lock_under_name(const std::string& path, Result& r, int mode = LOCK_EX) {
       if ((gone = !under_its_name(fd, path))) break;
       if (held_by_a_writer(read_all(fd))) break;
       ::usleep(2000);
-      e = ::flock(fd, mode | LOCK_NB) == 0 ? 0 : errno;
+      e = try_lock(fd, mode);
     }
     if (gone) {
       ::close(fd);
@@ -544,7 +579,7 @@ int lock_under_name(const std::string& path, Result& r, int mode = LOCK_EX) {
     if (e != 0) {
       if (e == EWOULDBLOCK) {
         r.outcome = Outcome::held;
-        r.shared = mode == LOCK_EX && ::flock(fd, LOCK_SH | LOCK_NB) == 0;
+        r.shared = mode == LOCK_EX && try_lock(fd, LOCK_SH) == 0;
         // The holder writes its process id just after it takes the lock; until then the file is
         // empty or names the run before it, which has ended. A loaded machine may hold the holder
         // back between the two for a while: it is given a second.
@@ -555,7 +590,12 @@ int lock_under_name(const std::string& path, Result& r, int mode = LOCK_EX) {
           ::usleep(2000);
         }
       } else {
+        r.error = e;
         r.reason = std::strerror(e);
+        // The empty file the open made goes again: on a file system that takes no locks no run
+        // holds one, and a later run would find it there.
+        struct stat made {};
+        if (::fstat(fd, &made) == 0 && made.st_size == 0 && under_its_name(fd, path)) ::unlink(path.c_str());
       }
       ::close(fd);
       return -1;
@@ -607,6 +647,14 @@ std::vector<State::Claim>::iterator claim_on(const std::string& path) {
   return std::find_if(state.claims.begin(), state.claims.end(), [&](const State::Claim& c) { return c.path == path; });
 }
 
+// Whether this run holds the claim of the file name (absolute, a result's target) to write it.
+bool claimed_by_this_run(const std::string& name) {
+  const std::string path = name + ".lck";
+  if (path == state.path) return true;
+  const auto c = claim_on(path);
+  return c != state.claims.end() && !c->shared;
+}
+
 Result claim_file(std::string_view name, bool shared) {
   Result r;
   const std::string path = absolute_name(fio::result_target(name) + ".lck");
@@ -642,7 +690,7 @@ Result take(std::string_view lock_file) {
   int fd = -1;
   const auto claimed = claim_on(path);
   if (claimed != state.claims.end()) {
-    if (claimed->shared && ::flock(claimed->fd, LOCK_EX | LOCK_NB) != 0) {
+    if (claimed->shared && try_lock(claimed->fd, LOCK_EX) != 0) {
       r.outcome = Outcome::held;
       r.shared = true;
       return r;
@@ -671,6 +719,15 @@ Result take(std::string_view lock_file) {
   r.outcome = Outcome::taken;
   return r;
 }
+
+bool no_locks(const Result& r) { return r.outcome == Outcome::failed && no_locks_here(r.error); }
+
+namespace testing {
+void refuse_locks(int error, bool record_locks_too) {
+  refused_flock = error;
+  refused_record_locks = error != 0 && record_locks_too;
+}
+}  // namespace testing
 
 Result claim(std::string_view result) { return claim_file(result, false); }
 Result claim_input(std::string_view input) { return claim_file(input, true); }
@@ -761,6 +818,7 @@ bool held() { return state.fd >= 0; }
 
 void reset_for_tests() {
   settling = 0;
+  testing::refuse_locks(0);
   release();
   state = State{};
   for (int k = 0; k < static_cast<int>(std::size(handled_work)); ++k) note_work_folder(k, "", {});

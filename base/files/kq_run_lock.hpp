@@ -19,6 +19,10 @@ struct Result {
   int error = 0;       // its errno value
 };
 
+// The lock could not be taken because the file system of its folder takes no locks (ENOLCK,
+// EOPNOTSUPP): another run could write the same files at the same time, unseen.
+bool no_locks(const Result& r);
+
 // " (process N)" when one run holds the lock and its id is known, else nothing: runs that read a file
 // share its claim, and the id in it is only the last one's.
 std::string holder_note(const Result& r);
@@ -79,5 +83,10 @@ void release();
 bool held();
 // Tests: releases the lock and forgets the noted files.
 void reset_for_tests();
+namespace testing {
+// The file system made to refuse flock locks with the errno given (ENOLCK: one that takes none), and
+// the record locks too when record_locks_too; 0 makes it take them again.
+void refuse_locks(int error, bool record_locks_too = false);
+}  // namespace testing
 
 }  // namespace kq_run_lock

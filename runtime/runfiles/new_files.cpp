@@ -336,6 +336,16 @@ void lock_work_files(const std::string& namexs, std::string_view suffix) {
     }
     stop(cat_text("E-Another run is using these files", kq_run_lock::holder_note(r)), termination::user_err_id);
   }
+  // Unlocked, a second run of the Solution file would write the same work files and results as
+  // this one, the two sets mixed.
+  if (kq_run_lock::no_locks(r)) {
+    ErrorText e;
+    log_also_to_terminal(e);
+    say(cat_text(" %% No lock can be taken on the file '", lock_file, "': ", r.reason,
+                 ".\\n The file system of the folder takes no locks, so another run could use the same files at\\n"
+                 " the same time. Run the program in a folder on a file system that takes locks."));
+    stop("E-No lock can be taken on the run's files", termination::user_err_id);
+  }
   if (r.outcome == kq_run_lock::Outcome::failed)
     say(cat_text(" (No lock could be taken on the file '", lock_file, "': ", r.reason, ".)"));
 }

@@ -229,7 +229,9 @@ TEST_F(RunLock, AProgramTheRunStartsDoesNotHoldTheLock) {
 
 // A run killed before it took the lock left a staged result ("<name>.<pid>.tmp") that no lock file
 // lists: the next run removes it beside its own temporary of the name, when it takes the lock and
-// when it notes the temporary later; a live process's temporary and other names stay.
+// when it notes the temporary later; a live process's temporary and other names stay. Only beside a
+// name this run has claimed: one of a name no run claims, of a process id that is no process here,
+// stays (it was removed, though a run in another PID namespace may be writing it).
 TEST_F(RunLock, AStagedResultOfADeadRunGoesWhenTheNameIsStagedAgain) {
   // No process ever has this id: process ids stay below the system's limit, which is at most 2^22.
   // (The id of a child that has been reaped may be given to a new process at any moment.)
@@ -242,7 +244,14 @@ TEST_F(RunLock, AStagedResultOfADeadRunGoesWhenTheNameIsStagedAgain) {
   }
   make_file(dir.file("other.log." + dead + ".tmp"), "not this run's name");
   make_file(dir.file("run.log." + dead + "x.tmp"), "not a process id");
+  // A work file named after the Command file, which no run claims: a run in another PID namespace,
+  // no process here, may write it now.
+  make_file(dir.file("run.exs." + dead + ".tmp"), "another namespace's");
+  // The results are claimed before they are staged, as the run claims them.
+  for (const char* name : {"run.log", "run.sl4"})
+    ASSERT_EQ(kq_run_lock::claim(dir.file(name)).outcome, kq_run_lock::Outcome::taken);
   kq_run_lock::note(dir.file("run.log." + own + ".tmp"));
+  kq_run_lock::note(dir.file("run.exs." + own + ".tmp"));
   ASSERT_EQ(kq_run_lock::take(dir.file("run.lck")).outcome, kq_run_lock::Outcome::taken);
   EXPECT_FALSE(fs::exists(dir.file("run.log." + dead + ".tmp")));
   EXPECT_TRUE(fs::exists(dir.file("run.sl4." + dead + ".tmp")));
@@ -251,6 +260,7 @@ TEST_F(RunLock, AStagedResultOfADeadRunGoesWhenTheNameIsStagedAgain) {
   for (const char* name : {"run.log", "run.sl4"}) EXPECT_TRUE(fs::exists(dir.file(std::string(name) + "." + live + ".tmp")));
   EXPECT_TRUE(fs::exists(dir.file("other.log." + dead + ".tmp")));
   EXPECT_TRUE(fs::exists(dir.file("run.log." + dead + "x.tmp")));
+  EXPECT_TRUE(fs::exists(dir.file("run.exs." + dead + ".tmp")));
 }
 
 // A file of a lock or claim file's name that the program did not write (the user's own, without the
@@ -379,7 +389,8 @@ TEST_F(RunLock, AKilledRunsEarlyFilesGoWhenTheNextRunsEarlyLockTakesItsName) {
 // The early lock file is never under its name empty or unlocked, so what a killed run can leave of
 // it goes with the next run's: an empty one that no run holds (as earlier versions left), and the
 // file a run makes under "<name>.<pid>" before it gives it its name, when that process has ended;
-// a living process's stays.
+// a living process's stays, and so does one locked by a process that is none here (a run in another
+// PID namespace making its early lock file), which went.
 TEST_F(RunLock, WhatARunKilledWhileMakingItsEarlyLockFileLeavesGoes) {
   const std::string dead = std::to_string(1L << 22);  // no process has that id
   const std::string live = std::to_string(static_cast<long>(::getppid()));
@@ -387,11 +398,16 @@ TEST_F(RunLock, WhatARunKilledWhileMakingItsEarlyLockFileLeavesGoes) {
   make_file(dir.file("kqxx2.lck." + dead), dead + "\n");
   make_file(dir.file("kqxx3.lck." + live), live + "\n");
   make_file(dir.file("other.lck." + dead), "not an early lock file's");
+  make_file(dir.file("kqxx5.lck." + dead), dead + "\n");
+  const int held = ::open(dir.file("kqxx5.lck." + dead).c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
   kq_run_lock::take_early(dir.file("kqxx4.lck"));
   EXPECT_FALSE(fs::exists(dir.file("kqxx1.lck")));
   EXPECT_FALSE(fs::exists(dir.file("kqxx2.lck." + dead)));
   EXPECT_TRUE(fs::exists(dir.file("kqxx3.lck." + live)));
   EXPECT_TRUE(fs::exists(dir.file("other.lck." + dead)));
+  EXPECT_TRUE(fs::exists(dir.file("kqxx5.lck." + dead)));
+  ::close(held);
   EXPECT_EQ(file_bytes(dir.file("kqxx4.lck")), pid_line());
   EXPECT_FALSE(fs::exists(dir.file("kqxx4.lck." + std::to_string(static_cast<long>(::getpid())))));
 }
@@ -427,6 +443,75 @@ int hold_claim(const std::string& claim_file, int mode, const std::string& text 
   if (fd < 0 || ::flock(fd, mode | LOCK_NB) != 0) return -1;
   const std::string holder = std::to_string(static_cast<long>(::getppid())) + text + "\n";
   return ::write(fd, holder.data(), holder.size()) == static_cast<ssize_t>(holder.size()) ? fd : -1;
+}
+
+// The record lock of the whole file taken on a new open of it (F_OFD_SETLK, l_type F_WRLCK or
+// F_RDLCK), as a run on a file system without flock locks holds its claim: the descriptor, or -1.
+int hold_record_lock(const std::string& file, short type) {
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  struct flock whole {};
+  whole.l_type = type;
+  whole.l_whence = SEEK_SET;
+  if (fd < 0 || ::fcntl(fd, F_OFD_SETLK, &whole) != 0) return -1;
+  return fd;
+}
+
+// The marked text of a lock file of another living run (this process's parent) written on fd.
+bool write_holder(int fd) {
+  const std::string text = "FENMOR lock file\n" + std::to_string(static_cast<long>(::getppid())) + "\n";
+  return fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+}
+
+// On a file system that refuses flock locks (ENOLCK, EOPNOTSUPP) a claim or the lock of the work
+// files is the record lock of the whole file: held by one writer, shared by readers, let go at the
+// end. One that takes no locks of either kind says so (no_locks), for the run to stop: the claim was
+// "failed" with a note, and two runs wrote the same results at once.
+TEST_F(RunLock, AFileSystemWithoutFlockLocksTakesRecordLocksOrSaysItTakesNone) {
+  const std::string name = dir.file("out.sl4"), claim_file = name + ".lck";
+  for (const int refusal : {ENOLCK, EOPNOTSUPP}) {
+    SCOPED_TRACE(refusal);
+    kq_run_lock::testing::refuse_locks(refusal);
+    struct Case {
+      short other;  // the other run's record lock: F_UNLCK none, F_WRLCK writing, F_RDLCK reading
+      bool input;
+      kq_run_lock::Outcome outcome;
+    };
+    const Case cases[] = {{F_UNLCK, false, kq_run_lock::Outcome::taken}, {F_WRLCK, false, kq_run_lock::Outcome::held},
+                          {F_WRLCK, true, kq_run_lock::Outcome::held},   {F_RDLCK, false, kq_run_lock::Outcome::held},
+                          {F_RDLCK, true, kq_run_lock::Outcome::taken}};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.other) + (c.input ? " input" : " result"));
+      const int fd = c.other == F_UNLCK ? -1 : hold_record_lock(claim_file, c.other);
+      if (fd >= 0) ASSERT_TRUE(write_holder(fd));
+      const kq_run_lock::Result r = c.input ? kq_run_lock::claim_input(name) : kq_run_lock::claim(name);
+      EXPECT_EQ(r.outcome, c.outcome) << r.reason;
+      EXPECT_FALSE(kq_run_lock::no_locks(r));
+      if (r.outcome == kq_run_lock::Outcome::taken && !c.input) {
+        // Held against another writer while this run has it.
+        EXPECT_EQ(hold_record_lock(claim_file, F_WRLCK), -1);
+      }
+      kq_run_lock::release();
+      if (fd >= 0) ::close(fd);
+      fs::remove(claim_file);
+    }
+    const int other = hold_record_lock(dir.file("run.lck"), F_WRLCK);
+    ASSERT_TRUE(write_holder(other));
+    EXPECT_EQ(kq_run_lock::take(dir.file("run.lck")).outcome, kq_run_lock::Outcome::held);
+    ::close(other);
+    EXPECT_EQ(kq_run_lock::take(dir.file("run.lck")).outcome, kq_run_lock::Outcome::taken);
+    kq_run_lock::reset_for_tests();
+
+    kq_run_lock::testing::refuse_locks(refusal, true);
+    for (const bool work : {false, true}) {
+      const kq_run_lock::Result r = work ? kq_run_lock::take(dir.file("run.lck")) : kq_run_lock::claim(name);
+      EXPECT_EQ(r.outcome, kq_run_lock::Outcome::failed);
+      EXPECT_TRUE(kq_run_lock::no_locks(r)) << r.error << " " << r.reason;
+      EXPECT_EQ(r.reason, std::strerror(refusal));
+      EXPECT_FALSE(fs::exists(work ? dir.file("run.lck") : claim_file)) << "an empty lock file left";
+    }
+    kq_run_lock::reset_for_tests();
+    for (const char* f : {"run.lck", "out.sl4.lck"}) fs::remove(dir.file(f));
+  }
 }
 
 // A result claimed by another run is refused, naming it and whether it writes or reads the file; an

@@ -21,6 +21,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -488,6 +489,50 @@ std::map<std::string, std::string> folder_files(const std::string& folder) {
     files[e.path().filename().string()] = std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
   return files;
+}
+
+// A program that cannot be placed (copied onto another device and cut there by the file-size limit,
+// as a full device cuts it) leaves the folder's earlier program as it was, with one line that gives the
+// system's reason. The earlier program was removed before the copy, and a full device was said to be
+// an input/output error. Needs /dev/shm on a device of its own, writable.
+TEST(FensynProgram, AProgramThatCannotBePlacedLeavesTheEarlierOne) {
+  struct stat binary {}, shm {};
+  if (::stat(FENMOR_BINARY, &binary) != 0 || ::stat("/dev/shm", &shm) != 0 || binary.st_dev == shm.st_dev)
+    GTEST_SKIP() << "no other device to copy the program onto";
+  char made[] = "/dev/shm/fenmor_test_XXXXXX";
+  if (::mkdtemp(made) == nullptr) GTEST_SKIP() << "/dev/shm takes no folder";
+  const std::string out_dir = std::string(made) + "/db", err_file = std::string(made) + "/err.txt";
+  {
+    std::ostringstream out, err;
+    ASSERT_EQ(fensyn::run({"--program", FENMOR_BINARY, out_dir}, out, err), 0) << err.str();
+  }
+  const std::string earlier = file_bytes(out_dir + "/fenmor");
+  ASSERT_FALSE(earlier.empty());
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlim_t limit = 8 << 20;  // more than every file of the database, less than the program
+    rlimit size{limit, limit};
+    if (::setrlimit(RLIMIT_FSIZE, &size) != 0) ::_exit(99);
+    std::ostringstream out, err;
+    const int rc = fensyn::run({"--program", FENMOR_BINARY, out_dir}, out, err);
+    std::ofstream(err_file) << err.str();
+    ::_exit(rc);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_NE(WEXITSTATUS(status), 99) << "no file-size limit here";
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(file_bytes(err_file), std::string("E-Unable to place \"") + FENMOR_BINARY + "\" as \"" + out_dir +
+                                      "/fenmor\": File too large\n");
+  EXPECT_TRUE(file_bytes(out_dir + "/fenmor") == earlier) << "the earlier program was lost";
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(out_dir))
+    if (e.path().extension() == ".tmp") left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>());
+  std::error_code ec;
+  std::filesystem::remove_all(made, ec);
 }
 
 // A file-size limit below a file's size ends with an E- line naming the file and status 1, not with

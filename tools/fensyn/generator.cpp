@@ -481,22 +481,65 @@ void name_files(const std::filesystem::path& staging, const std::filesystem::pat
   if (!synced) throw Error("E-Unable to put the names of the new files on the disk in \"" + dir.string() + "\": " + reason);
 }
 
+namespace {
+// The file from copied whole to the new file to, with the mode of from: the system's own reason when
+// it cannot be (a full device gives ENOSPC, which the library's copy gives as an input/output error).
+std::error_code copy_whole(const std::string& from, const std::string& to) {
+  const auto failed = [] { return std::error_code(errno, std::system_category()); };
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return failed();
+  struct stat st {};
+  if (::fstat(in, &st) != 0) {
+    const std::error_code e = failed();
+    ::close(in);
+    return e;
+  }
+  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 07777);
+  if (out < 0) {
+    const std::error_code e = failed();
+    ::close(in);
+    return e;
+  }
+  std::error_code e;
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(in, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      if (got < 0) e = failed();
+      break;
+    }
+    for (ssize_t done = 0; done < got && !e;) {
+      const ssize_t put = ::write(out, buffer + done, static_cast<std::size_t>(got - done));
+      if (put < 0 && errno != EINTR) e = failed();
+      if (put > 0) done += put;
+    }
+    if (e) break;
+  }
+  if (::close(out) != 0 && !e) e = failed();
+  ::close(in);
+  return e;
+}
+}  // namespace
+
 void place_program(const std::string& program, const std::string& dir) {
   const std::filesystem::path to = std::filesystem::path(dir) / "fenmor";
   std::error_code ec;
   // The folder's own program, given again: removing the old one first would remove the program.
   if (std::filesystem::equivalent(program, to, ec)) return;
-  std::filesystem::remove(to, ec);
-  std::filesystem::create_hard_link(program, to, ec);
+  // The program is linked, or copied whole, under another name first and then takes the name: one
+  // cut short is never left as the program, and one that cannot be placed (a full device) leaves the
+  // folder's earlier program as it was.
+  const std::filesystem::path made = to.string() + "." + std::to_string(static_cast<long>(::getpid())) + ".tmp";
+  std::filesystem::remove(made, ec);
+  std::filesystem::create_hard_link(program, made, ec);
+  if (ec) ec = copy_whole(program, made.string());
+  if (!ec) std::filesystem::rename(made, to, ec);
   if (ec) {
-    // A copy is made whole under another name first: one cut short is never left as the program.
-    const std::filesystem::path copy = to.string() + "." + std::to_string(static_cast<long>(::getpid())) + ".tmp";
-    std::filesystem::copy_file(program, copy, std::filesystem::copy_options::overwrite_existing, ec);
-    if (!ec) std::filesystem::rename(copy, to, ec);
     std::error_code removed;
-    if (ec) std::filesystem::remove(copy, removed);
+    std::filesystem::remove(made, removed);
+    throw Error("E-Unable to place \"" + program + "\" as \"" + to.string() + "\": " + ec.message());
   }
-  if (ec) throw Error("E-Unable to place \"" + program + "\" as \"" + to.string() + "\": " + ec.message());
 }
 
 Written generate(const Program& program, const Database& db, const std::string& dir, const std::string& stem) {

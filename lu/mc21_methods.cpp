@@ -48,10 +48,16 @@ void build_graph(std::int32_t n,
   std::int32_t* const vtx = g.vtx_pointer.data() - 1;
   std::int32_t* const endv = g.endv.data() - 1 - half;  // endv[k], k = half + 1 .. m: the rows' half
   const std::int32_t* const rows = g.column_rows;
+  // The rows' counts and list places lie anywhere: each row's count is fetched 24 entries before its entry, and the
+  // place an entry is written to 12 before (from the count as it stands then).
+  constexpr std::int32_t count_ahead = 24, place_ahead = 12;
   // The columns' starts; the rows' degrees, then each row list's end + 1 by a prefix sum from the end of the
   // columns' half.
   for (std::int32_t j = 1; j <= n; ++j) vtx[j] = ip(j) - ip(1) + 1;
-  for (std::int32_t k = 1; k <= half; ++k) ++vtx[n + rows[k]];
+  for (std::int32_t k = 1; k <= half; ++k) {
+    if (k + count_ahead <= half) __builtin_prefetch(vtx + n + rows[k + count_ahead], 1);
+    ++vtx[n + rows[k]];
+  }
   std::int32_t start = half + 1;
   for (std::int32_t v = n + 1; v <= g.n; ++v) {
     start += vtx[v];
@@ -62,7 +68,11 @@ void build_graph(std::int32_t n,
   // its columns in increasing order, and each vtx(v) of a row has come down to the start of v's list.
   for (std::int32_t j = n; j >= 1; --j) {
     const std::int32_t last = j < n ? vtx[j + 1] - 1 : half;
-    for (std::int32_t k = last; k >= vtx[j]; --k) endv[--vtx[n + rows[k]]] = j;
+    for (std::int32_t k = last; k >= vtx[j]; --k) {
+      if (k > count_ahead) __builtin_prefetch(vtx + n + rows[k - count_ahead], 1);
+      if (k > place_ahead) __builtin_prefetch(endv + vtx[n + rows[k - place_ahead]] - 1, 1);
+      endv[--vtx[n + rows[k]]] = j;
+    }
   }
 }
 

@@ -566,14 +566,14 @@ void check_and_claim(const std::string& name) {
   const kq_run_lock::Result r = kq_run_lock::claim(name);
   if (r.outcome == kq_run_lock::Outcome::held) refuse_held("write", name, r);
   if (r.outcome == kq_run_lock::Outcome::foreign) refuse_foreign("write", name);
-  // Unclaimed, the file could be written by another run at the same time, each saying it wrote it.
+  // A file system that takes no locks at all still runs the program: the run goes on unclaimed and
+  // says so (another run writing the same file at the same time would not be stopped).
   if (kq_run_lock::no_locks(r))
-    refuse_file("write", name,
-                cat_text("no lock can be taken on its claim file '", name, ".lck' (", r.reason,
-                         "): the file system takes no locks, so another run could write it at the same time"),
-                "E-No lock can be taken on the run's files");
+    kq_output::kq_to_out('t', 0, " %% No lock can be taken on the claim file '", name, ".lck' (", r.reason,
+                         "): the file system takes no locks, so another run writing this file at the same time"
+                         " would not be stopped.");
   // A folder that does not exist: the open that follows says so.
-  if (r.outcome == kq_run_lock::Outcome::failed && r.error != ENOENT)
+  else if (r.outcome == kq_run_lock::Outcome::failed && r.error != ENOENT)
     kq_output::kq_to_out('t', 0, " (No lock could be taken on the file '", name, ".lck': ", r.reason, ".)");
 }
 

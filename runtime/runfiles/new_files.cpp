@@ -336,17 +336,14 @@ void lock_work_files(const std::string& namexs, std::string_view suffix) {
     }
     stop(cat_text("E-Another run is using these files", kq_run_lock::holder_note(r)), termination::user_err_id);
   }
-  // Unlocked, a second run of the Solution file would write the same work files and results as
-  // this one, the two sets mixed.
-  if (kq_run_lock::no_locks(r)) {
-    ErrorText e;
-    log_also_to_terminal(e);
+  // Unlocked, a second run of the Solution file started now would write the same work files and
+  // results as this one. A file system that takes no locks at all still runs the program, saying so.
+  if (kq_run_lock::no_locks(r))
     say(cat_text(" %% No lock can be taken on the file '", lock_file, "': ", r.reason,
-                 ".\\n The file system of the folder takes no locks, so another run could use the same files at\\n"
-                 " the same time. Run the program in a folder on a file system that takes locks."));
-    stop("E-No lock can be taken on the run's files", termination::user_err_id);
-  }
-  if (r.outcome == kq_run_lock::Outcome::failed)
+                 ".\\n The file system of the folder takes no locks, so another run using the same files at\\n"
+                 " the same time would not be stopped. Run one at a time, or in a folder on a file system that\\n"
+                 " takes locks."));
+  else if (r.outcome == kq_run_lock::Outcome::failed)
     say(cat_text(" (No lock could be taken on the file '", lock_file, "': ", r.reason, ".)"));
 }
 

@@ -464,8 +464,8 @@ bool write_holder(int fd) {
 
 // On a file system that refuses flock locks (ENOLCK, EOPNOTSUPP) a claim or the lock of the work
 // files is the record lock of the whole file: held by one writer, shared by readers, let go at the
-// end. One that takes no locks of either kind says so (no_locks), for the run to stop: the claim was
-// "failed" with a note, and two runs wrote the same results at once.
+// end. One that takes no locks of either kind says so (no_locks), for the run to warn that another
+// run at the same time would not be stopped.
 TEST_F(RunLock, AFileSystemWithoutFlockLocksTakesRecordLocksOrSaysItTakesNone) {
   const std::string name = dir.file("out.sl4"), claim_file = name + ".lck";
   for (const int refusal : {ENOLCK, EOPNOTSUPP}) {

@@ -878,25 +878,24 @@ TEST_F(LinOutputs, ASavedClosureNamedByALinkToAnotherResultStopsTheRunBeforeItCo
 }
 
 // In a folder whose file system takes no locks (ENOLCK, EOPNOTSUPP) no result can be claimed for
-// the run: it stops at once with status 1, naming the file and why, the earlier results as they
-// were and no file left. It went on with a note, and a second run of the Command file wrote the same
-// results at the same time. One that takes record locks in place of flock locks runs.
-TEST_F(LinOutputs, AFolderWhoseFileSystemTakesNoLocksStopsTheRun) {
+// the run: it still runs, as it did before the locks came, and says so for the claims and for the
+// work files, leaving no lock file behind. One that takes record locks in place of flock locks runs
+// without the warning.
+TEST_F(LinOutputs, AFolderWhoseFileSystemTakesNoLocksRunsAndSaysSo) {
   first_results();
   for (const int refusal : {ENOLCK, EOPNOTSUPP}) {
     SCOPED_TRACE(refusal);
-    const std::map<std::string, std::string> before = results();
     kq_run_lock::testing::refuse_locks(refusal, true);
-    EXPECT_EQ(run_program(results_cmf), 1) << out();
-    EXPECT_TRUE(said("(E-No lock can be taken on the run's files)")) << out();
-    EXPECT_TRUE(said(std::string("no lock can be taken on its claim file 'lin.log.lck' (") + std::strerror(refusal) +
+    EXPECT_EQ(run_program(results_cmf), 0) << out();
+    EXPECT_TRUE(said(std::string("%% No lock can be taken on the claim file 'lin.log.lck' (") + std::strerror(refusal) +
                      "): the file system takes no locks"))
         << out();
-    EXPECT_TRUE(results() == before);
+    EXPECT_TRUE(said("The file system of the folder takes no locks, so another run using the same files at")) << out();
     EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
     next_run();
     kq_run_lock::testing::refuse_locks(refusal);
     EXPECT_EQ(run_program(results_cmf), 0) << out();
+    EXPECT_FALSE(said("takes no locks")) << out();
     EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
     next_run();
   }

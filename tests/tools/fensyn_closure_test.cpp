@@ -687,7 +687,8 @@ TEST(FensynClosure, TheLandsPriceOutsideAMarketGivesWayToItsRealRent) {
     s.equations[5].sets = {4, 5};
     if (c.rent_regions > 0) {
       s.equations[8].sets = {7, c.rent_regions};
-      s.equations[8].blocks.front().var_pos = {2};  // the index over the row's region
+      // The index over the row's region (the block of pfactreal, over both sets, keeps the row's order).
+      if (c.index_block) s.equations[8].blocks.front().var_pos = {2};
     }
     for (fensyn::EquationData& e : s.equations)
       for (fensyn::BlockData& b : e.blocks)

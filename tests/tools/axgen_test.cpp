@@ -707,6 +707,43 @@ TEST_F(AxgenTest, AFullDeviceLeavesTheEarlierFilesAsTheyWere) {
   EXPECT_EQ(temporaries(), std::vector<std::string>());
 }
 
+// Two files of a description that lead to one file (a data file named as the statement or table
+// file, ./base.har beside base.har, a symbolic link to it): one E- line naming both, the earlier files
+// as they were and no temporary file left. Both were written under one temporary name: the run
+// ended "No such file or directory" with the new statement file beside a table file the data file
+// had replaced.
+TEST_F(AxgenTest, TwoNamesOfOneFileAreRefusedWritingNothing) {
+  axgen::write(axgen::parse_description("data base.har BIG int 2 1 2\n"), dir.file("m"));
+  std::filesystem::create_symlink("base.har", dir.file("alias.har"));
+  const std::vector<std::string> names = {"m.axs", "m.axt", "base.har"};
+  const std::map<std::string, std::string> earlier = files_as_they_are(dir, names);
+  ASSERT_EQ(earlier.size(), names.size());
+  struct Clash {
+    const char* description;
+    const char* second;  // the name refused
+    const char* first;   // the name it leads to the file of
+  };
+  const Clash cases[] = {
+      {"data m.axt ONE int 1 5\n", "m.axt", "m.axt"},
+      {"data m.axs ONE int 1 5\n", "m.axs", "m.axs"},
+      {"data base.har ONE int 1 5\ndata ./base.har TWO int 1 6\n", "./base.har", "base.har"},
+      {"data base.har ONE int 1 5\ndata alias.har TWO int 1 6\n", "alias.har", "base.har"},
+  };
+  for (const Clash& c : cases) {
+    SCOPED_TRACE(c.description);
+    try {
+      axgen::write(axgen::parse_description(c.description), dir.file("m"));
+      ADD_FAILURE() << "no stop";
+    } catch (const axgen::DescriptionError& e) {
+      EXPECT_EQ(std::string(e.what()), "E-Unable to write \"" + dir.file(c.second) + "\": the description writes it as \"" +
+                                           dir.file(c.first) + "\" too");
+    }
+    EXPECT_TRUE(files_as_they_are(dir, names) == earlier);
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+      EXPECT_NE(e.path().extension(), ".tmp") << e.path();
+  }
+}
+
 // A data header of any rank, through the library: its extents (a real array of more than two on
 // file as seven) and values as written.
 TEST_F(AxgenTest, DataHeadersOfThreeDimensionsKeepTheirExtents) {

@@ -196,7 +196,9 @@ void write_har_file(const std::string& name, const std::string& file, const std:
 // to and renamed onto it once every file is whole: a failure (a full device, a close the system
 // refuses) removes the temporaries and leaves the earlier files as they were, never a half-written
 // file, nor a new statement file beside an earlier table file. A name of a device or a pipe is
-// written in place. The system's refusals are noted meanwhile for the messages.
+// written in place. Two names that lead to one file (a data file named as the table file, ./x
+// beside x, a symbolic link) are refused before either takes its name: the second would be written
+// over the first under the same temporary name. The system's refusals are noted meanwhile for the messages.
 class Staging {
  public:
   Staging() : previous_(fio::set_write_failure_handler(&note_refused_write)) {}
@@ -204,9 +206,9 @@ class Staging {
   Staging& operator=(const Staging&) = delete;
   ~Staging() {
     fio::set_write_failure_handler(previous_);
-    for (const auto& [temporary, target] : files_) {
+    for (const File& f : files_) {
       std::error_code ec;
-      std::filesystem::remove(temporary, ec);
+      std::filesystem::remove(f.temporary, ec);
     }
   }
   // The name to write the file of the name under.
@@ -219,24 +221,34 @@ class Staging {
       if (!ec) target = found;
       if (!fs::is_regular_file(target, ec)) return name;
     }
+    const fs::path leads_to = fs::weakly_canonical(fs::absolute(target, ec), ec);
+    for (const File& f : files_)
+      if (leads_to == f.leads_to)
+        throw DescriptionError("E-Unable to write \"" + name + "\": the description writes it as \"" + f.name +
+                               "\" too");
     const std::string temporary = target.string() + "." + std::to_string(static_cast<long>(::getpid())) + ".tmp";
-    files_.emplace_back(temporary, target.string());
+    files_.push_back({temporary, target.string(), name, leads_to});
     return temporary;
   }
   // Every file whole: each takes its name.
   void settle() {
     while (!files_.empty()) {
-      const auto [temporary, target] = files_.front();
+      const File f = files_.front();
       std::error_code ec;
-      std::filesystem::rename(temporary, target, ec);
-      if (ec) throw DescriptionError("E-Unable to write \"" + target + "\": " + ec.message());
+      std::filesystem::rename(f.temporary, f.target, ec);
+      if (ec) throw DescriptionError("E-Unable to write \"" + f.target + "\": " + ec.message());
       files_.erase(files_.begin());
     }
   }
 
  private:
   fio::WriteFailureHandler previous_;
-  std::vector<std::pair<std::string, std::string>> files_;  // temporary name, name it takes
+  struct File {
+    std::string temporary, target;  // the name written, the name it takes
+    std::string name;               // as given
+    std::filesystem::path leads_to;  // the file of the name, links resolved
+  };
+  std::vector<File> files_;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <array>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "base/fio/fio.hpp"
 #include "base/files/kq_filenames.hpp"
@@ -235,6 +236,12 @@ void check_first_tables(ErrorText& errmes) {
     if (!c.in("LPIG", j, r.igno, 1, numig) || !c.in("LPMI", j, r.matchingigno, 1, numig) ||
         !c.in("LPSN", j, r.setnumber, 1, numst) || !c.in("LPIN", j, r.indexnumber, 1, vqinc5::numin))
       return;
+    // A LOOP's own statement and its matching one are LOOP statements: the run finds the matching
+    // statement's record through its table number, which only a LOOP statement has for this table.
+    for (const auto& [h, ig] : {std::pair{"LPIG", r.igno}, std::pair{"LPMI", r.matchingigno}})
+      if (igtp(ig).view() != std::string_view("lp"))
+        return (void)c.fail(h, j, ig, cat_text("statement ", std::to_string(ig), " is of kind '", igtp(ig).trimmed(),
+                                               "', not a LOOP statement"));
   }
   if (numcs > 0) {
     if (!c.lengths("CNIN", csnind, numcs, 7, ncsstn)) return;

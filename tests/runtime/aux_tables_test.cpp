@@ -212,6 +212,11 @@ TEST_F(AuxTables, RefusalsStopWithTheirText) {
        {"Entry 2 of header 'SXPA' on the Auxiliary Table file is -21:",
         "set 3 names more single elements than the 0 of header 'NSSG'.", "(E-Index out of range on AXT file)"}},
       {"StatementNumberOutOfRange", "value LPMI 1 99", {"header 'LPMI'", "(E-Index out of range on AXT file)"}},
+      // A LOOP matched with the FORMULA inside it: the run would take the formula's table number for a LOOP record.
+      {"LoopMatchedWithAFormula", "value LPMI 1 7",
+       {"Entry 1 of header 'LPMI' on the Auxiliary Table file is 7:", "statement 7 is of kind 'fm', not a LOOP statement.",
+        "(E-Index out of range on AXT file)"}},
+      {"LoopStatementAFormula", "value LPIG 2 7", {"Entry 2 of header 'LPIG' on the Auxiliary Table file is 7:"}},
       {"MoreReadsThanCounted", "value IGTP 7 \"rd\"", {"(E-Too many READs on AXT file)"}},
       {"ReadWithoutCoefficient", "value NCSR 5 0", {"(E-READ without coefficient on AXT file)"}},
       // A set-size bound past the elements of STEL would size the element lists and the element file.

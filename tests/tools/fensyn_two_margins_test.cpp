@@ -45,26 +45,57 @@ TEST(FensynTwoMargins, EveryRouteCarriesBothMargins) {
   }
 }
 
-// The role closure holds E_qnp's total v395(s,m,d) at every source but one for each margin and
-// destination (v395 over three sources, two margins and three destinations at scale 1): the second
-// margin's totals too, which were held whole when the rule read only the international margins.
+// The line of syn.cmf that holds `name`, empty where none does.
+std::string held_line(const std::string& dir, const std::string& name) {
+  std::ifstream in(dir + "/syn.cmf");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("exogenous " + name + " ", 0) == 0) return line;
+  return {};
+}
+
+// The role closure holds E_qnp's total v395(s,m,d) at every source but one for the second margin and
+// each destination (v395 over three sources, two margins and three destinations at scale 1), and
+// leaves the international margin's (c3's) free at every source, as the repair did.
 // The two margins together with a route margin of its own are refused.
 TEST(FensynTwoMargins, TheRouteTotalsAreFreeAtOneSourcePerMargin) {
   const ScratchDir scratch;
   const std::string d = scratch.file("db");
   std::ostringstream out, err;
   ASSERT_EQ(fensyn::run({"--two-margins", "--program", FENMOR_BINARY, d}, out, err), 0) << err.str();
-  std::ifstream in(d + "/syn.cmf");
-  std::string line, held;
-  while (std::getline(in, line))
-    if (line.rfind("exogenous v395", 0) == 0) held = line;
-  EXPECT_EQ(held, "exogenous v395 2-3 5-6 8-9 11-12 14-15 17-18 ;");
+  const std::string held = held_line(d, "v395");
+  EXPECT_EQ(held, "exogenous v395 5-6 11-12 17-18 ;");
   err.str("");
   EXPECT_EQ(fensyn::run({"--two-margins", "--route-margin", scratch.file("both")}, out, err), 1);
   EXPECT_EQ(err.str(),
             "E-Options --two-margins and --route-margin together: the second margin rides on the routes, a route margin of "
             "its own on none\n");
   EXPECT_FALSE(std::filesystem::exists(scratch.file("both")));
+}
+
+// The second margin's market is the first's (E_pds3 and E_pds4 on its price, E_qds3 and E_qds4 on its
+// sales): its domestic prices are free where the first's are (scale 2, c6 in every region; before,
+// held beside the numeraire), and at scale 1 the government's tax part of c2 (v299 2 5 8) is free as
+// c3's is while the agricultural index stays with its row (before, both held).
+TEST(FensynTwoMargins, TheSecondMarginsMarketIsLeftToItsRows) {
+  struct Case {
+    const char* scale;
+    const char* name;
+    const char* held;
+  };
+  const Case cases[] = {
+      {"1", "v299", ""},
+      {"1", "v409", ""},
+      {"2", "pds", "exogenous pds 1-2 7-8 10-11 13-14 16-17 19-20 22-23 25-26 28-29 31-32 34-35 ;"},
+  };
+  const ScratchDir scratch;
+  for (const char* scale : {"1", "2"}) {
+    const std::string d = scratch.file(std::string("s") + scale);
+    std::ostringstream out, err;
+    ASSERT_EQ(fensyn::run({"--two-margins", "--scale", scale, "--program", FENMOR_BINARY, d}, out, err), 0) << err.str();
+    for (const Case& c : cases)
+      if (std::string(c.scale) == scale) EXPECT_EQ(held_line(d, c.name), c.held) << scale << " " << c.name;
+  }
 }
 
 }  // namespace

@@ -855,14 +855,14 @@ std::vector<Exogenous> unread_shift_parts(const Simulation& s, const Database& d
 }
 
 // The routes' margin uses VTMFSD(m, c, s, d) and the sets of its margins, commodities and regions.
-constexpr std::int32_t kVtmfsd = 156, kReg = 1, kComm = 2, kMarg = 3;
+constexpr std::int32_t kVtmfsd = 156, kReg = 1, kComm = 2, kMarg = 3, kRouteMargins = 98;
 
 // Each route margin's use on the routes from source s into destination d, at mm + M (s + R d): an
 // international margin's transport VTMFSD summed over the commodities, and a route margin outside
 // set 3 its margin flows VMARGMB + VMARGDB there. Nothing where M is neither set 3's size nor set
 // 98's, or a coefficient is not of its sets' size.
 std::optional<std::vector<double>> route_margin_uses(const Database& db, std::int64_t m, std::int64_t r) {
-  constexpr std::int32_t kRoutes = 98, kSources = 99, kVmargmb = 1115, kVmargdb = 1116;
+  constexpr std::int32_t kRoutes = kRouteMargins, kSources = 99, kVmargmb = 1115, kVmargdb = 1116;
   const std::int64_t nc = db.size(kComm), nm = db.size(kMarg);
   const CoefData& t = db.coef(kVtmfsd);
   if (t.reals.size() != static_cast<std::size_t>(nm * nc * r * r)) return std::nullopt;
@@ -901,7 +901,10 @@ std::optional<std::vector<double>> route_margin_uses(const Database& db, std::in
 // weighed by their shares) where the supply is held (held_output()): free at the source whose routes
 // use the most of the margin into the destination (VTMFSD), exogenous at the others. Held whole (the
 // count's), the repair freed that one for each margin and destination at every scale, and none on
-// --make-supply. Nothing where an element is not known.
+// --make-supply. Beside a second route margin (--two-margins) the international margin's totals are
+// free at every source: the repair freed all of them but one at scales 1 and 2 (5 / 29), and with them
+// free it gives up about half as many columns (6 / 31 against 11 / 60). Nothing where an element is
+// not known.
 std::vector<Exogenous> route_margin_levels(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
                                            const std::vector<Role>& role) {
   std::vector<Exogenous> out;
@@ -917,8 +920,12 @@ std::vector<Exogenous> route_margin_levels(const Simulation& s, const Database& 
       const std::optional<std::vector<double>> uses = route_margin_uses(db, m, r);
       if (r != db.size(kReg) || d != r || !uses) continue;
       Exogenous x{v.number, {}};
+      // Beside a second route margin (m over set 98) the international margin's totals are free at every source.
+      const std::vector<std::string>* routes = m > 1 && db.sets.size() >= static_cast<std::size_t>(kRouteMargins) && m == db.size(kRouteMargins) ? &db.set(kRouteMargins).elements : nullptr;
       for (std::int64_t dd = 0; dd < d; ++dd)
         for (std::int64_t mm = 0; mm < m; ++mm) {
+          if (routes != nullptr && !db.set(kMarg).elements.empty() && (*routes)[static_cast<std::size_t>(mm)] == db.set(kMarg).elements.front())
+            continue;
           std::int64_t best = 0;
           double most = -1.0;
           for (std::int64_t ss = 0; ss < r; ++ss) {  // the first of equal uses
@@ -1017,6 +1024,25 @@ std::vector<Exogenous> held_sources(const Simulation& s, const Database& db, con
   return {x};
 }
 
+// The positions in `comms` of the route margins (set 98) other than `first` that the routes carry
+// too (set 101: a second margin's, with two route margins): their markets hold the same rows as the
+// first's (E_pds3 and E_pds4 on the price, E_qds3 and E_qds4 on the domestic sales). Not a route
+// margin of its own, which the routes do not carry and whose market is E_pds4 and E_qds4 alone. None
+// where a set is not known.
+std::vector<std::size_t> other_route_margins(const Simulation& s, const Database& db, const std::vector<std::string>& comms,
+                                             const std::string& first) {
+  constexpr std::int32_t kCarried = 101;
+  std::vector<std::size_t> out;
+  if (db.sets.size() < static_cast<std::size_t>(std::max(kRouteMargins, kCarried))) return out;
+  const std::vector<std::string>* routes = elements_of(s, db, kRouteMargins);
+  const std::vector<std::string>* carried = elements_of(s, db, kCarried);
+  if (routes == nullptr || carried == nullptr) return out;
+  for (const std::string& w : *routes)
+    if (w != first && std::find(carried->begin(), carried->end(), w) != carried->end())
+      if (const auto at = std::find(comms.begin(), comms.end(), w); at != comms.end()) out.push_back(static_cast<std::size_t>(at - comms.begin()));
+  return out;
+}
+
 // Whether the margin commodity (the first of set 3) is the last of the domestic prices' commodities;
 // nothing where an element is not known.
 std::optional<bool> margin_is_last(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars) {
@@ -1086,6 +1112,8 @@ std::vector<std::int32_t> margin_prices_free(const Simulation& s, const Database
   for (std::size_t c = 0, taken = 0; c < nc && taken < 2; ++c)
     if (c != m && std::find(fuels->begin(), fuels->end(), (*comms)[c]) == fuels->end()) out.push_back(static_cast<std::int32_t>(1 + c)), ++taken;
   for (std::size_t r = 0; r < regions->size(); ++r) out.push_back(static_cast<std::int32_t>(1 + m + nc * r));
+  for (const std::size_t c : other_route_margins(s, db, *comms, margins->front()))
+    for (std::size_t r = 0; r < regions->size(); ++r) out.push_back(static_cast<std::int32_t>(1 + c + nc * r));
   std::sort(out.begin(), out.end());
   return out;
 }
@@ -1482,14 +1510,16 @@ std::optional<AgriculturalIndexTax> agricultural_index_tax(const Simulation& s, 
   for (const TaxPart& t : tax_parts(s, db, vars, role)) {
     if (t.rate != tgd->number || t.priced.size() != static_cast<std::size_t>(nc * nr)) continue;
     AgriculturalIndexTax out{{t.part, {}}, index};
-    // The commodities but the first (the food's) and the margins.
+    // The commodities but the first (the food's), the margins and the other route margins (a second
+    // margin's purchases by the government, like the first's, take up its second market).
+    const std::vector<std::size_t> routes = other_route_margins(s, db, *comms, margins->empty() ? std::string() : margins->front());
     for (std::int64_t r = 0; r < nr; ++r)
       for (std::int64_t c = 1; c < nc; ++c)
         if (std::find(margins->begin(), margins->end(), (*comms)[static_cast<std::size_t>(c)]) == margins->end() &&
+            std::find(routes.begin(), routes.end(), static_cast<std::size_t>(c)) == routes.end() &&
             t.priced[static_cast<std::size_t>(c + nc * r)] != 0)
           out.part.components.push_back(static_cast<std::int32_t>(1 + c + nc * r));
-    if (out.part.components.empty()) return std::nullopt;
-    return out;
+    return out;  // no part where every other commodity is a margin: the index is left to its row all the same
   }
   return std::nullopt;
 }
@@ -1970,7 +2000,7 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
     const std::vector<Exogenous> supply_held = held_output(s, db, vars, role);
     if (!s.matched_closure && !supply_held.empty())
       if (std::optional<AgriculturalIndexTax> a = agricultural_index_tax(s, db, vars, role)) {
-        part.push_back(std::move(a->part));
+        if (!a->part.components.empty()) part.push_back(std::move(a->part));  // an empty list would hold it whole
         vars.at(static_cast<std::size_t>(a->index - 1)).explained = true;  // left to its row, not the count's
       }
     std::vector<Exogenous> factor = factor_tax_parts(s, db, vars, role);

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
@@ -437,14 +438,10 @@ void remove_work_folder(const HandledWork& w) {
 // A signal that ends the run: the files its lock file lists go, and the lock file, as at the end of
 // a failed run, and so do its work processes and folders; then the signal takes its course. Only
 // calls a handler may make.
-void end_by_signal(int sig) {
-  if (!::pthread_equal(::pthread_self(), handling_thread)) {
-    const int saved = errno;
-    ::pthread_kill(handling_thread, sig);
-    errno = saved;
-    return;
-  }
-  if (settling) return;
+// The files the lock file (or the early lock file) lists removed with it, the claims let go and the
+// servants' work ended: what a run that ends before its end leaves behind it. Only calls a signal's
+// handler may make.
+void remove_run_files() {
   const int fd = listing_fd;
   if (fd >= 0) {
     static char buf[65536];
@@ -477,6 +474,17 @@ void end_by_signal(int sig) {
   stop_work_processes();
   for (const HandledWork& w : handled_work)
     if (w.folder[0] != '\0') remove_work_folder(w);
+}
+
+void end_by_signal(int sig) {
+  if (!::pthread_equal(::pthread_self(), handling_thread)) {
+    const int saved = errno;
+    ::pthread_kill(handling_thread, sig);
+    errno = saved;
+    return;
+  }
+  if (settling) return;
+  remove_run_files();
   static constexpr char text[] = "\n E-The run was ended by a signal: its work files are removed, and the earlier "
                                  "files of its results stay as they were.\n";
   [[maybe_unused]] const ssize_t w = ::write(2, text, sizeof text - 1);
@@ -520,6 +528,27 @@ bool take_early(std::string_view lock_file) {
 }
 
 void drop_early_lock() { drop_early(); }
+
+namespace {
+
+volatile sig_atomic_t exit_watched = 0;
+
+void end_by_exit_before_the_end() {
+  if (!exit_watched) return;
+  exit_watched = 0;
+  if (!settling) remove_run_files();
+  static constexpr char text[] = "\n E-The run was ended by a library it uses (its message above): its work files "
+                                 "are removed, and the earlier files of its results stay as they were.\n";
+  [[maybe_unused]] const ssize_t w = ::write(2, text, sizeof text - 1);
+  ::_exit(1);
+}
+
+}  // namespace
+
+void end_by_exit() {
+  static const bool registered = std::atexit(&end_by_exit_before_the_end) == 0;
+  exit_watched = registered ? 1 : 0;
+}
 
 void end_by_signals() {
   handling_thread = ::pthread_self();
@@ -805,6 +834,7 @@ void note_work_process(int slot, long pid) {
 }
 
 void release() {
+  exit_watched = 0;
   drop_early();
   if (!state.claims.empty()) {
     handled_claim_count = 0;

@@ -49,6 +49,10 @@ void drop_early_lock();
 // failed run leaves none; a line on standard error says so, then the signal ends the process.
 // They are handled on the calling thread, whichever thread of the process they reach.
 void end_by_signals();
+// A library that ends the process through exit() before the run's end (OpenMP when it cannot have a
+// thread) ends it as a signal does: the listed files removed, a line on standard error saying so, and
+// status 1 whatever the library gave. The run's end (release) lets the process exit as it will.
+void end_by_exit();
 // A result file of the run claimed for it until the process ends, so that no other run writes a file
 // of the name meanwhile: a lock file "<name>.lck" beside the file the name leads to, which holds this
 // run's process id. Held when another run claims it; taken again at once when this run has it (or

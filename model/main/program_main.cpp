@@ -303,6 +303,7 @@ int program_main(int argc, char** argv, const model_program::Model& model) {
   // reported at the end, not a signal that ends the run before its results are written.
   std::signal(SIGPIPE, SIG_IGN);
   kq_run_lock::end_by_signals();
+  kq_run_lock::end_by_exit();
   fio::set_write_failure_handler(&kq_write_refused);
   fio::set_result_staging(true);
   fio::set_temporary_note(&termination_types::note_temporary_file);

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
@@ -707,6 +708,48 @@ TEST_F(RunLock, ARunEndedByASignalRemovesItsListedFiles) {
       EXPECT_FALSE(fs::exists(dir.file("base.har.lck")));
       EXPECT_EQ(file_bytes(dir.file("old.sl4")), "an earlier result");
     }
+  }
+}
+
+// A library that ends the process through exit() in the middle of the run (OpenMP when it cannot
+// have a thread's stack ends it with status 1 and its own line) leaves no work files, lock or claims,
+// and the run says on standard error that it was ended, with status 1 even where the library gave 0;
+// after the run's end an exit is the program's own and passes as it is.
+TEST_F(RunLock, ARunEndedByALibrarysExitRemovesItsListedFiles) {
+  for (const bool ended_first : {false, true}) {
+    SCOPED_TRACE(ended_first ? "after the run's end" : "in the middle of the run");
+    make_file(dir.file("old.sl4"), "an earlier result");
+    const std::string lock = dir.file("run.lck");
+    const std::string said = dir.file("stderr.txt");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const int err = ::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (err < 0 || ::dup2(err, 2) < 0) ::_exit(6);
+      start_run_with_work_file();
+      if (kq_run_lock::take(lock).outcome != kq_run_lock::Outcome::taken ||
+          kq_run_lock::claim(dir.file("run.sl4")).outcome != kq_run_lock::Outcome::taken)
+        ::_exit(3);
+      kq_run_lock::end_by_exit();
+      if (ended_first) kq_run_lock::release();
+      std::exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    const std::string text = file_bytes(said);
+    if (ended_first) {
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+      EXPECT_EQ(text, "");
+      fs::remove(dir.file("run.swk"));
+    } else {
+      EXPECT_EQ(WEXITSTATUS(status), 1);
+      EXPECT_NE(text.find(" E-The run was ended by a library it uses"), std::string::npos) << text;
+      EXPECT_FALSE(fs::exists(dir.file("run.swk")));
+    }
+    EXPECT_FALSE(fs::exists(lock));
+    EXPECT_FALSE(fs::exists(dir.file("run.sl4.lck")));
+    EXPECT_EQ(file_bytes(dir.file("old.sl4")), "an earlier result");
   }
 }
 

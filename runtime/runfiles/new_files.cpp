@@ -546,21 +546,26 @@ void copied_records(OndfArgs& a, NewFiles& f, bool iscmdf, ErrorText& errmes) {
   if (!iscmdf) return;
   std::int32_t cmfun = 0;
   new_unit(cmfun, "XCMFUN", errmes);
-  if (new_files::try_open(cmfun, kqbas1_variables::cmdfil.trim_str(), "old", "formatted", errmes)) {
-    // A Command file replaced or edited since the run read its statements (a closure rewritten
-    // meanwhile, say) would stand in the Solution file beside results it did not give.
-    if (!command_file_as_read(cmfun)) {
-      clfile(cmfun, "keep", errmes);
-      say("\\\\n %% The Command file \\\\b'", kqbas1_variables::cmdfil.trimmed(),
-          "'\\\\b has changed since this run read it.\\\\n Run the program again on the file as it is now.");
-      stop("E-Command file changed during the run");
-    }
-    bool headfd = false;
-    std::int32_t totlin = 0;
-    const FixedText<2>& wt = kqbas1_variables::programslfilewritetype;
-    kqdt4b(wt == "4b" ? "tto4b" : "ttoha", cmfun, target, 0, "CMDF", headfd, totlin, errmes);
-    clfile(cmfun, "keep", errmes);
+  // One removed or renamed since the run read it would leave the Solution file without it, and the
+  // run would end as if all were written.
+  if (!new_files::try_open(cmfun, kqbas1_variables::cmdfil.trim_str(), "old", "formatted", errmes)) {
+    say("\\\\n %% The Command file \\\\b'", kqbas1_variables::cmdfil.trimmed(),
+        "'\\\\b is no longer there to be copied into the new files.\\\\n Run the program again with the file in its place.");
+    stop("E-Command file changed during the run");
   }
+  // A Command file replaced or edited since the run read its statements (a closure rewritten
+  // meanwhile, say) would stand in the Solution file beside results it did not give.
+  if (!command_file_as_read(cmfun)) {
+    clfile(cmfun, "keep", errmes);
+    say("\\\\n %% The Command file \\\\b'", kqbas1_variables::cmdfil.trimmed(),
+        "'\\\\b has changed since this run read it.\\\\n Run the program again on the file as it is now.");
+    stop("E-Command file changed during the run");
+  }
+  bool headfd = false;
+  std::int32_t totlin = 0;
+  const FixedText<2>& wt = kqbas1_variables::programslfilewritetype;
+  kqdt4b(wt == "4b" ? "tto4b" : "ttoha", cmfun, target, 0, "CMDF", headfd, totlin, errmes);
+  clfile(cmfun, "keep", errmes);
   kqunit("end", cmfun, errmes);
   const FixedText<256> cmfn = kqbas1_variables::cmdfil.view().substr(0, 256);
   for (std::int32_t u : all) one_string(u, "CMFN", cmfn, "Name of the Command file", errmes);

@@ -191,23 +191,26 @@ TEST_F(NewFiles, SlcAnswerNoMarksTheFileForDeletion) {
 }
 
 // The Command file is read at the start and copied into the Solution file later: one replaced
-// (a closure rewritten by another program) or edited in between stops the run rather than stand
-// beside results it did not give.
+// (a closure rewritten by another program), edited or removed in between stops the run rather than
+// stand beside results it did not give, or leave them without it.
 TEST_F(NewFiles, CommandFileChangedSinceItWasRead) {
   const std::string text = "solution file = out ; method = euler ; steps = 1 ;";
+  const char* changed = "has changed since this run read it.";
   struct Case {
     const char* name;
     std::function<void()> change;
-    bool stops;
+    const char* explained;  // nullptr: the run goes on
   } const cases[] = {
-      {"unchanged", [] {}, false},
+      {"unchanged", [] {}, nullptr},
       {"replaced whole",
        [&] {
          std::ofstream("other.cmf") << text << "\n";  // the same text, another file
          fs::rename("other.cmf", "run.cmf");
        },
-       true},
-      {"edited in place", [] { std::ofstream("run.cmf", std::ios::app) << "! a comment\n"; }, true},
+       changed},
+      {"edited in place", [] { std::ofstream("run.cmf", std::ios::app) << "! a comment\n"; }, changed},
+      {"removed", [] { fs::remove("run.cmf"); }, "is no longer there to be copied into the new files."},
+      {"renamed", [] { fs::rename("run.cmf", "moved.cmf"); }, "is no longer there to be copied into the new files."},
   };
   for (const Case& c : cases) {
     const int status = run(text, "run.cmf", [&](OndfArgs&) {
@@ -216,10 +219,10 @@ TEST_F(NewFiles, CommandFileChangedSinceItWasRead) {
       ASSERT_EQ(errmes.trimmed(), "") << out();
       c.change();
     });
-    if (c.stops) {
+    if (c.explained != nullptr) {
       EXPECT_EQ(status, 1) << c.name << "\n" << out();
       EXPECT_TRUE(said("E-Command file changed during the run")) << c.name << "\n" << out();
-      EXPECT_TRUE(said("has changed since this run read it.")) << c.name << "\n" << out();
+      EXPECT_TRUE(said(c.explained)) << c.name << "\n" << out();
     } else {
       ASSERT_EQ(status, -1) << c.name << "\n" << out();
       const std::vector<std::string> sl4 = headers(xqun1::slnun, "out.sl4");

@@ -16,7 +16,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
+#include <new>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -533,17 +535,39 @@ namespace {
 
 volatile sig_atomic_t exit_watched = 0;
 
-void end_by_exit_before_the_end() {
-  if (!exit_watched) return;
-  exit_watched = 0;
-  if (!settling) remove_run_files();
-  static constexpr char text[] = "\n E-The run was ended by a library it uses (its message above): its work files "
-                                 "are removed, and the earlier files of its results stay as they were.\n";
-  [[maybe_unused]] const ssize_t w = ::write(2, text, sizeof text - 1);
+// The run ended at once, before its end: its listed files removed (while it settles its results only
+// when nothing else will end it), the line given on standard error, status 1.
+template <std::size_t n>
+[[noreturn]] void end_at_once(const char (&text)[n], bool though_settling) {
+  if (!settling || though_settling) remove_run_files();
+  [[maybe_unused]] const ssize_t w = ::write(2, text, n - 1);
   ::_exit(1);
 }
 
+void end_by_exit_before_the_end() {
+  if (!exit_watched) return;
+  exit_watched = 0;
+  end_at_once("\n E-The run was ended by a library it uses (its message above): its work files are removed, and "
+              "the earlier files of its results stay as they were.\n",
+              false);
+}
+
+[[noreturn]] void end_by_terminate() {
+  if (const std::exception_ptr e = std::current_exception()) {
+    try {
+      std::rethrow_exception(e);
+    } catch (const std::bad_alloc&) {
+      // Nothing can finish the settling of the results now: their temporary files go too.
+      end_at_once("\n E-Not enough memory for this run: its work files are removed.\n", true);
+    } catch (...) {
+    }
+  }
+  std::abort();
+}
+
 }  // namespace
+
+void end_by_uncaught_memory_failure() { std::set_terminate(&end_by_terminate); }
 
 void end_by_exit() {
   static const bool registered = std::atexit(&end_by_exit_before_the_end) == 0;

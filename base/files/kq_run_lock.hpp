@@ -53,6 +53,10 @@ void end_by_signals();
 // thread) ends it as a signal does: the listed files removed, a line on standard error saying so, and
 // status 1 whatever the library gave. The run's end (release) lets the process exit as it will.
 void end_by_exit();
+// Memory that runs out where no code can report it (a routine that may not throw, the program's
+// start-up before main) ends the run as a signal does, with an E- line saying so and status 1, in
+// place of an abort; any other exception that no code catches still aborts. Safe before start-up.
+void end_by_uncaught_memory_failure();
 // A result file of the run claimed for it until the process ends, so that no other run writes a file
 // of the name meanwhile: a lock file "<name>.lck" beside the file the name leads to, which holds this
 // run's process id. Held when another run claims it; taken again at once when this run has it (or

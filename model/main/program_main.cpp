@@ -233,7 +233,10 @@ namespace {
 // of the limit holds stacks for. The libraries read their settings as they are loaded, from the
 // environment the process started with, so the program starts again at once with them added: run
 // from the program file's start-up array, before anything else. Nothing changes without a limit.
+// First of all, memory that runs out in the start-up of the program's tables ends the run with an E-
+// line, not an abort.
 void fit_threads_to_address_space(int, char** argv, char** envp) {
+  kq_run_lock::end_by_uncaught_memory_failure();
   rlimit as{};
   if (::getrlimit(RLIMIT_AS, &as) != 0 || as.rlim_cur == RLIM_INFINITY || argv == nullptr || envp == nullptr) return;
   static constexpr std::string_view blas_name = "OPENBLAS_NUM_THREADS=", omp_name = "OMP_NUM_THREADS=";

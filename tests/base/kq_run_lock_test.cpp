@@ -15,6 +15,8 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <new>
+#include <stdexcept>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -750,6 +752,48 @@ TEST_F(RunLock, ARunEndedByALibrarysExitRemovesItsListedFiles) {
     EXPECT_FALSE(fs::exists(lock));
     EXPECT_FALSE(fs::exists(dir.file("run.sl4.lck")));
     EXPECT_EQ(file_bytes(dir.file("old.sl4")), "an earlier result");
+  }
+}
+
+// Memory that runs out where no code may throw ends the run as a signal does, with an E- line and
+// status 1, its listed files removed; another exception that no code catches still aborts.
+void fail(bool memory) {
+  if (memory) throw std::bad_alloc();
+  throw std::runtime_error("an internal fault");
+}
+void throw_where_none_may(bool memory) noexcept { fail(memory); }
+
+TEST_F(RunLock, MemoryThatRunsOutWhereNoneMayThrowEndsTheRunWithItsFilesRemoved) {
+  for (const bool memory : {true, false}) {
+    SCOPED_TRACE(memory ? "out of memory" : "another exception");
+    const std::string lock = dir.file("run.lck");
+    const std::string said = dir.file("stderr.txt");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const int err = ::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (err < 0 || ::dup2(err, 2) < 0) ::_exit(6);
+      start_run_with_work_file();
+      if (kq_run_lock::take(lock).outcome != kq_run_lock::Outcome::taken) ::_exit(3);
+      kq_run_lock::settle_results();  // as at the end of the run, where nothing else will remove them
+      kq_run_lock::end_by_uncaught_memory_failure();
+      throw_where_none_may(memory);
+      ::_exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (memory) {
+      ASSERT_TRUE(WIFEXITED(status)) << status;
+      EXPECT_EQ(WEXITSTATUS(status), 1);
+      EXPECT_NE(file_bytes(said).find(" E-Not enough memory for this run"), std::string::npos) << file_bytes(said);
+      EXPECT_FALSE(fs::exists(dir.file("run.swk")));
+      EXPECT_FALSE(fs::exists(lock));
+    } else {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << status;
+      kq_run_lock::reset_for_tests();
+      fs::remove(lock);
+      fs::remove(dir.file("run.swk"));
+    }
   }
 }
 

@@ -75,8 +75,10 @@ TEST(FensynTwoMargins, TheRouteTotalsAreFreeAtOneSourcePerMargin) {
 
 // The second margin's market is the first's (E_pds3 and E_pds4 on its price, E_qds3 and E_qds4 on its
 // sales): its domestic prices are free where the first's are (scale 2, c6 in every region; before,
-// held beside the numeraire), and at scale 1 the government's tax part of c2 (v299 2 5 8) is free as
-// c3's is while the agricultural index stays with its row (before, both held).
+// held beside the numeraire), its imports are held from no source (at scale 1 qxs(c2,r3,r1),
+// qxs(c2,r1,r2) and qxs(c2,r2,r3) free, the other commodities' as without the option), and at scale 1
+// the government's tax part of c2 (v299 2 5 8) is free as c3's is while the agricultural index stays
+// with its row (before, both held).
 TEST(FensynTwoMargins, TheSecondMarginsMarketIsLeftToItsRows) {
   struct Case {
     const char* scale;
@@ -86,6 +88,7 @@ TEST(FensynTwoMargins, TheSecondMarginsMarketIsLeftToItsRows) {
   const Case cases[] = {
       {"1", "v299", ""},
       {"1", "v409", ""},
+      {"1", "qxs", "exogenous qxs 9-10 12 22 24 ;"},
       {"2", "pds", "exogenous pds 1-2 7-8 10-11 13-14 16-17 19-20 22-23 25-26 28-29 31-32 34-35 ;"},
   };
   const ScratchDir scratch;

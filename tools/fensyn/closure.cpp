@@ -1008,7 +1008,12 @@ std::vector<Exogenous> repeated_route_terms(const Simulation& s, const Database&
 // exogenous, the region before the destination (the last region's before the first): the sources'
 // shares leave one flow of each market to the rest, and where no source is held the government's
 // imports, free through E_tgmB's invented part, take up the market. The repair held the same flows
-// from nine regions on (its pass with them offered last). Nothing where an element is not known.
+// from nine regions on (its pass with them offered last). Not a second route margin's (--two-margins):
+// its exports are what its second market row (E_pds3 beside E_pds4) moves, and the repair freed them
+// (held, 2.703e6 at scale 1 against 6.399e5, one numeraire 8.174e5 against 3.319e5). Nothing where an
+// element is not known.
+std::vector<std::size_t> other_route_margins(const Simulation& s, const Database& db, const std::vector<std::string>& comms,
+                                             const std::string& first);
 std::vector<Exogenous> held_sources(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
                                     const std::vector<Role>& role) {
   const ClosureVariable* q = by_name(vars, "qxs");
@@ -1018,8 +1023,13 @@ std::vector<Exogenous> held_sources(const Simulation& s, const Database& db, con
   const std::int64_t c = run_size(s, db, q->sets[0]), r = run_size(s, db, q->sets[1]);
   if (c <= 0 || r <= 1 || variable_columns(s, db, {q->number}) != c * r * r) return {};
   Exogenous x{q->number, {}};
+  std::vector<std::size_t> second;  // a second route margin's imports are left to its market's rows
+  if (const std::vector<std::string>* comms = elements_of(s, db, q->sets[0]); comms != nullptr && !db.set(kMarg).elements.empty())
+    second = other_route_margins(s, db, *comms, db.set(kMarg).elements.front());
   for (std::int64_t d = 0; d < r; ++d)
-    for (std::int64_t k = 0; k < c; ++k) x.components.push_back(static_cast<std::int32_t>(1 + k + c * ((d + r - 1) % r) + c * r * d));
+    for (std::int64_t k = 0; k < c; ++k)
+      if (std::find(second.begin(), second.end(), static_cast<std::size_t>(k)) == second.end())
+        x.components.push_back(static_cast<std::int32_t>(1 + k + c * ((d + r - 1) % r) + c * r * d));
   std::sort(x.components.begin(), x.components.end());
   return {x};
 }

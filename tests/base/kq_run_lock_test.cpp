@@ -49,6 +49,18 @@ class RunLock : public ::testing::Test {
     make_file(dir.file("run.swk"), "work");
     kq_run_lock::note(dir.file("run.swk"));
   }
+
+  // A forked run: in the child (0 returned) standard error goes to the file said and the run with its
+  // work file has started.
+  pid_t fork_run_saying_to(const std::string& said) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const int err = ::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (err < 0 || ::dup2(err, 2) < 0) ::_exit(6);
+      start_run_with_work_file();
+    }
+    return child;
+  }
 };
 
 // Taken: the lock file holds this process's id and the files noted, before and after the lock was
@@ -723,12 +735,9 @@ TEST_F(RunLock, ARunEndedByALibrarysExitRemovesItsListedFiles) {
     make_file(dir.file("old.sl4"), "an earlier result");
     const std::string lock = dir.file("run.lck");
     const std::string said = dir.file("stderr.txt");
-    const pid_t child = ::fork();
+    const pid_t child = fork_run_saying_to(said);
     ASSERT_GE(child, 0);
     if (child == 0) {
-      const int err = ::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (err < 0 || ::dup2(err, 2) < 0) ::_exit(6);
-      start_run_with_work_file();
       if (kq_run_lock::take(lock).outcome != kq_run_lock::Outcome::taken ||
           kq_run_lock::claim(dir.file("run.sl4")).outcome != kq_run_lock::Outcome::taken)
         ::_exit(3);
@@ -768,12 +777,9 @@ TEST_F(RunLock, MemoryThatRunsOutWhereNoneMayThrowEndsTheRunWithItsFilesRemoved)
     SCOPED_TRACE(memory ? "out of memory" : "another exception");
     const std::string lock = dir.file("run.lck");
     const std::string said = dir.file("stderr.txt");
-    const pid_t child = ::fork();
+    const pid_t child = fork_run_saying_to(said);
     ASSERT_GE(child, 0);
     if (child == 0) {
-      const int err = ::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (err < 0 || ::dup2(err, 2) < 0) ::_exit(6);
-      start_run_with_work_file();
       if (kq_run_lock::take(lock).outcome != kq_run_lock::Outcome::taken) ::_exit(3);
       kq_run_lock::settle_results();  // as at the end of the run, where nothing else will remove them
       kq_run_lock::end_by_uncaught_memory_failure();

@@ -437,9 +437,6 @@ void remove_work_folder(const HandledWork& w) {
   ::rmdir(w.folder);
 }
 
-// A signal that ends the run: the files its lock file lists go, and the lock file, as at the end of
-// a failed run, and so do its work processes and folders; then the signal takes its course. Only
-// calls a handler may make.
 // The files the lock file (or the early lock file) lists removed with it, the claims let go and the
 // servants' work ended: what a run that ends before its end leaves behind it. Only calls a signal's
 // handler may make.
@@ -478,6 +475,9 @@ void remove_run_files() {
     if (w.folder[0] != '\0') remove_work_folder(w);
 }
 
+// A signal that ends the run: the files its lock file lists go, and the lock file, as at the end of
+// a failed run, and so do its work processes and folders; then the signal takes its course. Only
+// calls a handler may make.
 void end_by_signal(int sig) {
   if (!::pthread_equal(::pthread_self(), handling_thread)) {
     const int saved = errno;

@@ -45,6 +45,7 @@ struct State {
     bool shared = false;  // an input's, which other runs that read the file share
   };
   std::vector<Claim> claims;
+  std::vector<std::pair<std::string, fio::LeftSet>> left_sets;  // records of earlier runs met, and what was done
 };
 State state;
 
@@ -250,13 +251,27 @@ bool a_runs_own_file(const std::string& name) {
 }
 
 // The files an earlier run listed and did not remove itself: regular files only, of the run's own.
+// A record of a set of results it was settling comes first: the set is made whole (see
+// fio::settle_left_set) and never taken for a leftover; one that cannot be settled yet stays,
+// listed by this run for the next.
 void remove_listed(const std::string& text) {
-  std::istringstream in{std::string(unmarked(text))};
-  std::string line;
-  std::getline(in, line);  // the process id
-  while (std::getline(in, line)) {
-    if (!line.empty() && line != state.path && a_runs_own_file(line)) remove_regular(line);
+  std::vector<std::string> listed;
+  {
+    std::istringstream in{std::string(unmarked(text))};
+    std::string line;
+    std::getline(in, line);  // the process id
+    while (std::getline(in, line))
+      if (!line.empty() && line != state.path && a_runs_own_file(line)) listed.push_back(line);
   }
+  for (const std::string& name : listed) {
+    if (!fio::settling_record(name)) continue;
+    const fio::LeftSet done = fio::settle_left_set(name.c_str());
+    if (done == fio::LeftSet::none) continue;
+    state.left_sets.emplace_back(name, done);
+    if (done == fio::LeftSet::unfinished) note(name);
+  }
+  for (const std::string& name : listed)
+    if (!fio::settling_record(name)) remove_regular(name);
 }
 
 // A result staged as "<name>.<pid>.tmp" by a run that no longer exists: a run killed before it took
@@ -437,37 +452,60 @@ void remove_work_folder(const HandledWork& w) {
   ::rmdir(w.folder);
 }
 
+// Calls f with each file name the lock file open on fd lists (after the mark and the process id).
+// Only calls a signal's handler may make.
+template <typename F>
+void each_listed(int fd, F f) {
+  static char buf[65536];
+  static char line[4096];
+  std::size_t len = 0;
+  int head = 2;  // the mark and the process id
+  bool too_long = false;
+  off_t at = 0;
+  for (;;) {
+    const ssize_t n = ::pread(fd, buf, sizeof buf, at);
+    if (n <= 0) break;
+    at += n;
+    for (ssize_t i = 0; i < n; ++i) {
+      if (buf[i] != '\n') {
+        if (len + 1 < sizeof line) line[len++] = buf[i];
+        else too_long = true;
+        continue;
+      }
+      line[len] = '\0';
+      if (head == 0 && !too_long && len > 0) f(static_cast<const char*>(line));
+      if (head > 0) --head;
+      too_long = false;
+      len = 0;
+    }
+  }
+}
+
+// What the run's end when memory ran out did with the record of the set it was settling (a
+// fio::LeftSet), for its line.
+volatile int own_left_set = 0;
+
 // The files the lock file (or the early lock file) lists removed with it, the claims let go and the
 // servants' work ended: what a run that ends before its end leaves behind it. Only calls a signal's
 // handler may make.
 void remove_run_files() {
   const int fd = listing_fd;
   if (fd >= 0) {
-    static char buf[65536];
-    static char line[4096];
-    std::size_t len = 0;
-    int head = 2;  // the mark and the process id
-    bool too_long = false;
-    off_t at = 0;
-    for (;;) {
-      const ssize_t n = ::pread(fd, buf, sizeof buf, at);
-      if (n <= 0) break;
-      at += n;
-      for (ssize_t i = 0; i < n; ++i) {
-        if (buf[i] != '\n') {
-          if (len + 1 < sizeof line) line[len++] = buf[i];
-          else too_long = true;
-          continue;
-        }
-        line[len] = '\0';
-        struct stat sb {};
-        if (head == 0 && !too_long && len > 0 && ::lstat(line, &sb) == 0 && S_ISREG(sb.st_mode)) ::unlink(line);
-        if (head > 0) --head;
-        too_long = false;
-        len = 0;
-      }
-    }
-    ::unlink(listing_path);
+    // The record of a set of results the run was settling first, while the new files it names are
+    // still there: the earlier set is put back (or the new one finished), and the lock file stays
+    // listing a record that could not be settled, for the next run.
+    bool left_unsettled = false;
+    each_listed(fd, [&](const char* name) {
+      if (!fio::settling_record(name)) return;
+      const fio::LeftSet done = fio::settle_left_set(name);
+      if (done != fio::LeftSet::none) own_left_set = static_cast<int>(done);
+      left_unsettled = left_unsettled || done == fio::LeftSet::unfinished;
+    });
+    each_listed(fd, [](const char* name) {
+      struct stat sb {};
+      if (!fio::settling_record(name) && ::lstat(name, &sb) == 0 && S_ISREG(sb.st_mode)) ::unlink(name);
+    });
+    if (!left_unsettled) ::unlink(listing_path);
   }
   for (int k = 0; k < handled_claim_count; ++k) let_go(handled_claims[k].fd, handled_claims[k].path, handled_claims[k].shared);
   stop_work_processes();
@@ -540,7 +578,18 @@ volatile sig_atomic_t exit_watched = 0;
 template <std::size_t n>
 [[noreturn]] void end_at_once(const char (&text)[n], bool though_settling) {
   if (!settling || though_settling) remove_run_files();
-  [[maybe_unused]] const ssize_t w = ::write(2, text, n - 1);
+  [[maybe_unused]] ssize_t w = ::write(2, text, n - 1);
+  static constexpr char undone[] = " %% The results this run was settling are put back: the earlier files are under "
+                                   "their names again.\n";
+  static constexpr char finished[] = " %% The results this run was settling are all in place.\n";
+  static constexpr char unfinished[] = " %% The results this run was settling could not all be moved: the record beside "
+                                       "them names each, for the next run to settle.\n";
+  switch (static_cast<fio::LeftSet>(own_left_set)) {
+    case fio::LeftSet::undone: w = ::write(2, undone, sizeof undone - 1); break;
+    case fio::LeftSet::finished: w = ::write(2, finished, sizeof finished - 1); break;
+    case fio::LeftSet::unfinished: w = ::write(2, unfinished, sizeof unfinished - 1); break;
+    case fio::LeftSet::none: break;
+  }
   ::_exit(1);
 }
 
@@ -669,11 +718,18 @@ int lock_under_name(const std::string& path, Result& r, int mode = LOCK_EX) {
   return -1;
 }
 
-// The lock file removed (unless another file has taken its name) and the lock let go.
+// The lock file removed (unless another file has taken its name) and the lock let go. A record of a
+// set of results that could not be settled stays listed in it, alone, for the next run.
 void drop_lock() {
   if (state.fd < 0) return;
   set_listing(-1, "");
-  if (still_named(state.fd, state.path.c_str())) ::unlink(state.path.c_str());
+  std::string records;
+  for (const std::string& n : state.noted) {
+    std::error_code ec;
+    if (fio::settling_record(n) && std::filesystem::exists(n, ec)) records += n + "\n";
+  }
+  if (still_named(state.fd, state.path.c_str()) && (records.empty() || !rewrite(state.fd, own_head() + records)))
+    ::unlink(state.path.c_str());
   ::close(state.fd);
   state.fd = -1;
   state.path.clear();
@@ -731,6 +787,17 @@ Result claim_file(std::string_view name, bool shared) {
 
 }  // namespace
 
+namespace {
+
+std::string left_set_note(const std::string& record, fio::LeftSet done) {
+  const std::string said = " %% An earlier run of these files ended while it settled its results";
+  if (done == fio::LeftSet::undone) return said + ": they are put back, each earlier file under its name again ('" + record + "').";
+  if (done == fio::LeftSet::finished) return said + ": its new results are all in place now ('" + record + "').";
+  return said + ", and they could not all be moved: '" + record + "' names each file, for the next run to settle.";
+}
+
+}  // namespace
+
 Result take(std::string_view lock_file) {
   Result r;
   if (state.fd >= 0) {
@@ -766,6 +833,8 @@ Result take(std::string_view lock_file) {
     return r;
   }
   remove_listed(earlier);
+  for (const auto& [record, done] : state.left_sets) r.settled.push_back(left_set_note(record, done));
+  state.left_sets.clear();
   for (const std::string& n : state.noted) remove_stale_siblings(n);
   set_listing(fd, path);
   drop_early();
@@ -872,6 +941,7 @@ bool held() { return state.fd >= 0; }
 
 void reset_for_tests() {
   settling = 0;
+  own_left_set = 0;
   testing::refuse_locks(0);
   release();
   state = State{};

@@ -17,6 +17,8 @@ struct Result {
   bool shared = false; // held by runs that share it (reading the file: claim_input)
   std::string reason;  // the system's reason (failed)
   int error = 0;       // its errno value
+  // taken: a "%%" line for each set of results an earlier run left part settled, saying what was done
+  std::vector<std::string> settled;
 };
 
 // The lock could not be taken because the file system of its folder takes no locks (ENOLCK,
@@ -31,6 +33,9 @@ std::string holder_note(const Result& r);
 // it go when the process ends, however it ends. The files that an earlier run, which held the lock
 // and did not end its run, listed in the lock file are removed; then this run's process id and the
 // files noted so far are written into it. The lock file is not handed on to child processes.
+// A record of a set of results that the earlier run was settling (fio::settle_left_set) is not removed
+// but settled: the set made whole, all earlier or all new, as settled says; one that cannot be settled
+// yet stays listed, and the end of this run leaves the lock file listing it for the next.
 // Beside each noted temporary "<name>.<pid>.tmp", a file "<name>.<other pid>.tmp" of a process that no
 // longer exists (a run killed before it took the lock) is removed, here and as later ones are noted.
 Result take(std::string_view lock_file);
@@ -56,6 +61,8 @@ void end_by_exit();
 // Memory that runs out where no code can report it (a routine that may not throw, the program's
 // start-up before main) ends the run as a signal does, with an E- line saying so and status 1, in
 // place of an abort; any other exception that no code catches still aborts. Safe before start-up.
+// While the results are settled, the set being settled is put back first (or finished, see
+// fio::settle_left_set), and a "%%" line says which.
 void end_by_uncaught_memory_failure();
 // A result file of the run claimed for it until the process ends, so that no other run writes a file
 // of the name meanwhile: a lock file "<name>.lck" beside the file the name leads to, which holds this

@@ -124,7 +124,8 @@ struct DataBudget {
 struct Table {
   std::map<int, Connection> units;
   std::int64_t subrecord_limit = default_subrecord_limit;
-  Fault faults[static_cast<int>(testing::Op::exchange) + 1];
+  Fault faults[static_cast<int>(testing::Op::put_back) + 1];
+  void (*after_placing)() = nullptr;  // testing::after_placing
   DataBudget budget;
   WriteFailureHandler on_write_failure = nullptr;
   std::string pending_name;  // a write failure waiting for the handler
@@ -1415,37 +1416,115 @@ bool log_may_replace(const std::string& path, const std::string& mark) {
   return head.find(mark) != std::string::npos;
 }
 
-// How a result took its name: in place of no file, exchanged with the earlier file (kept under the
-// temporary name until the whole set is in place), or over the earlier file, which is gone.
+// How a result took its name: in place of no file, exchanged with the earlier file (kept under its
+// waiting name until the whole set is in place), or over the earlier file, which is gone.
 enum class Placed { refused, new_name, exchanged, replaced };
 
+constexpr char settling_mark[] = "FENMOR settling\n";
+constexpr std::string_view settling_ending = ".settling";
+constexpr std::string_view waiting_ending = ".earlier";
+constexpr char settled_line[] = "done\n";
+
+std::string own_pid() { return std::to_string(static_cast<long>(::getpid())); }
+// The name an earlier file waits under while the new one has its name.
+std::string waiting_name(const std::string& target) { return target + "." + own_pid() + std::string(waiting_ending); }
+
 // Puts a result written at temp in place of the file at target. An earlier regular file there changes
-// places with it in one step, so that it can be put back. A file system that cannot exchange two
-// names takes the plain rename, which replaces the earlier file; a folder there is refused by it.
+// places with it in one step, so that it can be put back: the new file goes to the waiting name first,
+// where the earlier one then waits. A file system that cannot exchange two names takes the plain
+// rename, which replaces the earlier file; a folder there is refused by it. A result refused is under
+// its temporary name again.
 Placed put_in_place(const std::string& temp, const std::string& target) {
   struct stat sb {};
   const bool earlier = ::lstat(target.c_str(), &sb) == 0;
   if (earlier && S_ISREG(sb.st_mode)) {
+    const std::string waiting = waiting_name(target);
+    if (::rename(temp.c_str(), waiting.c_str()) != 0) return Placed::refused;
     int injected_error = 0;
     if (injected(testing::Op::exchange, injected_error)) {
       errno = injected_error;
-    } else if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+    } else if (::renameat2(AT_FDCWD, waiting.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
       return Placed::exchanged;
     }
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return Placed::refused;
+    if ((errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) && ::rename(waiting.c_str(), target.c_str()) == 0)
+      return Placed::replaced;
+    const int e = errno;
+    ::rename(waiting.c_str(), temp.c_str());
+    errno = e;
+    return Placed::refused;
   }
   if (::rename(temp.c_str(), target.c_str()) != 0) return Placed::refused;
   return earlier ? Placed::replaced : Placed::new_name;
 }
 
+// The record of a set's settling (see settle_results): the mark, the process id, then for each member
+// a line "<kind> <device> <inode>" and its name. Kind 'x': a new file (of that device and inode) over
+// an earlier regular file, which it exchanges; 'n': a new file where no earlier one is; 'r': a deleted
+// companion, its earlier file removed once the set is in place. The line "done" follows once every
+// new file has its name. Made whole and synced, with its folder, before the first rename: a run killed
+// at any moment after leaves a record that tells which files are whose.
+class SettlingRecord {
+ public:
+  SettlingRecord(const std::vector<const Staged*>& members, bool (*renamed)(const Staged*)) {
+    std::string text = std::string(settling_mark) + own_pid() + "\n";
+    for (const Staged* st : members) {
+      struct stat now {}, earlier {};
+      if (!renamed(st)) {
+        text += "r 0 0\n" + st->final_path + "\n";
+        continue;
+      }
+      if (::stat(st->temp_path.c_str(), &now) != 0) return;
+      const bool exchange = ::lstat(st->target_path.c_str(), &earlier) == 0 && S_ISREG(earlier.st_mode);
+      text += std::string(exchange ? "x " : "n ") + std::to_string(now.st_dev) + " " + std::to_string(now.st_ino) +
+              "\n" + st->target_path + "\n";
+    }
+    const std::string path = members.front()->target_path + "." + own_pid() + std::string(settling_ending);
+    if (table().note_temporary) table().note_temporary(path, true);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) return;
+    bool whole = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
+    ::close(fd);
+    const int folder = ::open(std::filesystem::path(path).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    whole = whole && folder >= 0 && (::fsync(folder) == 0 || errno == EINVAL);
+    if (folder >= 0) ::close(folder);
+    // Without a record the set is settled as it was before there was one.
+    if (!whole) {
+      ::unlink(path.c_str());
+      if (table().note_temporary) table().note_temporary(path, false);
+      return;
+    }
+    path_ = path;
+  }
+  // Every new file has its name: a run ended now finishes the set rather than put it back.
+  void settled() {
+    if (path_.empty()) return;
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return;
+    if (::write(fd, settled_line, sizeof settled_line - 1) == static_cast<ssize_t>(sizeof settled_line - 1)) ::fsync(fd);
+    ::close(fd);
+  }
+  void remove() {
+    if (path_.empty()) return;
+    ::unlink(path_.c_str());
+    if (table().note_temporary) table().note_temporary(path_, false);
+    path_.clear();
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
 // The principal result and its companions take their names all together or not at all. When one
 // cannot, those already in place are put back (an earlier file returns to its name, a name that had
 // none loses the new file) and the rest keep their earlier files; each is named. A file that cannot
-// be put back is named as this run's, beside the earlier files of the others. Once every one is in
-// place the earlier files go, and so do the earlier files of the companions the run deleted (members
-// in the removed state).
+// be put back is named as this run's, beside the earlier files of the others, which wait under their
+// waiting names with the record of the set. Once every one is in place the earlier files go, and so
+// do the earlier files of the companions the run deleted (members in the removed state).
 void settle_set(const std::vector<const Staged*>& members, std::vector<std::string>& problems) {
+  if (members.empty()) return;
   const auto renamed = [](const Staged* st) { return st->state == Staged::State::written; };
+  SettlingRecord record(members, renamed);
   std::vector<Placed> placed(members.size(), Placed::refused);
   std::size_t failing = members.size();
   int error = 0;
@@ -1455,19 +1534,24 @@ void settle_set(const std::vector<const Staged*>& members, std::vector<std::stri
     if (placed[k] == Placed::refused) {
       failing = k;
       error = errno;
+    } else if (table().after_placing) {
+      table().after_placing();
     }
   }
   if (failing == members.size()) {
+    record.settled();
     for (std::size_t k = 0; k < members.size(); ++k) {
       if (!renamed(members[k])) ::unlink(members[k]->final_path.c_str());
-      else if (placed[k] == Placed::exchanged) ::unlink(members[k]->temp_path.c_str());
+      else if (placed[k] == Placed::exchanged) ::unlink(waiting_name(members[k]->target_path).c_str());
     }
+    record.remove();
     return;
   }
   const Staged& failed = *members[failing];
   problems.push_back("'" + failed.final_path + "': " + std::strerror(error));
   ::unlink(failed.temp_path.c_str());
   const std::string why = "' could not be renamed";
+  bool waits = false;  // an earlier file waits under its waiting name
   for (std::size_t k = 0; k < members.size(); ++k) {
     if (k == failing) continue;
     const Staged& st = *members[k];
@@ -1482,13 +1566,16 @@ void settle_set(const std::vector<const Staged*>& members, std::vector<std::stri
                          " and the file system kept no earlier file to put back");
       continue;
     } else if (placed[k] == Placed::exchanged) {
-      if (::renameat2(AT_FDCWD, st.temp_path.c_str(), AT_FDCWD, st.target_path.c_str(), RENAME_EXCHANGE) != 0) {
+      const std::string waiting = waiting_name(st.target_path);
+      int e = 0;
+      if (injected(testing::Op::put_back, e) || ::rename(waiting.c_str(), st.target_path.c_str()) != 0) {
+        waits = true;
         problems.push_back("'" + st.final_path + "': this run's new file, since '" + failed.final_path + why +
-                           " and the earlier file could not be put back (" + std::strerror(errno) + "); it is kept as '" +
-                           st.temp_path + "'");
+                           " and the earlier file could not be put back (" + std::strerror(e != 0 ? e : errno) +
+                           "); it is kept as '" + waiting + "'" +
+                           (record.path().empty() ? std::string() : ", as '" + record.path() + "' says"));
         continue;
       }
-      ::unlink(st.temp_path.c_str());
     } else if (::unlink(st.target_path.c_str()) != 0) {
       problems.push_back("'" + st.final_path + "': this run's new file, since '" + failed.final_path + why +
                          " and the new file could not be removed (" + std::strerror(errno) + ")");
@@ -1496,6 +1583,7 @@ void settle_set(const std::vector<const Staged*>& members, std::vector<std::stri
     }
     problems.push_back("'" + st.final_path + "': left as it was, since '" + failed.final_path + why);
   }
+  if (!waits) record.remove();
 }
 
 // Closes every unit of a staged name but held_unit, dropping its data and its temporary file.
@@ -1643,6 +1731,131 @@ std::vector<std::string> settle_results(bool failed, int held_unit) {
   return problems;
 }
 
+bool settling_record(std::string_view name) { return name.ends_with(settling_ending); }
+
+namespace {
+
+// What settle_left_set reads and names, kept where it needs no allocation.
+char left_text[1 << 18];
+char left_waiting[4200];
+char left_temp[4200];
+
+struct LeftMember {
+  char kind = 0;  // see SettlingRecord
+  unsigned long long dev = 0, ino = 0;
+  const char* path = nullptr;
+};
+
+// The next line of the text from at (its end '\0' now), nullptr at the end.
+const char* next_line(char*& at, char* end) {
+  if (at >= end) return nullptr;
+  const char* line = at;
+  while (at < end && *at != '\0') ++at;
+  ++at;
+  return line;
+}
+
+// The next member of the record, false after the last (the line "done" or the end).
+bool next_member(char*& at, char* end, LeftMember& m) {
+  const char* head = next_line(at, end);
+  if (head == nullptr || (head[0] != 'x' && head[0] != 'n' && head[0] != 'r') || head[1] != ' ') return false;
+  char* rest = nullptr;
+  m.kind = head[0];
+  m.dev = std::strtoull(head + 2, &rest, 10);
+  m.ino = std::strtoull(rest, &rest, 10);
+  m.path = next_line(at, end);
+  return m.path != nullptr && m.path[0] == '/';
+}
+
+// "<path>.<pid><ending>" in out, false when it does not fit.
+bool side_name(char (&out)[4200], const char* path, const char* pid, std::string_view ending) {
+  const std::size_t a = std::strlen(path), b = std::strlen(pid);
+  if (a + b + ending.size() + 2 > sizeof out) return false;
+  std::memcpy(out, path, a);
+  out[a] = '.';
+  std::memcpy(out + a + 1, pid, b);
+  std::memcpy(out + a + 1 + b, ending.data(), ending.size());
+  out[a + 1 + b + ending.size()] = '\0';
+  return true;
+}
+
+// Whether the file at path is the member's new file.
+bool holds_new(const char* path, const LeftMember& m) {
+  struct stat sb {};
+  return ::lstat(path, &sb) == 0 && S_ISREG(sb.st_mode) && sb.st_dev == m.dev && sb.st_ino == m.ino;
+}
+
+bool exists(const char* path) {
+  struct stat sb {};
+  return ::lstat(path, &sb) == 0;
+}
+
+}  // namespace
+
+LeftSet settle_left_set(const char* record) {
+  const int fd = ::open(record, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return LeftSet::none;
+  std::size_t n = 0;
+  for (;;) {
+    const ssize_t got = ::read(fd, left_text + n, sizeof left_text - 1 - n);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    n += static_cast<std::size_t>(got);
+  }
+  ::close(fd);
+  const std::size_t mark_size = sizeof settling_mark - 1;
+  if (n < mark_size || std::memcmp(left_text, settling_mark, mark_size) != 0) return LeftSet::none;
+  if (n == sizeof left_text - 1) return LeftSet::unfinished;  // more than it can read: left as it is
+  for (std::size_t i = 0; i < n; ++i)
+    if (left_text[i] == '\n') left_text[i] = '\0';
+  char* const end = left_text + n;
+  char* at = left_text + mark_size;
+  const char* pid = next_line(at, end);
+  if (pid == nullptr || pid[0] == '\0') return LeftSet::unfinished;
+  char* const first = at;
+  LeftMember m;
+  // The set is put back unless it had every new file in place, or an earlier file is gone already.
+  bool undo = true;
+  while (next_member(at, end, m))
+    if (m.kind == 'x' && holds_new(m.path, m) &&
+        !(side_name(left_waiting, m.path, pid, waiting_ending) && exists(left_waiting)))
+      undo = false;
+  for (const char* line = first; line < end; line += std::strlen(line) + 1)
+    if (std::strcmp(line, "done") == 0) undo = false;
+  bool whole = true;
+  at = first;
+  while (next_member(at, end, m)) {
+    if (m.kind == 'r') {
+      // A deleted companion's earlier file goes with the new set.
+      struct stat sb {};
+      if (!undo && ::lstat(m.path, &sb) == 0 && S_ISREG(sb.st_mode) && ::unlink(m.path) != 0) whole = false;
+      continue;
+    }
+    if (!side_name(left_waiting, m.path, pid, waiting_ending) || !side_name(left_temp, m.path, pid, ".tmp")) {
+      whole = false;
+      continue;
+    }
+    const bool placed = holds_new(m.path, m);
+    bool done = true;
+    if (undo && placed) {
+      done = m.kind == 'x' ? ::rename(left_waiting, m.path) == 0 : ::unlink(m.path) == 0;
+    } else if (undo) {
+      for (const char* side : {static_cast<const char*>(left_waiting), static_cast<const char*>(left_temp)})
+        if (holds_new(side, m)) ::unlink(side);
+    } else if (placed) {
+      if (exists(left_waiting) && !holds_new(left_waiting, m)) done = ::unlink(left_waiting) == 0;
+    } else if (holds_new(left_waiting, m)) {
+      done = ::rename(left_waiting, m.path) == 0;
+    } else {
+      done = holds_new(left_temp, m) && ::rename(left_temp, m.path) == 0;
+    }
+    whole = whole && done;
+  }
+  if (!whole) return LeftSet::unfinished;
+  ::unlink(record);
+  return undo ? LeftSet::undone : LeftSet::finished;
+}
+
 namespace testing {
 
 void reset() {
@@ -1666,7 +1879,10 @@ void reset() {
   t.pending_error = 0;
   t.pending_name.clear();
   t.note_temporary = nullptr;
+  t.after_placing = nullptr;
 }
+
+void after_placing(void (*f)()) { table().after_placing = f; }
 
 void fail_writes_after(std::int64_t bytes, int error, std::string_view name_end) {
   DataBudget& b = table().budget;

@@ -282,6 +282,22 @@ TemporaryNote set_temporary_note(TemporaryNote f);
 // the run's last lines, a principal one never) is left open and staged for a later call, which
 // settles it.
 std::vector<std::string> settle_results(bool failed, int held_unit = -1);
+// While the principal result and its companions change places with their earlier files, a record of
+// the set ("<first member>.<pid>.settling", made and synced before the first rename and noted as a
+// temporary file) names each member, and each earlier file waits as "<name>.<pid>.earlier", a name no
+// later run removes as a run's leftover. The record goes once the set is settled or put back; one whose
+// earlier file could not be put back stays, for settle_left_set.
+// What settle_left_set did with a record a run left (killed while it settled its results, or unable to
+// put an earlier file back): none, the file is no such record; undone, every earlier file is under its
+// name again and the new files are gone; finished, the whole new set is in place (every new file had
+// taken its name, or an earlier one is gone already, replaced on a file system that cannot exchange two
+// names); unfinished, a file could not be moved, and the record stays for a later try.
+enum class LeftSet { none, undone, finished, unfinished };
+// Whether the name is one of such a record (by its ending).
+bool settling_record(std::string_view name);
+// Makes the set of a record left whole (see LeftSet) and removes the record. It allocates no memory,
+// so that the run's end when memory has run out may call it.
+LeftSet settle_left_set(const char* record);
 
 // Test hooks.
 namespace testing {
@@ -292,12 +308,16 @@ void reset();
 void set_subrecord_limit(std::int64_t bytes);
 // sync: a staged result's fsync at the end; sync_folder: the fsync of a folder after its results took their names;
 // exchange: a result of the set changing places with its earlier file (EINVAL: a file system that cannot)
-enum class Op { open, close, read, write, rewind, inquire, sync, sync_folder, exchange };
+// put_back: the rename that puts an earlier file back under its name when a set cannot take its names
+enum class Op { open, close, read, write, rewind, inquire, sync, sync_folder, exchange, put_back };
 // Makes the operations of a kind number first .. first + count - 1 from now (1 = the next) fail
 // with the status given (an errno value; EIO by default). first 0 disarms.
 void fail_operations(Op op, int first, int count = 1, int iostat = 5);
 // How many failures of the kind have been made since fail_operations armed it.
 int failures_injected(Op op);
+// Called once a member of a set has taken its name, before the next one does (nullptr: none): a run
+// ended there, by a signal or by memory that runs out.
+void after_placing(void (*f)());
 // Makes the system refuse file data, as a full disk does: once bytes more have reached the files
 // whose names end with name_end (every file when empty), the write in progress is cut there and it
 // and every later write of those files fail with the status given. bytes < 0 disarms.

@@ -690,6 +690,46 @@ TEST_F(FioOutputs, ASetTakesItsNamesAllTogetherOrNotAtAll) {
   }
 }
 
+// A set that cannot take its names (a companion's name is a folder now) after two members took
+// theirs, and whose earlier files cannot be put back: each of those keeps the run's new file, named
+// so, its earlier file waiting under a name of its own that the record of the set names, not under a
+// temporary name that a later run removes as a leftover. Settled from the record later, the earlier
+// set is whole again and nothing else is left.
+TEST_F(FioOutputs, AnEarlierFileThatCannotBePutBackWaitsBesideTheRecordOfTheSet) {
+  const std::string sl4 = dir.file("r.sl4"), slc = dir.file("r.slc"), gone = dir.file("gone.har"),
+                    upd = dir.file("upd.har");
+  for (const std::string& f : {sl4, slc, gone, upd}) make_file(f, "earlier\n");
+  write_set({{sl4, fio::Role::principal, "new sl4"},
+             {slc, fio::Role::companion, "new slc"},
+             {gone, fio::Role::companion, nullptr},
+             {upd, fio::Role::companion, "new upd"}});
+  fs::remove(upd);
+  fs::create_directory(upd);
+  fio::testing::fail_operations(fio::testing::Op::put_back, 1, 100);
+  const std::vector<std::string> problems = fio::settle_results(false);
+  const std::string pid = std::to_string(static_cast<long>(::getpid()));
+  const std::string record = sl4 + "." + pid + ".settling";
+  const auto kept = [&](const std::string& f) {
+    return "'" + f + "': this run's new file, since '" + upd +
+           "' could not be renamed and the earlier file could not be put back (Input/output error); it is kept as '" + f +
+           "." + pid + ".earlier', as '" + record + "' says";
+  };
+  EXPECT_EQ(problems, (std::vector<std::string>{"'" + upd + "': Is a directory", kept(sl4), kept(slc),
+                                                "'" + gone + "': left as it was, since '" + upd + "' could not be renamed"}));
+  EXPECT_EQ(file_bytes(sl4), "new sl4\n");
+  EXPECT_EQ(file_bytes(sl4 + "." + pid + ".earlier"), "earlier\n");
+  EXPECT_EQ(file_bytes(gone), "earlier\n");
+  ASSERT_TRUE(fs::exists(record));
+  EXPECT_EQ(fio::settle_left_set(record.c_str()), fio::LeftSet::undone);
+  for (const std::string& f : {sl4, slc, gone}) EXPECT_EQ(file_bytes(f), "earlier\n") << f;
+  EXPECT_EQ(names(), (std::vector<std::string>{"gone.har", "r.sl4", "r.slc", "upd.har"}));
+  EXPECT_EQ(fio::settle_left_set(record.c_str()), fio::LeftSet::none);
+  // A file that is no such record is left as it is.
+  make_file(dir.file("x.settling"), "not a record\n");
+  EXPECT_EQ(fio::settle_left_set(dir.file("x.settling").c_str()), fio::LeftSet::none);
+  EXPECT_EQ(file_bytes(dir.file("x.settling")), "not a record\n");
+}
+
 // A result whose data the system fails to put on the disk after taking them (the sync before its
 // rename reports an I/O error) is a failed write: it never takes its name, the earlier file stays,
 // and the settling names it, as it names a rename that fails; the other results take their names.

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/fio/fio.hpp"
 #include "base/files/kq_run_lock.hpp"
 #include "base/output/kq_files_end.hpp"
 #include "tests/support/scratch_dir.hpp"
@@ -800,6 +802,108 @@ TEST_F(RunLock, MemoryThatRunsOutWhereNoneMayThrowEndsTheRunWithItsFilesRemoved)
       fs::remove(lock);
       fs::remove(dir.file("run.swk"));
     }
+  }
+}
+
+// A run that ends while its set of results (a Solution file, its companion, an updated data file,
+// each over an earlier file) changes places with the earlier files, once the first has its name:
+// killed, out of memory where none may throw, or unable to put an earlier file back when a later
+// member cannot take its name. No earlier file is lost: the memory handler, or the next run that
+// takes the lock, puts the earlier set back (or, where the file system could not exchange two names
+// and an earlier file is gone already, finishes the new set), saying so in one "%%" line, and
+// nothing is left under another name.
+void memory_runs_out() noexcept { fail(true); }
+void killed() { ::raise(SIGKILL); }
+
+TEST_F(RunLock, ARunEndedWhileItSettlesItsResultsLosesNoEarlierFile) {
+  enum class End { killed, memory, put_back_fails };
+  struct Case {
+    End end;
+    bool exchange;  // the file system can exchange two names
+  };
+  for (const Case c : {Case{End::killed, true}, Case{End::killed, false}, Case{End::memory, true},
+                       Case{End::put_back_fails, true}}) {
+    SCOPED_TRACE(std::string(c.end == End::killed ? "killed" : c.end == End::memory ? "out of memory" : "no put back") +
+                 (c.exchange ? "" : ", no exchange"));
+    const std::string lock = dir.file("run.lck"), said = dir.file("stderr.txt");
+    const std::vector<std::string> set = {"run.sl4", "run.slc", "upd.har"};
+    for (const std::string& f : set) make_file(dir.file(f), "earlier " + f);
+    const pid_t child = fork_run_saying_to(said);
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      fio::testing::reset();
+      fio::set_result_staging(true);
+      fio::set_temporary_note(&termination_types::note_temporary_file);
+      if (kq_run_lock::take(lock).outcome != kq_run_lock::Outcome::taken) ::_exit(3);
+      kq_run_lock::end_by_uncaught_memory_failure();
+      int unit = 50;
+      for (const std::string& f : set) {
+        fio::stage_result(dir.file(f), f == "run.sl4" ? fio::Role::principal : fio::Role::companion);
+        fio::OpenSpec spec;
+        spec.file = dir.file(f);
+        spec.status = fio::Status::replace;
+        if (fio::open(unit, spec) != 0 || fio::write_line(unit, "new " + f) != 0 || fio::close(unit) != 0) ::_exit(5);
+        ++unit;
+      }
+      if (!c.exchange) fio::testing::fail_operations(fio::testing::Op::exchange, 1, 100, EINVAL);
+      if (c.end == End::put_back_fails) {
+        fs::remove(dir.file("upd.har"));
+        fs::create_directory(dir.file("upd.har"));
+        fio::testing::fail_operations(fio::testing::Op::put_back, 1, 100);
+      } else {
+        fio::testing::after_placing(c.end == End::killed ? &killed : [] { memory_runs_out(); });
+      }
+      kq_run_lock::settle_results();
+      const std::vector<std::string> problems = fio::settle_results(false);
+      kq_run_lock::release();
+      ::_exit(problems.empty() ? 0 : 7);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const std::string pid = std::to_string(static_cast<long>(child));
+    const std::string record = dir.file("run.sl4." + pid + ".settling");
+    const std::string text = file_bytes(said);
+    if (c.end == End::killed) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    } else {
+      ASSERT_TRUE(WIFEXITED(status)) << status;
+      EXPECT_EQ(WEXITSTATUS(status), c.end == End::memory ? 1 : 7);
+    }
+    if (c.end == End::memory) {
+      // Settled by the run itself, which left no lock file.
+      EXPECT_NE(text.find(" E-Not enough memory for this run"), std::string::npos) << text;
+      EXPECT_NE(text.find(" %% The results this run was settling are put back: the earlier files are under their names "
+                          "again.\n"),
+                std::string::npos)
+          << text;
+      EXPECT_FALSE(fs::exists(lock));
+    } else {
+      // The earlier files wait where the run left them, beside the record the lock file lists.
+      EXPECT_NE(file_bytes(lock).find(record + "\n"), std::string::npos) << file_bytes(lock);
+      if (c.exchange) EXPECT_EQ(file_bytes(dir.file("run.sl4." + pid + ".earlier")), "earlier run.sl4");
+      const kq_run_lock::Result r = kq_run_lock::take(lock);
+      ASSERT_EQ(r.outcome, kq_run_lock::Outcome::taken) << r.reason;
+      const std::string said_by_next =
+          " %% An earlier run of these files ended while it settled its results" +
+          std::string(c.exchange ? ": they are put back, each earlier file under its name again ('"
+                                 : ": its new results are all in place now ('") +
+          record + "').";
+      EXPECT_EQ(r.settled, std::vector<std::string>{said_by_next});
+      kq_run_lock::release();
+    }
+    for (const std::string& f : set) {
+      if (c.end == End::put_back_fails && f == "upd.har") continue;
+      EXPECT_EQ(file_bytes(dir.file(f)), (c.exchange ? "earlier " : "new ") + f + (c.exchange ? "" : "\n")) << f;
+    }
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir.path())) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    // The work file of a run that reached its end is the end's to remove, which the child skips.
+    std::vector<std::string> want = {"run.sl4", "run.slc", "stderr.txt", "upd.har"};
+    if (c.end == End::put_back_fails) want.insert(want.begin() + 2, "run.swk");
+    EXPECT_EQ(left, want);
+    for (const std::string& n : left) fs::remove_all(dir.file(n));
+    kq_run_lock::reset_for_tests();
   }
 }
 

@@ -14,6 +14,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/core/console.hpp"
@@ -440,7 +441,7 @@ TEST_F(LhscondProgram, RefusesWhatItCannotEstimate) {
   }
   EXPECT_EQ(run({}), 1);
   EXPECT_EQ(err.str(), "E-Usage: lhscond [--block T] [--exact] [--vectors K] [--worst K] [--rows LABEL] FILE.mtx | "
-      "lhscond [--block T] [--exact] [--vectors K] [--worst K] [--rows LABEL] EQFILE CMF | "
+      "lhscond [--block T] [--exact] [--bound] [--vectors K] [--worst K] [--rows LABEL] EQFILE CMF | "
                        "lhscond --compare LOG1 N1 LOG2 N2 [EQFILE CMF]\n");
   for (const char* count : {"0", "x", "", "12345"}) {
     EXPECT_EQ(run({"--vectors", count, dir.file("rect.mtx")}), 1) << count;
@@ -452,10 +453,15 @@ TEST_F(LhscondProgram, RefusesWhatItCannotEstimate) {
   }
   EXPECT_EQ(run({dir.file("none.eq4"), dir.file("none.cmf")}), 1);
   EXPECT_EQ(err.str().rfind("E-", 0), 0u) << err.str();
+  // The homogeneity bounds need the variables' types, which a Matrix Market file lacks.
+  make_file(dir.file("two.mtx"), head + "2 2 2\n1 1 1\n2 2 1\n");
+  EXPECT_EQ(run({"--bound", dir.file("two.mtx")}), 1);
+  EXPECT_EQ(err.str(), "E---bound needs an Equations file and its Command file, beside it the auxiliary table fenmor.axt\n");
+  EXPECT_EQ(out.str(), "");
   // A word that is no option is not taken for a file, and a missing file is not called malformed.
   const std::string usage =
       "E-Usage: lhscond [--block T] [--exact] [--vectors K] [--worst K] [--rows LABEL] FILE.mtx | "
-      "lhscond [--block T] [--exact] [--vectors K] [--worst K] [--rows LABEL] EQFILE CMF | "
+      "lhscond [--block T] [--exact] [--bound] [--vectors K] [--worst K] [--rows LABEL] EQFILE CMF | "
       "lhscond --compare LOG1 N1 LOG2 N2 [EQFILE CMF]\n";
   for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"},
                                                {"--vectors", "2", "--colour", dir.file("rect.mtx")},
@@ -547,6 +553,137 @@ TEST_F(LhscondProgram, ComparesPrintedLeftHandSidesEntryByEntry) {
   }
 }
 
+// The bound ||a||_1 ||x||_1 / ||a x||_1 never exceeds the exact condition, and meets it where x is
+// the inverse's largest column; the smallest singular value is at most ||a x||_2 / ||x||_2.
+TEST(LhscondBound, AtMostTheExactConditionAndEqualInTheWorstDirection) {
+  // The 2 by 2 case by hand: [1 1; 1 1-d] maps (1, -1) to (0, d); its condition is 4 / d, and its
+  // singular values are about 2 and d / 2.
+  const double d = 1e-3;
+  const Matrix two = lhscond::from_entries(2, 2, {{0, 0, 1.0}, {1, 0, 1.0}, {0, 1, 1.0}, {1, 1, 1.0 - d}});
+  const lhscond::DirectionBound b = lhscond::direction_bound(two, {1.0, -1.0});
+  EXPECT_NEAR(b.bound1, 4.0 / d, 1e-9 * 4.0 / d);
+  EXPECT_NEAR(b.bound1, exact_scaled_condition(two), 1e-9 * b.bound1);
+  EXPECT_EQ(b.columns, 2);
+  EXPECT_NEAR(b.sigma_above, d / std::sqrt(2.0), 1e-15);
+  EXPECT_GE(b.sigma_above, d / 2.0 * (1.0 - 1e-6));  // the smallest singular value, 4.99875e-4
+  EXPECT_NEAR(lhscond::norm2_below(two, 30), 2.0, 1e-3);
+  // A direction the matrix maps to 0 shows it singular.
+  const Matrix flat = lhscond::from_entries(2, 2, {{0, 0, 1.0}, {1, 0, 1.0}, {0, 1, 1.0}, {1, 1, 1.0}});
+  EXPECT_TRUE(std::isinf(lhscond::direction_bound(flat, {1.0, -1.0}).bound1));
+  // Random matrices, scaled as the report scales them: random directions stay below the exact
+  // condition; each column of the inverse x = a^-1 e_j gives ||a|| ||x||, the largest the condition.
+  for (const auto& [n, per_column, diagonal, seed] : std::vector<std::tuple<std::int32_t, int, bool, unsigned>>{
+           {6, 2, true, 1u}, {9, 3, false, 2u}, {12, 2, false, 3u}}) {
+    Matrix a = random_matrix(n, per_column, diagonal, seed);
+    lhscond::scale_to_unit(a);
+    const double exact = exact_scaled_condition(a);
+    const std::vector<double> inverse = dense_inverse(dense(a), n);
+    double most = 0;
+    for (std::int32_t j = 0; j < n; ++j) {
+      const std::vector<double> x(inverse.begin() + static_cast<std::ptrdiff_t>(j) * n, inverse.begin() + static_cast<std::ptrdiff_t>(j + 1) * n);
+      most = std::max(most, lhscond::direction_bound(a, x).bound1);
+    }
+    EXPECT_NEAR(most, exact, 1e-9 * exact) << n;
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<double> part(-1.0, 1.0);
+    for (int trial = 0; trial < 20; ++trial) {
+      std::vector<double> x(static_cast<std::size_t>(n));
+      for (double& v : x) v = part(gen);
+      EXPECT_LE(lhscond::direction_bound(a, x).bound1, exact * (1.0 + 1e-12)) << n;
+    }
+  }
+}
+
+// A free column moved to the weighted median of its rows' balancing moves: rows 1 and 2 hold the
+// homogeneous pair (1, -1 on x1, x2), row 3 is off by 0.5 until the free x3 moves by -0.25 there;
+// row 4 wants x3 at +1 with a weight of 0.1 against 2, so the median takes row 3's move.
+TEST(LhscondBound, BalancingAFreeColumnStrengthensTheBound) {
+  const Matrix a = lhscond::from_entries(
+      4, 4, {{0, 0, 1.0}, {0, 1, 1.0}, {1, 0, 1.0}, {1, 1, 0.9}, {2, 0, 0.5}, {2, 2, 2.0}, {3, 2, 0.1}, {3, 3, 1.0}});
+  std::vector<double> x = {1.0, -1.0, 0.0, -0.1};
+  const lhscond::DirectionBound before = lhscond::direction_bound(a, x);
+  lhscond::balance_direction(a, x, {false, false, true, false}, 5);
+  EXPECT_NEAR(x[2], -0.25, 1e-15);
+  EXPECT_EQ(x[0], 1.0);  // only the free column moves
+  EXPECT_EQ(x[3], -0.1);
+  const lhscond::DirectionBound after = lhscond::direction_bound(a, x);
+  EXPECT_NEAR(after.residual[2], 0.0, 1e-15);
+  EXPECT_GT(after.bound1, before.bound1);
+  EXPECT_LE(after.bound1, exact_scaled_condition(a) * (1.0 + 1e-12));
+  // On random matrices and directions, with every other column free, the ratio never shrinks and
+  // the fixed columns stay where they were.
+  for (unsigned seed = 1; seed <= 5; ++seed) {
+    Matrix r = random_matrix(10, 3, seed % 2 == 0, seed);
+    lhscond::scale_to_unit(r);
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<double> part(-1.0, 1.0);
+    std::vector<double> z(10);
+    for (double& v : z) v = part(gen);
+    std::vector<bool> free(10);
+    for (std::size_t k = 0; k < free.size(); ++k) free[k] = k % 2 == 1;
+    const std::vector<double> given = z;
+    const double ratio = lhscond::direction_bound(r, z).bound1;
+    lhscond::balance_direction(r, z, free, 10);
+    EXPECT_GE(lhscond::direction_bound(r, z).bound1, ratio) << seed;
+    for (std::size_t k = 0; k < free.size(); k += 2) EXPECT_EQ(z[k], given[k]) << seed;
+  }
+}
+
+// The bound of each price held in place of the numeraire, worked out from the rows and columns the
+// exchange touches, against the closure built and scaled anew for each: a system of 8 rows and 9
+// columns, column 8 the held numeraire, of entries 0.1 to 10 so that the exchange moves row and
+// column scales; row 7 only column 6 reaches, which may not be held.
+TEST(LhscondBound, EachPriceInPlaceOfTheNumeraireAsIfTheClosureHeldIt) {
+  const std::int32_t rows = 8, cols = 9;
+  std::mt19937 gen(7u);
+  std::uniform_real_distribution<double> size(-1.0, 1.0);
+  std::uniform_int_distribution<std::int32_t> pick(0, rows - 2);
+  std::vector<std::vector<std::pair<std::int32_t, double>>> by_column(cols);
+  for (std::int32_t j = 0; j < cols; ++j) {
+    std::vector<bool> used(rows, false);
+    const auto add = [&](std::int32_t i) {
+      if (used[i]) return;
+      used[i] = true;
+      by_column[j].push_back({i, std::pow(10.0, size(gen)) * (size(gen) < 0 ? -1.0 : 1.0)});
+    };
+    if (j < rows - 1) add(j);  // a diagonal keeps the closures square and mostly regular
+    if (j == 6) add(7);
+    if (j == 8) add(0), add(3), add(5);
+    for (int k = 0; k < 3; ++k) add(pick(gen));
+    std::sort(by_column[j].begin(), by_column[j].end());
+  }
+  lhscond::Columns c;
+  c.rows = rows;
+  c.start.push_back(0);
+  for (const auto& column : by_column) {
+    for (const auto& [i, v] : column) c.row.push_back(i), c.value.push_back(v);
+    c.start.push_back(static_cast<std::int64_t>(c.row.size()));
+  }
+  std::vector<bool> exogenous(cols, false);
+  exogenous[8] = true;
+  const std::vector<double> x = {1.0, -0.5, 0.0, 2.0, 1.0, 0.0, 1.0, 0.25, 1.0};
+  const std::vector<bool> candidate = {true, true, true, false, true, true, true, true, false};
+  const std::vector<lhscond::NumeraireBound> found = lhscond::numeraire_bounds(c, exogenous, x, 8, candidate);
+  std::map<std::int32_t, lhscond::NumeraireBound> by_candidate;
+  for (const lhscond::NumeraireBound& b : found) by_candidate[b.column] = b;
+  EXPECT_TRUE(std::is_sorted(found.begin(), found.end(), [](const auto& p, const auto& q) { return p.bound1 < q.bound1; }));
+  EXPECT_EQ(by_candidate.count(6), 0u);  // row 7 would be empty
+  EXPECT_EQ(by_candidate.count(3), 0u);  // not a candidate
+  EXPECT_EQ(found.size(), 6u);
+  for (const auto& [k, b] : by_candidate) {
+    std::vector<bool> held(cols, false);
+    held[static_cast<std::size_t>(k)] = true;
+    const lhscond::ScaledClosure s = lhscond::scaled_closure(c, held);
+    std::vector<double> xs(s.column.size());
+    for (std::size_t q = 0; q < xs.size(); ++q) xs[q] = x[static_cast<std::size_t>(s.column[q])] / s.scaling.col_scale[q];
+    const lhscond::DirectionBound d = lhscond::direction_bound(s.a, xs);
+    EXPECT_NEAR(b.matrix_norm1, d.matrix_norm1, 1e-12 * d.matrix_norm1) << k;
+    EXPECT_NEAR(b.x_norm1, d.x_norm1, 1e-12 * d.x_norm1) << k;
+    EXPECT_NEAR(b.residual_norm1, d.residual_norm1, 1e-12 * d.residual_norm1) << k;
+    EXPECT_NEAR(b.bound1, d.bound1, 1e-11 * d.bound1) << k;
+  }
+}
+
 // The synthetic run's own left-hand side: the Equations file under the repaired closure.
 class LhscondReady : public fensyn_fixtures::ReadyTest {};
 
@@ -598,6 +735,42 @@ TEST_F(LhscondReady, EstimatesTheFirstStepsLeftHandSide) {
 // finite number, a header's size past what the file holds, an argument count short, fewer values than entries, or the file cut short: one E- line naming the fault (the header array reader's own
 // reason), and no crash or attempt at making room for it. The repair refuses each too, the Command file
 // untouched (a refusal of the sizes left the console on a report gone out of scope: the next read crashed).
+// On the synthetic run's left-hand side every direction's bound stays below the condition that every
+// column solved gives (the role closure holds one price, the numeraire, at scale 1), and without the
+// auxiliary table beside the Command file the bounds are refused.
+TEST_F(LhscondReady, TheHomogeneityBoundsStayBelowTheExactCondition) {
+  std::ostringstream out, err;
+  ASSERT_EQ(lhscond::run({"--exact", "--bound", shared + "/syn.eq4", shared + "/ready/syn.cmf"}, out, err), 0) << err.str();
+  const std::string o = out.str();
+  const auto after = [&](const std::string& text, std::size_t from) {
+    const std::size_t at = o.find(text, from);
+    return at == std::string::npos ? std::pair<double, std::size_t>{-1.0, at}
+                                   : std::pair<double, std::size_t>{std::stod(o.substr(at + text.size())), at + text.size()};
+  };
+  const double exact = after("condition (1-norm, rows and columns scaled, every column solved) ", 0).first;
+  ASSERT_GT(exact, 0.0) << o;
+  std::int32_t lines = 0;
+  for (auto at = after("condition (1-norm) at least ", 0); at.second != std::string::npos;
+       at = after("condition (1-norm) at least ", at.second)) {
+    ++lines;
+    // The lines of other closures (a price held in place of the numeraire) come after "each price".
+    if (at.second > o.find("each price held")) break;
+    EXPECT_GT(at.first, 0.0) << o;
+    EXPECT_LE(at.first, exact) << o;
+  }
+  EXPECT_GE(lines, 4) << o;
+  EXPECT_NE(o.find("direction nominal (prices and values 1): columns "), std::string::npos) << o;
+  EXPECT_NE(o.find("direction nominal in r1 (its prices and values 1): "), std::string::npos) << o;
+  EXPECT_NE(o.find("prices and values held: 1, the numeraire pgdpwrld\n"), std::string::npos) << o;
+  EXPECT_NE(o.find("each price held in place of pgdpwrld, the balanced nominal direction: "), std::string::npos) << o;
+  EXPECT_NE(o.find(" of a weaker bound than "), std::string::npos) << o;
+  // The Command file alone, elsewhere: no types to take the directions from.
+  make_file(dir.file("syn.cmf"), file_bytes(shared + "/ready/syn.cmf"));
+  std::ostringstream out2, err2;
+  EXPECT_EQ(lhscond::run({"--bound", shared + "/syn.eq4", dir.file("syn.cmf")}, out2, err2), 1);
+  EXPECT_EQ(err2.str(), "E-No auxiliary table \"" + dir.file("fenmor.axt") + "\" with the variables' types (VCNM, VCVT)\n");
+}
+
 TEST_F(LhscondReady, RefusesAnEquationsFileWithADamagedCount) {
   struct Case {
     const char* what;

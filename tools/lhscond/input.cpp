@@ -138,7 +138,7 @@ int run_work(const std::vector<std::string>& given, std::ostream& out, std::ostr
     std::vector<std::string> args = given;
     std::int32_t vectors = 0, worst = 0, block = kDefaultBlock;
     std::string rows_wanted;
-    bool rows_asked = false, exact = false;
+    bool rows_asked = false, exact = false, bound = false;
     const auto count = [&](const char* what) {
       if (args.size() < 2 || args[1].empty() || args[1].find_first_not_of("0123456789") != std::string::npos ||
           args[1].size() > 4 || std::stoi(args[1]) < 1)
@@ -146,9 +146,9 @@ int run_work(const std::vector<std::string>& given, std::ostream& out, std::ostr
       return std::stoi(args[1]);
     };
     while (!args.empty() && (args[0] == "--vectors" || args[0] == "--worst" || args[0] == "--rows" ||
-                             args[0] == "--block" || args[0] == "--exact")) {
-      if (args[0] == "--exact") {
-        exact = true;
+                             args[0] == "--block" || args[0] == "--exact" || args[0] == "--bound")) {
+      if (args[0] == "--exact" || args[0] == "--bound") {
+        (args[0] == "--exact" ? exact : bound) = true;
         args.erase(args.begin());
         continue;
       }
@@ -167,7 +167,7 @@ int run_work(const std::vector<std::string>& given, std::ostream& out, std::ostr
     }
     const std::string usage =
         "E-Usage: lhscond [--block T] [--exact] [--vectors K] [--worst K] [--rows LABEL] FILE.mtx | "
-        "lhscond [--block T] [--exact] [--vectors K] [--worst K] [--rows LABEL] EQFILE CMF | "
+        "lhscond [--block T] [--exact] [--bound] [--vectors K] [--worst K] [--rows LABEL] EQFILE CMF | "
         "lhscond --compare LOG1 N1 LOG2 N2 [EQFILE CMF]";
     // An option not known (or given after the files) is not a file name.
     for (const std::string& word : args)
@@ -181,6 +181,8 @@ int run_work(const std::vector<std::string>& given, std::ostream& out, std::ostr
       // A folder or a device (/dev/null) opens, but holds no matrix.
       throw Error("E-\"" + args[0] + "\" is not a regular file");
     } else if (args.size() == 1 && is_matrix_market(args[0])) {
+      // The directions come from the variables' types, which a Matrix Market file lacks.
+      if (bound) throw Error("E---bound needs an Equations file and its Command file, beside it the auxiliary table fenmor.axt");
       a = read_matrix_market(args[0]);
     } else if (args.size() == 2) {
       a = read_equations_file(args[0], args[1]);
@@ -215,6 +217,8 @@ int run_work(const std::vector<std::string>& given, std::ostream& out, std::ostr
       out << "\ncondition (1-norm, rows and columns scaled, every column solved) " << figure(r.exact_scaled_condition)
           << "\ncondition (1-norm, as given, every column solved) " << figure(r.exact_condition) << "\n";
     }
+    // The variables' types from the auxiliary table beside the Command file, as the repair reads them.
+    if (bound) print_homogeneity_bounds(args[0], args[1], (std::filesystem::path(args[1]).parent_path() / "fenmor.axt").string(), out);
     if (vectors > 0 || worst > 0) {
       scale_to_unit(scaled);
       const Solver solver(scaled);

@@ -194,6 +194,70 @@ FirstPass first_pass_coefficients(const std::string& tables);
 // from the first pass, and the count of the blocks that differ without one.
 void print_difference(const Difference& d, double tolerance, std::ostream& out, const FirstPass* first = nullptr);
 
+// Lower bounds on the condition that hold for the matrix itself: for any x, ||A^-1||_1 >= ||x||_1 /
+// ||A x||_1 and the smallest singular value is at most ||A x||_2 / ||x||_2. A direction in which the
+// equations are homogeneous (every price and value moved by 1) leaves in A x only the rows of the
+// held prices (the numeraire's) and the rows that do not move with it, so that the bound grows with
+// the count of the columns it moves.
+
+// Every column of a system, held ones too, as given (0-based, by columns), and the Equations file's.
+struct Columns {
+  std::int32_t rows = 0;
+  std::vector<std::int64_t> start;  // columns + 1 entries
+  std::vector<std::int32_t> row;
+  std::vector<double> value;
+  std::int32_t count() const { return start.empty() ? 0 : static_cast<std::int32_t>(start.size()) - 1; }
+};
+Columns system_columns(const fensyn::EquationsFile& f);
+
+// The left-hand side of a closure (exogenous per system column) scaled as the report scales it, with
+// the system column of each of its columns.
+struct ScaledClosure {
+  Matrix a;
+  Scaling scaling;
+  std::vector<std::int32_t> column;
+};
+ScaledClosure scaled_closure(const Columns& c, const std::vector<bool>& exogenous);
+// The direction that moves each endogenous column `moved` marks (per system column) by 1 as given,
+// in the scaled matrix's terms (1 / the column's scale).
+std::vector<double> scaled_direction(const ScaledClosure& s, const std::vector<bool>& moved);
+
+// One direction x's figures on a matrix a: ||a||_1 ||x||_1 / ||a x||_1 bounds the 1-norm condition
+// from below, ||a x||_2 / ||x||_2 the smallest singular value from above (infinite where a x is 0).
+struct DirectionBound {
+  std::int64_t columns = 0;  // the entries of x not 0
+  double matrix_norm1 = 0, x_norm1 = 0, residual_norm1 = 0, bound1 = 0;
+  double x_norm2 = 0, residual_norm2 = 0, sigma_above = 0;
+  std::vector<double> residual;  // a x
+};
+DirectionBound direction_bound(const Matrix& a, const std::vector<double>& x);
+// x (over a's columns) improved where the columns `free` marks move: each in turn to the weighted
+// median of the moves that balance its rows (the least 1-norm of a x along it), kept where the bound's
+// ratio ||x||_1 / ||a x||_1 grows; at most `sweeps` passes. Any x bounds the condition.
+void balance_direction(const Matrix& a, std::vector<double>& x, const std::vector<bool>& free, std::int32_t sweeps);
+// ||a||_2 from below: the largest ||a v|| / ||v|| of `steps` power steps with a^T a.
+double norm2_below(const Matrix& a, std::int32_t steps);
+
+// For each candidate endogenous column k (`candidate`, per system column): the 1-norm bound of the
+// direction x (per system column, as given: the nominal one moves every price and value by 1) on the
+// closure that holds k in place of the held column `numeraire` (0-based), each matrix scaled as the
+// report scales it; the weakest first. A candidate that leaves a row empty is left out (that closure
+// is singular).
+struct NumeraireBound {
+  std::int32_t column = -1;
+  double matrix_norm1 = 0, x_norm1 = 0, residual_norm1 = 0, bound1 = 0;
+};
+std::vector<NumeraireBound> numeraire_bounds(const Columns& c, const std::vector<bool>& exogenous,
+                                             const std::vector<double>& x, std::int32_t numeraire,
+                                             const std::vector<bool>& candidate);
+
+// lhscond --bound: for an Equations file under a Command file's closure, with the variables' types
+// from the auxiliary table `axt` (VCVT; change variables, VCTP c, stay at 0), the bounds of the nominal
+// direction (prices and values), the real one (quantities and values) and each region's nominal one
+// (the columns whose first argument over regions, MREG's elements, is the region), each with its residual by equation;
+// then the five weakest nominal bounds with a price held in place of the role's numeraire.
+void print_homogeneity_bounds(const std::string& eqfile, const std::string& cmf, const std::string& axt, std::ostream& out);
+
 // The figures the program prints.
 struct Report {
   std::int32_t rows = 0;
@@ -211,9 +275,10 @@ struct Report {
 // from every column of the inverse (two solves a row).
 Report condition_report(Matrix a, std::int32_t block = kDefaultBlock, bool exact = false);
 
-// lhscond [--block T] [--exact] [--vectors K] [--worst K] [--rows LABEL] FILE.mtx | ... EQFILE CMF: prints
-// the rows asked for (--rows, the rows whose labels start so), then the report (its estimate with T test
-// columns at once, kDefaultBlock unless --block says), (--exact) the scaled inverse's 1-norm from every column, (--vectors) the K smallest singular
+// lhscond [--block T] [--exact] [--vectors K] [--worst K] [--rows LABEL] FILE.mtx | ... [--bound] EQFILE CMF:
+// prints the rows asked for (--rows, the rows whose labels start so), then the report (its estimate with T test
+// columns at once, kDefaultBlock unless --block says), (--exact) the scaled inverse's 1-norm from every column,
+// (--bound) the homogeneity directions' lower bounds (print_homogeneity_bounds()), (--vectors) the K smallest singular
 // values of the scaled matrix with where their vectors lie, and (--worst) the scaled matrix's column of
 // the largest 1-norm by equation, then the row the estimate of the inverse's 1-norm rests on with the K
 // largest components of its solution. lhscond --compare LOG1 N1 LOG2 N2 [EQFILE CMF]

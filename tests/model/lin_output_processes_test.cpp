@@ -1,5 +1,6 @@
 // The files runs of the linear test model's program leave, run as processes of their own: under a
-// file-size limit, two runs started together on one Command file, runs killed at a few moments.
+// file-size limit, two runs started together on one Command file, runs killed at a few moments, and
+// while they settle their results.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -8,13 +9,16 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "base/files/kq_run_lock.hpp"
 #include "tests/model/lin/lin_program_fixture.hpp"
 
 namespace {
@@ -49,6 +53,37 @@ class LinOutputProcesses : public lin_program::LinProgram {
   void expect_whole_results() {
     EXPECT_EQ(cums().size(), 2u);
     EXPECT_FALSE(test_support::real_header_values(dir.file("base_upd.har"), "VVAL").empty());
+  }
+  // A first run, a traced run of the whole, then runs sent the signal just before each of the last
+  // calls (up to 13) of each system call that renames or removes a file, as the run settles its
+  // results: check is given the results before each such run, how it ended and its output file.
+  void at_each_settling_moment(
+      int sig, const std::function<void(const std::map<std::string, std::string>& before,
+                                        const test_support::TracedRun& r, const std::string& out)>& check) {
+    ASSERT_EQ(run(cmf).status, 0);
+    const std::string out = dir.file("signalled.out");
+    const std::vector<std::string> args = {"-cmf", "run.cmf"};
+    const test_support::TracedRun whole = test_support::run_program_traced(program(), dir.path(), args, out);
+    ASSERT_TRUE(whole.traced) << "the program could not be traced";
+    ASSERT_EQ(whole.status, 0) << file_bytes(out);
+    std::vector<long> calls = {SYS_renameat, SYS_renameat2, SYS_unlinkat};
+#ifdef SYS_rename
+    calls.insert(calls.end(), {SYS_rename, SYS_unlink});
+#endif
+    for (const long call : calls) {
+      const auto made = whole.calls.find(call);
+      if (made == whole.calls.end()) continue;
+      for (int n = std::max(1, made->second - 12); n <= made->second; ++n) {
+        SCOPED_TRACE(std::string(strsignal(sig)) + " before call " + std::to_string(n) + " of system call " +
+                     std::to_string(call));
+        const std::map<std::string, std::string> before = results();
+        const test_support::TracedRun r = test_support::run_program_traced(program(), dir.path(), args, out, call, n, sig);
+        ASSERT_TRUE(r.traced && r.killed);
+        check(before, r, out);
+        fs::remove(out);
+        if (HasFatalFailure()) return;
+      }
+    }
   }
   // The program started on the Command file and stopped (SIGSTOP) once the lock files named hold its
   // process id, and still do when it is stopped, so that what another run meets does not depend on
@@ -462,43 +497,56 @@ TEST_F(LinOutputProcesses, AKilledRunLeavesTheEarlierResultsWhole) {
 // was, or (the signal come while it renames them) completes with status 0 and every result its own,
 // never a set of the two runs' files that the run says is the earlier one.
 TEST_F(LinOutputProcesses, ARunSignalledWhileItSettlesItsResultsLeavesOneWholeSet) {
-  ASSERT_EQ(run(cmf).status, 0);
-  const std::string out = dir.file("signalled.out");
-  const std::vector<std::string> args = {"-cmf", "run.cmf"};
-  const test_support::TracedRun whole = test_support::run_program_traced(program(), dir.path(), args, out);
-  ASSERT_TRUE(whole.traced) << "the program could not be traced";
-  ASSERT_EQ(whole.status, 0) << file_bytes(out);
   int completed = 0;
-  std::vector<long> calls = {SYS_renameat, SYS_renameat2, SYS_unlinkat};
-#ifdef SYS_rename
-  calls.insert(calls.end(), {SYS_rename, SYS_unlink});
-#endif
-  for (const long call : calls) {
-    const auto made = whole.calls.find(call);
-    if (made == whole.calls.end()) continue;
-    for (int n = std::max(1, made->second - 12); n <= made->second; ++n) {
-      SCOPED_TRACE("SIGTERM before call " + std::to_string(n) + " of system call " + std::to_string(call));
-      const std::map<std::string, std::string> before = results();
-      const test_support::TracedRun r =
-          test_support::run_program_traced(program(), dir.path(), args, out, call, n, SIGTERM);
-      ASSERT_TRUE(r.traced && r.killed);
-      const std::string text = file_bytes(out);
-      const std::map<std::string, std::string> now = results();
-      ASSERT_EQ(now.size(), before.size());
-      if (r.status == 0) {
-        ++completed;
-        for (const auto& [name, was] : before) EXPECT_NE(now.at(name), was) << name << " is the earlier run's\n" << text;
-        EXPECT_EQ(text.find("ended by a signal"), std::string::npos) << text;
-      } else {
-        EXPECT_TRUE(now == before) << text;
-        EXPECT_NE(text.find("E-The run was ended by a signal"), std::string::npos) << text;
-      }
-      expect_whole_results();
-      EXPECT_EQ(leftovers(), std::vector<std::string>()) << text;
-      fs::remove(out);
+  at_each_settling_moment(SIGTERM, [&](const std::map<std::string, std::string>& before,
+                                       const test_support::TracedRun& r, const std::string& out) {
+    const std::string text = file_bytes(out);
+    const std::map<std::string, std::string> now = results();
+    ASSERT_EQ(now.size(), before.size());
+    if (r.status == 0) {
+      ++completed;
+      for (const auto& [name, was] : before) EXPECT_NE(now.at(name), was) << name << " is the earlier run's\n" << text;
+      EXPECT_EQ(text.find("ended by a signal"), std::string::npos) << text;
+    } else {
+      EXPECT_TRUE(now == before) << text;
+      EXPECT_NE(text.find("E-The run was ended by a signal"), std::string::npos) << text;
     }
-  }
+    expect_whole_results();
+    EXPECT_EQ(leftovers(), std::vector<std::string>()) << text;
+  });
   EXPECT_GT(completed, 0);
+}
+
+// A run killed (SIGKILL) as it settles its results, just before each of its last renames and
+// removals: the next run that takes the lock of the files (here the test itself) finds the set of
+// results all the earlier run's or all the killed run's, each file whole, never the killed run's
+// Solution file beside the earlier companions, and no earlier file left waiting under another name;
+// where the killed run had begun to change the set it says what it did in a "%%" line.
+TEST_F(LinOutputProcesses, ARunKilledWhileItSettlesItsResultsLeavesOneWholeSetToTheNext) {
+  int put_back = 0;
+  at_each_settling_moment(SIGKILL, [&](const std::map<std::string, std::string>& before,
+                                       const test_support::TracedRun&, const std::string&) {
+    kq_run_lock::reset_for_tests();
+    const kq_run_lock::Result next = kq_run_lock::take(dir.file("lin.lck"));
+    ASSERT_EQ(next.outcome, kq_run_lock::Outcome::taken) << next.reason;
+    kq_run_lock::release();
+    const std::map<std::string, std::string> now = results();
+    ASSERT_EQ(now.size(), before.size());
+    if (now != before) {
+      for (const auto& [name, was] : before) EXPECT_NE(now.at(name), was) << name << " is the earlier run's";
+    }
+    expect_whole_results();
+    for (const std::string& name : files()) {
+      EXPECT_FALSE(name.ends_with(".earlier") || name.ends_with(".settling")) << name;
+    }
+    if (!next.settled.empty()) {
+      EXPECT_EQ(next.settled.size(), 1u);
+      EXPECT_TRUE(next.settled[0].starts_with(" %% An earlier run of these files ended while it settled its results"))
+          << next.settled[0];
+      put_back += now == before ? 1 : 0;
+    }
+  });
+  EXPECT_GT(put_back, 0);
 }
 
 }  // namespace

@@ -65,6 +65,7 @@ struct Framed {
   T at(std::size_t off) const {
     return har_io::get_le<T>(content, off);
   }
+  bool operator==(const Framed&) const = default;
 };
 inline std::vector<Framed> records(const std::vector<std::byte>& bytes) {
   std::vector<Framed> out;
@@ -76,6 +77,19 @@ inline std::vector<Framed> records(const std::vector<std::byte>& bytes) {
     out.push_back({l, std::vector<std::byte>(bytes.begin() + static_cast<std::ptrdiff_t>(p + 4),
                                              bytes.begin() + static_cast<std::ptrdiff_t>(p + 4 + static_cast<std::size_t>(l)))});
     p += 8 + static_cast<std::size_t>(l);
+  }
+  return out;
+}
+// The records of header name (4 characters) in the bytes of a header array file: the record of its
+// name (4 bytes long) and those up to the next such record; none when the file has no such header.
+inline std::vector<Framed> header_records(const std::string& file, std::string_view name) {
+  std::vector<std::byte> bytes(file.size());
+  std::memcpy(bytes.data(), file.data(), file.size());
+  std::vector<Framed> out;
+  bool in = false;
+  for (Framed& r : records(bytes)) {
+    if (r.len == 4) in = name.size() == 4 && std::memcmp(r.content.data(), name.data(), 4) == 0;
+    if (in) out.push_back(std::move(r));
   }
   return out;
 }

@@ -25,6 +25,7 @@
 #include "tables/jqxqcom1_formulas.hpp"
 #include "tables/vqinc1.hpp"
 #include "tables/vqinc5.hpp"
+#include "tests/har/har_test_bytes.hpp"
 #include "tests/runtime/writer_fixture.hpp"
 
 namespace {
@@ -257,6 +258,37 @@ TEST_F(FinalUpdates, UpdatedHeaderFileHoldsTransfersRecordsDataThenElementHeader
   EXPECT_EQ(hist[3], "A 4-step simulation using Euler's method.");
   // A file whose data are not updated gets nothing.
   EXPECT_EQ(headers("out.har"), Names{});
+}
+
+// Each header of the updated file holds its own READ's values: a coefficient read one commodity at a
+// time under two headers gives each its commodity's values, an updated coefficient read under two
+// headers gives both its updated values. The headers copied from the original file (a transfer, the
+// set and subset element headers) are its records byte for byte.
+TEST_F(FinalUpdates, EachHeaderHoldsItsOwnReadsValuesAndCopiedHeadersTheOriginalsBytes) {
+  const auto commodity_read = [&](const char* h, std::int32_t element) {
+    read_group(X, BASE, h);
+    jqxqcom1::rdarg(jqxqcom1::numrd, 2) = -element;
+    jqxqcom1::rdseteltisin(jqxqcom1::numrd, 2) = COM;
+  };
+  commodity_read("XFOO", 1);
+  commodity_read("XMFG", 2);
+  read_group(UPD, BASE, "UONE");
+  read_group(UPD, BASE, "UTWO");
+  set_from(COM, BASE, "SETC");
+  subset_from(1, BASE, "SSAG");
+  xqtrhd("vq", transfer_group("OTHR", BASE, -BASE), true, errmes);
+  write_files();
+  EXPECT_EQ(without_xx(headers("base.upd")), (Names{"OTHR", "XFOO", "XMFG", "UONE", "UTWO", "SETC", "SSAG"}));
+  EXPECT_EQ(values("base.upd", "XFOO"), (std::vector<float>{1, 2}));
+  EXPECT_EQ(values("base.upd", "XMFG"), (std::vector<float>{3, 4}));
+  EXPECT_EQ(values("base.upd", "UONE"), (std::vector<float>{11, 12, 13}));
+  EXPECT_EQ(values("base.upd", "UTWO"), (std::vector<float>{11, 12, 13}));
+  const std::string original = file_bytes(dir.file("base.har")), updated = file_bytes(dir.file("base.upd"));
+  for (const char* h : {"OTHR", "SETC", "SSAG"}) {
+    const std::vector<har_test::Framed> records = har_test::header_records(original, h);
+    EXPECT_GE(records.size(), 2U) << h;
+    EXPECT_EQ(har_test::header_records(updated, h), records) << h;
+  }
 }
 
 TEST_F(FinalUpdates, WuvFileAndFormulaInitialFileWriteEachCoefficientOnce) {

@@ -390,6 +390,49 @@ TEST_F(FensynFiles, TheProgramRunsThePreliminaryPassThroughEveryFormulaGroup) {
         << set;
 }
 
+// The long name of header h of a header array file: the 70 characters after the blanks, the type and
+// the storage of the record that follows the header's name, trailing blanks dropped.
+std::string long_name(const std::string& file, std::string_view h) {
+  const std::vector<har_test::Framed> recs = har_test::header_records(file_bytes(file), h);
+  if (recs.size() < 2 || recs[1].len < 80) return "(no header " + std::string(h) + ")";
+  std::string name(reinterpret_cast<const char*>(recs[1].content.data()) + 10, 70);
+  return name.erase(name.find_last_not_of(' ') + 1);
+}
+
+// The updated data files hold every header of the data files under its own long name (before, the
+// READs carried none and the program wrote each header under its coefficient's label instead). A
+// coefficient read under several headers (the READs left over read one coefficient again, C186 to
+// O186) has the same values under each on the data files, so the updated files, which write every such
+// header with the one coefficient's values at the end of the run, give each its own values too.
+TEST_F(FensynFiles, TheUpdatedFilesKeepEachHeaderUnderItsLongNameTheCopiesOfOneCoefficientAlike) {
+  std::ostringstream out, err;
+  ASSERT_EQ(fensyn::run({"--program", FENMOR_BINARY, dir.path()}, out, err), 0) << err.str();
+  const test_support::ProgramRun r = test_support::run_program(dir.file("fenmor"), dir.path(), {"-cmf", "syn.cmf"});
+  ASSERT_EQ(r.status, 0) << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0);
+  const auto values = [](const axgen::Header& h) { return std::make_pair(h.ints, h.reals); };
+  std::size_t copies = 0;
+  for (const std::string f : {"switch", "base"}) {
+    SCOPED_TRACE(f);
+    std::map<std::string, const axgen::Header*> updated;
+    const std::vector<axgen::Header> before = fensyn::read_har(dir.file(f + ".har"));
+    const std::vector<axgen::Header> after = fensyn::read_har(dir.file(f + "_upd.har"));
+    for (const axgen::Header& h : after) updated[h.name] = &h;
+    std::map<std::string, const axgen::Header*> first_of;  // the first header under each long name
+    for (const axgen::Header& h : before) {
+      const auto u = updated.find(h.name);
+      ASSERT_NE(u, updated.end()) << h.name;
+      const std::string name = long_name(dir.file(f + ".har"), h.name);
+      EXPECT_EQ(long_name(dir.file(f + "_upd.har"), h.name), name) << h.name;
+      const auto [first, fresh] = first_of.try_emplace(name, &h);
+      if (fresh) continue;
+      ++copies;
+      EXPECT_EQ(values(h), values(*first->second)) << h.name << " " << first->second->name;
+      EXPECT_EQ(values(*u->second), values(*updated.at(first->second->name))) << h.name << " " << first->second->name;
+    }
+  }
+  EXPECT_GT(copies, 0u);
+}
+
 // A folder of the user's that holds files of the names fensyn writes is refused with nothing written;
 // one fensyn wrote into before (its mark) is written again.
 TEST(FensynProgram, RefusesAFolderOfTheUsersFiles) {

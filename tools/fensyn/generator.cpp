@@ -39,6 +39,10 @@ namespace {
 // The equation whose place is a statement of this stretch of the program (invented name).
 std::string equation_name(std::int32_t n) { return "E_" + std::to_string(n); }
 
+// The long name of a READ's header. The READ carries it too: the program writes each header of an
+// updated data file under its READ's long name (the coefficient's label when the READ has none).
+std::string read_long_name(const CoefData& c) { return "Synthetic values of " + c.name; }
+
 // The kind axgen gives each kind of the table.
 std::string axgen_kind(const std::string& k) {
   if (k == "no") return axgen::kNoAction;
@@ -143,6 +147,7 @@ axgen::Model describe(const Program& p, const Database& db) {
       s.object = c.name;
       s.file = c.file;
       s.header = db.read_header.at(r.ig);
+      s.longname = read_long_name(c);
     } else if (r.kind == "mf") {
       s.from = db.set(db.mapping_from).name;
       s.to = db.set(db.mapping_to).name;
@@ -183,7 +188,7 @@ axgen::Model describe(const Program& p, const Database& db) {
       h.reals = d.reals;
       h.ints = d.ints;
     }
-    h.longname = "Synthetic values of " + d.name;
+    h.longname = read_long_name(d);
     axgen::DataFile& f = files[d.file];
     f.name = d.file == "BASE" ? "base.har" : "switch.har";
     f.headers.push_back(h);

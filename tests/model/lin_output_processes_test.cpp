@@ -524,8 +524,20 @@ TEST_F(LinOutputProcesses, ARunSignalledWhileItSettlesItsResultsLeavesOneWholeSe
 // where the killed run had begun to change the set it says what it did in a "%%" line.
 TEST_F(LinOutputProcesses, ARunKilledWhileItSettlesItsResultsLeavesOneWholeSetToTheNext) {
   int put_back = 0;
+  bool program_met_one = false;
   at_each_settling_moment(SIGKILL, [&](const std::map<std::string, std::string>& before,
                                        const test_support::TracedRun&, const std::string&) {
+    // The first record left is met by the program itself, which says so and completes.
+    if (!program_met_one && file_bytes(dir.file("lin.lck")).find(".settling\n") != std::string::npos) {
+      program_met_one = true;
+      const test_support::ProgramRun next = run(cmf);
+      EXPECT_EQ(next.status, 0) << next.out;
+      EXPECT_NE(next.out.find(" %% An earlier run of these files ended while it settled its results"), std::string::npos)
+          << next.out;
+      expect_whole_results();
+      EXPECT_EQ(leftovers(), std::vector<std::string>()) << next.out;
+      return;
+    }
     kq_run_lock::reset_for_tests();
     const kq_run_lock::Result next = kq_run_lock::take(dir.file("lin.lck"));
     ASSERT_EQ(next.outcome, kq_run_lock::Outcome::taken) << next.reason;
@@ -547,6 +559,7 @@ TEST_F(LinOutputProcesses, ARunKilledWhileItSettlesItsResultsLeavesOneWholeSetTo
     }
   });
   EXPECT_GT(put_back, 0);
+  EXPECT_TRUE(program_met_one);
 }
 
 }  // namespace

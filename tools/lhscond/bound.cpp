@@ -467,10 +467,17 @@ void print_homogeneity_bounds(const std::string& eqfile, const std::string& cmf,
   out << "each price held in place of " << fensyn::column_label(f, numeraire + 1) << ", the balanced nominal direction: "
       << tried.size() << " prices, " << weaker << " of a weaker bound than " << figure(held_bound)
       << " (the numeraire's), the weakest bounds:\n";
-  for (std::size_t k = 0; k < std::min<std::size_t>(5, tried.size()); ++k)
-    out << "  " << fensyn::column_label(f, tried[k].column + 1) << ": condition (1-norm) at least " << figure(tried[k].bound1)
-        << " (1-norm " << figure(tried[k].matrix_norm1) << ", |x|_1 " << figure(tried[k].x_norm1) << ", |Ax|_1 "
-        << figure(tried[k].residual_norm1) << ")\n";
+  const auto print_tried = [&](const NumeraireBound& b) {
+    out << "  " << fensyn::column_label(f, b.column + 1) << ": condition (1-norm) at least " << figure(b.bound1) << " (1-norm "
+        << figure(b.matrix_norm1) << ", |x|_1 " << figure(b.x_norm1) << ", |Ax|_1 " << figure(b.residual_norm1) << ")\n";
+  };
+  for (std::size_t k = 0; k < std::min<std::size_t>(5, tried.size()); ++k) print_tried(tried[k]);
+  // Where the closure holds another price in the role's numeraire's place, the role's own held again.
+  for (std::size_t k = 5; k < tried.size(); ++k)
+    if (numeraire_role[static_cast<std::size_t>(tried[k].column)]) {
+      out << " the role's numeraire, at " << k + 1 << " of the " << tried.size() << ":\n";
+      print_tried(tried[k]);
+    }
 }
 
 }  // namespace lhscond

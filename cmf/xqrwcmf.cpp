@@ -54,6 +54,14 @@ std::int32_t strip_comment(const Line& line, std::int32_t len, Line& copy, Error
   return nc;
 }
 
+// The length of the part of a whole line, however long, before its comment.
+std::int32_t noncomment_length(std::string whole, ErrorText& errmes) {
+  while (!whole.empty() && whole.back() == ' ') whole.pop_back();
+  std::int32_t nc = 0;
+  kqisex(std::span<char>(whole.data(), whole.size()), nc, errmes);
+  return nc;
+}
+
 void stop(std::string_view text, std::int32_t kind, ErrorText& errmes) {
   errmes = text;
   termination::error_stop("XQRWCMF", errmes.view(), kind);
@@ -128,16 +136,24 @@ void xqrwcmf(std::string_view thiscmfname, std::span<char> newcmfname, ErrorText
 
   bool foundparamorigfile = false;
   bool foundparamnoncommentpart = false;
+  std::string whole;
   for (;;) {
-    const int ios = fio::read_line(unit, text_out(line));
+    const int ios = fio::read_line(unit, whole);
     if (ios == fio::iostat_end) break;
     if (ios != 0) {
       termination::error_stop("XQRWCMF", errmes.view(), termination::read_err_id, ios, unit);
       return;
     }
+    line = whole;
     std::int32_t len = std::max<std::int32_t>(static_cast<std::int32_t>(line.len_trim()), 1);
     Line noncomment;
     std::int32_t nc = strip_comment(line, len, noncomment, errmes);
+    // A line wider than the store keeps only its first 512 characters: whatever statement text lies
+    // beyond them would be lost without a word, so such a line counts as too long unless all that
+    // is cut off belongs to its comment.
+    if (nc <= kqcm::mwidok && whole.size() > static_cast<std::size_t>(kqcm::rdwid) &&
+        noncomment_length(whole, errmes) != nc)
+      nc = kqcm::mwidok + 1;
     if (nc > kqcm::mwidok) {
       too_long_lines(noncomment);
       base_hooks::manreftt("kqd3.2.7", "[See Section 2.7 of KQD-3.]", errmes);

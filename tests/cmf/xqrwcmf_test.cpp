@@ -87,6 +87,41 @@ TEST_F(Load, LineLengths) {
   EXPECT_TRUE(has_line(" (E-Line too long)"));
 }
 
+// A line wider than the store's 512 characters: statement text past them is refused, not cut off
+// (the statement "shock b = 1 ;" after 600 blanks was dropped and the run went on without it); a
+// comment past them is no loss.
+struct WideCase {
+  const char* name;
+  std::string line;
+  bool refused;
+};
+
+const WideCase wide_cases[] = {
+    {"StatementPastTheStore", "shock a = uniform 1 ;" + std::string(600, ' ') + "shock b = 1 ;", true},
+    {"StatementEndPastTheStore", "exogenous a" + std::string(505, ' ') + "b ;", true},
+    {"EscapedBangsPushTextPast", std::string(600, '!') + " x ;", true},
+    {"CommentPastTheStore", "steps = 2 ; !" + std::string(600, 'c'), false},
+    {"BlanksPastTheStore", "steps = 2 ;" + std::string(700, ' '), false},
+};
+
+class Wide : public Load, public ::testing::WithParamInterface<WideCase> {};
+
+TEST_P(Wide, LineTooLongOrStored) {
+  const WideCase& c = GetParam();
+  const int status = load_file("first ;\n" + c.line + "\nlast ;\n");
+  if (c.refused) {
+    EXPECT_EQ(status, 1) << out();
+    EXPECT_TRUE(has_line("  %% This line of the new Command file is too long.")) << out();
+    EXPECT_TRUE(has_line(" (E-Line too long)")) << out();
+  } else {
+    ASSERT_EQ(status, -1) << out();
+    EXPECT_EQ(lines().size(), 3u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Wide, ::testing::ValuesIn(wide_cases),
+                         [](const ::testing::TestParamInfo<WideCase>& i) { return std::string(i.param.name); });
+
 TEST_F(Load, TooLongAfterSubstitution) {
   parameter(1, "abcde");
   EXPECT_EQ(load_file(std::string(496, 'a') + "<p1>\n"), 1);

@@ -112,6 +112,10 @@ void xqrwcmf(std::string_view thiscmfname, std::span<char> newcmfname, ErrorText
                          "'\\\\b has the name of a file this run writes.");
     return stop("E-Command file is a file the run writes", termination::user_err_id, errmes);
   }
+  // Claimed as an input, as the data files are: the run reads it again at its end, to copy it into
+  // the Solution file, so another run may not replace it meanwhile (nor this run read it while
+  // another run writes it).
+  claim_input_file(trim_right(thiscmfname));
   opflpn(unit, trim_right(thiscmfname), "old", "formatted", openok, errmes);
   if (!openok) return stop("E-Could not open original Command file", termination::user_err_id, errmes);
   // Taken at the opening, so that an edit made while the lines are read counts as a change too.

@@ -209,8 +209,8 @@ TEST_F(LinOutputProcesses, ARefusedRunLeavesTheLogOfTheRunInProgress) {
 // the result of one and an input of the other: the second, started while the first holds its files,
 // stops at once with exit status 1, an "E-" line naming the first run and a line naming the file,
 // and writes no result; the first completes and its results and LOG are its own and whole; the
-// inputs are as they were. Without the claims the last run to end replaced the other's file and both
-// reported success, or a run read the other's result half way.
+// inputs are as they were (its Command file among them). Without the claims the last run to end
+// replaced the other's file and both reported success, or a run read the other's result half way.
 TEST_F(LinOutputProcesses, ARunNamingAFileOfAnotherRunInProgressStopsAtOnce) {
   ASSERT_EQ(run(cmf).status, 0);  // results there already: base_upd.har is an input below
   // The first run a long one, written after the run above (which writes run.cmf of its own).
@@ -237,6 +237,10 @@ TEST_F(LinOutputProcesses, ARunNamingAFileOfAnotherRunInProgressStopsAtOnce) {
       {"solution file = lin2", "solution file = lin", "lin.sl4", "writes"},
       {"updated file base = base_upd2.har", "updated file base = base.har", "base.har", "reads"},
       {"file base = base2.har", "file base = base_upd.har", "base_upd.har", "writes"},
+      // The first run's Command file, which it reads again at its end to copy it into its Solution
+      // file: replaced meanwhile, the first run ended "E-Command file changed during the run".
+      {"updated file base = base_upd2.har", "updated file base = run.cmf", "run.cmf", "reads"},
+      {"log file = lin2.log", "log file = run.cmf", "run.cmf", "reads"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.to);

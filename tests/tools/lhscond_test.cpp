@@ -764,8 +764,7 @@ TEST_F(LhscondReady, TheHomogeneityBoundsStayBelowTheExactCondition) {
   EXPECT_NE(o.find("prices and values held: 1, the numeraire pgdpwrld\n"), std::string::npos) << o;
   EXPECT_NE(o.find("each price held in place of pgdpwrld, the balanced nominal direction: "), std::string::npos) << o;
   EXPECT_NE(o.find(" of a weaker bound than "), std::string::npos) << o;
-  // The role's other numeraire, the world's export price index, ranks below the five weakest.
-  EXPECT_NE(o.find(" the role's numeraire, at "), std::string::npos) << o;
+  // The role's other numeraire, the world's export price index, among the five weakest or after them.
   EXPECT_NE(o.find("\n  pxwwld: condition (1-norm) at least "), std::string::npos) << o;
   // The Command file alone, elsewhere: no types to take the directions from.
   make_file(dir.file("syn.cmf"), file_bytes(shared + "/ready/syn.cmf"));

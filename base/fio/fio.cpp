@@ -1422,7 +1422,7 @@ enum class Placed { refused, new_name, exchanged, replaced };
 
 constexpr char settling_mark[] = "FENMOR settling\n";
 constexpr std::string_view settling_ending = ".settling";
-constexpr std::string_view waiting_ending = ".earlier";
+constexpr std::string_view waiting_ending = ".old";  // as long as ".tmp": it fits wherever the temporary name does
 constexpr char settled_line[] = "done\n";
 
 std::string own_pid() { return std::to_string(static_cast<long>(::getpid())); }

@@ -284,7 +284,7 @@ TemporaryNote set_temporary_note(TemporaryNote f);
 std::vector<std::string> settle_results(bool failed, int held_unit = -1);
 // While the principal result and its companions change places with their earlier files, a record of
 // the set ("<first member>.<pid>.settling", made and synced before the first rename and noted as a
-// temporary file) names each member, and each earlier file waits as "<name>.<pid>.earlier", a name no
+// temporary file) names each member, and each earlier file waits as "<name>.<pid>.old", a name no
 // later run removes as a run's leftover. The record goes once the set is settled or put back; one whose
 // earlier file could not be put back stays, for settle_left_set.
 // What settle_left_set did with a record a run left (killed while it settled its results, or unable to

@@ -690,6 +690,24 @@ TEST_F(FioOutputs, ASetTakesItsNamesAllTogetherOrNotAtAll) {
   }
 }
 
+// A companion named as long as its temporary name allows (a longer one is refused at the run's
+// start): over an earlier file it takes its name with the set, its earlier file waiting meanwhile
+// under a name no longer than the temporary one. A longer waiting name failed ("File name too
+// long"), and every result of the set stayed as it was.
+TEST_F(FioOutputs, AResultNamedAsLongAsItsTemporaryNameAllowsTakesItsNameOverAnEarlierFile) {
+  const long most = ::pathconf(dir.path().c_str(), _PC_NAME_MAX);
+  ASSERT_GT(most, 20);
+  const std::string pid = std::to_string(static_cast<long>(::getpid()));
+  const std::string sl4 = dir.file("r.sl4"), upd = dir.file(std::string(static_cast<std::size_t>(most) - pid.size() - 5, 'u'));
+  ASSERT_EQ(fs::path(fio::temporary_name(upd)).filename().string().size(), static_cast<std::size_t>(most));
+  for (const std::string& f : {sl4, upd}) make_file(f, "earlier\n");
+  write_set({{sl4, fio::Role::principal, "new sl4"}, {upd, fio::Role::companion, "new upd"}});
+  EXPECT_EQ(fio::settle_results(false), std::vector<std::string>());
+  EXPECT_EQ(file_bytes(sl4), "new sl4\n");
+  EXPECT_EQ(file_bytes(upd), "new upd\n");
+  EXPECT_EQ(names(), (std::vector<std::string>{"r.sl4", fs::path(upd).filename().string()}));
+}
+
 // A set that cannot take its names (a companion's name is a folder now) after two members took
 // theirs, and whose earlier files cannot be put back: each of those keeps the run's new file, named
 // so, its earlier file waiting under a name of its own that the record of the set names, not under a
@@ -712,12 +730,12 @@ TEST_F(FioOutputs, AnEarlierFileThatCannotBePutBackWaitsBesideTheRecordOfTheSet)
   const auto kept = [&](const std::string& f) {
     return "'" + f + "': this run's new file, since '" + upd +
            "' could not be renamed and the earlier file could not be put back (Input/output error); it is kept as '" + f +
-           "." + pid + ".earlier', as '" + record + "' says";
+           "." + pid + ".old', as '" + record + "' says";
   };
   EXPECT_EQ(problems, (std::vector<std::string>{"'" + upd + "': Is a directory", kept(sl4), kept(slc),
                                                 "'" + gone + "': left as it was, since '" + upd + "' could not be renamed"}));
   EXPECT_EQ(file_bytes(sl4), "new sl4\n");
-  EXPECT_EQ(file_bytes(sl4 + "." + pid + ".earlier"), "earlier\n");
+  EXPECT_EQ(file_bytes(sl4 + "." + pid + ".old"), "earlier\n");
   EXPECT_EQ(file_bytes(gone), "earlier\n");
   ASSERT_TRUE(fs::exists(record));
   EXPECT_EQ(fio::settle_left_set(record.c_str()), fio::LeftSet::undone);

@@ -881,7 +881,7 @@ TEST_F(RunLock, ARunEndedWhileItSettlesItsResultsLosesNoEarlierFile) {
       // The earlier files wait where the run left them, beside the record the lock file lists.
       EXPECT_NE(file_bytes(lock).find(record + "\n"), std::string::npos) << file_bytes(lock);
       if (c.exchange) {
-        EXPECT_EQ(file_bytes(dir.file("run.sl4." + pid + ".earlier")), "earlier run.sl4");
+        EXPECT_EQ(file_bytes(dir.file("run.sl4." + pid + ".old")), "earlier run.sl4");
       }
       const kq_run_lock::Result r = kq_run_lock::take(lock);
       ASSERT_EQ(r.outcome, kq_run_lock::Outcome::taken) << r.reason;

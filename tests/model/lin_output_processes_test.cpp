@@ -553,7 +553,7 @@ TEST_F(LinOutputProcesses, ARunKilledWhileItSettlesItsResultsLeavesOneWholeSetTo
     }
     expect_whole_results();
     for (const std::string& name : files()) {
-      EXPECT_FALSE(name.ends_with(".earlier") || name.ends_with(".settling")) << name;
+      EXPECT_FALSE(name.ends_with(".old") || name.ends_with(".settling")) << name;
     }
     if (!next.settled.empty()) {
       EXPECT_EQ(next.settled.size(), 1u);

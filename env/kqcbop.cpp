@@ -178,6 +178,9 @@ void stored_input_on(char code, BasicOptionState& st, ErrorText& errmes) {
     st.mes = "(Not taking inputs from a Stored-input file)";
     return;
   }
+  // Claimed as an input, as the Command file is: the run reads it answer by answer while it goes
+  // on, so another run may not write it meanwhile (nor this run read it while another writes it).
+  if (code == 'u') claim_input_file(stifil.trimmed());
   st.tsti = code;
   if (code == 'u' && st.tlog) kqslog(true, option_units.log, std::string(1, channel), errmes);
   if (code == 'a' && st.tsif) {

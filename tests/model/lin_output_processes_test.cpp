@@ -93,8 +93,13 @@ class LinOutputProcesses : public lin_program::LinProgram {
   // that started the tests ended) does not end it while it is stopped. Its process id, or -1.
   long start_stopped_holding(const std::string& cmf_file, const std::vector<std::string>& lock_files,
                              const std::string& out) {
+    return start_stopped_holding(std::vector<std::string>{"-cmf", cmf_file}, lock_files, out);
+  }
+  // The same, the program started with the words args.
+  long start_stopped_holding(const std::vector<std::string>& args, const std::vector<std::string>& lock_files,
+                             const std::string& out) {
     for (int attempt = 0; attempt < 20; ++attempt) {
-      const long a = test_support::start_program(program(), dir.path(), {"-cmf", cmf_file}, out, true);
+      const long a = test_support::start_program(program(), dir.path(), args, out, true);
       if (a <= 0) return -1;
       const pid_t pid = static_cast<pid_t>(a);
       // A lock is held once its file names the holder (written just after the lock is taken; " reads"
@@ -209,8 +214,9 @@ TEST_F(LinOutputProcesses, ARefusedRunLeavesTheLogOfTheRunInProgress) {
 // the result of one and an input of the other: the second, started while the first holds its files,
 // stops at once with exit status 1, an "E-" line naming the first run and a line naming the file,
 // and writes no result; the first completes and its results and LOG are its own and whole; the
-// inputs are as they were (its Command file among them). Without the claims the last run to end
-// replaced the other's file and both reported success, or a run read the other's result half way.
+// inputs are as they were (its Command file among them, and the Stored-input file of a first run
+// that takes its answers from one). Without the claims the last run to end replaced the other's file
+// and both reported success, or a run read the other's result half way.
 TEST_F(LinOutputProcesses, ARunNamingAFileOfAnotherRunInProgressStopsAtOnce) {
   ASSERT_EQ(run(cmf).status, 0);  // results there already: base_upd.har is an input below
   // The first run a long one, written after the run above (which writes run.cmf of its own).
@@ -230,7 +236,10 @@ TEST_F(LinOutputProcesses, ARunNamingAFileOfAnotherRunInProgressStopsAtOnce) {
     std::string from, to;  // a line of the second Command file and what it becomes
     std::string file;      // the file both name
     std::string verb;      // what the first run does with it
+    std::vector<std::string> first = {"-cmf", "run.cmf"};  // how the first run is started
   };
+  // Answers that choose the Command file run.cmf.
+  make_file(dir.file("run.sti"), "cmf\nrun.cmf\n");
   const std::vector<Case> cases = {
       {"log file = lin2.log", "log file = lin.log", "lin.log", "writes"},
       {"updated file base = base_upd2.har", "updated file base = base_upd.har", "base_upd.har", "writes"},
@@ -241,15 +250,20 @@ TEST_F(LinOutputProcesses, ARunNamingAFileOfAnotherRunInProgressStopsAtOnce) {
       // file: replaced meanwhile, the first run ended "E-Command file changed during the run".
       {"updated file base = base_upd2.har", "updated file base = run.cmf", "run.cmf", "reads"},
       {"log file = lin2.log", "log file = run.cmf", "run.cmf", "reads"},
+      // The first run's Stored-input file: replaced meanwhile, the second run ended 0 and the answers
+      // were lost.
+      {"updated file base = base_upd2.har", "updated file base = run.sti", "run.sti", "reads", {"-sti", "run.sti"}},
+      {"log file = lin2.log", "log file = run.sti", "run.sti", "reads", {"-sti", "run.sti"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.to);
     std::string second = other;
     second.replace(second.find(c.from), c.from.size(), c.to);
     make_file(dir.file("second.cmf"), second);
-    const std::map<std::string, std::string> inputs = files_as_they_are(dir, {"base.har", "base2.har", "run.cmf"});
+    const std::map<std::string, std::string> inputs =
+        files_as_they_are(dir, {"base.har", "base2.har", "run.cmf", "run.sti"});
     const std::string out_a = dir.file("a.out");
-    const long a = start_stopped_holding("run.cmf", {"lin.lck", "lin.log.lck", "base_upd.har.lck", "base.har.lck"}, out_a);
+    const long a = start_stopped_holding(c.first, {"lin.lck", "lin.log.lck", "base_upd.har.lck", "base.har.lck"}, out_a);
     ASSERT_GT(a, 0) << file_bytes(out_a);
     const test_support::ProgramRun b = test_support::run_program(program(), dir.path(), {"-cmf", "second.cmf"});
     ::kill(static_cast<pid_t>(a), SIGCONT);
@@ -267,7 +281,7 @@ TEST_F(LinOutputProcesses, ARunNamingAFileOfAnotherRunInProgressStopsAtOnce) {
     EXPECT_EQ(in_log("(The program has completed without error.)"), 1u);
     EXPECT_EQ(in_log("Another run is using these files"), 0u);
     expect_whole_results();
-    EXPECT_TRUE(files_as_they_are(dir, {"base.har", "base2.har", "run.cmf"}) == inputs);
+    EXPECT_TRUE(files_as_they_are(dir, {"base.har", "base2.har", "run.cmf", "run.sti"}) == inputs);
     for (const char* never : {"lin2.sl4", "lin2.slc", "base_upd2.har"}) EXPECT_FALSE(fs::exists(dir.file(never))) << never;
     fs::remove(dir.file("lin2.log"));
     EXPECT_EQ(leftovers(), std::vector<std::string>());

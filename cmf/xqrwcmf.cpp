@@ -54,12 +54,21 @@ std::int32_t strip_comment(const Line& line, std::int32_t len, Line& copy, Error
   return nc;
 }
 
-// The length of the part of a whole line, however long, before its comment.
-std::int32_t noncomment_length(std::string whole, ErrorText& errmes) {
-  while (!whole.empty() && whole.back() == ' ') whole.pop_back();
-  std::int32_t nc = 0;
-  kqisex(std::span<char>(whole.data(), whole.size()), nc, errmes);
-  return nc;
+// Whether a whole line, however long, holds statement text past its first `kept` characters: a
+// character other than a blank from there on, up to its comment (a "!" not doubled; "!!" stands for
+// one "!" of the statement, lost too when the store keeps only its first half). One pass, however
+// many doubled "!" the line holds.
+bool statement_past(const std::string& whole, std::size_t kept) {
+  for (std::size_t i = 0; i < whole.size(); ++i) {
+    if (whole[i] == '!') {
+      if (i + 1 == whole.size() || whole[i + 1] != '!') return false;
+      if (i + 1 >= kept) return true;
+      ++i;
+    } else if (i >= kept && whole[i] != ' ') {
+      return true;
+    }
+  }
+  return false;
 }
 
 void stop(std::string_view text, std::int32_t kind, ErrorText& errmes) {
@@ -155,9 +164,7 @@ void xqrwcmf(std::string_view thiscmfname, std::span<char> newcmfname, ErrorText
     // A line wider than the store keeps only its first 512 characters: whatever statement text lies
     // beyond them would be lost without a word, so such a line counts as too long unless all that
     // is cut off belongs to its comment.
-    if (nc <= kqcm::mwidok && whole.size() > static_cast<std::size_t>(kqcm::rdwid) &&
-        noncomment_length(whole, errmes) != nc)
-      nc = kqcm::mwidok + 1;
+    if (nc <= kqcm::mwidok && statement_past(whole, static_cast<std::size_t>(kqcm::rdwid))) nc = kqcm::mwidok + 1;
     if (nc > kqcm::mwidok) {
       too_long_lines(noncomment);
       base_hooks::manreftt("kqd3.2.7", "[See Section 2.7 of KQD-3.]", errmes);

@@ -102,6 +102,10 @@ const WideCase wide_cases[] = {
     {"EscapedBangsPushTextPast", std::string(600, '!') + " x ;", true},
     {"CommentPastTheStore", "steps = 2 ; !" + std::string(600, 'c'), false},
     {"BlanksPastTheStore", "steps = 2 ;" + std::string(700, ' '), false},
+    // Blanks up to a comment that begins past the store: nothing of the statement is lost.
+    {"CommentAfterBlanksPastTheStore", "steps = 2 ;" + std::string(600, ' ') + "! a comment", false},
+    // A doubled "!" (one "!" of the statement) whose second half the store cuts off.
+    {"DoubledBangAcrossTheStoresEnd", "exogenous a" + std::string(500, ' ') + "!! b ;", true},
 };
 
 class Wide : public Load, public ::testing::WithParamInterface<WideCase> {};

@@ -191,26 +191,37 @@ TEST_F(FensynFullShocks, ThePopulationShockSolvesAtScalesTwoAndFour) {
   }
 }
 
-// At scale 2 the technology shock's Gragg runs 2-4-6 and 4-6-8 agree within 1e-4 relative on every
-// result above 1e-3 of the largest. Before, every output held left an activity's freed inputs to the
-// households' free import tax parts in the regions of B-form nests, a mode whose singular value
-// crossed 0 along the path: the two runs ended 9.6 apart (ppm of c3 in r3 -25.6 and -241).
-TEST_F(FensynFullShocks, TheTechnologyShocksGraggRunsAgreeAtScaleTwo) {
-  const std::string two = fensyn_fixtures::ready_database("fensyn-ready-scale-2", {"--scale", "2"});
-  ASSERT_EQ(file_bytes(two + "/repair.status"), "0\n") << file_bytes(two + "/repair.out");
-  const std::string ready = file_bytes(two + "/ready/syn.cmf");
-  std::vector<std::vector<float>> results;
-  for (const char* steps : {"2 4 6", "4 6 8"}) {
-    SCOPED_TRACE(steps);
-    const std::string d = dir.file(std::string("technology-2-") + steps[0]);
-    fensyn_fixtures::copy_ready(two, d);
-    make_file(d + "/syn.cmf", with_shock(ready, std::string("method = gragg ;\nsteps = ") + steps + " ;\nassertions = warn ;\n",
-                                         "shock afall = uniform 1 ;"));
-    const test_support::ProgramRun r = test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
-    ASSERT_EQ(r.status, 0) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
-    results.push_back(cumulative_results(d + "/syn.sl4"));
+// At scales 2 and 5 the technology shock's Gragg runs 2-4-6 and 4-6-8 agree within 1e-4 relative on
+// every result above 1e-3 of the largest. Before, every output held left an activity's freed inputs to
+// the households' free import tax parts in the regions of B-form nests, a mode whose singular value
+// crossed 0 along the path: the two runs ended 9.6 apart at scale 2 (ppm of c3 in r3 -25.6 and -241).
+// At scale 5, with a1's top elasticity in r9 on the lower edge of E_ao's band (a net weight of -0.06),
+// a1 traded e1 for e2 there along the path (qfe(e1,a1,r9) +100 percent) and the runs ended 4.6e-4
+// apart (r9's tax revenue, -33.27 and -33.26).
+TEST_F(FensynFullShocks, TheTechnologyShocksGraggRunsAgreeAtScalesTwoAndFive) {
+  std::vector<int> scales = {2, 5};
+#if defined(__SANITIZE_ADDRESS__)
+  // Scale 5's runs are for the optimised build: under the sanitizers they would outlast CTest's limit.
+  scales = {2};
+#endif
+  for (const int scale : scales) {
+    const std::string s = std::to_string(scale);
+    const std::string base = fensyn_fixtures::ready_database("fensyn-ready-scale-" + s, {"--scale", s});
+    ASSERT_EQ(file_bytes(base + "/repair.status"), "0\n") << file_bytes(base + "/repair.out");
+    const std::string ready = file_bytes(base + "/ready/syn.cmf");
+    std::vector<std::vector<float>> results;
+    for (const char* steps : {"2 4 6", "4 6 8"}) {
+      SCOPED_TRACE("scale " + s + ", steps " + steps);
+      const std::string d = dir.file("technology-" + s + "-" + steps[0]);
+      fensyn_fixtures::copy_ready(base, d);
+      make_file(d + "/syn.cmf", with_shock(ready, std::string("method = gragg ;\nsteps = ") + steps + " ;\nassertions = warn ;\n",
+                                           "shock afall = uniform 1 ;"));
+      const test_support::ProgramRun r = test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
+      ASSERT_EQ(r.status, 0) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
+      results.push_back(cumulative_results(d + "/syn.sl4"));
+    }
+    EXPECT_EQ(gragg_disagreement(results[0], results[1]), "") << "scale " << s;
   }
-  EXPECT_EQ(gragg_disagreement(results[0], results[1]), "");
 }
 
 // A 10% shock of the numeraire alone (Gragg 2-4-6 over two subintervals) on the closure repaired with

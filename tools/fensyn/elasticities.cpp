@@ -87,11 +87,12 @@ void elasticity_values(Database& db) {
       // The top nest's (set 30's c1): with qo held, E_ao (ao + 1.6 (qint - qo)) lets an activity scale
       // its inputs against ao at fixed prices with the net weight 1 - 1.6 (1 - v), zero at 0.375; within
       // 0.0375 of it the activity's scale is all but free (a1 in r9 at scale 5, 0.352: the largest
-      // column of the inverse at E_ao(a1,r9)), so such a value moves out to the band's edge on its own
-      // side, a weight of 0.06 in size. Moved up by 0.15 instead, a6 and a5 in r4 and r6 at scale 2 went
-      // to 0.543 and 0.521, and the technology shock's Gragg runs there drifted apart (1.1e-4).
-      if (m.coef == kElProd && std::fabs(v - kAoZero) < kAoBand && top_node(db, c, k))
-        v = v < kAoZero ? kAoZero - kAoBand : kAoZero + kAoBand;
+      // column of the inverse at E_ao(a1,r9)), so such a value moves out to the band's upper edge, a
+      // weight of +0.06. On the lower edge (-0.06) a1 in r9 at scale 5 traded e1 for e2 along the
+      // technology shock's path (qfe(e1,a1,r9) +100 percent), and its Gragg runs drifted apart (4.6e-4).
+      // Moved up by 0.15 instead, a6 and a5 in r4 and r6 at scale 2 went to 0.543 and 0.521, and the
+      // technology shock's Gragg runs there drifted apart (1.1e-4).
+      if (m.coef == kElProd && std::fabs(v - kAoZero) < kAoBand && top_node(db, c, k)) v = kAoZero + kAoBand;
       c.reals[k] = sign * static_cast<float>(v);
     }
   }

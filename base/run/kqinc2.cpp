@@ -29,6 +29,15 @@ std::string_view source_text(char issti) {
   return (issti == 'u' || issti == 'a') ? "Stored-input file" : "terminal data (or input file)";
 }
 
+// The text of a line before its comment, without trailing blanks.
+std::string noncomment_text(std::string line, ErrorText& errmes) {
+  std::int32_t kept = 0;
+  kqisex(std::span<char>(line.data(), line.size()), kept, errmes);
+  line.resize(static_cast<std::size_t>(std::max(kept, 0)));
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}
+
 // A user error: the run ends in error_stop.
 void user_stop(std::string_view text, ErrorText& errmes) {
   errmes = text;
@@ -122,12 +131,30 @@ void kqinc2(std::int32_t readun, std::span<char> chstr, bool& doneok, ErrorText&
       std::int32_t maxread = 0;
       kqbnf1("max read length", maxread, errmes);
       const std::int32_t limit = std::min(line_limit, maxread);
-      const int ios = fio::read_line(readun, std::span<char>(buffer.data(), static_cast<std::size_t>(limit)));
+      std::string record;
+      const int ios = fio::read_line(readun, record);
       if (ios != 0) {
         kq_output::kq_to_out_1('t', 0, "\\\\n Error reading from file.");
         if (isrec) return;
         termination::error_stop("KQINC2", errmes.view(), termination::inp_non_recov_err_id);
         return;
+      }
+      const std::string_view head = std::string_view(record).substr(0, static_cast<std::size_t>(limit));
+      std::copy(head.begin(), head.end(), buffer.data());
+      // Only the first LIMIT characters of a line are read: a line whose text (before its comment)
+      // goes on past them would lose it without a word, and its numbers would be taken from the
+      // lines after it, so it is refused.
+      if (record.size() > head.size()) {
+        const std::string whole = noncomment_text(record, errmes);
+        if (whole != noncomment_text(std::string(head), errmes)) {
+          kq_output::kq_to_out('t', 0, "\\\\n %% A line of the file \\\\b'", fio::unit_name(readun),
+                               "'\\\\b is too long.\\\\n  At most ", decimal_text(limit),
+                               " characters are read from each line, but this line has ",
+                               decimal_text(static_cast<std::int32_t>(std::min<std::size_t>(whole.size(), 1u << 30))),
+                               " non-comment characters.\\\\n");
+          user_stop("E-Line too long in text file", errmes);
+          return;
+        }
       }
     } else {
       kqsti(issti, stiun, errmes);

@@ -175,6 +175,45 @@ TEST_F(InputLines, FileReads) {
   EXPECT_TRUE(said("E-Unexpected input in non-recovery mode")) << out();
 }
 
+// A file line whose text goes on past the 512 characters read is refused: the "3" after 700 blanks
+// was dropped and the next line's "4" taken in its place. Blanks or a comment past them lose nothing.
+struct WideFileLine {
+  const char* name;
+  std::string line;
+  bool refused;
+};
+
+const WideFileLine wide_file_lines[] = {
+    {"NumberPastTheLimit", "1 2" + std::string(700, ' ') + "3", true},
+    {"NumberAcrossTheLimit", std::string(510, ' ') + "12345", true},
+    {"CommentPastTheLimit", "1 2 3 !" + std::string(700, 'c'), false},
+    {"BlanksPastTheLimit", "1 2 3" + std::string(700, ' '), false},
+    {"CommentAfterBlanksPastTheLimit", "1 2 3" + std::string(700, ' ') + "! note", false},
+};
+
+class WideFileLines : public InputLines, public ::testing::WithParamInterface<WideFileLine> {};
+
+TEST_P(WideFileLines, RefusedOrRead) {
+  const WideFileLine& c = GetParam();
+  make_file(dir.file("data.txt"), c.line + "\n4\n");
+  const std::int32_t unit = open_text("data.txt");
+  FixedText<512> line;
+  bool doneok = false;
+  auto read = [&] { kqinc2(unit, std::span<char>(line.data(), line.size()), doneok, errmes); };
+  if (c.refused) {
+    EXPECT_EQ(stops(read), 1);
+    EXPECT_TRUE(said("is too long.")) << out();
+    EXPECT_TRUE(said("(E-Line too long in text file)")) << out();
+  } else {
+    read();
+    EXPECT_TRUE(doneok);
+    EXPECT_EQ(std::string(line.trimmed()), "1 2 3");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WideFileLines, ::testing::ValuesIn(wide_file_lines),
+                         [](const ::testing::TestParamInfo<WideFileLine>& i) { return std::string(i.param.name); });
+
 TEST_F(InputLines, EndOfCompleteStoredInputFileEndsTheRun) {
   use_stored_input("one ! first\n");
   kqsrec(true, errmes);  // whatever REC says

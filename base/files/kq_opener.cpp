@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <climits>
 #include <cctype>
 #include <filesystem>
@@ -504,16 +505,41 @@ void check_derived_name(std::string_view namexs, std::string_view derived_name, 
   if (!why.empty()) refuse_file("write", name, why, code);
 }
 
+namespace {
+// what: what the run cannot do with the Command file, before its name.
+[[noreturn]] void refuse_command_file(std::string_view caller, std::string_view what, std::string_view name,
+                                      std::string_view why, std::string_view code) {
+  ErrorText errmes;
+  log_also_to_terminal(errmes);
+  kq_output::kq_to_out('t', 0, "\\\\n %% The run cannot ", what, " \\\\b'", name, "':\\\\n  ", why, ".");
+  errmes = code;
+  termination::final_error_stop(caller, errmes.view(), termination::user_err_id);
+}
+}  // namespace
+
 void check_command_file_derived_name(std::string_view cmf, std::string_view derived_name, std::string_view how) {
   const std::string name(trim_right(cmf));
   const std::string why =
       derived_name_too_long(std::filesystem::path(name).filename().string(), derived_name, how, "");
   if (why.empty()) return;
-  ErrorText errmes;
-  log_also_to_terminal(errmes);
-  kq_output::kq_to_out('t', 0, "\\\\n %% The run cannot use the name of the Command file \\\\b'", name, "':\\\\n  ", why, ".");
-  errmes = "E-Command file name too long for the names made from it";
-  termination::final_error_stop("check_command_file_derived_name", errmes.view(), termination::user_err_id);
+  refuse_command_file("check_command_file_derived_name", "use the name of the Command file", name, why,
+                      "E-Command file name too long for the names made from it");
+}
+
+void check_command_file_folder_writable(std::string_view cmf, std::string_view derived_name, std::string_view code) {
+  const std::string name(trim_right(cmf));
+  const std::string folder = std::filesystem::path(std::string(trim_right(derived_name))).parent_path().string();
+  // A work file of a temporary name elsewhere (no root to name it by) is not put beside it.
+  if (folder != std::filesystem::path(name).parent_path().string()) return;
+  const std::string shown = folder.empty() ? "." : folder;
+  // EACCES, EPERM (an immutable folder) and EROFS all say the folder takes no new file.
+  if (::faccessat(AT_FDCWD, shown.c_str(), W_OK, AT_EACCESS) == 0) return;
+  const int error = errno;
+  if (error == ENOENT) return;  // the open says so
+  refuse_command_file("check_command_file_folder_writable", "put its work files beside the Command file", name,
+                      cat_text("its folder '", shown, "' cannot be written (", std::strerror(error),
+                               "); a copy of the Command file in a folder the run can write runs"),
+                      code);
 }
 
 namespace {

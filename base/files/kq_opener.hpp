@@ -118,6 +118,9 @@ void check_derived_name(std::string_view name, std::string_view derived, std::st
 // stops with "E-Command file name too long for the names made from it" and a line that names the
 // Command file and says how the name is made, how long it is and the limit.
 void check_command_file_derived_name(std::string_view cmf, std::string_view derived, std::string_view how);
+// A work file named after the Command file goes beside it: a folder the run cannot write stops the
+// run with the "E-" code given and a line that names the Command file and its folder and says why.
+void check_command_file_folder_writable(std::string_view cmf, std::string_view derived, std::string_view code);
 void stage_result_file(std::string_view namexs, std::string_view suffix = {},
                        fio::Role role = fio::Role::independent);
 // A result the run writes once, under a name no other result of the run may have (a saved LU or

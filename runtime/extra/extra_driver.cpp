@@ -238,6 +238,8 @@ void xqpebg(std::int32_t& exsun, bool& exsop, std::int32_t& infun, bool& infop, 
   // one too long for the system stops the run saying so, not with a bare failure of the open.
   check_command_file_derived_name(kqbas1_variables::cmdfil.trimmed(), exsfil.trimmed(),
                                   "the run names its work file");
+  check_command_file_folder_writable(kqbas1_variables::cmdfil.trimmed(), exsfil.trimmed(),
+                                     "E-Unable to open EXS file");
   std::int32_t acrecl = 0;
   bool ok = false;
   opseq(exsun, exsfil.trimmed(), "new", "unformatted", 0, acrecl, ok, errmes);

@@ -363,16 +363,17 @@ TEST_F(LinOutputProcesses, ARunNamingAFileOfARunAboutToEndIsRefused) {
   }
 }
 
-// The program run in the folder as the user nobody, its output to out: its exit status (-1 when it
-// could not be run so).
-int run_as_nobody(const std::string& program, const std::string& folder, const std::string& out) {
+// The program run in the folder as the user nobody on the Command file cmf_file, its output to out:
+// its exit status (-1 when it could not be run so).
+int run_as_nobody(const std::string& program, const std::string& folder, const std::string& out,
+                  const std::string& cmf_file = "run.cmf") {
   const pid_t pid = ::fork();
   if (pid == 0) {
     const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0 || ::dup2(fd, 1) < 0 || ::dup2(fd, 2) < 0 || ::chdir(folder.c_str()) != 0 || ::setgid(65534) != 0 ||
         ::setuid(65534) != 0)
       ::_exit(126);
-    ::execl(program.c_str(), program.c_str(), "-cmf", "run.cmf", static_cast<char*>(nullptr));
+    ::execl(program.c_str(), program.c_str(), "-cmf", cmf_file.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
   int wstatus = 0;
@@ -407,6 +408,34 @@ TEST_F(LinOutputProcesses, AResultTheUserMayNotWriteStopsTheRunAndStaysAsItWas) 
     EXPECT_TRUE(results() == first) << text;
     EXPECT_EQ(leftovers(), std::vector<std::string>()) << text;
   }
+}
+
+// A Command file in a folder the user may not write, beside which the run puts its work files named
+// after it: the run stops before it computes with exit status 1, a line that names the Command file
+// and its folder and says the folder cannot be written, and "E-Unable to open EXS file"; the Command
+// file stays as it was and no result or work file is left. Before, the open of the work file failed
+// with that line alone.
+TEST_F(LinOutputProcesses, ACommandFileInAFolderTheRunCannotWriteSaysWhy) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs to run the program as another user";
+  fs::permissions(dir.path(), fs::perms::all);
+  fs::create_directory(dir.file("cmfs"));
+  make_file(dir.file("cmfs/run.cmf"), cmf);
+  const std::string out = dir.file("nobody.out");
+  const int status = run_as_nobody(program(), dir.path(), out, "cmfs/run.cmf");
+  const std::string text = file_bytes(out);
+  fs::remove(out);
+  ASSERT_NE(status, -1) << "the program could not be run as nobody";
+  EXPECT_EQ(status, 1) << text;
+  EXPECT_NE(text.find("%% The run cannot put its work files beside the Command file 'cmfs/run.cmf':\n"
+                      "   its folder 'cmfs' cannot be written (Permission denied)"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("(E-Unable to open EXS file)"), std::string::npos) << text;
+  EXPECT_EQ(file_bytes(dir.file("cmfs/run.cmf")), cmf);
+  EXPECT_EQ(results(), (std::map<std::string, std::string>{})) << text;
+  EXPECT_EQ(leftovers(), std::vector<std::string>()) << text;
+  EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(dir.file("cmfs")), fs::directory_iterator()),
+            std::vector<fs::path>{fs::path(dir.file("cmfs/run.cmf"))});
 }
 
 // The element work file named after the Command file ("run.el2") is there already, as another run of

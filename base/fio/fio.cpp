@@ -1790,6 +1790,30 @@ bool exists(const char* path) {
   return ::lstat(path, &sb) == 0;
 }
 
+char left_folder[4200];
+char left_folder_synced[4200];
+
+// The folder of the file at path synced, so that the names given in it are on the disk (a folder
+// synced just before, the previous member's, is not synced again); false when the system reports
+// that they may not be. As sync_path, without allocation.
+bool sync_folder_of(const char* path) {
+  const std::size_t n = std::strlen(path);
+  if (n >= sizeof left_folder) return false;
+  std::memcpy(left_folder, path, n + 1);
+  char* const slash = std::strrchr(left_folder, '/');
+  if (slash == nullptr) return false;
+  slash[slash == left_folder ? 1 : 0] = '\0';
+  if (std::strcmp(left_folder, left_folder_synced) == 0) return true;
+  const int fd = ::open(left_folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return true;
+  int e = 0;
+  if (int st = 0; injected(testing::Op::sync_folder, st)) e = st;
+  else if (::fsync(fd) != 0 && errno != EINVAL) e = errno;
+  ::close(fd);
+  if (e == 0) std::memcpy(left_folder_synced, left_folder, std::strlen(left_folder) + 1);
+  return e == 0;
+}
+
 }  // namespace
 
 LeftSet settle_left_set(const char* record) {
@@ -1852,6 +1876,12 @@ LeftSet settle_left_set(const char* record) {
     whole = whole && done;
   }
   if (!whole) return LeftSet::unfinished;
+  // The names moved reach the disk before the record goes: a crash after could otherwise bring back
+  // the names the set had, with no record to settle them.
+  left_folder_synced[0] = '\0';
+  at = first;
+  while (next_member(at, end, m))
+    if (!sync_folder_of(m.path)) return LeftSet::unfinished;
   ::unlink(record);
   return undo ? LeftSet::undone : LeftSet::finished;
 }

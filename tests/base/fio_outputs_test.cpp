@@ -738,6 +738,13 @@ TEST_F(FioOutputs, AnEarlierFileThatCannotBePutBackWaitsBesideTheRecordOfTheSet)
   EXPECT_EQ(file_bytes(sl4 + "." + pid + ".old"), "earlier\n");
   EXPECT_EQ(file_bytes(gone), "earlier\n");
   ASSERT_TRUE(fs::exists(record));
+  // The earlier files back under their names, the folder that holds them is synced before the record
+  // goes: one the system fails to sync keeps the record, and a later try settles the set whole.
+  fio::testing::fail_operations(fio::testing::Op::sync_folder, 1);
+  EXPECT_EQ(fio::settle_left_set(record.c_str()), fio::LeftSet::unfinished);
+  EXPECT_EQ(fio::testing::failures_injected(fio::testing::Op::sync_folder), 1);
+  EXPECT_TRUE(fs::exists(record));
+  for (const std::string& f : {sl4, slc, gone}) EXPECT_EQ(file_bytes(f), "earlier\n") << f;
   EXPECT_EQ(fio::settle_left_set(record.c_str()), fio::LeftSet::undone);
   for (const std::string& f : {sl4, slc, gone}) EXPECT_EQ(file_bytes(f), "earlier\n") << f;
   EXPECT_EQ(names(), (std::vector<std::string>{"gone.har", "r.sl4", "r.slc", "upd.har"}));

@@ -250,6 +250,14 @@ bool a_runs_own_file(const std::string& name) {
   return p.parent_path() == folder || p.filename().string().rfind("kq", 0) == 0;
 }
 
+// A record of a set of results in another folder (the Solution file a link into it) is settled too
+// when it is a regular file of this user's; no other file there is removed on the list's word.
+bool a_runs_own_record(const std::string& name) {
+  struct stat sb {};
+  return fio::settling_record(name) && ::lstat(name.c_str(), &sb) == 0 && S_ISREG(sb.st_mode) &&
+         sb.st_uid == ::geteuid();
+}
+
 // The files an earlier run listed and did not remove itself: regular files only, of the run's own.
 // A record of a set of results it was settling comes first: the set is made whole (see
 // fio::settle_left_set) and never taken for a leftover; one that cannot be settled yet stays,
@@ -261,7 +269,8 @@ void remove_listed(const std::string& text) {
     std::string line;
     std::getline(in, line);  // the process id
     while (std::getline(in, line))
-      if (!line.empty() && line != state.path && a_runs_own_file(line)) listed.push_back(line);
+      if (!line.empty() && line != state.path && (a_runs_own_file(line) || a_runs_own_record(line)))
+        listed.push_back(line);
   }
   for (const std::string& name : listed) {
     if (!fio::settling_record(name)) continue;

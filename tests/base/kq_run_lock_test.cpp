@@ -819,14 +819,20 @@ TEST_F(RunLock, ARunEndedWhileItSettlesItsResultsLosesNoEarlierFile) {
   enum class End { killed, memory, put_back_fails };
   struct Case {
     End end;
-    bool exchange;  // the file system can exchange two names
+    bool exchange;        // the file system can exchange two names
+    bool linked = false;  // the Solution file is a link into another folder, where its record is then
   };
   for (const Case c : {Case{End::killed, true}, Case{End::killed, false}, Case{End::memory, true},
-                       Case{End::put_back_fails, true}}) {
+                       Case{End::put_back_fails, true}, Case{End::killed, true, true}}) {
     SCOPED_TRACE(std::string(c.end == End::killed ? "killed" : c.end == End::memory ? "out of memory" : "no put back") +
-                 (c.exchange ? "" : ", no exchange"));
+                 (c.exchange ? "" : ", no exchange") + (c.linked ? ", linked" : ""));
     const std::string lock = dir.file("run.lck"), said = dir.file("stderr.txt");
     const std::vector<std::string> set = {"run.sl4", "run.slc", "upd.har"};
+    const std::string elsewhere = dir.file("elsewhere");
+    if (c.linked) {
+      fs::create_directory(elsewhere);
+      fs::create_symlink(elsewhere + "/run.sl4", dir.file("run.sl4"));
+    }
     for (const std::string& f : set) make_file(dir.file(f), "earlier " + f);
     const pid_t child = fork_run_saying_to(said);
     ASSERT_GE(child, 0);
@@ -861,7 +867,8 @@ TEST_F(RunLock, ARunEndedWhileItSettlesItsResultsLosesNoEarlierFile) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     const std::string pid = std::to_string(static_cast<long>(child));
-    const std::string record = dir.file("run.sl4." + pid + ".settling");
+    const std::string sl4 = c.linked ? elsewhere + "/run.sl4" : dir.file("run.sl4");
+    const std::string record = sl4 + "." + pid + ".settling";
     const std::string text = file_bytes(said);
     if (c.end == End::killed) {
       EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
@@ -881,7 +888,7 @@ TEST_F(RunLock, ARunEndedWhileItSettlesItsResultsLosesNoEarlierFile) {
       // The earlier files wait where the run left them, beside the record the lock file lists.
       EXPECT_NE(file_bytes(lock).find(record + "\n"), std::string::npos) << file_bytes(lock);
       if (c.exchange) {
-        EXPECT_EQ(file_bytes(dir.file("run.sl4." + pid + ".old")), "earlier run.sl4");
+        EXPECT_EQ(file_bytes(sl4 + "." + pid + ".old"), "earlier run.sl4");
       }
       const kq_run_lock::Result r = kq_run_lock::take(lock);
       ASSERT_EQ(r.outcome, kq_run_lock::Outcome::taken) << r.reason;
@@ -903,7 +910,13 @@ TEST_F(RunLock, ARunEndedWhileItSettlesItsResultsLosesNoEarlierFile) {
     // The work file of a run that reached its end is the end's to remove, which the child skips.
     std::vector<std::string> want = {"run.sl4", "run.slc", "stderr.txt", "upd.har"};
     if (c.end == End::put_back_fails) want.insert(want.begin() + 2, "run.swk");
+    if (c.linked) want.insert(want.begin(), "elsewhere");
     EXPECT_EQ(left, want);
+    if (c.linked) {
+      std::vector<std::string> there;
+      for (const auto& e : fs::directory_iterator(elsewhere)) there.push_back(e.path().filename().string());
+      EXPECT_EQ(there, std::vector<std::string>{"run.sl4"});
+    }
     for (const std::string& n : left) fs::remove_all(dir.file(n));
     kq_run_lock::reset_for_tests();
   }

@@ -57,15 +57,21 @@ class LinOutputProcesses : public lin_program::LinProgram {
   // A first run, a traced run of the whole, then runs sent the signal just before each of the last
   // calls (up to 13) of each system call that renames or removes a file, as the run settles its
   // results: check is given the results before each such run, how it ended and its output file.
+  // A first run, then a traced run of the whole, whose calls are in whole.
+  const std::vector<std::string> traced_args = {"-cmf", "run.cmf"};
+  void first_and_traced_runs(const std::string& out, test_support::TracedRun& whole) {
+    ASSERT_EQ(run(cmf).status, 0);
+    whole = test_support::run_program_traced(program(), dir.path(), traced_args, out);
+    ASSERT_TRUE(whole.traced) << "the program could not be traced";
+    ASSERT_EQ(whole.status, 0) << file_bytes(out);
+  }
   void at_each_settling_moment(
       int sig, const std::function<void(const std::map<std::string, std::string>& before,
                                         const test_support::TracedRun& r, const std::string& out)>& check) {
-    ASSERT_EQ(run(cmf).status, 0);
     const std::string out = dir.file("signalled.out");
-    const std::vector<std::string> args = {"-cmf", "run.cmf"};
-    const test_support::TracedRun whole = test_support::run_program_traced(program(), dir.path(), args, out);
-    ASSERT_TRUE(whole.traced) << "the program could not be traced";
-    ASSERT_EQ(whole.status, 0) << file_bytes(out);
+    test_support::TracedRun whole;
+    first_and_traced_runs(out, whole);
+    if (HasFatalFailure()) return;
     std::vector<long> calls = {SYS_renameat, SYS_renameat2, SYS_unlinkat};
 #ifdef SYS_rename
     calls.insert(calls.end(), {SYS_rename, SYS_unlink});
@@ -77,7 +83,7 @@ class LinOutputProcesses : public lin_program::LinProgram {
         SCOPED_TRACE(std::string(strsignal(sig)) + " before call " + std::to_string(n) + " of system call " +
                      std::to_string(call));
         const std::map<std::string, std::string> before = results();
-        const test_support::TracedRun r = test_support::run_program_traced(program(), dir.path(), args, out, call, n, sig);
+        const test_support::TracedRun r = test_support::run_program_traced(program(), dir.path(), traced_args, out, call, n, sig);
         ASSERT_TRUE(r.traced && r.killed);
         check(before, r, out);
         fs::remove(out);
@@ -607,6 +613,46 @@ TEST_F(LinOutputProcesses, ARunKilledWhileItSettlesItsResultsLeavesOneWholeSetTo
   });
   EXPECT_GT(put_back, 0);
   EXPECT_TRUE(program_met_one);
+}
+
+
+// A run whose set of results cannot take its names (the file system refuses a rename, EIO) and whose
+// earlier files, already exchanged with the new ones, cannot then be put back either (it refuses the
+// next renames too): the run ends with a failure and leaves the record of the set, listed in the lock
+// file; the next run of the program settles it, saying so in its "%%" line, completes, and leaves
+// whole results and no earlier file waiting under another name.
+TEST_F(LinOutputProcesses, ASetWhoseEarlierFilesCannotBePutBackIsSettledByTheNextRun) {
+#ifndef SYS_rename
+  GTEST_SKIP() << "no rename system call of its own here";
+#else
+  const std::string out = dir.file("failing.out");
+  test_support::TracedRun whole;
+  first_and_traced_runs(out, whole);
+  if (HasFatalFailure()) return;
+  const auto renames = whole.calls.find(SYS_rename);
+  ASSERT_NE(renames, whole.calls.end());
+  int settled = 0;
+  for (int n = std::max(1, renames->second - 12); n <= renames->second; ++n) {
+    SCOPED_TRACE("renames " + std::to_string(n) + " to " + std::to_string(n + 2) + " refused");
+    const test_support::TracedRun r = test_support::run_program_failing(program(), dir.path(), traced_args, out, SYS_rename, n, 3, EIO);
+    if (!r.traced) GTEST_SKIP() << "the trace cannot fail a system call here";
+    const std::string text = file_bytes(out);
+    if (text.find("could not be put back") == std::string::npos) continue;
+    EXPECT_NE(r.status, 0) << text;
+    ASSERT_NE(file_bytes(dir.file("lin.lck")).find(".settling\n"), std::string::npos) << text;
+    const test_support::ProgramRun next = run(cmf);
+    EXPECT_EQ(next.status, 0) << next.out;
+    EXPECT_NE(next.out.find(" %% An earlier run of these files ended while it settled its results: they are put back"),
+              std::string::npos)
+        << next.out;
+    expect_whole_results();
+    EXPECT_EQ(leftovers(), std::vector<std::string>()) << next.out;
+    for (const std::string& name : files()) EXPECT_FALSE(name.ends_with(".old") || name.ends_with(".settling")) << name;
+    ++settled;
+    if (HasFailure()) return;
+  }
+  EXPECT_GT(settled, 0);
+#endif
 }
 
 }  // namespace

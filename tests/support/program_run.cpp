@@ -6,6 +6,7 @@
 #include <spawn.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
+#include <sys/user.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -196,8 +197,21 @@ int wait_program(long pid) {
   return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
 }
 
-TracedRun run_program_traced(const std::string& program, const std::string& dir, const std::vector<std::string>& args,
-                             const std::string& output_file, long kill_call, int kill_occurrence, int kill_signal) {
+namespace {
+
+// What a traced run does at the calls it watches: kill the program at one, or fail some.
+struct TracePlan {
+  long kill_call = -1;
+  int kill_occurrence = 0;
+  int kill_signal = SIGKILL;
+  long fail_call = -1;
+  int fail_first = 0, fail_count = 0, fail_error = 0;
+};
+
+TracedRun run_traced(const std::string& program, const std::string& dir, const std::vector<std::string>& args,
+                     const std::string& output_file, const TracePlan& plan) {
+  const long kill_call = plan.kill_call;
+  const int kill_occurrence = plan.kill_occurrence, kill_signal = plan.kill_signal;
   TracedRun r;
   std::vector<std::string> words = words_of(program, args);
   std::vector<char*> argv = argv_of(words);
@@ -247,6 +261,7 @@ TracedRun run_program_traced(const std::string& program, const std::string& dir,
     return r;
   }
   int deliver = 0;
+  bool failing = false;  // the call entered is not made: its exit returns the error
   for (;;) {
     if (::ptrace(PTRACE_SYSCALL, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(deliver))) != 0) break;
     deliver = 0;
@@ -256,11 +271,32 @@ TracedRun run_program_traced(const std::string& program, const std::string& dir,
     const int sig = WSTOPSIG(wstatus);
     if (sig == (SIGTRAP | 0x80)) {  // a system call's entry or exit
       __ptrace_syscall_info info{};
-      if (::ptrace(PTRACE_GET_SYSCALL_INFO, pid, reinterpret_cast<void*>(sizeof info), &info) <= 0 ||
-          info.op != PTRACE_SYSCALL_INFO_ENTRY)
-        continue;
+      if (::ptrace(PTRACE_GET_SYSCALL_INFO, pid, reinterpret_cast<void*>(sizeof info), &info) <= 0) continue;
+#if defined(__x86_64__)
+      if (info.op == PTRACE_SYSCALL_INFO_EXIT && failing) {
+        failing = false;
+        user_regs_struct regs{};
+        if (::ptrace(PTRACE_GETREGS, pid, nullptr, &regs) == 0) {
+          regs.rax = static_cast<unsigned long long>(-static_cast<long long>(plan.fail_error));
+          ::ptrace(PTRACE_SETREGS, pid, nullptr, &regs);
+        }
+      }
+#endif
+      if (info.op != PTRACE_SYSCALL_INFO_ENTRY) continue;
       const long nr = static_cast<long>(info.entry.nr);
       const int n = ++r.calls[nr];
+#if defined(__x86_64__)
+      if (nr == plan.fail_call && n >= plan.fail_first && n < plan.fail_first + plan.fail_count) {
+        // An invalid call number in its place makes the system skip it.
+        user_regs_struct regs{};
+        if (::ptrace(PTRACE_GETREGS, pid, nullptr, &regs) == 0) {
+          regs.orig_rax = static_cast<unsigned long long>(-1LL);
+          failing = ::ptrace(PTRACE_SETREGS, pid, nullptr, &regs) == 0;
+          r.killed = r.killed || failing;
+        }
+        continue;
+      }
+#endif
       if (nr == kill_call && n == kill_occurrence) {
         ::kill(pid, kill_signal);
         r.killed = true;
@@ -276,6 +312,32 @@ TracedRun run_program_traced(const std::string& program, const std::string& dir,
   ::kill(pid, SIGKILL);
   wait_program(pid);
   return r;
+}
+
+}  // namespace
+
+TracedRun run_program_traced(const std::string& program, const std::string& dir, const std::vector<std::string>& args,
+                             const std::string& output_file, long kill_call, int kill_occurrence, int kill_signal) {
+  TracePlan plan;
+  plan.kill_call = kill_call;
+  plan.kill_occurrence = kill_occurrence;
+  plan.kill_signal = kill_signal;
+  return run_traced(program, dir, args, output_file, plan);
+}
+
+TracedRun run_program_failing(const std::string& program, const std::string& dir, const std::vector<std::string>& args,
+                              const std::string& output_file, long fail_call, int first, int count, int error) {
+#if defined(__x86_64__)
+  TracePlan plan;
+  plan.fail_call = fail_call;
+  plan.fail_first = first;
+  plan.fail_count = count;
+  plan.fail_error = error;
+  return run_traced(program, dir, args, output_file, plan);
+#else
+  (void)program, (void)dir, (void)args, (void)output_file, (void)fail_call, (void)first, (void)count, (void)error;
+  return TracedRun{};
+#endif
 }
 
 }  // namespace test_support

@@ -59,5 +59,11 @@ struct TracedRun {
 TracedRun run_program_traced(const std::string& program, const std::string& dir, const std::vector<std::string>& args,
                              const std::string& output_file, long kill_call = -1, int kill_occurrence = 0,
                              int kill_signal = SIGKILL);
+// Runs the program to its end as run_program_traced does, with calls first .. first + count - 1 of
+// the system call fail_call (from 1) not made but failed with the errno value error, as a file
+// system that refuses them would (killed is set once one is). On a machine whose registers the
+// trace cannot set so (other than x86-64), traced is false and the program is not run.
+TracedRun run_program_failing(const std::string& program, const std::string& dir, const std::vector<std::string>& args,
+                              const std::string& output_file, long fail_call, int first, int count, int error);
 
 }  // namespace test_support

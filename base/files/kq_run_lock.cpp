@@ -240,13 +240,13 @@ void remove_regular(const std::string& name) {
   if (::lstat(name.c_str(), &sb) == 0 && S_ISREG(sb.st_mode)) ::unlink(name.c_str());
 }
 
-// Whether a name an earlier run listed is one of a run's own files: in the lock file's folder, or a
-// temporary file the program named itself ("kq..." in the temporary folder). The list is read from a
-// file that anyone who can write the folder may have put there, so a name elsewhere (another
-// folder's file, "../x") is never removed on its word.
-bool a_runs_own_file(const std::string& name) {
+// Whether a name an earlier run listed is one of a run's own files: in the folder of the file listing
+// (the lock file, or an early lock file), or a temporary file the program named itself ("kq..." in
+// the temporary folder). The list is read from a file that anyone who can write the folder may have
+// put there, so a name elsewhere (another folder's file, "../x") is never removed on its word.
+bool a_runs_own_file(const std::string& name, const std::string& listing) {
   const std::filesystem::path p = std::filesystem::path(absolute_name(name));
-  const std::filesystem::path folder = std::filesystem::path(state.path).parent_path();
+  const std::filesystem::path folder = std::filesystem::path(listing).parent_path();
   return p.parent_path() == folder || p.filename().string().rfind("kq", 0) == 0;
 }
 
@@ -262,14 +262,14 @@ bool a_runs_own_record(const std::string& name) {
 // A record of a set of results it was settling comes first: the set is made whole (see
 // fio::settle_left_set) and never taken for a leftover; one that cannot be settled yet stays,
 // listed by this run for the next.
-void remove_listed(const std::string& text) {
+void remove_listed(const std::string& text, const std::string& listing) {
   std::vector<std::string> listed;
   {
     std::istringstream in{std::string(unmarked(text))};
     std::string line;
     std::getline(in, line);  // the process id
     while (std::getline(in, line))
-      if (!line.empty() && line != state.path && (a_runs_own_file(line) || a_runs_own_record(line)))
+      if (!line.empty() && line != state.path && (a_runs_own_file(line, listing) || a_runs_own_record(line)))
         listed.push_back(line);
   }
   for (const std::string& name : listed) {
@@ -388,7 +388,7 @@ void remove_dead_early_locks(const std::string& folder) {
       if (!a_lock_files_text(text)) {
         // a file of the user's that has the name: left alone
       } else if (pid <= 0 || (pid != static_cast<long>(::getpid()) && no_such_process(pid))) {
-        remove_listed(text);
+        remove_listed(text, absolute_name(name));
         ::unlink(name.c_str());
       }
     }
@@ -841,7 +841,7 @@ Result take(std::string_view lock_file) {
     drop_lock();
     return r;
   }
-  remove_listed(earlier);
+  remove_listed(earlier, path);
   for (const auto& [record, done] : state.left_sets) r.settled.push_back(left_set_note(record, done));
   state.left_sets.clear();
   for (const std::string& n : state.noted) remove_stale_siblings(n);

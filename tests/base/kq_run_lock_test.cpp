@@ -815,6 +815,25 @@ TEST_F(RunLock, MemoryThatRunsOutWhereNoneMayThrowEndsTheRunWithItsFilesRemoved)
 void memory_runs_out() noexcept { fail(true); }
 void killed() { ::raise(SIGKILL); }
 
+// The files of the folder named, staged as a set of results (the first the principal one) and
+// written, each "new <name>".
+bool write_new_set(const std::string& folder, const std::vector<std::string>& set) {
+  fio::testing::reset();
+  fio::set_result_staging(true);
+  fio::set_temporary_note(&termination_types::note_temporary_file);
+  int unit = 50;
+  for (const std::string& f : set) {
+    const std::string path = folder + "/" + f;
+    fio::stage_result(path, f == set.front() ? fio::Role::principal : fio::Role::companion);
+    fio::OpenSpec spec;
+    spec.file = path;
+    spec.status = fio::Status::replace;
+    if (fio::open(unit, spec) != 0 || fio::write_line(unit, "new " + f) != 0 || fio::close(unit) != 0) return false;
+    ++unit;
+  }
+  return true;
+}
+
 TEST_F(RunLock, ARunEndedWhileItSettlesItsResultsLosesNoEarlierFile) {
   enum class End { killed, memory, put_back_fails };
   struct Case {
@@ -837,20 +856,9 @@ TEST_F(RunLock, ARunEndedWhileItSettlesItsResultsLosesNoEarlierFile) {
     const pid_t child = fork_run_saying_to(said);
     ASSERT_GE(child, 0);
     if (child == 0) {
-      fio::testing::reset();
-      fio::set_result_staging(true);
-      fio::set_temporary_note(&termination_types::note_temporary_file);
       if (kq_run_lock::take(lock).outcome != kq_run_lock::Outcome::taken) ::_exit(3);
       kq_run_lock::end_by_uncaught_memory_failure();
-      int unit = 50;
-      for (const std::string& f : set) {
-        fio::stage_result(dir.file(f), f == "run.sl4" ? fio::Role::principal : fio::Role::companion);
-        fio::OpenSpec spec;
-        spec.file = dir.file(f);
-        spec.status = fio::Status::replace;
-        if (fio::open(unit, spec) != 0 || fio::write_line(unit, "new " + f) != 0 || fio::close(unit) != 0) ::_exit(5);
-        ++unit;
-      }
+      if (!write_new_set(dir.path(), set)) ::_exit(5);
       if (!c.exchange) fio::testing::fail_operations(fio::testing::Op::exchange, 1, 100, EINVAL);
       if (c.end == End::put_back_fails) {
         fs::remove(dir.file("upd.har"));
@@ -920,6 +928,39 @@ TEST_F(RunLock, ARunEndedWhileItSettlesItsResultsLosesNoEarlierFile) {
     for (const std::string& n : left) fs::remove_all(dir.file(n));
     kq_run_lock::reset_for_tests();
   }
+}
+
+// A run whose lock cannot be taken (the folder's file system takes none) goes on listing its files in
+// its early lock file, the record of the set it settles among them: killed as it settles, its earlier
+// files wait beside that record, and the next run's early lock (the same folder) puts them back.
+TEST_F(RunLock, ASetLeftListedInAnEarlyLockFileIsSettledByTheNextRunsEarlyLock) {
+  const std::string early = dir.file("kqx01.lck"), said = dir.file("stderr.txt");
+  const std::vector<std::string> set = {"run.sl4", "run.slc"};
+  for (const std::string& f : set) make_file(dir.file(f), "earlier " + f);
+  const pid_t child = fork_run_saying_to(said);
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (!kq_run_lock::take_early(early)) ::_exit(3);
+    kq_run_lock::testing::refuse_locks(ENOLCK, true);
+    if (!kq_run_lock::no_locks(kq_run_lock::take(dir.file("run.lck")))) ::_exit(4);
+    if (!write_new_set(dir.path(), set)) ::_exit(5);
+    fio::testing::after_placing(&killed);
+    kq_run_lock::settle_results();
+    fio::settle_results(false);
+    ::_exit(6);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status << " " << file_bytes(said);
+  const std::string record = dir.file("run.sl4." + std::to_string(static_cast<long>(child)) + ".settling");
+  ASSERT_NE(file_bytes(early).find(record + "\n"), std::string::npos) << file_bytes(early);
+  ASSERT_TRUE(kq_run_lock::take_early(early));
+  for (const std::string& f : set) EXPECT_EQ(file_bytes(dir.file(f)), "earlier " + f) << f;
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(dir.path())) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"kqx01.lck", "run.sl4", "run.slc", "stderr.txt"}));
+  kq_run_lock::reset_for_tests();
 }
 
 // A signal that reaches another thread of the run (sent to that thread, or to the process while the

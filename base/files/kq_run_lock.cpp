@@ -664,8 +664,16 @@ int lock_under_name(const std::string& path, Result& r, int mode = LOCK_EX) {
   // The holder removes the lock file before it lets the lock go: a lock taken on a file that is no
   // longer the one under the name is let go and taken again on the new file.
   for (int attempt = 0; attempt < 10; ++attempt) {
-    // Never through a symbolic link: the lock file's text replaces what the file holds.
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    // Never through a symbolic link: the lock file's text replaces what the file holds. Whether this
+    // open made the file is known (a file of the name is opened as it is, none made with O_EXCL): only
+    // a file made here may go again below.
+    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    bool made = false;
+    if (fd < 0 && errno == ENOENT) {
+      fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+      made = fd >= 0;
+      if (fd < 0 && errno == EEXIST) continue;  // another run made it meanwhile: opened as it is
+    }
     if (fd < 0) {
       r.error = errno;
       r.reason = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
@@ -703,10 +711,12 @@ int lock_under_name(const std::string& path, Result& r, int mode = LOCK_EX) {
       } else {
         r.error = e;
         r.reason = std::strerror(e);
-        // The empty file the open made goes again: on a file system that takes no locks no run
-        // holds one, and a later run would find it there.
-        struct stat made {};
-        if (::fstat(fd, &made) == 0 && made.st_size == 0 && under_its_name(fd, path)) ::unlink(path.c_str());
+        // The empty file this open made goes again, so that a later run does not find it there. An
+        // empty file that was there already is another run's, which may take locks where this one
+        // cannot (a client of a network file system mounted without locks beside one with them) and
+        // has just made its claim: it stays.
+        struct stat sb {};
+        if (made && ::fstat(fd, &sb) == 0 && sb.st_size == 0 && under_its_name(fd, path)) ::unlink(path.c_str());
       }
       ::close(fd);
       return -1;

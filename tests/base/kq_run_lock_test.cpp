@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -528,6 +529,31 @@ TEST_F(RunLock, AFileSystemWithoutFlockLocksTakesRecordLocksOrSaysItTakesNone) {
     }
     kq_run_lock::reset_for_tests();
     for (const char* f : {"run.lck", "out.sl4.lck"}) fs::remove(dir.file(f));
+  }
+}
+
+// Where this run can take no lock, another run that can (a client of a network file system mounted
+// with locks, beside this one mounted without) may have just made its claim or lock file, empty
+// until it writes its id: this run's failed attempt leaves that file alone, and removes only the
+// empty file it made itself.
+TEST_F(RunLock, ARunThatTakesNoLocksLeavesAnotherRunsFreshClaimFile) {
+  const std::string name = dir.file("out.sl4");
+  for (const bool work : {false, true}) {
+    SCOPED_TRACE(work ? "lock of the work files" : "claim");
+    kq_run_lock::testing::refuse_locks(ENOLCK, true);
+    const std::string file = work ? dir.file("run.lck") : name + ".lck";
+    const int other = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    const kq_run_lock::Result r = work ? kq_run_lock::take(file) : kq_run_lock::claim(name);
+    EXPECT_TRUE(kq_run_lock::no_locks(r)) << r.error << " " << r.reason;
+    struct stat held {}, named {};
+    ASSERT_EQ(::fstat(other, &held), 0);
+    ASSERT_EQ(::stat(file.c_str(), &named), 0) << "the other run's file was removed";
+    EXPECT_EQ(held.st_ino, named.st_ino);
+    ::close(other);
+    fs::remove(file);
+    kq_run_lock::reset_for_tests();
   }
 }
 

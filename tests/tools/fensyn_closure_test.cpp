@@ -350,8 +350,10 @@ TEST(FensynTransversal, TheHeldColumns) {
       {{"x:3"}, {}, "E-The option \"--hold x:3\" names components 3 of \"x\", which has 2"},
       {{"x:0"}, {}, "E-The option \"--hold x:0\" names components 0 of \"x\", which has 2"},
       {{"x:2-1"}, {}, "E-The option \"--hold x:2-1\" names components 2-1 of \"x\", which has 2"},
-      {{"x:2,1-2"}, {}, "E-The option \"--hold x:2,1-2\" makes component 2 of \"x\" exogenous twice"},
-      {{"x", "x:1"}, {}, "E-The option \"--hold x:1\" makes component 1 of \"x\" exogenous twice"},
+      // A column asked for twice is held once.
+      {{"x:2,1-2"}, {true, true, false}, ""},
+      {{"x", "x:1"}, {true, true, false}, ""},
+      {{"x:2", "pop", "x:2", "pop"}, {false, true, true}, ""},
   };
   for (const Case& c : cases) {
     const std::string what = c.hold.empty() ? "none" : c.hold.front();

@@ -576,9 +576,10 @@ std::vector<std::string> change_kinds(const EquationsFile& f, const std::vector<
 namespace {
 
 // Flags the components of variable `name` that `list` names (numbers and ranges separated by
-// commas, every component where empty), none flagged already; `who` begins the message of a fault.
+// commas, every component where empty); `who` begins the message of a fault. With once, a component
+// flagged already is refused, as the program refuses one made exogenous twice; without, it stays flagged.
 void flag_components(const EquationsFile& f, const std::vector<std::int64_t>& first, const std::string& name,
-                     const std::string& list, const std::string& who, std::vector<bool>& flags) {
+                     const std::string& list, const std::string& who, bool once, std::vector<bool>& flags) {
   const auto v = std::find(f.variables.begin(), f.variables.end(), name);
   if (v == f.variables.end()) throw Error("E-" + who + " makes \"" + name + "\" exogenous, which the Equations file lacks");
   const std::size_t k = static_cast<std::size_t>(v - f.variables.begin());
@@ -604,10 +605,9 @@ void flag_components(const EquationsFile& f, const std::vector<std::int64_t>& fi
   }
   for (const auto& [a, b] : ranges) {
     if (a < 1 || b > n || a > b) throw Error("E-" + who + " names components " + list + " of \"" + name + "\", which has " + std::to_string(n));
-    // A component made exogenous twice is refused by the program's closure: refused here as well.
     for (std::int64_t c = a; c <= b; ++c) {
       const std::size_t col = static_cast<std::size_t>(first[k] + c - 1);
-      if (flags[col])
+      if (once && flags[col])
         throw Error("E-" + who + " makes component " + std::to_string(c) + " of \"" + name + "\" exogenous twice");
       flags[col] = true;
     }
@@ -796,7 +796,7 @@ std::vector<bool> command_file_closure(const EquationsFile& f, const std::string
       std::string list;
       for (++w; w < s.words.size() && !std::isalpha(static_cast<unsigned char>(s.words[w][0])); ++w)
         list += (list.empty() ? "" : ",") + s.words[w];
-      flag_components(f, first, name, list, "The Command file", flags);
+      flag_components(f, first, name, list, "The Command file", true, flags);
     }
   }
   return flags;
@@ -808,7 +808,7 @@ std::vector<bool> held_columns(const EquationsFile& f, const std::vector<std::st
   for (const std::string& h : hold) {
     const std::size_t colon = h.find(':');
     flag_components(f, first, h.substr(0, colon), colon == std::string::npos ? "" : h.substr(colon + 1),
-                    "The option \"--hold " + h + "\"", flags);
+                    "The option \"--hold " + h + "\"", false, flags);
   }
   return flags;
 }

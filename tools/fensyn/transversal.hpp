@@ -267,7 +267,8 @@ int repair_command_file(const std::string& eqfile, const std::string& cmf, std::
 std::string model_mismatch(const EquationsFile& f, const std::vector<axgen::Header>& axt);
 
 // The columns that hold names, flagged (held_columns(f, {"v272", "qxs:7,31"})); a name the file lacks or a
-// component outside the variable is an "E-" fault.
+// component outside the variable is an "E-" fault. A column named twice (by two options, or twice in one)
+// is held once.
 std::vector<bool> held_columns(const EquationsFile& f, const std::vector<std::string>& hold);
 
 }  // namespace fensyn

@@ -200,7 +200,9 @@ class SetStatement {
     unexpected_description();
   }
 
-  // The membership entries of the superset, 1 for members, rewritten into the subset map.
+  // The membership entries of the superset, 1 for members, rewritten into the subset map. An area
+  // that does not lie in the map comes of a set description whose subset relation or superset is
+  // not the one its set formula wrote (a damaged or foreign Auxiliary Table file): the user's error.
   void condition_size() {
     using namespace jqxqcom1;
     const std::int32_t superset = stisin(s_);
@@ -210,7 +212,7 @@ class SetStatement {
     if (n > 0 && (pos < 1 || pos + n - 1 > vqinc6::dssmp)) {
       say("SSMPST=", decimal_text(pos), ", superset size ", decimal_text(n), ", DSSMP=",
           decimal_text(vqinc6::dssmp));
-      fail(errmes_, "E-Membership area outside the subset map");
+      fail(errmes_, "E-Membership area outside the subset map", termination::user_err_id);
     }
     std::int64_t members = 0;
     for (std::int64_t k = 1; k <= n; ++k)

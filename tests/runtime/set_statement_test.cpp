@@ -381,12 +381,13 @@ TEST_F(SetStatement, SizesFromDataMustBeUsable) {
   EXPECT_TRUE(said("E-SSZ(SETNO) problem")) << out();
 }
 
-// A condition's membership area must lie in the subset map.
-TEST_F(SetStatement, AConditionAreaOutsideTheMapIsAProgramError) {
+// A condition's membership area must lie in the subset map: one outside comes of a set description
+// that its formula did not write for (a damaged table file), the user's error.
+TEST_F(SetStatement, AConditionAreaOutsideTheMapIsAnInputError) {
   model(set_model);
   jqxqcom1::ssz(REG) = 3;
   jqxqcom1::ssmpst(1) = 2;  // the map holds nothing yet
-  EXPECT_EQ(run(CND), 4);
+  EXPECT_EQ(run(CND), 1);
   EXPECT_TRUE(said("E-Membership area outside the subset map")) << out();
 }
 

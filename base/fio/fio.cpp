@@ -1243,6 +1243,13 @@ void mark_log(std::string_view name, std::string_view mark) {
   if (const int k = staged_entry(trim_name(name)); k >= 0) table().staged[static_cast<std::size_t>(k)].log_mark = mark;
 }
 
+bool keep_earlier_mode(const std::string& path, const std::string& earlier) {
+  struct stat was {}, now {};
+  if (::stat(earlier.c_str(), &was) != 0 || !S_ISREG(was.st_mode)) return true;
+  if (::stat(path.c_str(), &now) == 0 && (now.st_mode & 0777) == (was.st_mode & 0777)) return true;
+  return ::chmod(path.c_str(), was.st_mode & 0777) == 0;
+}
+
 void set_result_staging(bool on) { table().staging = on; }
 bool result_staging() { return table().staging; }
 
@@ -1691,6 +1698,7 @@ std::vector<std::string> settle_results(bool failed, int held_unit) {
         ::unlink(st.temp_path.c_str());
         continue;
       }
+      keep_earlier_mode(st.temp_path, st.target_path);
       if (member) {
         set_members.push_back(&st);
         continue;

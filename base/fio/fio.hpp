@@ -229,6 +229,10 @@ void mark_log(std::string_view name, std::string_view mark);
 bool log_kept_aside(int unit);
 void set_result_staging(bool on);
 bool result_staging();
+// The permission bits of the regular file at earlier given to the file at path, written under another
+// name to take earlier's: a file made afresh has the defaults, a rewrite in place would have kept
+// earlier's. Nothing where no regular file is at earlier; false when the system refuses the change.
+bool keep_earlier_mode(const std::string& path, const std::string& earlier);
 // The file a result of the name is written to: the name made absolute, or through a symbolic link
 // the file it leads to (the name itself when the link cannot be followed).
 std::string result_target(std::string_view name);

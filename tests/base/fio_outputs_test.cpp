@@ -203,6 +203,49 @@ TEST_F(FioOutputs, AStagedResultTakesItsNameOnlyWhenSettled) {
   EXPECT_FALSE(fio::is_staged(name));
 }
 
+// A result that takes the name of an earlier file has that file's mode, as the file rewritten in place
+// would; one where no file was has the mode a new file gets (umask). Written whole, in place (a
+// copy) or as a member of a set. Before, a result written whole over an earlier file took the umask's.
+TEST_F(FioOutputs, AResultTakesTheModeOfTheFileItReplaces) {
+  const mode_t mask = ::umask(027);
+  struct Case {
+    const char* name;
+    int earlier;  // the earlier file's mode, -1 none
+    fio::Status status;
+    fio::Role role;
+    int mode;  // the result's
+  };
+  const Case cases[] = {
+      {"whole.sl4", 0600, fio::Status::replace, fio::Role::independent, 0600},
+      {"shared.sl4", 0664, fio::Status::replace, fio::Role::independent, 0664},
+      {"script.sl4", 0755, fio::Status::replace, fio::Role::independent, 0755},
+      {"copy.har", 0604, fio::Status::old, fio::Role::independent, 0604},
+      {"fresh.sl4", -1, fio::Status::replace, fio::Role::independent, 0640},
+      {"set.sl4", 0600, fio::Status::replace, fio::Role::principal, 0600},
+      {"set.slc", 0660, fio::Status::replace, fio::Role::companion, 0660},
+  };
+  int unit = 80;
+  for (const Case& c : cases) {
+    const std::string name = dir.file(c.name);
+    if (c.earlier >= 0) {
+      make_file(name, "earlier\n");
+      ASSERT_EQ(::chmod(name.c_str(), static_cast<mode_t>(c.earlier)), 0);
+    }
+    fio::stage_result(name, c.role);
+    ASSERT_EQ(open(unit, name, c.status, fio::Access::sequential, fio::Form::formatted, fio::Action::readwrite), 0) << msg;
+    ASSERT_EQ(fio::write_line(unit, "new"), 0);
+    ASSERT_EQ(fio::close(unit++), 0);
+  }
+  EXPECT_TRUE(fio::settle_results(false).empty());
+  ::umask(mask);
+  for (const Case& c : cases) {
+    struct stat sb {};
+    ASSERT_EQ(::stat(dir.file(c.name).c_str(), &sb), 0) << c.name;
+    EXPECT_EQ(sb.st_mode & 0777, static_cast<mode_t>(c.mode)) << c.name;
+    EXPECT_NE(file_bytes(dir.file(c.name)).find("new"), std::string::npos) << c.name;
+  }
+}
+
 // A close the system refuses reaches the handler as a failure of reading when the unit only read its
 // file (an input), of writing when the unit made or wrote it.
 TEST_F(FioOutputs, ARefusedCloseSaysWhetherTheFileWasReadOrWritten) {

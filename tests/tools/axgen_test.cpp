@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -646,6 +648,29 @@ TEST_F(AxgenTest, AFileTheDeviceCannotTakeStopsWithOneLine) {
   }
   EXPECT_EQ(terminal(), "");
   EXPECT_TRUE(cap.err.empty()) << cap.err;
+}
+
+// Files written again keep the modes the earlier files had (as a rewrite in place would); new ones
+// get the mode a new file gets. Before, each took the new file's mode, made under its temporary name.
+TEST_F(AxgenTest, FilesWrittenAgainKeepTheirModes) {
+  const mode_t mask = ::umask(022);
+  const std::string description = "data base.har BIG int 2 1 2\n";
+  axgen::write(axgen::parse_description(description), dir.file("m"));
+  const std::map<std::string, mode_t> modes = {{"m.axs", 0600}, {"m.axt", 0640}, {"base.har", 0664}};
+  for (const auto& [name, mode] : modes) ASSERT_EQ(::chmod(dir.file(name).c_str(), mode), 0);
+  axgen::write(axgen::parse_description(description), dir.file("m"));
+  axgen::write(axgen::parse_description(description), dir.file("n"));
+  ::umask(mask);
+  for (const auto& [name, mode] : modes) {
+    struct stat sb {};
+    ASSERT_EQ(::stat(dir.file(name).c_str(), &sb), 0);
+    EXPECT_EQ(sb.st_mode & 0777, mode) << name;
+  }
+  for (const char* name : {"n.axs", "n.axt"}) {
+    struct stat sb {};
+    ASSERT_EQ(::stat(dir.file(name).c_str(), &sb), 0);
+    EXPECT_EQ(sb.st_mode & 0777, 0644u) << name;
+  }
 }
 
 // A device that fills while the files are written, at points from the first byte to the last, or a

@@ -991,8 +991,13 @@ TEST_F(FensynConditionReady, HeldColumnsStayExogenous) {
   for (std::size_t j = 0; j < held.size(); ++j) ASSERT_FALSE(held[j] && before[j]) << "v272 is endogenous today";
   const std::string d = dir.file("held");
   fensyn_fixtures::copy_ready(shared, d);
+  // The repaired Command file keeps the earlier one's mode.
+  std::filesystem::permissions(d + "/syn.cmf", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                                   std::filesystem::perms::group_read);
   std::ostringstream out, err;
   EXPECT_EQ(fensyn::repair_command_file(shared + "/syn.eq4", d + "/syn.cmf", out, err, false, {"v272"}), 0) << out.str() << err.str();
+  EXPECT_EQ(std::filesystem::status(d + "/syn.cmf").permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write | std::filesystem::perms::group_read);
   const std::vector<bool> after = fensyn::command_file_closure(f, d + "/syn.cmf");
   for (std::size_t j = 0; j < held.size(); ++j) EXPECT_TRUE(!held[j] || after[j]) << j;
   EXPECT_EQ(count(after), count(before));  // square: as many columns freed elsewhere

@@ -193,7 +193,7 @@ void write_har_file(const std::string& name, const std::string& file, const std:
 }
 
 // The files of one write_files, each written under a temporary name beside the file its name leads
-// to and renamed onto it once every file is whole: a failure (a full device, a close the system
+// to and renamed onto it once every file is whole, with the earlier file's mode: a failure (a full device, a close the system
 // refuses) removes the temporaries and leaves the earlier files as they were, never a half-written
 // file, nor a new statement file beside an earlier table file. A name of a device or a pipe is
 // written in place. Two names that lead to one file (a data file named as the table file, ./x
@@ -235,6 +235,7 @@ class Staging {
     while (!files_.empty()) {
       const File f = files_.front();
       std::error_code ec;
+      fio::keep_earlier_mode(f.temporary, f.target);
       std::filesystem::rename(f.temporary, f.target, ec);
       if (ec) throw DescriptionError("E-Unable to write \"" + f.target + "\": " + ec.message());
       files_.erase(files_.begin());

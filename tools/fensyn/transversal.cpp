@@ -5,7 +5,6 @@
 // unmatched column by its variable and elements.
 #include "tools/fensyn/transversal.hpp"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +20,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "base/fio/fio.hpp"
 #include "cmf/xqrcmf.hpp"
 #include "lu/mc21a.hpp"
 
@@ -1199,9 +1199,9 @@ int repair_command_file(const std::string& eqfile, const std::string& cmf, std::
     const int fd = ::mkstemp(temp.data());
     bool ok = fd >= 0;
     if (ok) {
-      struct stat was {};
-      if (::stat(target.c_str(), &was) == 0) ::fchmod(fd, was.st_mode & 07777);
-      ok = write_and_close(fd, written) && std::rename(temp.c_str(), target.c_str()) == 0;
+      ok = write_and_close(fd, written);
+      if (ok) fio::keep_earlier_mode(temp, target.string());  // mkstemp made it private
+      ok = ok && std::rename(temp.c_str(), target.c_str()) == 0;
       if (!ok) std::remove(temp.c_str());
     }
     if (!ok) throw Error("E-Unable to write \"" + cmf + "\"");

@@ -10,6 +10,7 @@
 #include "base/output/kq_callinfo.hpp"
 #include "base/files/kq_files.hpp"
 #include "base/files/kq_opener.hpp"
+#include "base/fio/fio.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/files/kq_units.hpp"
 #include "base/text/kq_words.hpp"
@@ -178,9 +179,11 @@ void stored_input_on(char code, BasicOptionState& st, ErrorText& errmes) {
     st.mes = "(Not taking inputs from a Stored-input file)";
     return;
   }
-  // Claimed as an input, as the Command file is: the run reads it answer by answer while it goes
-  // on, so another run may not write it meanwhile (nor this run read it while another writes it).
-  if (code == 'u') claim_input_file(stifil.trimmed());
+  // An input of the run, as the Command file is: it reads the answers while it goes on (and adds to
+  // an incomplete one in place), so no result of the run may take its name, nor another run write
+  // it meanwhile (nor this run read it while another writes it).
+  fio::protect_input(stifil.trimmed());
+  claim_input_file(stifil.trimmed());
   st.tsti = code;
   if (code == 'u' && st.tlog) kqslog(true, option_units.log, std::string(1, channel), errmes);
   if (code == 'a' && st.tsif) {

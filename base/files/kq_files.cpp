@@ -65,10 +65,11 @@ void blank_line() { kq_output::kq_to_out_1('t', 0, m_str::str_from_line_char(" "
   throw RunEnd{1};  // error_stop returns only in situations that cannot arise here
 }
 
-// A unit connected with read-only action holds an input of the run.
+// A unit connected with read-only action holds an input of the run, as does one open on a file the
+// run keeps as an input (an incomplete Stored-input file, which it reads and adds to).
 bool holds_input(std::int32_t unit) {
   const fio::UnitInquiry q = fio::inquire_unit(unit);
-  return q.opened && q.action == "READ";
+  return q.opened && (q.action == "READ" || fio::is_input(q.name));
 }
 
 // Refusal to replace a file that the run is reading: the file stays as it is.

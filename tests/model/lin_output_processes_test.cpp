@@ -438,10 +438,43 @@ TEST_F(LinOutputProcesses, ACommandFileInAFolderTheRunCannotWriteSaysWhy) {
       << text;
   EXPECT_NE(text.find("(E-Unable to open EXS file)"), std::string::npos) << text;
   EXPECT_EQ(file_bytes(dir.file("cmfs/run.cmf")), cmf);
-  EXPECT_EQ(results(), (std::map<std::string, std::string>{})) << text;
+  EXPECT_TRUE(results().empty()) << text;
   EXPECT_EQ(leftovers(), std::vector<std::string>()) << text;
   EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(dir.file("cmfs")), fs::directory_iterator()),
             std::vector<fs::path>{fs::path(dir.file("cmfs/run.cmf"))});
+}
+
+// A Stored-input file, named on the command line or chosen from the options as an incomplete one (to
+// which the run adds the answers it reads from the terminal), named in the Command file as the run's
+// LOG or updated data file: the run stops with status 1 and "E-New file would replace a file the run
+// is reading", the file byte for byte as it was and no result written. Before, an incomplete one
+// named as the LOG was deleted as the LOG was opened, and the run ended with an internal error
+// (status 4).
+TEST_F(LinOutputProcesses, AStoredInputFileNamedAsAResultOfItsRunStopsTheRun) {
+  const std::string answers = "cmf\nrun.cmf\n";
+  const struct {
+    std::string from, to;           // a line of the Command file and what it becomes
+    std::vector<std::string> args;  // how the run is started
+    std::string input;              // its standard input
+  } cases[] = {
+      {"log file = lin.log ;", "log file = run.sti ;", {"-sti", "run.sti"}, "\n"},
+      {"updated file base = base_upd.har ;", "updated file base = run.sti ;", {"-sti", "run.sti"}, "\n"},
+      {"log file = lin.log ;", "log file = run.sti ;", {}, "asi\nrun.sti\n"},
+      {"updated file base = base_upd.har ;", "updated file base = run.sti ;", {}, "asi\nrun.sti\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.to + (c.args.empty() ? " (incomplete)" : ""));
+    std::string own = cmf;
+    own.replace(own.find(c.from), c.from.size(), c.to);
+    make_file(dir.file("run.cmf"), own);
+    make_file(dir.file("run.sti"), answers);
+    const test_support::ProgramRun r = test_support::run_program(program(), dir.path(), c.args, c.input);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("(E-New file would replace a file the run is reading)"), std::string::npos) << r.out;
+    EXPECT_EQ(file_bytes(dir.file("run.sti")), answers);
+    EXPECT_TRUE(results().empty()) << r.out;
+    EXPECT_EQ(leftovers(), std::vector<std::string>()) << r.out;
+  }
 }
 
 // The element work file named after the Command file ("run.el2") is there already, as another run of

@@ -125,13 +125,13 @@ void kqinc2(std::int32_t readun, std::span<char> chstr, bool& doneok, ErrorText&
   for (;;) {
     if (user) kqcpmt(errmes);
     FixedText<line_limit> buffer;
+    std::string record;  // the whole line of a user read, of which the buffer holds the first 512
     char issti = 'n';
     std::int32_t stiun = 0, curlno = 0;
     if (!user) {
       std::int32_t maxread = 0;
       kqbnf1("max read length", maxread, errmes);
       const std::int32_t limit = std::min(line_limit, maxread);
-      std::string record;
       const int ios = fio::read_line(readun, record);
       if (ios != 0) {
         kq_output::kq_to_out_1('t', 0, "\\\\n Error reading from file.");
@@ -163,15 +163,11 @@ void kqinc2(std::int32_t readun, std::span<char> chstr, bool& doneok, ErrorText&
       kqstil('i', issti, ch, lno, cno, curlno, errmes);
       int ios = 0;
       if (issti == 'n') {
-        std::string line;
-        if (console::current().stdin_line(line)) {
-          buffer = line;
-        } else {
-          ios = fio::iostat_end;
-        }
+        if (!console::current().stdin_line(record)) ios = fio::iostat_end;
       } else {
-        ios = fio::read_line(stiun, std::span<char>(buffer.data(), buffer.size()));
+        ios = fio::read_line(stiun, record);
       }
+      if (ios == 0) buffer = record;
       if (ios == fio::iostat_end) {
         if (issti == 'n') {
           kq_output::kq_to_out_1('t', 0,
@@ -262,6 +258,15 @@ void kqinc2(std::int32_t readun, std::span<char> chstr, bool& doneok, ErrorText&
     if (newlen == 0) continue;
     const std::string_view kept = buffer.sub(1, static_cast<std::size_t>(newlen));
     for (std::size_t k = 0; k < chstr.size(); ++k) chstr[k] = k < kept.size() ? kept[k] : ' ';
+    // A user line whose text goes on past the 512 characters kept would lose that text without a
+    // word, so it counts as too long, by the length of all its text; blanks and a comment past them
+    // lose nothing.
+    if (user && record.size() > static_cast<std::size_t>(line_limit)) {
+      std::replace(record.begin(), record.end(), tab, ' ');
+      const std::string whole = noncomment_text(record, errmes);
+      if (whole.size() > static_cast<std::size_t>(newlen))
+        newlen = static_cast<std::int32_t>(std::min<std::size_t>(whole.size(), 1u << 30));
+    }
     if (user && newlen > significant) {
       kq_output::kq_to_out('t', 0,
                            "\\\\n %% Problem reading input from terminal (or STI file).\\\\n  Maximum number of "

@@ -145,6 +145,14 @@ TEST_F(InputLines, LongUserLines) {
   EXPECT_TRUE(said("(E-Terminal input too long)"));
 }
 
+// Text typed past the 512 characters kept is not dropped without a word.
+TEST_F(InputLines, TerminalTextPastTheLimit) {
+  cap.input = {"1 2" + std::string(700, ' ') + "3"};
+  EXPECT_EQ(stops([&] { answer(); }), 1);
+  EXPECT_TRUE(said("input line has at least 704 non-comment characters.")) << out();
+  EXPECT_TRUE(said("(E-Terminal input too long)"));
+}
+
 TEST_F(InputLines, EndOfTerminalInput) {
   EXPECT_EQ(stops([&] { answer(); }), 1);
   EXPECT_TRUE(said("   **STOP since end of file reached during\n     a read statement from default input unit *."))
@@ -213,6 +221,42 @@ TEST_P(WideFileLines, RefusedOrRead) {
 
 INSTANTIATE_TEST_SUITE_P(Table, WideFileLines, ::testing::ValuesIn(wide_file_lines),
                          [](const ::testing::TestParamInfo<WideFileLine>& i) { return std::string(i.param.name); });
+
+// A Stored-input line whose text goes on past the 512 characters kept is refused as too long: the
+// "3" after 700 blanks was dropped and the answer taken as "1 2". Blanks, tabs or a comment past
+// them lose nothing, and the next line is the next answer.
+struct WideStoredLine {
+  const char* name;
+  std::string line;
+  std::int32_t counted;  // the non-comment characters the refusal reports; 0 when the line is read
+};
+
+const WideStoredLine wide_stored_lines[] = {
+    {"NumberPastTheLimit", "1 2" + std::string(700, ' ') + "3", 704},
+    {"NumberAcrossTheLimit", "1 2 3" + std::string(505, ' ') + "12345", 515},
+    {"CommentPastTheLimit", "1 2 3 !" + std::string(700, 'c'), 0},
+    {"BlanksPastTheLimit", "1 2 3" + std::string(700, ' '), 0},
+    {"TabsPastTheLimit", "1 2 3" + std::string(700, ' ') + "\t\t", 0},
+    {"CommentAfterBlanksPastTheLimit", "1 2 3" + std::string(700, ' ') + "! note", 0},
+};
+
+class WideStoredLines : public InputLines, public ::testing::WithParamInterface<WideStoredLine> {};
+
+TEST_P(WideStoredLines, RefusedOrRead) {
+  const WideStoredLine& c = GetParam();
+  use_stored_input(c.line + "\n4\n");
+  if (c.counted != 0) {
+    EXPECT_EQ(stops([&] { answer(); }), 1);
+    EXPECT_TRUE(said("input line has at least " + std::to_string(c.counted) + " non-comment characters.")) << out();
+    EXPECT_TRUE(said("(E-Terminal input too long)")) << out();
+  } else {
+    EXPECT_EQ(answer(), "1 2 3");
+    EXPECT_EQ(answer(), "4");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WideStoredLines, ::testing::ValuesIn(wide_stored_lines),
+                         [](const ::testing::TestParamInfo<WideStoredLine>& i) { return std::string(i.param.name); });
 
 TEST_F(InputLines, EndOfCompleteStoredInputFileEndsTheRun) {
   use_stored_input("one ! first\n");

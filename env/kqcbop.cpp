@@ -212,6 +212,8 @@ void sif_on(BasicOptionState& st, ErrorText& errmes) {
     refuse(st, "(Not storing inputs on a file)", "", errmes);
     return;
   }
+  // Written while the run goes on: another run may not write it too, nor read it half written.
+  claim_result_file(name.trimmed());
   st.tsif = true;
   option_units.sif = unit;
   kqssif(true, unit, errmes);

@@ -605,6 +605,8 @@ void check_and_claim(const std::string& name) {
 
 }  // namespace
 
+void claim_result_file(std::string_view namexs) { check_and_claim(std::string(trim_right(namexs))); }
+
 void check_input_file(std::string_view namexs) {
   const std::string name(trim_right(namexs));
   struct stat sb {};

@@ -97,6 +97,9 @@ void opflps(std::int32_t unit,
 // run before it reads it, and no other run can write it until this one ends.
 // Any input is first checked to be a regular file (check_input_file).
 void claim_input_file(std::string_view name);
+// A result the run writes in place, under its own name (the store-inputs file): claimed against other
+// runs as a staged result is, the run stopping at once when another run writes or reads the file.
+void claim_result_file(std::string_view name);
 // An input named in the Command file that the run reads after it has begun to write its results (a
 // closure file, an existing Equations or SLC file), the suffix added as opflps adds it: protected as an
 // input (fio::protect_input) and claimed. A result already written under its name (the LOG, the

@@ -246,6 +246,7 @@ TEST_F(LinOutputProcesses, ARunNamingAFileOfAnotherRunInProgressStopsAtOnce) {
   };
   // Answers that choose the Command file run.cmf.
   make_file(dir.file("run.sti"), "cmf\nrun.cmf\n");
+  make_file(dir.file("sif.sti"), "sif\nrun.sif\ncmf\nrun.cmf\n");  // the same, storing them on run.sif
   const std::vector<Case> cases = {
       {"log file = lin2.log", "log file = lin.log", "lin.log", "writes"},
       {"updated file base = base_upd2.har", "updated file base = base_upd.har", "base_upd.har", "writes"},
@@ -260,6 +261,9 @@ TEST_F(LinOutputProcesses, ARunNamingAFileOfAnotherRunInProgressStopsAtOnce) {
       // were lost.
       {"updated file base = base_upd2.har", "updated file base = run.sti", "run.sti", "reads", {"-sti", "run.sti"}},
       {"log file = lin2.log", "log file = run.sti", "run.sti", "reads", {"-sti", "run.sti"}},
+      // The first run's store-inputs file, which it writes in place while it goes on: replaced
+      // meanwhile by the second run's LOG, both runs ended 0 and the first run's answers were lost.
+      {"log file = lin2.log", "log file = run.sif", "run.sif", "writes", {"-sti", "sif.sti"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.to);
@@ -289,6 +293,8 @@ TEST_F(LinOutputProcesses, ARunNamingAFileOfAnotherRunInProgressStopsAtOnce) {
     expect_whole_results();
     EXPECT_TRUE(files_as_they_are(dir, {"base.har", "base2.har", "run.cmf", "run.sti"}) == inputs);
     for (const char* never : {"lin2.sl4", "lin2.slc", "base_upd2.har"}) EXPECT_FALSE(fs::exists(dir.file(never))) << never;
+    if (c.file == "run.sif")
+      EXPECT_EQ(file_bytes(dir.file("run.sif")), "bat  !  This runs the program in \"batch\" mode\ncmf\nrun.cmf\n");
     fs::remove(dir.file("lin2.log"));
     EXPECT_EQ(leftovers(), std::vector<std::string>());
   }

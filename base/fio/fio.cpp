@@ -1827,6 +1827,14 @@ bool sync_folder_of(const char* path) {
 LeftSet settle_left_set(const char* record) {
   const int fd = ::open(record, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return LeftSet::none;
+  // Only a record of this user's runs, which others cannot write: its members are names anywhere,
+  // and a record that anyone who can write the folder put there would have files elsewhere removed
+  // or replaced on its word.
+  struct stat own {};
+  if (::fstat(fd, &own) != 0 || !S_ISREG(own.st_mode) || own.st_uid != ::geteuid() || (own.st_mode & 022) != 0) {
+    ::close(fd);
+    return LeftSet::none;
+  }
   std::size_t n = 0;
   for (;;) {
     const ssize_t got = ::read(fd, left_text + n, sizeof left_text - 1 - n);

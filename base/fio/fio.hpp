@@ -300,7 +300,8 @@ enum class LeftSet { none, undone, finished, unfinished };
 // Whether the name is one of such a record (by its ending).
 bool settling_record(std::string_view name);
 // Makes the set of a record left whole (see LeftSet) and removes the record. It allocates no memory,
-// so that the run's end when memory has run out may call it.
+// so that the run's end when memory has run out may call it. A record that is not this user's, or
+// that others may write, is none.
 LeftSet settle_left_set(const char* record);
 
 // Test hooks.

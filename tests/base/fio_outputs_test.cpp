@@ -798,6 +798,39 @@ TEST_F(FioOutputs, AnEarlierFileThatCannotBePutBackWaitsBesideTheRecordOfTheSet)
   EXPECT_EQ(file_bytes(dir.file("x.settling")), "not a record\n");
 }
 
+// A record of a set that this user's runs did not make (another user's, or one that others may
+// write) is left as it is: its members are names anywhere, and one that anyone who can write the
+// folder put there (beside a lock file listing it) removed the file of a deleted companion it named
+// elsewhere, or put a file of theirs in place of one it named. One of this user's runs is settled.
+TEST_F(FioOutputs, ARecordOfASetThatNoRunOfThisUserMadeIsLeftAsItIs) {
+  fs::create_directory(dir.file("elsewhere"));
+  const std::string victim = dir.file("elsewhere/thesis.tex"), record = dir.file("run.sl4.4321.settling");
+  struct Case {
+    const char* what;
+    fs::perms others;  // added to rw-r--r--
+    bool another_user;
+    bool settled;
+  };
+  for (const Case& c : {Case{"this user's", fs::perms::none, false, true},
+                        Case{"writable by the group", fs::perms::group_write, false, false},
+                        Case{"writable by others", fs::perms::others_write, false, false},
+                        Case{"another user's", fs::perms::none, true, false}}) {
+    SCOPED_TRACE(c.what);
+    make_file(victim, "the user's own\n");
+    make_file(record, "FENMOR settling\n4321\nr 0 0\n" + victim + "\ndone\n");
+    fs::permissions(record, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::others_read | c.others);
+    if (c.another_user && (::geteuid() != 0 || ::chown(record.c_str(), 65534, 65534) != 0)) {
+      fs::remove(record);
+      continue;  // only a process that may give a file away makes one of another user's
+    }
+    EXPECT_EQ(fio::settle_left_set(record.c_str()), c.settled ? fio::LeftSet::finished : fio::LeftSet::none);
+    EXPECT_EQ(fs::exists(victim), !c.settled);
+    EXPECT_EQ(fs::exists(record), !c.settled);
+    fs::remove(record);
+  }
+}
+
 // A result whose data the system fails to put on the disk after taking them (the sync before its
 // rename reports an I/O error) is a failed write: it never takes its name, the earlier file stays,
 // and the settling names it, as it names a rename that fails; the other results take their names.

@@ -1385,9 +1385,10 @@ namespace {
 
 // Data and name of a file on the disk itself, not only in the system's cache.
 // False (errno set) when the system reports that data of the file did not reach the disk: a write
-// it took and failed later (an I/O error, a full disk found on the way out) shows only here.
-bool sync_path(const std::string& path, bool directory) {
-  const int fd = ::open(path.c_str(), (directory ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
+// it took and failed later (an I/O error, a full disk found on the way out) shows only here. It
+// allocates no memory, so that the run's end when memory has run out may call it.
+bool sync_path(const char* path, bool directory) {
+  const int fd = ::open(path, (directory ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
   if (fd < 0) return true;
   int e = 0;
   if (int st = 0; injected(directory ? testing::Op::sync_folder : testing::Op::sync, st)) e = st;
@@ -1658,7 +1659,7 @@ std::vector<std::string> settle_results(bool failed, int held_unit) {
   std::string set_unwritten;
   for (std::size_t i = 0; i < order.size(); ++i) {
     const Staged& st = *order[i];
-    if (st.state != Staged::State::written || !may_settle(st) || sync_path(st.temp_path, false)) continue;
+    if (st.state != Staged::State::written || !may_settle(st) || sync_path(st.temp_path.c_str(), false)) continue;
     sync_error[i] = errno;
     if (st.role != Role::independent && set_unwritten.empty()) set_unwritten = st.final_path;
   }
@@ -1723,7 +1724,7 @@ std::vector<std::string> settle_results(bool failed, int held_unit) {
   for (const Staged* st : set_members) note_folder(st->target_path);
   // The renames are done: a folder whose new names may not be on the disk is a failed write of them.
   for (const std::string& folder : folders)
-    if (!sync_path(folder, true))
+    if (!sync_path(folder.c_str(), true))
       problems.push_back("'" + folder + "' (the folder, after its results took their names): " + std::strerror(errno));
   if (held >= 0) {
     // The held result stays staged, alone, for the last call.
@@ -1803,7 +1804,7 @@ char left_folder_synced[4200];
 
 // The folder of the file at path synced, so that the names given in it are on the disk (a folder
 // synced just before, the previous member's, is not synced again); false when the system reports
-// that they may not be. As sync_path, without allocation.
+// that they may not be.
 bool sync_folder_of(const char* path) {
   const std::size_t n = std::strlen(path);
   if (n >= sizeof left_folder) return false;
@@ -1812,14 +1813,9 @@ bool sync_folder_of(const char* path) {
   if (slash == nullptr) return false;
   slash[slash == left_folder ? 1 : 0] = '\0';
   if (std::strcmp(left_folder, left_folder_synced) == 0) return true;
-  const int fd = ::open(left_folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return true;
-  int e = 0;
-  if (int st = 0; injected(testing::Op::sync_folder, st)) e = st;
-  else if (::fsync(fd) != 0 && errno != EINVAL) e = errno;
-  ::close(fd);
-  if (e == 0) std::memcpy(left_folder_synced, left_folder, std::strlen(left_folder) + 1);
-  return e == 0;
+  if (!sync_path(left_folder, true)) return false;
+  std::memcpy(left_folder_synced, left_folder, std::strlen(left_folder) + 1);
+  return true;
 }
 
 }  // namespace

@@ -546,8 +546,11 @@ namespace {
 
 [[noreturn]] void refuse_held(std::string_view action, std::string_view name, const kq_run_lock::Result& r) {
   const std::string pid = kq_run_lock::holder_note(r);
-  refuse_file(action, name, cat_text("another run", pid, r.shared ? " reads" : " writes", " it"),
-              cat_text("E-Another run is using these files", pid));
+  // A master's servants' folder: the master writes and removes the files there.
+  const std::string why = r.folder.empty()
+                              ? cat_text("another run", pid, r.shared ? " reads" : " writes", " it")
+                              : cat_text("another run", pid, " keeps its servants' files in its folder '", r.folder, "'");
+  refuse_file(action, name, why, cat_text("E-Another run is using these files", pid));
 }
 
 // A file of the claim file's name that the program did not write is the user's: never written over.
@@ -604,6 +607,33 @@ void check_and_claim(const std::string& name) {
 }
 
 }  // namespace
+
+void claim_servants_folder(std::string_view folder) {
+  if (!fio::result_staging()) return;
+  const kq_run_lock::Result r = kq_run_lock::claim_folder(folder);
+  const std::string claim = cat_text(trim_right(folder), "/", kq_run_lock::folder_claim_name);
+  const auto refuse = [&](std::string_view why, std::string_view code) {
+    ErrorText errmes;
+    log_also_to_terminal(errmes);
+    kq_output::kq_to_out('t', 0, "\\\\n %% The run cannot keep its servants' files in the folder \\\\b'",
+                         trim_right(folder), "':\\\\n  ", why, ".");
+    errmes = code;
+    termination::final_error_stop("claim_servants_folder", errmes.view(), termination::user_err_id);
+  };
+  const std::string pid = kq_run_lock::holder_note(r);
+  if (r.outcome == kq_run_lock::Outcome::held) {
+    const std::string file =
+        r.file.empty() ? std::string() : cat_text(trim_right(folder), "/", std::filesystem::path(r.file).filename().string());
+    refuse(r.file.empty() ? cat_text("another run", pid, " keeps its servants' files there")
+                          : cat_text("another run", pid, r.shared ? " reads" : " uses", " the file '", file, "' there"),
+           cat_text("E-Another run is using these files", pid));
+  }
+  if (r.outcome == kq_run_lock::Outcome::foreign)
+    refuse(cat_text("a file '", claim, "' is there that is not a lock file of this program; move it away"),
+           cat_text("E-Not a lock file of this program: ", claim));
+  // A file system without locks: the servants' files are not kept from other runs (said at the claims
+  // of the results already).
+}
 
 void claim_result_file(std::string_view namexs) { check_and_claim(std::string(trim_right(namexs))); }
 

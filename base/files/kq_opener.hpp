@@ -97,6 +97,11 @@ void opflps(std::int32_t unit,
 // run before it reads it, and no other run can write it until this one ends.
 // Any input is first checked to be a regular file (check_input_file).
 void claim_input_file(std::string_view name);
+// The work folder of a master's servant, which the master and its servants write and the master
+// removes at its end: claimed for the run (kq_run_lock::claim_folder), so that another run that names
+// a file there, as a result or an input, stops at once. The run stops when another run uses the folder
+// already.
+void claim_servants_folder(std::string_view folder);
 // A result the run writes in place, under its own name (the store-inputs file): claimed against other
 // runs as a staged result is, the run stopping at once when another run writes or reads the file.
 void claim_result_file(std::string_view name);

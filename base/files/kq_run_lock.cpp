@@ -431,9 +431,10 @@ void stop_work_processes() {
   }
 }
 
-// The run's files in a work folder (regular files named as the run's are, see work_file) go, then the
-// folder when that empties it. Only calls a handler may make.
-void remove_work_folder(const HandledWork& w) {
+// The run's files in a work folder (regular files named as the run's are, see work_file) go; the
+// folder itself goes after the claims are let go (its own claim file among them). Only calls a
+// handler may make.
+void remove_work_files(const HandledWork& w) {
   const int fd = ::open(w.folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return;
   alignas(8) static char buf[8192];
@@ -458,7 +459,6 @@ void remove_work_folder(const HandledWork& w) {
     if (!removed) break;
   }
   ::close(fd);
-  ::rmdir(w.folder);
 }
 
 // Calls f with each file name the lock file open on fd lists (after the mark and the process id).
@@ -516,10 +516,14 @@ void remove_run_files() {
     });
     if (!left_unsettled) ::unlink(listing_path);
   }
-  for (int k = 0; k < handled_claim_count; ++k) let_go(handled_claims[k].fd, handled_claims[k].path, handled_claims[k].shared);
+  // The work processes end and their folders' files go while the claims still keep other runs out of
+  // those names; the folders go when the claims (a folder's claim file among them) are let go.
   stop_work_processes();
   for (const HandledWork& w : handled_work)
-    if (w.folder[0] != '\0') remove_work_folder(w);
+    if (w.folder[0] != '\0') remove_work_files(w);
+  for (int k = 0; k < handled_claim_count; ++k) let_go(handled_claims[k].fd, handled_claims[k].path, handled_claims[k].shared);
+  for (const HandledWork& w : handled_work)
+    if (w.folder[0] != '\0') ::rmdir(w.folder);
 }
 
 // A signal that ends the run: the files its lock file lists go, and the lock file, as at the end of
@@ -783,6 +787,41 @@ bool claimed_by_this_run(const std::string& name) {
   return c != state.claims.end() && !c->shared;
 }
 
+// This run works for the process that started it (serve_parent).
+bool serving_parent = false;
+
+// Whether another run holds the claim of the folder (claim_folder): then r says so, with its process
+// id and the folder. This run's own claim, and that of the run it works for, leave the folder free.
+bool folder_claimed_by_another(const std::string& folder, Result& r) {
+  const std::string path = folder + "/" + std::string(folder_claim_name);
+  if (claim_on(path) != state.claims.end()) return false;
+  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  struct stat sb {};
+  bool held = false;
+  long holder = 0;
+  if (::fstat(fd, &sb) == 0 && S_ISREG(sb.st_mode) && try_lock(fd, LOCK_SH) == EWOULDBLOCK) {
+    // The holder writes its id just after it takes the lock: it is given a second, as at a claim.
+    std::string text;
+    for (int k = 0; k < 500; ++k) {
+      text = read_all(fd);
+      holder = holder_of(text);
+      if (holder > 0 && !no_such_process(holder)) break;
+      holder = 0;
+      ::usleep(2000);
+    }
+    held = a_lock_files_text(text) && !(serving_parent && holder > 0 && holder == static_cast<long>(::getppid()));
+  }
+  ::close(fd);
+  if (held) {
+    r.outcome = Outcome::held;
+    r.holder = holder;
+    r.shared = false;
+    r.folder = folder;
+  }
+  return held;
+}
+
 Result claim_file(std::string_view name, bool shared) {
   Result r;
   const std::string path = absolute_name(fio::result_target(name) + ".lck");
@@ -795,6 +834,13 @@ Result claim_file(std::string_view name, bool shared) {
   if (fd < 0) return r;
   if (!rewrite(fd, shared ? own_reading_head() : own_head())) {
     r.reason = std::strerror(errno);
+    let_go(fd, path.c_str(), shared);
+    return r;
+  }
+  // Looked at once the file's claim is taken, as claim_folder looks at the files' claims once it has
+  // taken the folder's: of two runs that claim the folder and a file in it at one moment, one at least
+  // meets the other's claim.
+  if (folder_claimed_by_another(std::filesystem::path(path).parent_path().string(), r)) {
     let_go(fd, path.c_str(), shared);
     return r;
   }
@@ -869,6 +915,86 @@ void refuse_locks(int error, bool record_locks_too) {
   refused_record_locks = error != 0 && record_locks_too;
 }
 }  // namespace testing
+
+namespace {
+
+// Whether another run holds the claim of a file in the folder (other than the folder's own claim,
+// own_claim): then r says so, with the file and its holder (the first such in the order of the names).
+bool file_claimed_by_another(const std::string& folder, const std::string& own_claim, Result& r) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return false;
+  std::vector<std::string> names;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string entry = e->d_name;
+    const std::string name = folder + "/" + entry;
+    if (entry.size() > 4 && entry.ends_with(".lck") && name != own_claim && claim_on(name) == state.claims.end())
+      names.push_back(name);
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  bool held = false;
+  for (const std::string& name : names) {
+    const int fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) continue;
+    struct stat sb {};
+    const std::string text = read_all(fd);
+    if (::fstat(fd, &sb) == 0 && S_ISREG(sb.st_mode) && a_lock_files_text(text) && try_lock(fd, LOCK_EX) == EWOULDBLOCK) {
+      held = true;
+      const long pid = holder_of(text);
+      r.outcome = Outcome::held;
+      r.holder = pid > 0 && !no_such_process(pid) ? pid : 0;
+      r.shared = pid > 0 && unmarked(text).substr(std::to_string(pid).size()).starts_with(reading);
+      r.file = name.substr(0, name.size() - 4);
+    }
+    ::close(fd);
+    if (held) break;
+  }
+  return held;
+}
+
+}  // namespace
+
+Result claim_folder(std::string_view folder) {
+  Result r;
+  const std::string dir = absolute_name(folder);
+  const std::string path = dir + "/" + std::string(folder_claim_name);
+  if (claim_on(path) != state.claims.end()) {
+    r.outcome = Outcome::taken;
+    return r;
+  }
+  const int fd = lock_under_name(path, r);
+  if (fd < 0) {
+    if (r.outcome == Outcome::held) r.folder = dir;
+    return r;
+  }
+  if (!rewrite(fd, own_head())) {
+    r.reason = std::strerror(errno);
+    let_go(fd, path.c_str(), false);
+    return r;
+  }
+  state.claims.push_back({path, fd, false});
+  set_handled_claims();
+  // The claims of files there that other runs took before (see claim_file).
+  if (file_claimed_by_another(dir, path, r)) {
+    let_go_folder(dir);
+    return r;
+  }
+  r.outcome = Outcome::taken;
+  return r;
+}
+
+void let_go_folder(std::string_view folder) {
+  const std::string path = absolute_name(folder) + "/" + std::string(folder_claim_name);
+  const auto c = claim_on(path);
+  if (c == state.claims.end()) return;
+  const State::Claim gone = *c;
+  // Out of the handler's reach before its descriptor is closed.
+  state.claims.erase(c);
+  set_handled_claims();
+  let_go(gone.fd, gone.path.c_str(), false);
+}
+
+void serve_parent() { serving_parent = true; }
 
 Result claim(std::string_view result) { return claim_file(result, false); }
 Result claim_input(std::string_view input) { return claim_file(input, true); }
@@ -960,6 +1086,7 @@ bool held() { return state.fd >= 0; }
 
 void reset_for_tests() {
   settling = 0;
+  serving_parent = false;
   own_left_set = 0;
   testing::refuse_locks(0);
   release();

@@ -16,6 +16,9 @@ struct Result {
   long holder = 0;     // the process holding the lock (held, not shared), 0 when no living process is named
   bool shared = false; // held by runs that share it (reading the file: claim_input)
   std::string reason;  // the system's reason (failed)
+  // held: the folder whose claim (claim_folder) another run holds, when that refuses a file in it;
+  // claim_folder held: the file there that another run has claimed
+  std::string folder, file;
   int error = 0;       // its errno value
   // taken: a "%%" line for each set of results an earlier run left part settled, saying what was done
   std::vector<std::string> settled;
@@ -73,6 +76,19 @@ Result claim(std::string_view result);
 // other runs that read it: held when another run writes a file of the name, and no run can claim it
 // as a result meanwhile. The file goes when the last run that shares it lets go.
 Result claim_input(std::string_view input);
+// A folder the run keeps files in for the processes it starts (a servant's work folder) claimed for it
+// until it lets go (let_go_folder) or ends: a lock file "kqfolder.lck" in it, which holds this run's
+// process id. Held when another run claims the folder, or has claimed a file in it (file names it).
+// Meanwhile another run's claim of any file in the folder, as a result or as an input, is held (its
+// folder names the folder), except a run this one started (see serve_parent).
+Result claim_folder(std::string_view folder);
+// The folder's claim let go, its lock file removed (before the run removes the folder).
+void let_go_folder(std::string_view folder);
+// The file name of a folder's claim, in the folder.
+inline constexpr std::string_view folder_claim_name = "kqfolder.lck";
+// This run works for the run that started it (a servant for its master): the folders that run has
+// claimed are this run's to use.
+void serve_parent();
 // The run settles its results (renames them, removes the earlier files): from now on a signal
 // that would end it is let pass, and the run ends as it would have, with a whole set of results,
 // rather than with some of them renamed and a word that the earlier ones stayed.

@@ -8,6 +8,7 @@
 
 #include "base/core/farray.hpp"
 #include "base/files/kq_filenames.hpp"
+#include "base/files/kq_run_lock.hpp"
 #include "base/output/kq_files_end.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
@@ -231,6 +232,8 @@ void servant_word(const WordRecord& w) {
   if (digit < '1' || digit > '3') stop("E-Unexpected -servantx on command line");
   mslave::thisslavekmstsl = digit - '0';
   mslave::isslave = true;
+  // The master claims the work folder for itself and its servants.
+  kq_run_lock::serve_parent();
   termination_types::activate_error_handling("IsSlave");
   if (!w.hasvalue) stop("E-Expect \"=\" after -servantx on command line");
   mslave::thisslaveworkdir = w.value;

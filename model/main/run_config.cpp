@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "base/files/kq_opener.hpp"
 #include "base/files/kq_units.hpp"
 #include "base/numbers/kq_intcheck.hpp"
 #include "base/output/file_counts.hpp"
@@ -719,8 +720,12 @@ void run_decisions(MenuSettings& menu, ErrorText& errmes) {
       }
       mslave_methods::masterslavefilenames(mv.caller.view(), xqbas1::slnfil.view(), errmes);
       for (std::int32_t k = 1; k <= 3; ++k)
-        if (mslave::dokmstslbyslave[static_cast<std::size_t>(k)])
+        if (mslave::dokmstslbyslave[static_cast<std::size_t>(k)]) {
           kqmkdir(mslave::slaveworkdir[static_cast<std::size_t>(k)].trimmed(), errmes);
+          // Its files are this run's and its servant's until the run removes them: no other run may
+          // write or read one meanwhile.
+          claim_servants_folder(mslave::slaveworkdir[static_cast<std::size_t>(k)].trimmed());
+        }
     }
   }
   if (xqrun1::wrudc) psimmod1::dopostsimpass1 = true;

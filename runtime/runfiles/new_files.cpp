@@ -335,6 +335,12 @@ void lock_work_files(const std::string& namexs, std::string_view suffix) {
       say(cat_text(" %% A file '", lock_file, "' is there that is not a lock file of this program; move it away."));
       stop(cat_text("E-Not a lock file of this program: ", lock_file), termination::user_err_id);
     }
+    // The lock's name is the claim file's name of a file named as the Solution file without its suffix
+    // (an input another run reads, say): the line names the lock and that file.
+    const std::string file = lock_file.substr(0, lock_file.size() - 4);
+    say(cat_text(" %% The run cannot take the lock '", lock_file, "' of the work files of its Solution file:\\\\n  ",
+                 r.shared ? cat_text("another run reads the file '", file, "', whose claim has that name.")
+                          : cat_text("another run", kq_run_lock::holder_note(r), " holds it.")));
     stop(cat_text("E-Another run is using these files", kq_run_lock::holder_note(r)), termination::user_err_id);
   }
   // Unlocked, a second run of the Solution file started now would write the same work files and

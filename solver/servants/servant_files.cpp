@@ -270,7 +270,10 @@ void masterdeleteslaveworkfiles(std::int32_t thiskmstsl, ErrorText& errmes) {
   Frame frame("MASTERDELETESLAVEWORKFILES");
   const std::string_view dir = mslave::slaveworkdir[static_cast<std::size_t>(thiskmstsl)].trimmed();
   stopslavejob(thiskmstsl, errmes);
-  const std::vector<std::string> others = remove_protocol_files(dir);
+  std::vector<std::string> others = remove_protocol_files(dir);
+  // The folder's claim goes with the run's files, before the folder itself.
+  kq_run_lock::let_go_folder(dir);
+  std::erase(others, std::string(kq_run_lock::folder_claim_name));
   if (others.empty()) {
     // Empty now: the directory goes, also when an earlier run made it.
     std::error_code ec;

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -296,6 +297,120 @@ TEST_F(LinOutputProcesses, ARunNamingAFileOfAnotherRunInProgressStopsAtOnce) {
     if (c.file == "run.sif")
       EXPECT_EQ(file_bytes(dir.file("run.sif")), "bat  !  This runs the program in \"batch\" mode\ncmf\nrun.cmf\n");
     fs::remove(dir.file("lin2.log"));
+    EXPECT_EQ(leftovers(), std::vector<std::string>());
+  }
+}
+
+// Two runs in one folder whose files meet where no file of the one is named as the other's: a file in
+// the folder where a master keeps its servant's files (the master and its servant write them, and
+// the master removes the folder at its end), two masters whose Solution files have one name in two
+// folders (one servants' folder for both), and a Solution file whose work files' lock has the name of
+// the claim of the other run's Stored-input file. The second run, started while the first holds its
+// claims, stops at once with exit status 1, "E-Another run is using these files" and a line that
+// names the file, and writes no result; the first completes with its results whole and the folder
+// gone or as it was. Without the folder's claim the second run ended 0 and the master removed its
+// result with the folder (or replaced the servant's files, or the servant's master found its folder
+// gone); the lock's clash was refused without naming either file.
+TEST_F(LinOutputProcesses, ARunUsingTheFolderOfAMastersServantStopsAtOnce) {
+  std::string long_cmf = cmf;
+  long_cmf.replace(long_cmf.find("steps = 20 40 60"), 16, "steps = 200 400 600");
+  const std::string master = long_cmf + "servants = 1 ;\n";
+  fs::copy_file(dir.file("base.har"), dir.file("base2.har"));
+  const auto edited = [](std::string text, const std::vector<std::pair<std::string, std::string>>& edits) {
+    for (const auto& [from, to] : edits) text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  // The second run's own files, one line changed.
+  const auto other = [&](const std::string& from, const std::string& to) {
+    return edited(cmf, {{"file base = base.har", "file base = base2.har"},
+                        {"base_upd.har", "base_upd2.har"},
+                        {"solution file = lin", "solution file = lin2"},
+                        {"lin.log", "lin2.log"},
+                        {from, to}});
+  };
+  make_file(dir.file("run.sti"), "cmf\nrun.cmf\n");  // answers that choose the Command file run.cmf
+  const std::string folder = fs::canonical(dir.path()).string() + "/lin-ms3";
+  struct Case {
+    std::string trace;
+    std::string first_cmf;                          // run.cmf
+    std::vector<std::string> first;                 // how the first run is started
+    std::vector<std::string> holding;               // the claims it holds when it is stopped
+    std::string second_cmf;                         // second.cmf
+    std::string line;                               // the second run's line naming the file ("A" the first's id)
+    std::string solution;                           // the first run's Solution file
+    std::vector<std::string> folder_left;           // what stays in lin-ms3 (none: the folder goes)
+    std::vector<std::string> never;                 // the second run's results
+  };
+  const std::vector<std::string> cmf_args = {"-cmf", "run.cmf"};
+  const std::vector<std::string> master_claims = {"lin.lck", "lin-ms3/kqfolder.lck"};
+  const std::string kept = "':\n   another run (process A) keeps its servants' files in its folder '" + folder + "'.";
+  const std::vector<Case> cases = {
+      {"a Solution file in the servants' folder", master, cmf_args, master_claims,
+       other("solution file = lin2", "solution file = lin-ms3/servant-mine"), "'lin-ms3/servant-mine.sl4" + kept,
+       "lin.sl4", {}, {"lin-ms3/servant-mine.sl4", "lin-ms3/servant-mine.slc"}},
+      {"the servant's LOG", master, cmf_args, master_claims,
+       other("log file = lin2.log", "log file = lin-ms3/servant-log.ms0"), "'lin-ms3/servant-log.ms0" + kept,
+       "lin.sl4", {}, {"lin2.sl4"}},
+      {"the master's file for its servant", master, cmf_args, master_claims,
+       other("updated file base = base_upd2.har", "updated file base = lin-ms3/servant-set.ms0"),
+       "'lin-ms3/servant-set.ms0" + kept, "lin.sl4", {}, {"lin2.sl4"}},
+      {"a second master of the Solution file's name", master, cmf_args, master_claims,
+       other("solution file = lin2", "solution file = sub/lin") + "servants = 1 ;\n",
+       "%% The run cannot keep its servants' files in the folder 'lin-ms3':\n   another run (process A) keeps its "
+       "servants' files there.",
+       "lin.sl4", {}, {"sub/lin.sl4"}},
+      {"a master after a run writing in its servants' folder",
+       edited(long_cmf, {{"solution file = lin", "solution file = lin-ms3/servant-mine"}}), cmf_args,
+       {"lin-ms3/servant-mine.lck", "lin-ms3/servant-mine.sl4.lck"},
+       edited(cmf, {{"file base = base.har", "file base = base2.har"}, {"base_upd.har", "base_upd2.har"},
+                    {"lin.log", "lin2.log"}}) + "servants = 1 ;\n",
+       "%% The run cannot keep its servants' files in the folder 'lin-ms3':\n   another run (process A) uses the "
+       "file 'lin-ms3/servant-mine' there.",
+       "lin-ms3/servant-mine.sl4", {"servant-mine.sl4", "servant-mine.slc"}, {"lin.sl4"}},
+      {"a Solution file named as the other's Stored-input file", long_cmf, {"-sti", "run.sti"},
+       {"lin.lck", "run.sti.lck"}, other("solution file = lin2", "solution file = run.sti"),
+       "%% The run cannot take the lock 'run.sti.lck' of the work files of its Solution file:\n   another run reads "
+       "the file 'run.sti', whose claim has that name.",
+       "lin.sl4", {}, {"run.sti.sl4"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.trace);
+    fs::create_directory(dir.file("sub"));
+    if (c.first_cmf.find("lin-ms3/") != std::string::npos) fs::create_directory(dir.file("lin-ms3"));
+    make_file(dir.file("run.cmf"), c.first_cmf);
+    make_file(dir.file("second.cmf"), c.second_cmf);
+    const std::map<std::string, std::string> inputs = files_as_they_are(dir, {"base.har", "base2.har", "run.cmf", "run.sti"});
+    const std::string out_a = dir.file("a.out");
+    const long a = start_stopped_holding(c.first, c.holding, out_a);
+    ASSERT_GT(a, 0) << file_bytes(out_a);
+    const test_support::ProgramRun b = test_support::run_program(program(), dir.path(), {"-cmf", "second.cmf"});
+    ::kill(static_cast<pid_t>(a), SIGCONT);
+    const std::string id = std::to_string(a);
+    std::string line = c.line;
+    // Runs that read a file share its claim, which names only the last of them: no process is named.
+    const bool named = line.find("process A") != std::string::npos;
+    if (named) line.replace(line.find("process A"), 9, "process " + id);
+    EXPECT_EQ(b.status, 1) << b.out;
+    EXPECT_NE(b.out.find("E-Another run is using these files" + (named ? " (process " + id + "))" : std::string(")"))),
+              std::string::npos)
+        << b.out;
+    EXPECT_NE(b.out.find(line), std::string::npos) << line << "\n" << b.out;
+    EXPECT_EQ(test_support::wait_program(a), 0) << file_bytes(out_a);
+    fs::remove(out_a);
+    // A master's LOG holds its servant's after it.
+    EXPECT_EQ(in_log("(The program has completed without error.)"), c.first_cmf == master ? 2u : 1u);
+    EXPECT_EQ(test_support::real_header_values(dir.file(c.solution), "CUMS").size(), 2u);
+    EXPECT_FALSE(test_support::real_header_values(dir.file("base_upd.har"), "VVAL").empty());
+    EXPECT_TRUE(files_as_they_are(dir, {"base.har", "base2.har", "run.cmf", "run.sti"}) == inputs);
+    for (const std::string& never : c.never) EXPECT_FALSE(fs::exists(dir.file(never))) << never;
+    std::vector<std::string> left;
+    if (fs::exists(dir.file("lin-ms3")))
+      for (const auto& e : fs::directory_iterator(dir.file("lin-ms3"))) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, c.folder_left);
+    for (const char* gone : {"lin2.log", "lin.sl4", "lin.slc", "lin.log", "base_upd.har"}) fs::remove(dir.file(gone));
+    fs::remove_all(dir.file("lin-ms3"));
+    fs::remove_all(dir.file("sub"));
     EXPECT_EQ(leftovers(), std::vector<std::string>());
   }
 }

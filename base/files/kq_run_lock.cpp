@@ -260,8 +260,9 @@ bool a_runs_own_record(const std::string& name) {
 
 // The files an earlier run listed and did not remove itself: regular files only, of the run's own.
 // A record of a set of results it was settling comes first: the set is made whole (see
-// fio::settle_left_set) and never taken for a leftover; one that cannot be settled yet stays,
-// listed by this run for the next.
+// fio::settle_left_set) and never taken for a leftover; one that cannot be settled yet stays with
+// the files it names (the new files not yet under their names among them), listed by this run for
+// the next.
 void remove_listed(const std::string& text, const std::string& listing) {
   std::vector<std::string> listed;
   {
@@ -272,15 +273,22 @@ void remove_listed(const std::string& text, const std::string& listing) {
       if (!line.empty() && line != state.path && (a_runs_own_file(line, listing) || a_runs_own_record(line)))
         listed.push_back(line);
   }
+  std::vector<std::string> kept;
   for (const std::string& name : listed) {
     if (!fio::settling_record(name)) continue;
     const fio::LeftSet done = fio::settle_left_set(name.c_str());
     if (done == fio::LeftSet::none) continue;
     state.left_sets.emplace_back(name, done);
-    if (done == fio::LeftSet::unfinished) note(name);
+    if (done != fio::LeftSet::unfinished) continue;
+    note(name);
+    kept.push_back(name);
   }
-  for (const std::string& name : listed)
-    if (!fio::settling_record(name)) remove_regular(name);
+  for (const std::string& name : listed) {
+    if (fio::settling_record(name)) continue;
+    const auto named = [&](const std::string& record) { return fio::left_set_names(record.c_str(), name.c_str()); };
+    if (std::any_of(kept.begin(), kept.end(), named)) note(name);
+    else remove_regular(name);
+  }
 }
 
 // A result staged as "<name>.<pid>.tmp" by a run that no longer exists: a run killed before it took
@@ -494,6 +502,9 @@ void each_listed(int fd, F f) {
 // fio::LeftSet), for its line.
 volatile int own_left_set = 0;
 
+// The records listed that could not be settled, as remove_run_files keeps them.
+char unsettled_records[8][4096];
+
 // The files the lock file (or the early lock file) lists removed with it, the claims let go and the
 // servants' work ended: what a run that ends before its end leaves behind it. Only calls a signal's
 // handler may make.
@@ -502,19 +513,26 @@ void remove_run_files() {
   if (fd >= 0) {
     // The record of a set of results the run was settling first, while the new files it names are
     // still there: the earlier set is put back (or the new one finished), and the lock file stays
-    // listing a record that could not be settled, for the next run.
-    bool left_unsettled = false;
+    // listing a record that could not be settled, and the files it names, for the next run (more
+    // such records than are kept here: every listed file).
+    std::size_t unsettled = 0;
+    bool keep_all = false;
     each_listed(fd, [&](const char* name) {
       if (!fio::settling_record(name)) return;
       const fio::LeftSet done = fio::settle_left_set(name);
       if (done != fio::LeftSet::none) own_left_set = static_cast<int>(done);
-      left_unsettled = left_unsettled || done == fio::LeftSet::unfinished;
+      if (done != fio::LeftSet::unfinished) return;
+      if (unsettled < std::size(unsettled_records)) std::strcpy(unsettled_records[unsettled++], name);
+      else keep_all = true;
     });
-    each_listed(fd, [](const char* name) {
+    each_listed(fd, [&](const char* name) {
+      if (fio::settling_record(name) || keep_all) return;
+      for (std::size_t k = 0; k < unsettled; ++k)
+        if (fio::left_set_names(unsettled_records[k], name)) return;
       struct stat sb {};
-      if (!fio::settling_record(name) && ::lstat(name, &sb) == 0 && S_ISREG(sb.st_mode)) ::unlink(name);
+      if (::lstat(name, &sb) == 0 && S_ISREG(sb.st_mode)) ::unlink(name);
     });
-    if (!left_unsettled) ::unlink(listing_path);
+    if (unsettled == 0 && !keep_all) ::unlink(listing_path);
   }
   // The work processes end and their folders' files go while the claims still keep other runs out of
   // those names; the folders go when the claims (a folder's claim file among them) are let go.

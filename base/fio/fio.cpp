@@ -124,7 +124,7 @@ struct DataBudget {
 struct Table {
   std::map<int, Connection> units;
   std::int64_t subrecord_limit = default_subrecord_limit;
-  Fault faults[static_cast<int>(testing::Op::put_back) + 1];
+  Fault faults[static_cast<int>(testing::Op::settle_move) + 1];
   void (*after_placing)() = nullptr;  // testing::after_placing
   DataBudget budget;
   WriteFailureHandler on_write_failure = nullptr;
@@ -1818,18 +1818,31 @@ bool sync_folder_of(const char* path) {
   return true;
 }
 
-}  // namespace
+// A rename by which a set a run left is settled: a file of a member moved to its name.
+bool moved(const char* from, const char* to) {
+  int e = 0;
+  return !injected(testing::Op::settle_move, e) && ::rename(from, to) == 0;
+}
 
-LeftSet settle_left_set(const char* record) {
+// A record read into left_text, each line ended by '\0': the process id of the run that wrote it, and
+// its members from first to end.
+struct LeftRecord {
+  const char* pid = nullptr;
+  char* first = nullptr;
+  char* end = nullptr;
+};
+// none: no record of this user's runs that others cannot write (its members are names anywhere, and
+// a record that anyone who can write the folder put there would have files elsewhere removed or
+// replaced on its word); partial: one that cannot be read whole; whole: read.
+enum class Read { none, partial, whole };
+
+Read read_left_record(const char* record, LeftRecord& r) {
   const int fd = ::open(record, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return LeftSet::none;
-  // Only a record of this user's runs, which others cannot write: its members are names anywhere,
-  // and a record that anyone who can write the folder put there would have files elsewhere removed
-  // or replaced on its word.
+  if (fd < 0) return Read::none;
   struct stat own {};
   if (::fstat(fd, &own) != 0 || !S_ISREG(own.st_mode) || own.st_uid != ::geteuid() || (own.st_mode & 022) != 0) {
     ::close(fd);
-    return LeftSet::none;
+    return Read::none;
   }
   std::size_t n = 0;
   for (;;) {
@@ -1840,15 +1853,42 @@ LeftSet settle_left_set(const char* record) {
   }
   ::close(fd);
   const std::size_t mark_size = sizeof settling_mark - 1;
-  if (n < mark_size || std::memcmp(left_text, settling_mark, mark_size) != 0) return LeftSet::none;
-  if (n == sizeof left_text - 1) return LeftSet::unfinished;  // more than it can read: left as it is
+  if (n < mark_size || std::memcmp(left_text, settling_mark, mark_size) != 0) return Read::none;
+  if (n == sizeof left_text - 1) return Read::partial;  // more than it can read
   for (std::size_t i = 0; i < n; ++i)
     if (left_text[i] == '\n') left_text[i] = '\0';
-  char* const end = left_text + n;
+  r.end = left_text + n;
   char* at = left_text + mark_size;
-  const char* pid = next_line(at, end);
-  if (pid == nullptr || pid[0] == '\0') return LeftSet::unfinished;
-  char* const first = at;
+  r.pid = next_line(at, r.end);
+  if (r.pid == nullptr || r.pid[0] == '\0') return Read::partial;
+  r.first = at;
+  return Read::whole;
+}
+
+}  // namespace
+
+bool left_set_names(const char* record, const char* file) {
+  LeftRecord r;
+  const Read got = read_left_record(record, r);
+  if (got != Read::whole) return got == Read::partial;
+  LeftMember m;
+  for (char* at = r.first; next_member(at, r.end, m);) {
+    if (std::strcmp(m.path, file) == 0) return true;
+    if (side_name(left_waiting, m.path, r.pid, waiting_ending) && std::strcmp(left_waiting, file) == 0) return true;
+    if (side_name(left_temp, m.path, r.pid, ".tmp") && std::strcmp(left_temp, file) == 0) return true;
+  }
+  return false;
+}
+
+LeftSet settle_left_set(const char* record) {
+  LeftRecord r;
+  const Read got = read_left_record(record, r);
+  if (got == Read::none) return LeftSet::none;
+  if (got == Read::partial) return LeftSet::unfinished;  // left as it is
+  char* const end = r.end;
+  const char* const pid = r.pid;
+  char* const first = r.first;
+  char* at = first;
   LeftMember m;
   // The set is put back unless it had every new file in place, or an earlier file is gone already.
   bool undo = true;
@@ -1874,16 +1914,16 @@ LeftSet settle_left_set(const char* record) {
     const bool placed = holds_new(m.path, m);
     bool done = true;
     if (undo && placed) {
-      done = m.kind == 'x' ? ::rename(left_waiting, m.path) == 0 : ::unlink(m.path) == 0;
+      done = m.kind == 'x' ? moved(left_waiting, m.path) : ::unlink(m.path) == 0;
     } else if (undo) {
       for (const char* side : {static_cast<const char*>(left_waiting), static_cast<const char*>(left_temp)})
         if (holds_new(side, m)) ::unlink(side);
     } else if (placed) {
       if (exists(left_waiting) && !holds_new(left_waiting, m)) done = ::unlink(left_waiting) == 0;
     } else if (holds_new(left_waiting, m)) {
-      done = ::rename(left_waiting, m.path) == 0;
+      done = moved(left_waiting, m.path);
     } else {
-      done = holds_new(left_temp, m) && ::rename(left_temp, m.path) == 0;
+      done = holds_new(left_temp, m) && moved(left_temp, m.path);
     }
     whole = whole && done;
   }

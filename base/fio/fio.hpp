@@ -303,6 +303,10 @@ bool settling_record(std::string_view name);
 // so that the run's end when memory has run out may call it. A record that is not this user's, or
 // that others may write, is none.
 LeftSet settle_left_set(const char* record);
+// Whether the file is one the record of a set names (a member, or its earlier or new file beside it),
+// which stays while the record does; a record that cannot be read whole names every file. It
+// allocates no memory, as settle_left_set.
+bool left_set_names(const char* record, const char* file);
 
 // Test hooks.
 namespace testing {
@@ -313,8 +317,9 @@ void reset();
 void set_subrecord_limit(std::int64_t bytes);
 // sync: a staged result's fsync at the end; sync_folder: the fsync of a folder after its results took their names;
 // exchange: a result of the set changing places with its earlier file (EINVAL: a file system that cannot)
-// put_back: the rename that puts an earlier file back under its name when a set cannot take its names
-enum class Op { open, close, read, write, rewind, inquire, sync, sync_folder, exchange, put_back };
+// put_back: the rename that puts an earlier file back under its name when a set cannot take its names;
+// settle_move: a rename by which settle_left_set puts a file of a set a run left under its name
+enum class Op { open, close, read, write, rewind, inquire, sync, sync_folder, exchange, put_back, settle_move };
 // Makes the operations of a kind number first .. first + count - 1 from now (1 = the next) fail
 // with the status given (an errno value; EIO by default). first 0 disarms.
 void fail_operations(Op op, int first, int count = 1, int iostat = 5);

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <new>
 #include <stdexcept>
 #include <fstream>
@@ -860,6 +861,21 @@ bool write_new_set(const std::string& folder, const std::vector<std::string>& se
   return true;
 }
 
+// In a forked run: the lock taken, the set written over the earlier files (see write_new_set), what
+// arm sets up, then the set settled. The run ends with status 0 when the set took its names, 7 when
+// it named problems (3: no lock, 5: a write failed), unless arm has it end before.
+[[noreturn]] void settle_new_set(const std::string& lock, const std::string& folder, const std::vector<std::string>& set,
+                                 const std::function<void()>& arm) {
+  if (kq_run_lock::take(lock).outcome != kq_run_lock::Outcome::taken) ::_exit(3);
+  kq_run_lock::end_by_uncaught_memory_failure();
+  if (!write_new_set(folder, set)) ::_exit(5);
+  arm();
+  kq_run_lock::settle_results();
+  const std::vector<std::string> problems = fio::settle_results(false);
+  kq_run_lock::release();
+  ::_exit(problems.empty() ? 0 : 7);
+}
+
 TEST_F(RunLock, ARunEndedWhileItSettlesItsResultsLosesNoEarlierFile) {
   enum class End { killed, memory, put_back_fails };
   struct Case {
@@ -882,21 +898,16 @@ TEST_F(RunLock, ARunEndedWhileItSettlesItsResultsLosesNoEarlierFile) {
     const pid_t child = fork_run_saying_to(said);
     ASSERT_GE(child, 0);
     if (child == 0) {
-      if (kq_run_lock::take(lock).outcome != kq_run_lock::Outcome::taken) ::_exit(3);
-      kq_run_lock::end_by_uncaught_memory_failure();
-      if (!write_new_set(dir.path(), set)) ::_exit(5);
-      if (!c.exchange) fio::testing::fail_operations(fio::testing::Op::exchange, 1, 100, EINVAL);
-      if (c.end == End::put_back_fails) {
-        fs::remove(dir.file("upd.har"));
-        fs::create_directory(dir.file("upd.har"));
-        fio::testing::fail_operations(fio::testing::Op::put_back, 1, 100);
-      } else {
-        fio::testing::after_placing(c.end == End::killed ? &killed : [] { memory_runs_out(); });
-      }
-      kq_run_lock::settle_results();
-      const std::vector<std::string> problems = fio::settle_results(false);
-      kq_run_lock::release();
-      ::_exit(problems.empty() ? 0 : 7);
+      settle_new_set(lock, dir.path(), set, [&] {
+        if (!c.exchange) fio::testing::fail_operations(fio::testing::Op::exchange, 1, 100, EINVAL);
+        if (c.end == End::put_back_fails) {
+          fs::remove(dir.file("upd.har"));
+          fs::create_directory(dir.file("upd.har"));
+          fio::testing::fail_operations(fio::testing::Op::put_back, 1, 100);
+        } else {
+          fio::testing::after_placing(c.end == End::killed ? &killed : [] { memory_runs_out(); });
+        }
+      });
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -951,6 +962,82 @@ TEST_F(RunLock, ARunEndedWhileItSettlesItsResultsLosesNoEarlierFile) {
       for (const auto& e : fs::directory_iterator(elsewhere)) there.push_back(e.path().filename().string());
       EXPECT_EQ(there, std::vector<std::string>{"run.sl4"});
     }
+    for (const std::string& n : left) fs::remove_all(dir.file(n));
+    kq_run_lock::reset_for_tests();
+  }
+}
+
+// A set left where its new files cannot all be moved yet, on a file system that cannot exchange two
+// names (the Solution file has replaced its earlier file, the others wait under their temporary
+// names): the record stays, and so do the new files it names, whoever ends then: the next run that
+// takes the lock (which lists them again), that run ended by a signal, or the run itself out of
+// memory. A later run finishes the set: every file new, nothing left beside them.
+TEST_F(RunLock, ASetThatCannotBeFinishedYetKeepsTheNewFilesItsRecordNames) {
+  enum class Stuck { next_run, next_run_signalled, own_end };
+  for (const Stuck stuck : {Stuck::next_run, Stuck::next_run_signalled, Stuck::own_end}) {
+    SCOPED_TRACE(stuck == Stuck::next_run ? "next run" : stuck == Stuck::own_end ? "own end" : "next run, signalled");
+    const std::string lock = dir.file("run.lck"), said = dir.file("stderr.txt");
+    const std::vector<std::string> set = {"run.sl4", "run.slc", "upd.har"};
+    for (const std::string& f : set) make_file(dir.file(f), "earlier " + f);
+    const pid_t child = fork_run_saying_to(said);
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      settle_new_set(lock, dir.path(), set, [&] {
+        fio::testing::fail_operations(fio::testing::Op::exchange, 1, 100, EINVAL);
+        if (stuck == Stuck::own_end) fio::testing::fail_operations(fio::testing::Op::settle_move, 1, 100);
+        fio::testing::after_placing(stuck == Stuck::own_end ? [] { memory_runs_out(); } : &killed);
+      });
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const std::string pid = std::to_string(static_cast<long>(child));
+    const std::string record = dir.file("run.sl4." + pid + ".settling");
+    const std::vector<std::string> waiting = {dir.file("run.slc." + pid + ".tmp"), dir.file("upd.har." + pid + ".tmp")};
+    const std::string cannot = " %% An earlier run of these files ended while it settled its results, and they could "
+                               "not all be moved: '" + record + "' names each file, for the next run to settle.";
+    if (stuck == Stuck::own_end) {
+      ASSERT_TRUE(WIFEXITED(status)) << status;
+      EXPECT_EQ(WEXITSTATUS(status), 1);
+      EXPECT_NE(file_bytes(said).find(" %% The results this run was settling could not all be moved"), std::string::npos)
+          << file_bytes(said);
+    } else {
+      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    }
+    if (stuck == Stuck::next_run) {
+      fio::testing::fail_operations(fio::testing::Op::settle_move, 1, 100);
+      const kq_run_lock::Result r = kq_run_lock::take(lock);
+      ASSERT_EQ(r.outcome, kq_run_lock::Outcome::taken) << r.reason;
+      EXPECT_EQ(r.settled, std::vector<std::string>{cannot});
+      for (const std::string& f : waiting)
+        EXPECT_NE(file_bytes(lock).find(f + "\n"), std::string::npos) << f << "\n" << file_bytes(lock);
+      fio::testing::reset();
+      kq_run_lock::reset_for_tests();
+    } else if (stuck == Stuck::next_run_signalled) {
+      const pid_t next = fork_run_saying_to(said);
+      ASSERT_GE(next, 0);
+      if (next == 0) {
+        fio::testing::fail_operations(fio::testing::Op::settle_move, 1, 100);
+        const kq_run_lock::Result r = kq_run_lock::take(lock);
+        if (r.outcome != kq_run_lock::Outcome::taken || r.settled != std::vector<std::string>{cannot}) ::_exit(3);
+        kq_run_lock::end_by_signals();
+        ::raise(SIGTERM);
+        ::_exit(4);
+      }
+      ASSERT_EQ(::waitpid(next, &status, 0), next);
+      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    }
+    for (const std::string& f : waiting) EXPECT_EQ(file_bytes(f), "new " + fs::path(f).stem().stem().string() + "\n");
+    EXPECT_TRUE(fs::exists(record));
+    const kq_run_lock::Result r = kq_run_lock::take(lock);
+    ASSERT_EQ(r.outcome, kq_run_lock::Outcome::taken) << r.reason;
+    EXPECT_EQ(r.settled, std::vector<std::string>{" %% An earlier run of these files ended while it settled its results: "
+                                                  "its new results are all in place now ('" + record + "')."});
+    kq_run_lock::release();
+    for (const std::string& f : set) EXPECT_EQ(file_bytes(dir.file(f)), "new " + f + "\n") << f;
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir.path())) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"run.sl4", "run.slc", "stderr.txt", "upd.har"}));
     for (const std::string& n : left) fs::remove_all(dir.file(n));
     kq_run_lock::reset_for_tests();
   }

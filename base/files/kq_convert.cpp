@@ -2,6 +2,7 @@
 #include "base/files/kq_convert.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <new>
 #include <string>
@@ -486,7 +487,9 @@ void kqlahtmn(std::string_view suffix, std::span<char> tmpnam, ErrorText& errmes
   const std::string dir = kv::envvaluetempasstring.blank() ? std::string(".") : kv::envvaluetempasstring.trim_str();
   // In a directory that does not exist every candidate fails: the search is not run through.
   const std::int32_t candidates = platform::directory_exists(dir) ? 999999 : 0;
-  for (std::int32_t k = 1; k <= candidates; ++k) {
+  std::string refused;  // the reason the system would not make a trial file
+  std::string refused_name;
+  for (std::int32_t k = 1; k <= candidates && refused.empty(); ++k) {
     std::string name = dir + "/kq" + nd_random_number::random_str_ch19().str() + std::string(suffix);
     if (name.size() > 512) name.resize(512);
     if (platform::file_exists(name) || platform::directory_exists(name)) continue;
@@ -495,7 +498,8 @@ void kqlahtmn(std::string_view suffix, std::span<char> tmpnam, ErrorText& errmes
     kq_run_lock::note(name);
     std::int32_t unit = 0;
     kqunit("new", unit, errmes);
-    const bool opened = kq_convert::open_stream(unit, name, true) == 0;
+    const int opening = kq_convert::open_stream(unit, name, true);
+    const bool opened = opening == 0;
     if (!opened) kq_run_lock::forget(name);
     const bool closed = opened && kq_convert::close_stream(unit, true) == 0;
     kqunit("end", unit, errmes);
@@ -503,7 +507,17 @@ void kqlahtmn(std::string_view suffix, std::span<char> tmpnam, ErrorText& errmes
       assign_text(tmpnam, name);
       return;
     }
+    // Only a name another file holds is passed over: a folder that takes no new file (full, out of
+    // inodes, read only, not writable) refuses every name alike, and the search would try all
+    // 999999 of them before it said so, without the reason.
+    if (!opened && opening != EEXIST) {
+      refused = fio::message(opening);
+      refused_name = name;
+    }
   }
+  // The whole name and reason on a line of their own: the error text keeps 70 characters.
+  if (!refused.empty())
+    kq_output::kq_to_out('t', 0, " \\\\n %% Cannot create temporary file \\\\b\"", refused_name, "\": ", refused, ".");
   kq_output::kq_to_out('t', 0,
                        " \\\\n %% Unable to find a suitable name to use when\\\\n    converting binary file - see section "
                        "15.2.1 of KQD-4.");
@@ -514,6 +528,7 @@ void kqlahtmn(std::string_view suffix, std::span<char> tmpnam, ErrorText& errmes
   else
     kq_output::kq_to_out('t', 0, " [At present, it seems that TEMP points to\\\\n   ",
                          kv::envvaluetempasstring.trimmed(), "]\\\\n");
-  errmes = "E-Cannot find new temporary file name";
+  errmes = refused.empty() ? std::string("E-Cannot find new temporary file name")
+                           : "E-Cannot create temporary file: " + refused;
   termination::error_stop("KQLAHTMN", errmes.view(), termination::user_err_id);
 }

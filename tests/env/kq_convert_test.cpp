@@ -2,7 +2,9 @@
 // files, file-level copies with their messages, failing writes, temporary names and conversion on open.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <regex>
 #include <string>
 #include <vector>
@@ -423,5 +425,45 @@ TEST_F(Convert, NoTemporaryNameStopsTheRun) {
   EXPECT_NE(text.find("[At present, it seems that TEMP points to"), std::string::npos) << text;
   EXPECT_NE(text.find(dir.file("not-there") + "]"), std::string::npos) << text;
   EXPECT_NE(text.find("E-Cannot find new temporary file name"), std::string::npos) << text;
+}
+}  // namespace
+
+namespace {
+// A folder that makes no new file (full, out of inodes, not writable) refuses every trial name alike:
+// the search stops at the first refusal, with a line naming the file and the system's reason and an
+// E- line with the reason, instead of trying 999999 names and then blaming the name search. Only a
+// name another file holds is passed over. (The opens are refused 50 times, then made: a search that
+// passes over a refusal ends with a name.)
+TEST_F(Convert, AFolderThatMakesNoFileStopsTheNameSearchWithTheReason) {
+  for (const int error : {ENOSPC, EDQUOT, EIO, EACCES, EROFS}) {
+    SCOPED_TRACE(error);
+    test_support::fresh_run_state();
+    default_flags();
+    fio::testing::reset();
+    kq_convert::reset_for_tests();
+    cap.terminal.clear();
+    fio::testing::fail_operations(fio::testing::Op::open, 1, 50, error);
+    FixedText<512> name;
+    ErrorText e;
+    EXPECT_EQ(status_of([&] { kqlahtmn(".tmg", std::span<char>(name.data(), name.size()), e); }), 1);
+    EXPECT_EQ(fio::testing::failures_injected(fio::testing::Op::open), 1);
+    fio::testing::fail_operations(fio::testing::Op::open, 0);
+    const std::string text = said();
+    const std::string reason = std::strerror(error);
+    EXPECT_NE(text.find("%% Cannot create temporary file \"" + dir.path() + "/kq"), std::string::npos) << text;
+    EXPECT_NE(text.find(".tmg\": " + reason + "."), std::string::npos) << text;
+    EXPECT_NE(text.find("E-Cannot create temporary file: " + reason), std::string::npos) << text;
+    EXPECT_EQ(text.find("E-Cannot find new temporary file name"), std::string::npos) << text;
+  }
+  // A name another file holds is passed over: the next one is taken.
+  test_support::fresh_run_state();
+  default_flags();
+  fio::testing::reset();
+  fio::testing::fail_operations(fio::testing::Op::open, 1, 3, EEXIST);
+  FixedText<512> name;
+  ErrorText e;
+  EXPECT_EQ(status_of([&] { kqlahtmn(".tmg", std::span<char>(name.data(), name.size()), e); }), -1);
+  EXPECT_EQ(fio::testing::failures_injected(fio::testing::Op::open), 3);
+  EXPECT_FALSE(name.blank());
 }
 }  // namespace

@@ -240,16 +240,19 @@ void xqpebg(std::int32_t& exsun, bool& exsop, std::int32_t& infun, bool& infop, 
                                   "the run names its work file");
   check_command_file_folder_writable(kqbas1_variables::cmdfil.trimmed(), exsfil.trimmed(),
                                      "E-Unable to open EXS file");
+  // Each work file is registered (and so listed in the run's lock file) before the open makes it: a
+  // run killed once the file is there leaves it to the next run, which removes the files listed. The
+  // name holds this process's id, so a file of the name there already is a dead process's.
   std::int32_t acrecl = 0;
   bool ok = false;
+  if (!mslave::isslave) termination_types::register_work_file(exsfil.trimmed());  // a failed run leaves none
   opseq(exsun, exsfil.trimmed(), "new", "unformatted", 0, acrecl, ok, errmes);
   if (!ok) stop("XQPEBG", "E-Unable to open EXS file", termination::user_err_id, errmes);
   exsop = true;
-  if (!mslave::isslave) termination_types::register_work_file(exsfil.trimmed());  // a failed run leaves none
   const FixedText<512> inffil = work_name("inx", errmes);
+  if (!mslave::isslave) termination_types::register_work_file(inffil.trimmed());
   opseq(infun, inffil.trimmed(), "new", "formatted", 0, acrecl, ok, errmes);
   if (!ok) stop("XQPEBG", "E-Unable to open INF file", termination::user_err_id, errmes);
-  if (!mslave::isslave) termination_types::register_work_file(inffil.trimmed());
   infop = true;
   kqsefo(true, errmes);
   jqpflags::semchk = true;

@@ -699,6 +699,50 @@ TEST_F(LinOutputProcesses, AKilledRunLeavesTheEarlierResultsWhole) {
   EXPECT_EQ(left, std::vector<std::string>());
 }
 
+// A run killed while its work files named after the Command file and its process id ("run.exs.<pid>.tmp"
+// and "run.inx.<pid>.tmp", of the extra statements) are there: the next run removes them, as it
+// removes every file the killed run listed. The moments are those just before the run removes a file
+// (each work file is made, closed and removed once before it is made for good), taken in turn until
+// the killed run has left each of the two files. Before, each was listed only once its open had made
+// it for good, so a run killed as it made it left a file that no later run removed.
+TEST_F(LinOutputProcesses, AWorkFileOfARunKilledAsItMadeItIsRemovedByTheNextRun) {
+  const auto work_files = [&] {
+    std::vector<std::string> left;
+    for (const std::string& name : files())
+      if ((name.starts_with("run.exs.") || name.starts_with("run.inx.")) && name.ends_with(".tmp")) left.push_back(name);
+    return left;
+  };
+#ifdef SYS_unlink
+  const long removal = SYS_unlink;
+#else
+  const long removal = SYS_unlinkat;
+#endif
+  // Each killed run starts from the same folder, so that its removals are counted alike.
+  const std::vector<std::string> initial = files();
+  const auto restore = [&] {
+    for (const std::string& name : files())
+      if (std::find(initial.begin(), initial.end(), name) == initial.end()) fs::remove_all(dir.file(name));
+  };
+  const std::string out = dir.file("killed.out");
+  std::set<std::string> seen;
+  for (int n = 1; n <= 40 && seen.size() < 2; ++n) {
+    SCOPED_TRACE("killed before call " + std::to_string(n) + " of the removals");
+    const test_support::TracedRun r = test_support::run_program_traced(program(), dir.path(), traced_args, out, removal, n);
+    ASSERT_TRUE(r.traced) << "the program could not be traced";
+    ASSERT_TRUE(r.killed) << file_bytes(out);
+    fs::remove(out);
+    const std::vector<std::string> left = work_files();
+    if (!left.empty()) {
+      for (const std::string& name : left) seen.insert(name.substr(0, 7));
+      const test_support::ProgramRun next = run(cmf);
+      ASSERT_EQ(next.status, 0) << next.out;
+      EXPECT_EQ(work_files(), std::vector<std::string>()) << next.out;
+    }
+    restore();
+  }
+  EXPECT_EQ(seen, (std::set<std::string>{"run.exs", "run.inx"}));
+}
+
 // A run sent SIGTERM as it settles its results, just before each rename and removal of a result file
 // and before its last calls of those: it either ends by the signal with every earlier result as it
 // was, or (the signal come while it renames them) completes with status 0 and every result its own,

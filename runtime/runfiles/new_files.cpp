@@ -171,8 +171,11 @@ bool try_open(std::int32_t unit, const std::string& name, std::string_view statu
 
 void open_or_stop(std::int32_t unit, const std::string& name, std::string_view status, std::string_view ftype,
                   std::string_view code, ErrorText& errmes, bool prog) {
-  if (!try_open(unit, name, status, ftype, errmes))
-    stop(code, prog ? termination::prog_err_id : termination::user_err_id);
+  if (try_open(unit, name, status, ftype, errmes)) return;
+  // A file the system would not make (a full disk, no inodes left, a folder the run cannot write) is
+  // the user's to mend, not a fault of the program, whatever the file.
+  const bool refused = oseq.openiostatset && oseq.openiostat > 0 && oseq.openiostat < fio::iostat_os;
+  stop(code, prog && !refused ? termination::prog_err_id : termination::user_err_id);
 }
 
 std::string statement_name(std::string_view word, const NewFiles& f, std::string_view suffix, ErrorText& errmes) {

@@ -61,7 +61,8 @@ void new_unit(std::int32_t& unit, std::string_view desc, ErrorText& errmes);
 // Opens name on unit; false when it failed (the opener has explained why).
 bool try_open(std::int32_t unit, const std::string& name, std::string_view status, std::string_view ftype,
               ErrorText& errmes);
-// Opens name on unit or stops with code (a user error, or a program error when prog).
+// Opens name on unit or stops with code (a user error, or a program error when prog and the system did
+// not refuse the file).
 void open_or_stop(std::int32_t unit, const std::string& name, std::string_view status, std::string_view ftype,
                   std::string_view code, ErrorText& errmes, bool prog = false);
 }  // namespace new_files

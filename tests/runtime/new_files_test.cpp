@@ -417,6 +417,27 @@ TEST_F(NewFiles, WorkFilesBySettings) {
   EXPECT_TRUE(exists("out-DumpCUV.har"));
 }
 
+// A work file the system will not make (here a folder in the way of the second equations work file;
+// a full disk or a folder out of inodes alike) ends the run as the user's error, status 1, with the
+// system's reason: before, it was a fault of the program (status 4, "probably the result of an
+// internal program error").
+TEST_F(NewFiles, AWorkFileTheSystemWillNotMakeIsTheUsersError) {
+  const auto equations = [](OndfArgs& x) {
+    x.pgdsim = false;
+    x.pgdoeq = true;
+  };
+  ASSERT_EQ(run("equations file = eqs ;", "run.cmf", equations), -1) << out();
+  ASSERT_TRUE(exists("run.e2k"));
+  const auto in_the_way = [&](OndfArgs& x) {
+    equations(x);
+    fs::create_directory("run.e2k");
+  };
+  EXPECT_EQ(run("equations file = eqs ;", "run.cmf", in_the_way), 1) << out();
+  EXPECT_TRUE(said("E-E2K file not opened")) << out();
+  EXPECT_TRUE(said("Is a directory")) << out();
+  EXPECT_FALSE(said("internal program error")) << out();
+}
+
 TEST_F(NewFiles, ServantNames) {
   const auto servant = [](std::int32_t k) {
     return [k](OndfArgs& x) {

@@ -190,11 +190,11 @@ bool read_value(RecordWalk& walk, std::int32_t unit, FixedText<2>& value, ErrorT
     // The data records follow the descriptor: the unit goes to the end of its trailing count.
     std::byte trail[4];
     fio::read_stream(unit, walk.position() - 4, trail);
-    xmrcbd(unit, 1, " ", TextArraySpan(value.data(), value.size(), 1), 1, strlen, total, fill4, text_out(tfilpb),
+    xmrcbd(unit, 1, std::nullopt, TextArraySpan(value.data(), value.size(), 1), 1, strlen, total, fill4, text_out(tfilpb),
            errmes);
   } else {
     std::string buf(static_cast<std::size_t>(strlen), ' ');
-    r1c1bd(unit, 1, "XXWT", TextArraySpan(buf.data(), buf.size(), 1), 1, total, fill4, text_out(tfilpb), errmes);
+    r1c1bd(unit, 1, std::nullopt, TextArraySpan(buf.data(), buf.size(), 1), 1, total, fill4, text_out(tfilpb), errmes);
     value = buf;
   }
   return !is_error(errmes);

@@ -248,8 +248,9 @@ void r1r1bd(std::int32_t unit, std::int32_t dimarr, std::string_view dimnam, std
              errmes);
 }
 
-void r1c1bd(std::int32_t unit, std::int32_t dimarr, std::string_view dimnam, TextArraySpan arr, std::int32_t arrst,
-            std::int32_t& total, std::string_view filpb, std::span<char> tfilpb, ErrorText& errmes) {
+void r1c1bd(std::int32_t unit, std::int32_t dimarr, std::optional<std::string_view> dimnam, TextArraySpan arr,
+            std::int32_t arrst, std::int32_t& total, std::string_view filpb, std::span<char> tfilpb,
+            ErrorText& errmes) {
   const Family f{"R1C1BD", true, arr.len, 0};
   auto store = [&arr](std::int64_t at, const std::byte* bytes, std::int64_t n) {
     for (std::int64_t k = 0; k < n && at + k <= arr.count; ++k)
@@ -381,8 +382,8 @@ void skarb(std::int32_t unit, std::int32_t nskip, std::string_view filpb, std::s
 
 // ---- xmrcbd --------------------------------------------------------------------------------------
 
-void xmrcbd(std::int32_t unit, std::int32_t dimarr, std::string_view dimnam, TextArraySpan arr, std::int32_t arrst,
-            std::int32_t lentoread, std::int32_t& total, std::string_view filpb, std::span<char> tfilpb,
+void xmrcbd(std::int32_t unit, std::int32_t dimarr, std::optional<std::string_view> dimnam, TextArraySpan arr,
+            std::int32_t arrst, std::int32_t lentoread, std::int32_t& total, std::string_view filpb, std::span<char> tfilpb,
             ErrorText& errmes) {
   constexpr std::string_view routine = "XMRCBD";
   const std::int32_t plain = termination::user_err_id;
@@ -456,8 +457,13 @@ void xmrcbd(std::int32_t unit, std::int32_t dimarr, std::string_view dimnam, Tex
       if (!file_counts::FileCount("NTOT", total)
                .held({routine, "Header Array file", unit}, std::max<std::int64_t>(lread, 1), errmes))
         return;
-      incpar(clamp_i4(std::int64_t{arrst} + total - 1), dimarr, dimnam, errmes);
-      if (is_error(errmes)) return;
+      if (dimnam) {
+        incpar(clamp_i4(std::int64_t{arrst} + total - 1), dimarr, *dimnam, errmes);
+        if (is_error(errmes)) return;
+      } else if (!file_counts::FileCount("NTOT", total)
+                      .at_most({routine, "Header Array file", unit}, std::int64_t{dimarr} - arrst + 1, errmes)) {
+        return;
+      }
     } else if (krec != krec1 - 1) {
       return stop("Header Corrupted: Records missing");
     }

@@ -16,6 +16,7 @@
 // None of these routines rewinds or pushes the call-information stack.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -67,7 +68,8 @@ void wr1r1(std::int32_t unit,
 // ---- readers: one array into arr from position arrst; total returns its number of values --------
 // A reader whose capacity is too small stops at the first record through incpar naming dimnam
 // (rd1i1b: assertion "E 3 240"); values beyond dimarr are never stored. The fill string read goes
-// to tfilpb (the same length as filpb).
+// to tfilpb (the same length as filpb). A character reader given no dimnam reads into room that the
+// file's own layout fixes (a write type, creation lines): more values there is a damaged file.
 void r1i1bd(std::int32_t unit,
             std::int32_t dimarr,
             std::string_view dimnam,
@@ -88,7 +90,7 @@ void r1r1bd(std::int32_t unit,
             ErrorText& errmes);
 void r1c1bd(std::int32_t unit,
             std::int32_t dimarr,
-            std::string_view dimnam,
+            std::optional<std::string_view> dimnam,
             TextArraySpan arr,  // element length as written
             std::int32_t arrst,
             std::int32_t& total,
@@ -111,7 +113,7 @@ void skarb(std::int32_t unit, std::int32_t nskip, std::string_view filpb, std::s
 // characters into each element (the rest of each element is left as it was).
 void xmrcbd(std::int32_t unit,
             std::int32_t dimarr,
-            std::string_view dimnam,
+            std::optional<std::string_view> dimnam,
             TextArraySpan arr,
             std::int32_t arrst,
             std::int32_t lentoread,

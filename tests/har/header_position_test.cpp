@@ -199,6 +199,11 @@ TEST_F(Position, WriteTypeOfHandMadeFiles) {
       {"version 1, more values than the file holds",
        framed("XXWT") + framed("    1CFULL" + lname + ints({2, 1, 2})) + array_rec(1, 2147483647, 1, "ha"),
        "E-Damaged Header Array file: NTOT 2147483647", "E-Damaged \"4b\" file: NTOT 2147483647"},
+      // The descriptor has one value: a count of two is the file's damage, not too little room in the
+      // program (it ended as an internal error).
+      {"version 1, two values where the descriptor has one",
+       framed("XXWT") + framed("    1CFULL" + lname + ints({2, 1, 2})) + array_rec(1, 2, 1, "ha"),
+       "E-Damaged Header Array file: NTOT 2", "E-Damaged \"4b\" file: NTOT 2"},
   };
   for (const DamagedValue& d : damaged) {
     SCOPED_TRACE(d.what);

@@ -42,6 +42,14 @@ void bad_read(std::int32_t unit, int iostat) {
     termination::error_stop(split_caller, e.view(), termination::read_err_id, iostat, unit);
 }
 
+// LOOP markers that do not pair off (an end with no LOOP begun, a LOOP never ended): the file is
+// damaged, and the copies made so far go with the run's end.
+void unpaired_loops(std::string_view text) {
+  ErrorText e;
+  e = text;
+  termination::error_stop(split_caller, e.view(), termination::user_err_id);
+}
+
 // Reads exactly bytes.size() bytes; the status of the read.
 int read_bytes(std::int32_t unit, std::span<std::byte> bytes) {
   if (bytes.empty()) return 0;
@@ -136,10 +144,13 @@ void split_axs_loops(std::int32_t axsun, std::string_view axsfile) {
       list_int_append(unit_list, current);
       list_int_append(stack, current);
     } else if (end == 'e') {
+      // The stack keeps the top-level copy: popping it would leave no copy to write to.
+      if (list_int_size(stack) < 2) return unpaired_loops("E-LOOP end with no LOOP begun in the AXS file");
       list_int_pop(stack);
       current = list_int_top(stack);
     }
   }
+  if (list_int_size(stack) != 1) return unpaired_loops("E-LOOP begun and not ended in the AXS file");
 
   // The top-level copy goes; every LOOP copy is reopened as an existing sequential file.
   for (std::int32_t i = 1; i <= list_int_size(unit_list); ++i) {

@@ -356,7 +356,17 @@ TEST_F(LoopBlocks, IterationOutOfStepWithTheMainProgram) {
 }
 
 TEST_F(LoopBlocks, EndOfFileWhileSkippingALoop) {
-  prepare({loop(1, 3, 2, {st(2)})}, 3, marker(1, 'b') + statement_record(2));
+  // The split refuses a LOOP that never ends, so the file is cut after the LOOP's body only once
+  // the copies are made, and read again from its start.
+  prepare({loop(1, 3, 2, {st(2)})}, 3, marker(1, 'b') + statement_record(2) + marker(1, 'e'));
+  ASSERT_EQ(fio::close(axs), 0);
+  const std::string name = dir.file("model.axs");
+  make_file(name, marker(1, 'b') + statement_record(2));
+  std::int32_t acrecl = 0;
+  bool ok = false;
+  ErrorText open_error;
+  opseq(axs, name, "old", "unformatted", 0, acrecl, ok, open_error);
+  ASSERT_TRUE(ok);
   jqxqcom1::doig(1) = "n";
   unit = axs;
   std::int32_t iv = 1;

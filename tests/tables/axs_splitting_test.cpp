@@ -163,6 +163,14 @@ TEST_F(AxsSplit, DamagedFilesLeaveNothingInTemp) {
       // A count far past the file's end: refused before it sizes the record buffer (2 GB).
       {"count past the end of the file", good + le32(2147483647) + "abc" + le32(3), "end of file reached"},
       {"cut inside a count", good + "\x02\x00", "end of file reached"},
+      // LOOP markers that do not pair off (a marker's letter or kind changed): the stack of copies
+      // was emptied (an internal error, the copies left in TEMP), or the run went on with the rest
+      // of the file inside the LOOP.
+      {"an end with no LOOP begun", marker(1, 'e') + rec("body"), "E-LOOP end with no LOOP begun in the AXS file"},
+      {"a second end", good + marker(1, 'e') + marker(1, 'e'), "E-LOOP end with no LOOP begun in the AXS file"},
+      {"a LOOP never ended", good, "E-LOOP begun and not ended in the AXS file"},
+      {"an inner LOOP never ended", good + marker(2, 'b') + marker(1, 'e'),
+       "E-LOOP begun and not ended in the AXS file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -172,7 +180,7 @@ TEST_F(AxsSplit, DamagedFilesLeaveNothingInTemp) {
     begin_units();
     cap.terminal.clear();
     make_file(axs(), c.bytes);
-    EXPECT_NE(status_of([&] { axs_splitting::split_axs_loops(kAxs, axs()); }), -1);
+    EXPECT_EQ(status_of([&] { axs_splitting::split_axs_loops(kAxs, axs()); }), 1);
     EXPECT_NE(terminal().find(c.report), std::string::npos) << terminal();
     EXPECT_NE(terminal().find("(ERROR RETURN FROM ROUTINE:split_axs_loops)"), std::string::npos);
     EXPECT_TRUE(temp_files().empty());

@@ -177,6 +177,13 @@ void split_axs_loops(std::int32_t axsun, std::string_view axsfile) {
 }
 
 void assign_loop_axs_files(std::int32_t numloop) {
+  // The LOOP table is the Auxiliary Table file's: entries that do not pair off, or more begins than
+  // the AXS file has LOOPs, are a damaged file (the user's error), not the program's.
+  auto damaged = [](std::string_view text) {
+    ErrorText e;
+    e = text;
+    termination::error_stop("assign_loop_axs_files", e.view(), termination::user_err_id);
+  };
   list_int stack = create_list_int(20, "unit_stack");
   std::int32_t c = 1;
   std::int32_t u = list_int_get(unit_list, 1);
@@ -184,10 +191,12 @@ void assign_loop_axs_files(std::int32_t numloop) {
   for (std::int32_t j = 1; j <= numloop; ++j) {
     jqxqcom1::tploopig& rec = jqxqcom1::loopigarray(j);
     if (rec.beginendtype == "b") {
+      if (c >= list_int_size(unit_list)) return damaged("E-LOOP begin on AXT file with no LOOP of the AXS file");
       ++c;
       u = list_int_get(unit_list, c);
       list_int_append(stack, u);
     } else if (rec.beginendtype == "e") {
+      if (list_int_size(stack) < 2) return damaged("E-LOOP end on AXT file with no LOOP begun");
       list_int_pop(stack);
       u = list_int_top(stack);
     }
@@ -195,11 +204,7 @@ void assign_loop_axs_files(std::int32_t numloop) {
   }
   const bool done = list_int_size(stack) == 1;
   list_int_destroy(stack);
-  if (!done) {
-    ErrorText e;
-    e = "Stack not done";
-    termination::error_stop("assign_loop_axs_files", e.view(), termination::prog_err_id);
-  }
+  if (!done) damaged("Stack not done");
 }
 
 void reset_for_tests() { unit_list = kq_list_int::list_int{}; }

@@ -196,9 +196,23 @@ TEST_F(AxsSplit, MissingFileAndUnbalancedLoopTable) {
   kqbas1_variables::envvaluetempasstring = temp();
   kqbas1_variables::envvaluetempknown = true;
   split(marker(1, 'b') + marker(1, 'e'));
-  cap.terminal.clear();
-  EXPECT_EQ(status_of([&] { assign("b"); }), 4);
-  EXPECT_NE(terminal().find("Stack not done"), std::string::npos);
+  // The LOOP table is read from the Auxiliary Table file: a table that does not pair off or has more
+  // LOOPs than the AXS file is the file's damage (status 1). The last two emptied the stack or ran
+  // past the copies, a stop of the program (status 4) that left the copies in TEMP.
+  struct Case {
+    const char* letters;
+    const char* report;
+  } cases[] = {
+      {"b", "Stack not done"},
+      {"e", "E-LOOP end on AXT file with no LOOP begun"},
+      {"bebe", "E-LOOP begin on AXT file with no LOOP of the AXS file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.letters);
+    cap.terminal.clear();
+    EXPECT_EQ(status_of([&] { assign(c.letters); }), 1);
+    EXPECT_NE(terminal().find(c.report), std::string::npos) << terminal();
+  }
 }
 
 }  // namespace

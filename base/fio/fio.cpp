@@ -1473,6 +1473,7 @@ Placed put_in_place(const std::string& temp, const std::string& target) {
 // at any moment after leaves a record that tells which files are whose.
 class SettlingRecord {
  public:
+  SettlingRecord() = default;
   SettlingRecord(const std::vector<const Staged*>& members, bool (*renamed)(const Staged*)) {
     std::string text = std::string(settling_mark) + own_pid() + "\n";
     for (const Staged* st : members) {
@@ -1517,6 +1518,8 @@ class SettlingRecord {
     if (table().note_temporary) table().note_temporary(path_, false);
     path_.clear();
   }
+  // The record stays, for a later run to settle the set.
+  void keep() { path_.clear(); }
   const std::string& path() const { return path_; }
 
  private:
@@ -1528,9 +1531,10 @@ class SettlingRecord {
 // none loses the new file) and the rest keep their earlier files; each is named. A file that cannot
 // be put back is named as this run's, beside the earlier files of the others, which wait under their
 // waiting names with the record of the set. Once every one is in place the earlier files go, and so
-// do the earlier files of the companions the run deleted (members in the removed state).
-void settle_set(const std::vector<const Staged*>& members, std::vector<std::string>& problems) {
-  if (members.empty()) return;
+// do the earlier files of the companions the run deleted (members in the removed state). The record
+// returned goes once the set's names are on the disk (see settle_results).
+SettlingRecord settle_set(const std::vector<const Staged*>& members, std::vector<std::string>& problems) {
+  if (members.empty()) return {};
   const auto renamed = [](const Staged* st) { return st->state == Staged::State::written; };
   SettlingRecord record(members, renamed);
   std::vector<Placed> placed(members.size(), Placed::refused);
@@ -1552,8 +1556,7 @@ void settle_set(const std::vector<const Staged*>& members, std::vector<std::stri
       if (!renamed(members[k])) ::unlink(members[k]->final_path.c_str());
       else if (placed[k] == Placed::exchanged) ::unlink(waiting_name(members[k]->target_path).c_str());
     }
-    record.remove();
-    return;
+    return record;
   }
   const Staged& failed = *members[failing];
   problems.push_back("'" + failed.final_path + "': " + std::strerror(error));
@@ -1591,7 +1594,8 @@ void settle_set(const std::vector<const Staged*>& members, std::vector<std::stri
     }
     problems.push_back("'" + st.final_path + "': left as it was, since '" + failed.final_path + why);
   }
-  if (!waits) record.remove();
+  if (waits) record.keep();
+  return record;
 }
 
 // Closes every unit of a staged name but held_unit, dropping its data and its temporary file.
@@ -1720,12 +1724,19 @@ std::vector<std::string> settle_results(bool failed, int held_unit) {
     }
     note_folder(st.target_path);
   }
-  settle_set(set_members, problems);
+  SettlingRecord record = settle_set(set_members, problems);
   for (const Staged* st : set_members) note_folder(st->target_path);
   // The renames are done: a folder whose new names may not be on the disk is a failed write of them.
-  for (const std::string& folder : folders)
-    if (!sync_path(folder.c_str(), true))
-      problems.push_back("'" + folder + "' (the folder, after its results took their names): " + std::strerror(errno));
+  bool synced = true;
+  for (const std::string& folder : folders) {
+    if (sync_path(folder.c_str(), true)) continue;
+    synced = false;
+    problems.push_back("'" + folder + "' (the folder, after its results took their names): " + std::strerror(errno));
+  }
+  // The record of the set goes only once the names are on the disk: a crash before could bring back the
+  // names the set had, earlier files waiting beside new ones, with no record to settle them. Unsure of
+  // them, the run leaves the record for a later run.
+  if (synced) record.remove();
   if (held >= 0) {
     // The held result stays staged, alone, for the last call.
     Staged kept = std::move(t.staged[static_cast<std::size_t>(held)]);

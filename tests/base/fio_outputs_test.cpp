@@ -902,6 +902,43 @@ TEST_F(FioOutputs, AFolderWhoseSyncFailsAfterTheRenamesIsNamed) {
   EXPECT_EQ(names(), (std::vector<std::string>{"run.log", "run.sl4"}));
 }
 
+// The record of a set goes only once the set's names are on the disk: when the sync of their folder
+// fails, it stays (a crash then could bring back the names the set had, an earlier file waiting beside
+// the new ones), and settled from it later the set is whole with nothing left beside it. So for a set
+// that took its names and for one put back (a companion's name is a folder now).
+TEST_F(FioOutputs, TheRecordOfASetStaysUntilItsFolderIsSynced) {
+  const std::string pid = std::to_string(static_cast<long>(::getpid()));
+  const std::string sl4 = dir.file("r.sl4"), slc = dir.file("r.slc"), gone = dir.file("gone.har");
+  const std::string record = sl4 + "." + pid + ".settling";
+  for (const bool put_back : {false, true}) {
+    SCOPED_TRACE(put_back ? "put back" : "in place");
+    for (const std::string& f : {sl4, slc, gone}) make_file(f, "earlier\n");
+    write_set({{sl4, fio::Role::principal, "new sl4"}, {slc, fio::Role::companion, "new slc"}, {gone, fio::Role::companion, nullptr}});
+    if (put_back) {
+      fs::remove(slc);
+      fs::create_directory(slc);
+    }
+    fio::testing::fail_operations(fio::testing::Op::sync_folder, 1);
+    const std::vector<std::string> problems = fio::settle_results(false);
+    ASSERT_FALSE(problems.empty());
+    EXPECT_EQ(problems.back(), "'" + dir.path() + "' (the folder, after its results took their names): " + std::strerror(EIO));
+    EXPECT_EQ(problems.size(), put_back ? 4u : 1u);
+    ASSERT_TRUE(fs::exists(record));
+    EXPECT_EQ(fio::settle_left_set(record.c_str()), put_back ? fio::LeftSet::undone : fio::LeftSet::finished);
+    EXPECT_EQ(file_bytes(sl4), put_back ? "earlier\n" : "new sl4\n");
+    if (put_back) {
+      EXPECT_EQ(file_bytes(gone), "earlier\n");
+      EXPECT_EQ(names(), (std::vector<std::string>{"gone.har", "r.sl4", "r.slc"}));
+    } else {
+      EXPECT_EQ(file_bytes(slc), "new slc\n");
+      EXPECT_EQ(names(), (std::vector<std::string>{"r.sl4", "r.slc"}));
+    }
+    for (const std::string& n : names()) fs::remove_all(dir.file(n));
+    fio::testing::reset();
+    fio::set_result_staging(true);
+  }
+}
+
 // A staged result still open at the end is incomplete: it goes with its temporary file; so does one
 // whose write the system refused, even when it is then closed with keep. When that is the Solution
 // file of a failed run, the run's other results go too.

@@ -214,7 +214,9 @@ TEST_F(LinOutputs, AFailedRunLeavesTheEarlierAutomaticAccuracyLog) {
 }
 
 // The sync of the results' folder after their renames fails: the run ends with status 1 and the line
-// of a failed write naming the folder, not with a word that all went well.
+// of a failed write naming the folder, not with a word that all went well. Unsure that the names of
+// its set are on the disk, it leaves the record of the set, listed in its lock file, and the next run
+// settles it and says so.
 TEST_F(LinOutputs, AFailedSyncOfTheResultsFolderEndsTheRunAsAFailedWrite) {
   fio::testing::fail_operations(fio::testing::Op::sync_folder, 1);
   EXPECT_EQ(run_program(results_cmf), 1) << out();
@@ -223,6 +225,15 @@ TEST_F(LinOutputs, AFailedSyncOfTheResultsFolderEndsTheRunAsAFailedWrite) {
                    "' (the folder, after its results took their names): " + std::strerror(EIO)))
       << out();
   EXPECT_EQ(results().size(), result_files.size()) << out();
+  const std::string record = dir.file("lin.sl4." + std::to_string(static_cast<long>(::getpid())) + ".settling");
+  EXPECT_TRUE(fs::exists(record));
+  EXPECT_EQ(leftovers(), std::vector<std::string>{"lin.lck"}) << out();
+  next_run();
+  ASSERT_EQ(run_program(results_cmf), 0) << out();
+  EXPECT_TRUE(said(" %% An earlier run of these files ended while it settled its results: its new results are all in "
+                   "place now ('" + record + "')."))
+      << out();
+  EXPECT_FALSE(fs::exists(record));
   EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
 }
 

@@ -439,6 +439,8 @@ void xqst(std::string_view caller, std::int32_t igno, bool sertab, ErrorText& er
   SetStatement(caller, igno, sertab, errmes).run();
 }
 
+// The element positions (ELAD), sizes and element-list kinds of the sets are the Auxiliary Table
+// file's: a layout that does not add up comes of a damaged or foreign table file, the user's error.
 void check_element_layout(ErrorText& errmes) {
   using namespace jqxqcom1;
   std::int64_t skip = 0;
@@ -448,7 +450,7 @@ void check_element_layout(ErrorText& errmes) {
     if (stadd(k) != skip + 1) {
       say("\\\\n %% For set number ", decimal_text(k), ", ELAD is ", decimal_text(stadd(k)),
           " but it should be ", decimal_text(skip + 1), ".");
-      fail(errmes, "E-ELAD,SSZ,STELST not consistent");
+      fail(errmes, "E-ELAD,SSZ,STELST not consistent", termination::user_err_id);
     }
     skip += ssz(k) >= 0 ? ssz(k) : stszub(k);
   }

@@ -408,10 +408,12 @@ TEST_F(SetStatement, ACopiedSetWithoutPlaceIsAProgramError) {
   EXPECT_TRUE(said("Set 'REQ' has size 3 and first element position 0.")) << out();
 }
 
+// The positions are the table file's: one changed position (ELAD 1 made 2 on FENMOR's table file)
+// is the file's damage, the user's error; it ended as an internal error (status 4).
 TEST_F(SetStatement, TheLayoutCheckFindsAMisplacedSet) {
   model(set_model);
   jqxqcom1::stadd(COM) = 5;
-  EXPECT_EQ(run(REG), 4);
+  EXPECT_EQ(run(REG), 1);
   EXPECT_TRUE(said(" %% For set number 2, ELAD is 5 but it should be 4.")) << out();
   EXPECT_TRUE(said("E-ELAD,SSZ,STELST not consistent"));
 }

@@ -528,7 +528,7 @@ void kqlahtmn(std::string_view suffix, std::span<char> tmpnam, ErrorText& errmes
   else
     kq_output::kq_to_out('t', 0, " [At present, it seems that TEMP points to\\\\n   ",
                          kv::envvaluetempasstring.trimmed(), "]\\\\n");
-  errmes = refused.empty() ? std::string("E-Cannot find new temporary file name")
-                           : "E-Cannot create temporary file: " + refused;
+  // The stop's text is the system's own whatever the cause: the reason is on the line above.
+  errmes = "E-Cannot find new temporary file name";
   termination::error_stop("KQLAHTMN", errmes.view(), termination::user_err_id);
 }

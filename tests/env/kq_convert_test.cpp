@@ -430,8 +430,8 @@ TEST_F(Convert, NoTemporaryNameStopsTheRun) {
 
 namespace {
 // A folder that makes no new file (full, out of inodes, not writable) refuses every trial name alike:
-// the search stops at the first refusal, with a line naming the file and the system's reason and an
-// E- line with the reason, instead of trying 999999 names and then blaming the name search. Only a
+// the search stops at the first refusal, with a line naming the file and the system's reason before
+// the stop's own "E-Cannot find new temporary file name", instead of trying 999999 names. Only a
 // name another file holds is passed over. (The opens are refused 50 times, then made: a search that
 // passes over a refusal ends with a name.)
 TEST_F(Convert, AFolderThatMakesNoFileStopsTheNameSearchWithTheReason) {
@@ -452,8 +452,8 @@ TEST_F(Convert, AFolderThatMakesNoFileStopsTheNameSearchWithTheReason) {
     const std::string reason = std::strerror(error);
     EXPECT_NE(text.find("%% Cannot create temporary file \"" + dir.path() + "/kq"), std::string::npos) << text;
     EXPECT_NE(text.find(".tmg\": " + reason + "."), std::string::npos) << text;
-    EXPECT_NE(text.find("E-Cannot create temporary file: " + reason), std::string::npos) << text;
-    EXPECT_EQ(text.find("E-Cannot find new temporary file name"), std::string::npos) << text;
+    EXPECT_NE(text.find("E-Cannot find new temporary file name"), std::string::npos) << text;
+    EXPECT_EQ(text.find("E-Cannot create"), std::string::npos) << text;
   }
   // A name another file holds is passed over: the next one is taken.
   test_support::fresh_run_state();

@@ -543,7 +543,9 @@ void xqpeac(std::int32_t& exsun, bool& exsop, bool& exsuse, bool allexs, std::in
     kq_output::kq_to_out('t', 0, " STNAM(LITSN)=\"", lit >= 1 && lit <= numst ? stnam(lit).trimmed() : "",
                          "\" and STNAM(BIGSN)=\"", big >= 1 && big <= numst ? stnam(big).trimmed() : "", "\" here");
   }
-  if (bad) stop("XQPEAC", "E-Bad ST/SSPOSTSIM - see earlier messages", termination::prog_err_id, errmes);
+  // Apart from the extra sets, which are given "y" or "n", the flags are the Auxiliary Table file's: another
+  // value there is a damaged table file, the user's error.
+  if (bad) stop("XQPEAC", "E-Bad ST/SSPOSTSIM - see earlier messages", termination::user_err_id, errmes);
   kq_output::kq_to_out('t', 0, "\\\\n [Finished checking \"extra\" statements on the Command file.]\\\\n");
 }
 

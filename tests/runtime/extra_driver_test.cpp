@@ -172,6 +172,20 @@ TEST_F(ExtraDriverTest, NoExtraStatementWritesNoRecordAndLeavesExsuseFalse) {
   EXPECT_TRUE(recs.empty());
 }
 
+// The post-simulation flags of the sets come from the Auxiliary Table file: a flag other than "y" or
+// "n" (one changed letter of FENMOR's table file) is the file's damage, the user's error; it ended
+// the run as an internal error (status 4).
+TEST_F(ExtraDriverTest, ABadPostSimulationFlagOfTheTableFileIsTheUsersError) {
+  files({{"base", "old", "h"}});
+  sets({{"a", {"x"}}});
+  store({"file base = \"b.har\" ;"});
+  jqxqcom1::stpostsim(1) = "?";
+  bool exsuse = false;
+  EXPECT_EQ(status_of([&] { check(true, exsuse); }), 1);
+  EXPECT_TRUE(shows("STPOSTSIM(1)=\"?\" - bad value"));
+  EXPECT_TRUE(shows("E-Bad ST/SSPOSTSIM - see earlier messages"));
+}
+
 TEST_F(ExtraDriverTest, ExtraStatementsRefusedWhenTheTranslatorDidNotAllowThem) {
   files({{"base", "old", "h"}});
   sets({{"a", {"x"}}});

@@ -192,8 +192,10 @@ bool read_exs_record(std::int32_t exsun, FixedText<2>& actp, std::int32_t& igno,
 // Checking and recording.
 
 namespace {
-// A file named after the Command file with the suffix of code word `code`, or a temporary one.
-FixedText<512> root_name(std::string_view code, ErrorText& errmes) {
+// A file named after the Command file with the suffix of code word `code`, or a temporary one (made
+// already: made is set).
+FixedText<512> root_name(std::string_view code, bool& made, ErrorText& errmes) {
+  made = false;
   FixedText<4> suffix;
   std::int32_t lsuf = 0;
   kqsuf(code, text_out(suffix), lsuf, errmes);
@@ -202,10 +204,9 @@ FixedText<512> root_name(std::string_view code, ErrorText& errmes) {
   std::int32_t lroot = 0;
   xqcmrt(cmrtok, text_out(root), lroot, errmes);
   FixedText<512> name;
-  if (cmrtok && lroot > 0)
-    name = cat_text(root.view().substr(0, static_cast<std::size_t>(lroot)), suffix.trimmed());
-  else
-    kqtmpn(suffix.trimmed(), text_out(name), errmes);
+  if (cmrtok && lroot > 0) return cat_text(root.view().substr(0, static_cast<std::size_t>(lroot)), suffix.trimmed());
+  kqtmpn(suffix.trimmed(), text_out(name), errmes);
+  made = true;
   return name;
 }
 
@@ -217,7 +218,11 @@ FixedText<512> root_name(std::string_view code, ErrorText& errmes) {
 // A result of the run staged under the root name (a LOG named "run.exs") is written under that very
 // name, so the work file takes a temporary name then.
 FixedText<512> work_name(std::string_view code, ErrorText& errmes) {
-  const FixedText<512> name = root_name(code, errmes);
+  bool made = false;
+  const FixedText<512> name = root_name(code, made, errmes);
+  // A temporary name is this run's alone, its file made under it: it is the work file (a further
+  // temporary name beside it left the empty file behind at the end of the run).
+  if (made) return name;
   if (!fio::is_staged(name.trimmed()))
     return cat_text(name.trimmed(), ".", std::to_string(static_cast<long>(::getpid())), ".tmp");
   FixedText<4> suffix;

@@ -301,6 +301,21 @@ TEST_F(LinOutputProcesses, ARunNamingAFileOfAnotherRunInProgressStopsAtOnce) {
   }
 }
 
+// A Command file whose name does not end in ".cmf" has no root to name the work files after: they
+// take temporary names, and the run that completes leaves none of them, as a run of a ".cmf" file
+// leaves none. Before, the empty files that reserved the temporary names stayed (kqxx1.exs and
+// kqxx1.inx), a pair more at each run.
+TEST_F(LinOutputProcesses, ACommandFileWithoutItsSuffixLeavesNoWorkFiles) {
+  make_file(dir.file("run.txt"), cmf);
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    const test_support::ProgramRun r = test_support::run_program(program(), dir.path(), {"-cmf", "run.txt"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    expect_whole_results();
+    EXPECT_EQ(leftovers(), std::vector<std::string>());
+  }
+}
+
 // Two runs in one folder whose files meet where no file of the one is named as the other's: a file in
 // the folder where a master keeps its servant's files (the master and its servant write them, and
 // the master removes the folder at its end), two masters whose Solution files have one name in two

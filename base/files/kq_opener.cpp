@@ -506,9 +506,9 @@ void check_derived_name(std::string_view namexs, std::string_view derived_name, 
 }
 
 namespace {
-// what: what the run cannot do with the Command file, before its name.
-[[noreturn]] void refuse_command_file(std::string_view caller, std::string_view what, std::string_view name,
-                                      std::string_view why, std::string_view code) {
+// what: what the run cannot do with the named file or folder, before its name.
+[[noreturn]] void refuse_named(std::string_view caller, std::string_view what, std::string_view name,
+                               std::string_view why, std::string_view code) {
   ErrorText errmes;
   log_also_to_terminal(errmes);
   kq_output::kq_to_out('t', 0, "\\\\n %% The run cannot ", what, " \\\\b'", name, "':\\\\n  ", why, ".");
@@ -522,8 +522,8 @@ void check_command_file_derived_name(std::string_view cmf, std::string_view deri
   const std::string why =
       derived_name_too_long(std::filesystem::path(name).filename().string(), derived_name, how, "");
   if (why.empty()) return;
-  refuse_command_file("check_command_file_derived_name", "use the name of the Command file", name, why,
-                      "E-Command file name too long for the names made from it");
+  refuse_named("check_command_file_derived_name", "use the name of the Command file", name, why,
+               "E-Command file name too long for the names made from it");
 }
 
 void check_command_file_folder_writable(std::string_view cmf, std::string_view derived_name, std::string_view code) {
@@ -536,10 +536,10 @@ void check_command_file_folder_writable(std::string_view cmf, std::string_view d
   if (::faccessat(AT_FDCWD, shown.c_str(), W_OK, AT_EACCESS) == 0) return;
   const int error = errno;
   if (error == ENOENT) return;  // the open says so
-  refuse_command_file("check_command_file_folder_writable", "put its work files beside the Command file", name,
-                      cat_text("its folder '", shown, "' cannot be written (", std::strerror(error),
-                               "); a copy of the Command file in a folder the run can write runs"),
-                      code);
+  refuse_named("check_command_file_folder_writable", "put its work files beside the Command file", name,
+               cat_text("its folder '", shown, "' cannot be written (", std::strerror(error),
+                        "); a copy of the Command file in a folder the run can write runs"),
+               code);
 }
 
 namespace {
@@ -608,17 +608,37 @@ void check_and_claim(const std::string& name) {
 
 }  // namespace
 
+void claim_command_file_work_files(std::string_view cmf) {
+  const std::string name(trim_right(cmf));
+  if (!fio::result_staging() || name.empty()) return;
+  // The root: the name up to the last "." of the file name itself (a "." in a folder's name is no
+  // suffix).
+  const std::size_t slash = name.find_last_of('/'), dot = name.find_last_of('.');
+  const std::string root =
+      dot != std::string::npos && (slash == std::string::npos || dot > slash) ? name.substr(0, dot) : name;
+  if (root.empty() || root.back() == '/') return;
+  // Claimed as a result of the root's name is (its claim file is the root with ".lck", the lock of
+  // the work files of a Solution file of that name, which a run whose Solution file is named after
+  // its Command file holds in any case).
+  const kq_run_lock::Result r = kq_run_lock::claim(root);
+  const std::string lock = cat_text(root, ".lck");
+  if (r.outcome == kq_run_lock::Outcome::held)
+    refuse_named("claim_command_file_work_files", "name its work files after the Command file", name,
+                 r.shared ? cat_text("another run reads the file '", root, "', whose claim is their lock '", lock, "'")
+                          : cat_text("another run", kq_run_lock::holder_note(r), " holds their lock '", lock, "'"),
+                 cat_text("E-Another run is using these files", kq_run_lock::holder_note(r)));
+  if (r.outcome == kq_run_lock::Outcome::foreign)
+    refuse_named("claim_command_file_work_files", "name its work files after the Command file", name,
+                 cat_text("a file '", lock, "' is there that is not a lock file of this program; move it away"),
+                 cat_text("E-Not a lock file of this program: ", lock));
+}
+
 void claim_servants_folder(std::string_view folder) {
   if (!fio::result_staging()) return;
   const kq_run_lock::Result r = kq_run_lock::claim_folder(folder);
   const std::string claim = cat_text(trim_right(folder), "/", kq_run_lock::folder_claim_name);
   const auto refuse = [&](std::string_view why, std::string_view code) {
-    ErrorText errmes;
-    log_also_to_terminal(errmes);
-    kq_output::kq_to_out('t', 0, "\\\\n %% The run cannot keep its servants' files in the folder \\\\b'",
-                         trim_right(folder), "':\\\\n  ", why, ".");
-    errmes = code;
-    termination::final_error_stop("claim_servants_folder", errmes.view(), termination::user_err_id);
+    refuse_named("claim_servants_folder", "keep its servants' files in the folder", trim_right(folder), why, code);
   };
   const std::string pid = kq_run_lock::holder_note(r);
   if (r.outcome == kq_run_lock::Outcome::held) {

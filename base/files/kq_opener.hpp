@@ -97,6 +97,12 @@ void opflps(std::int32_t unit,
 // run before it reads it, and no other run can write it until this one ends.
 // Any input is first checked to be a regular file (check_input_file).
 void claim_input_file(std::string_view name);
+// The work files the run names after its Command file (the root of its name with a suffix: the
+// extrapolation files between its calculations, the second equations work file) claimed for the run
+// with the lock of its Solution file's work files, so that another run whose Command file has the
+// same root in the folder (run.cmf and run.txt) stops there, naming the Command file and the lock,
+// rather than remove or write over them.
+void claim_command_file_work_files(std::string_view cmf);
 // The work folder of a master's servant, which the master and its servants write and the master
 // removes at its end: claimed for the run (kq_run_lock::claim_folder), so that another run that names
 // a file there, as a result or an input, stops at once. The run stops when another run uses the folder

@@ -378,7 +378,12 @@ void solution_file(OndfArgs& a, NewFiles& f, bool iscmdf, ErrorText& errmes) {
         ".\\\\n Then Solution file will be given same name as Command file.)");
     stop("E-Solution file name not specified");
   }
-  if (!a.servant.isslave) lock_work_files(name, f.sln);
+  if (!a.servant.isslave) {
+    lock_work_files(name, f.sln);
+    // The work files named after the Command file too, once the LOG, which keeps the reason for a
+    // stop, is the run's own.
+    if (iscmdf) claim_command_file_work_files(kqbas1_variables::cmdfil.view());
+  }
   stage_result_file(name, f.sln, fio::Role::principal);
   {
     // The longest name made from the stem, the assertion-failure file's, must fit as the temporary

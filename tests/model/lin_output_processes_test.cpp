@@ -319,13 +319,15 @@ TEST_F(LinOutputProcesses, ACommandFileWithoutItsSuffixLeavesNoWorkFiles) {
 // Two runs in one folder whose files meet where no file of the one is named as the other's: a file in
 // the folder where a master keeps its servant's files (the master and its servant write them, and
 // the master removes the folder at its end), two masters whose Solution files have one name in two
-// folders (one servants' folder for both), and a Solution file whose work files' lock has the name of
-// the claim of the other run's Stored-input file. The second run, started while the first holds its
-// claims, stops at once with exit status 1, "E-Another run is using these files" and a line that
-// names the file, and writes no result; the first completes with its results whole and the folder
+// folders (one servants' folder for both), a Solution file whose work files' lock has the name of
+// the claim of the other run's Stored-input file, and two Command files of one root (run.cmf and
+// run.txt), after which the runs name work files of their own. The second run, started while the
+// first holds its claims, stops at once with exit status 1, "E-Another run is using these files" and
+// a line that names the file, and writes no result; the first completes with its results whole and the folder
 // gone or as it was. Without the folder's claim the second run ended 0 and the master removed its
 // result with the folder (or replaced the servant's files, or the servant's master found its folder
-// gone); the lock's clash was refused without naming either file.
+// gone), the lock's clash was refused without naming either file, and the second Command file's run
+// ended 0, removing the work files of the first.
 TEST_F(LinOutputProcesses, ARunUsingTheFolderOfAMastersServantStopsAtOnce) {
   std::string long_cmf = cmf;
   long_cmf.replace(long_cmf.find("steps = 20 40 60"), 16, "steps = 200 400 600");
@@ -355,6 +357,7 @@ TEST_F(LinOutputProcesses, ARunUsingTheFolderOfAMastersServantStopsAtOnce) {
     std::string solution;                           // the first run's Solution file
     std::vector<std::string> folder_left;           // what stays in lin-ms3 (none: the folder goes)
     std::vector<std::string> never;                 // the second run's results
+    std::string second_name = "second.cmf";         // the second run's Command file
   };
   const std::vector<std::string> cmf_args = {"-cmf", "run.cmf"};
   const std::vector<std::string> master_claims = {"lin.lck", "lin-ms3/kqfolder.lck"};
@@ -387,18 +390,25 @@ TEST_F(LinOutputProcesses, ARunUsingTheFolderOfAMastersServantStopsAtOnce) {
        "%% The run cannot take the lock 'run.sti.lck' of the work files of its Solution file:\n   another run reads "
        "the file 'run.sti', whose claim has that name.",
        "lin.sl4", {}, {"run.sti.sl4"}},
+      // The work files named after the Command file (the extrapolation files between the calculations):
+      // removed by the other run at its end, the first run ended "E-Error opening UC5/6/7 file".
+      {"a Command file of the same root", long_cmf, cmf_args, {"lin.lck", "run.lck"},
+       other("log file = lin2.log", "log file = lin2.log"),
+       "%% The run cannot name its work files after the Command file 'run.txt':\n   another run (process A) holds "
+       "their lock 'run.lck'.",
+       "lin.sl4", {}, {"lin2.sl4"}, "run.txt"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.trace);
     fs::create_directory(dir.file("sub"));
     if (c.first_cmf.find("lin-ms3/") != std::string::npos) fs::create_directory(dir.file("lin-ms3"));
     make_file(dir.file("run.cmf"), c.first_cmf);
-    make_file(dir.file("second.cmf"), c.second_cmf);
+    make_file(dir.file(c.second_name), c.second_cmf);
     const std::map<std::string, std::string> inputs = files_as_they_are(dir, {"base.har", "base2.har", "run.cmf", "run.sti"});
     const std::string out_a = dir.file("a.out");
     const long a = start_stopped_holding(c.first, c.holding, out_a);
     ASSERT_GT(a, 0) << file_bytes(out_a);
-    const test_support::ProgramRun b = test_support::run_program(program(), dir.path(), {"-cmf", "second.cmf"});
+    const test_support::ProgramRun b = test_support::run_program(program(), dir.path(), {"-cmf", c.second_name});
     ::kill(static_cast<pid_t>(a), SIGCONT);
     const std::string id = std::to_string(a);
     std::string line = c.line;

@@ -29,6 +29,12 @@ constexpr std::int32_t prog = termination::prog_err_id;
 
 [[noreturn]] void fail(ErrorText& errmes, std::string_view text) { run_sets::stop(rname, errmes, text, prog); }
 
+// An expression whose terms do not form one (an operator or a set where the other is due, brackets
+// that do not pair off) comes of the Auxiliary Table file that holds it: a damaged file, the user's error.
+[[noreturn]] void malformed(ErrorText& errmes, std::string_view text) {
+  run_sets::stop(rname, errmes, text, termination::user_err_id);
+}
+
 // A term that stands for the next single element: not above 0 and not an operator code.
 bool is_singleton_term(std::int32_t term) { return term <= 0 && term < xqbas1::lowest_operator_code; }
 bool is_singleton_code(std::int32_t term) { return term == 0 || is_singleton_term(term); }
@@ -76,7 +82,7 @@ class Evaluator {
         ++pos;
         at_end = pos > last;
         if (at_end) {
-          if (state != 2) fail(errmes_, "E-Expect STATE=2 at end of expression");
+          if (state != 2) malformed(errmes_, "E-Expect STATE=2 at end of expression");
         } else {
           term = setexparray(pos);
         }
@@ -85,7 +91,7 @@ class Evaluator {
       if (state == 1) {
         char op = ' ';
         if (xqintissetop(term, op, errmes_)) {
-          if (op != '(') fail(errmes_, cat_text("E-Unexpected OP in state 1: ", std::string(1, op)));
+          if (op != '(') malformed(errmes_, cat_text("E-Unexpected OP in state 1: ", std::string(1, op)));
           push_operator('(', pos);
           continue;
         }
@@ -96,11 +102,11 @@ class Evaluator {
       // State 2: an operator, or the end.
       if (!at_end && term >= 0) {
         kq_output::kq_to_out('t', 0, "ThisOpInt=", decimal_text(term));
-        fail(errmes_, "E-Unexpected value in state 2");
+        malformed(errmes_, "E-Unexpected value in state 2");
       }
       const char op = at_end ? ' ' : xqsetopaschar(term, errmes_);
       for (;;) {
-        if (topsetexpopstack < 1) fail(errmes_, "E-Expect at least one operator on stack in STATE 2");
+        if (topsetexpopstack < 1) malformed(errmes_, "E-Expect at least one operator on stack in STATE 2");
         const char top = setexpopstack(topsetexpopstack)(1);
         if (!at_end && op == ')' && top == '(') {
           --topsetexpopstack;
@@ -218,7 +224,7 @@ class Evaluator {
   // returns to a "jq" caller.
   bool carry_out(char op) {
     using namespace xqbas1;
-    if (topsetexpstack < 2) fail(errmes_, "E-Expect 2 sets on set expression stack");
+    if (topsetexpstack < 2) malformed(errmes_, "E-Expect 2 sets on set expression stack");
     const std::int32_t f1 = topsetexpstack - 1, f2 = topsetexpstack;
     const std::int32_t size1 = setexpsizestack(f1), start1 = setexpstartstack(f1);
     const std::int32_t size2 = setexpsizestack(f2), start2 = setexpstartstack(f2);
@@ -283,7 +289,7 @@ class Evaluator {
           result = keep_first(start1, size1, false, "E-Unexpected STAT value");
           break;
         default:
-          fail(errmes_, cat_text("E-Unexpected operator in state 2: ", std::string(1, op)));
+          malformed(errmes_, cat_text("E-Unexpected operator in state 2: ", std::string(1, op)));
       }
       kqdup1::dallhst(errmes_);
       hashed_n_ = 0;
@@ -437,7 +443,7 @@ class Evaluator {
     if (topsetexpstack != 1 || topsetexpopstack != 1) {
       kq_output::kq_to_out('t', 0, "TopSetExpStack=", decimal_text(topsetexpstack), ", TopSetExpOpStack=",
                            decimal_text(topsetexpopstack));
-      fail(errmes_, "E-Expect TopSetExpStack=1 and TopSetExpOpStack=1");
+      malformed(errmes_, "E-Expect TopSetExpStack=1 and TopSetExpOpStack=1");
     }
     setsize_ = setexpsizestack(1);
     if (doelements_) {

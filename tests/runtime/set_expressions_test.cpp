@@ -298,24 +298,28 @@ TEST_F(SetExpressions, TheParserPathReadsAndWritesTheElementUnit) {
   fio::close(element_unit);
 }
 
-TEST_F(SetExpressions, MalformedExpressionsAndCallsStopAsProgramErrors) {
+// A malformed expression comes of the table file that holds it (one changed operator code of FENMOR's
+// table file ended the run with status 4): the user's error. A malformed call is the program's.
+TEST_F(SetExpressions, MalformedExpressionsStopAsInputErrorsAndCallsAsProgramErrors) {
   struct Row {
     std::string expression;
     std::string caller;
     std::int32_t eltun;
     bool both;
     std::string text;
+    int status;
   };
   const Row rows[] = {
-      {"A u", "xq", 0, false, "E-Expect STATE=2 at end of expression"},
-      {"u A", "xq", 0, false, "E-Unexpected OP in state 1: u"},
-      {"A B", "xq", 0, false, "E-Unexpected value in state 2"},
-      {"A )", "xq", 0, false, "E-Expect STATE=2 at end of expression"},
-      {"( A", "xq", 0, false, "E-Expect 2 sets on set expression stack"},
-      {"A", "vq", 0, false, "E-Unexpected CALLER: vq"},
-      {"A", "jq", 0, false, "E-Expect ELTUN nonzero for JQSST"},
-      {"A", "xq", 5, false, "E-Expect ELTUN zero for XQST"},
-      {"A", "xq", 0, true, "E-Do not allow both JustDoSize and DoElements true"},
+      {"A u", "xq", 0, false, "E-Expect STATE=2 at end of expression", 1},
+      {"u A", "xq", 0, false, "E-Unexpected OP in state 1: u", 1},
+      {"A B", "xq", 0, false, "E-Unexpected value in state 2", 1},
+      {"A )", "xq", 0, false, "E-Expect STATE=2 at end of expression", 1},
+      {"( A", "xq", 0, false, "E-Expect 2 sets on set expression stack", 1},
+      {"A ) B", "xq", 0, false, "E-Unexpected operator in state 2: )", 1},
+      {"A", "vq", 0, false, "E-Unexpected CALLER: vq", 4},
+      {"A", "jq", 0, false, "E-Expect ELTUN nonzero for JQSST", 4},
+      {"A", "xq", 5, false, "E-Expect ELTUN zero for XQST", 4},
+      {"A", "xq", 0, true, "E-Do not allow both JustDoSize and DoElements true", 4},
   };
   for (const Row& r : rows) {
     tables(split(r.expression));
@@ -325,7 +329,7 @@ TEST_F(SetExpressions, MalformedExpressionsAndCallsStopAsProgramErrors) {
                 xqstexp(r.caller, result_set, r.eltun, true, r.both, 0, false, 0, 0, none, doneok, errortype,
                         setsize, neweltstart, errmes);
               }),
-              4)
+              r.status)
         << r.expression;
     EXPECT_NE(out().find(r.text), std::string::npos) << r.expression << "\n" << out();
     fresh_row();

@@ -595,6 +595,13 @@ void check_and_claim(const std::string& name) {
   const kq_run_lock::Result r = kq_run_lock::claim(name);
   if (r.outcome == kq_run_lock::Outcome::held) refuse_held("write", name, r);
   if (r.outcome == kq_run_lock::Outcome::foreign) refuse_foreign("write", name);
+  // The names the run gives the result's earlier file and the record of its set as it settles them
+  // are made of its process id: a file there is a run's of the same id whose set is unfinished.
+  if (const std::string left = fio::left_in_the_way(name); !left.empty())
+    refuse_file("write", name,
+                cat_text("'", left, "' is there, kept by an earlier run that had this run's process id and could not "
+                         "finish settling its results; this run would give that name to a file of its own"),
+                "E-A file an earlier run kept is in the way");
   // A file system that takes no locks at all still runs the program: the run goes on unclaimed and
   // says so (another run writing the same file at the same time would not be stopped).
   if (kq_run_lock::no_locks(r))

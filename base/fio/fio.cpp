@@ -1437,6 +1437,20 @@ std::string own_pid() { return std::to_string(static_cast<long>(::getpid())); }
 // The name an earlier file waits under while the new one has its name.
 std::string waiting_name(const std::string& target) { return target + "." + own_pid() + std::string(waiting_ending); }
 
+}  // namespace
+
+std::string left_in_the_way(std::string_view name) {
+  const std::string target = result_target(name);
+  for (const std::string_view ending : {waiting_ending, settling_ending}) {
+    const std::string side = target + "." + own_pid() + std::string(ending);
+    struct stat sb {};
+    if (::lstat(side.c_str(), &sb) == 0) return side;
+  }
+  return {};
+}
+
+namespace {
+
 // Puts a result written at temp in place of the file at target. An earlier regular file there changes
 // places with it in one step, so that it can be put back: the new file goes to the waiting name first,
 // where the earlier one then waits. A file system that cannot exchange two names takes the plain

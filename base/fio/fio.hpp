@@ -236,6 +236,10 @@ bool keep_earlier_mode(const std::string& path, const std::string& earlier);
 // The file a result of the name is written to: the name made absolute, or through a symbolic link
 // the file it leads to (the name itself when the link cannot be followed).
 std::string result_target(std::string_view name);
+// A file under a name this run gives a result's earlier file, or the record of its set, while it settles
+// its results ("<target>.<pid>.old", "<target>.<pid>.settling"): one there is a run's that had this
+// run's process id and left its set unfinished, and must not be replaced. Empty when there is none.
+std::string left_in_the_way(std::string_view name);
 bool is_staged(std::string_view name);
 // Whether the name, spelt otherwise than a staged result, leads to the file of that result (a
 // symbolic or hard link to it, a folder reached through a link): two results would reach one file,

@@ -535,13 +535,16 @@ TEST_F(LinOutputs, AResultNamedAsAFileTheRunReadsIsRefusedAndTheFileStaysWhole) 
 
 // A result named as a folder, or as a symbolic link that leads round a loop (to itself), or in a
 // folder that does not exist (or that a file stands above), or whose claim file's name is taken by a file of the user's, or that
-// other runs read, whether the Solution file, the LOG or an updated data file: the run stops before
+// other runs read, or beside which a run that had this run's process id kept an earlier file or the
+// record of its set (names this run would give its own files of the kind), whether the Solution
+// file, the LOG or an updated data file: the run stops before
 // its first pass with exit status 1, one "E-" line and a line naming the file, not at its end (a
 // folder) nor with no reason (a loop) nor at the open (a missing folder) nor naming a process that
 // does not hold the file (readers); the earlier results stay as they were, the folder, the link and
-// the user's file too.
+// the user's file too, and the files kept.
 TEST_F(LinOutputs, AResultNameThatCanTakeNoFileStopsTheRunAtItsStart) {
-  enum class Kind { folder, loop, missing_folder, file_as_folder, under_a_file, users_claim_file, read_by_others };
+  enum class Kind { folder, loop, missing_folder, file_as_folder, under_a_file, users_claim_file, read_by_others,
+                    kept_earlier, kept_record };
   struct Case {
     Kind kind;
     const char* e_line;
@@ -554,6 +557,8 @@ TEST_F(LinOutputs, AResultNameThatCanTakeNoFileStopsTheRunAtItsStart) {
       {Kind::under_a_file, "(E-Result folder does not exist: plain/sub)"},
       {Kind::users_claim_file, "(E-Not a lock file of this program: "},
       {Kind::read_by_others, "(E-Another run is using these files)"},
+      {Kind::kept_earlier, "(E-A file an earlier run kept is in the way)"},
+      {Kind::kept_record, "(E-A file an earlier run kept is in the way)"},
   };
   const std::string users_text = "my own notes\n";
   const std::map<std::string, std::string> first = first_results();
@@ -574,6 +579,9 @@ TEST_F(LinOutputs, AResultNameThatCanTakeNoFileStopsTheRunAtItsStart) {
       cmf.replace(cmf.find("log file = lin.log"), 18, "log file = " + log);
       const std::string used = name == "lin.sl4" ? sl4 + ".sl4" : name == "lin.log" ? log : upd;
       const std::string claim_file = dir.file(used + ".lck");
+      const std::string kept = dir.file(used + "." + std::to_string(static_cast<long>(::getpid())) +
+                                        (c.kind == Kind::kept_earlier ? ".old" : ".settling"));
+      const bool kept_file = c.kind == Kind::kept_earlier || c.kind == Kind::kept_record;
       int reader = -1;
       if (c.kind == Kind::folder) {
         fs::create_directory(dir.file(used));
@@ -583,6 +591,9 @@ TEST_F(LinOutputs, AResultNameThatCanTakeNoFileStopsTheRunAtItsStart) {
         make_file(dir.file("plain"), "a file\n");
       } else if (c.kind == Kind::users_claim_file) {
         make_file(claim_file, users_text);
+      } else if (kept_file) {
+        make_file(dir.file(used), "the earlier result\n");
+        make_file(kept, "kept by an earlier run\n");
       } else if (c.kind == Kind::read_by_others) {
         // The last of the readers to claim it has ended; the others go on reading.
         make_file(claim_file, "FENMOR lock file\n" + std::to_string(1L << 22) + "\n");
@@ -599,6 +610,12 @@ TEST_F(LinOutputs, AResultNameThatCanTakeNoFileStopsTheRunAtItsStart) {
       if (c.kind == Kind::read_by_others) {
         EXPECT_TRUE(said("  another run reads it.")) << out();
         ::close(reader);
+      }
+      if (kept_file) {
+        EXPECT_TRUE(said("  '" + kept + "' is there, kept by an earlier run that had this run's process id")) << out();
+        EXPECT_EQ(file_bytes(kept), "kept by an earlier run\n");
+        EXPECT_EQ(file_bytes(dir.file(used)), "the earlier result\n");
+        fs::remove(kept);
       }
       if (c.kind == Kind::users_claim_file || c.kind == Kind::read_by_others) fs::remove(claim_file);
       if (c.kind == Kind::missing_folder) {

@@ -115,12 +115,20 @@ TEST(FensynEconomy, NoTopNestElasticityLeavesAnActivitysScaleFree) {
 // percent of the stock, at rates that differ between regions, and below gross investment, so that
 // INVKERATIO = REGINV / (VKB + NETINV), the weight of investment in the capital at the end of the
 // year, is a few percent. When VKB was VDEP, INVKERATIO was exactly 1 and the capital stock at the
-// start of the year had no weight at all in that capital.
+// start of the year had no weight at all in that capital. With 8 commodities the third region's
+// investment put its depreciation at its whole capital payments (GROSSCAP equal to VDEP), which the
+// data checks refuse.
 TEST(FensynEconomy, TheCapitalStockHoldsManyYearsOfDepreciation) {
   constexpr std::int32_t kVdip = 54, kVmip = 55, kVdep = 57, kVkb = 181, kEvos = 36, kComm = 2, kActs = 5, kEndw = 6, kRegions = 1;
-  for (std::int32_t scale : {1, 3}) {
-    SCOPED_TRACE(scale);
-    const fensyn::Database db = database(scale);
+  struct Size {
+    std::int32_t scale, commodities;
+  };
+  for (const Size size : {Size{1, 0}, Size{3, 0}, Size{1, 8}}) {
+    SCOPED_TRACE(testing::Message() << "scale " << size.scale << ", " << size.commodities << " commodities");
+    fensyn::Sizes sizes;
+    sizes.scale = size.scale;
+    sizes.commodities = size.commodities;
+    const fensyn::Database db = fensyn::invent(placed(), fensyn::read_store(store()), sizes);
     const std::int32_t capital = position(db, kEndw, "e1");
     ASSERT_GT(capital, 0);
     std::set<float> rates;
@@ -140,7 +148,7 @@ TEST(FensynEconomy, TheCapitalStockHoldsManyYearsOfDepreciation) {
       double grosscap = 0.0;
       for (std::int32_t a = 1; a <= db.size(kActs); ++a) grosscap += fensyn::value(db, kEvos, {capital, a, r});
       EXPECT_GT(grosscap / (grosscap - vdep), 1.0);
-      EXPECT_LT(grosscap / (grosscap - vdep), 4.0);
+      EXPECT_LE(grosscap / (grosscap - vdep), 4.0);
       rates.insert(static_cast<float>(vdep / vkb));
     }
     EXPECT_GE(rates.size(), 3u);

@@ -236,6 +236,39 @@ void close_accounts(Database& db) {
   }
 }
 
+namespace {
+// The capital payments of region r: EVOS summed over the capital endowments (set 7, subset 3 of
+// ENDW) and the activities; 0 where the capital set is not in the database.
+double capital_payments(const Database& db, std::int32_t r) {
+  constexpr std::size_t kCapitalSubset = 3;
+  if (db.subsets.size() < kCapitalSubset) return 0.0;
+  const SubsetData& capital = db.subsets[kCapitalSubset - 1];
+  if (capital.big != ENDW) return 0.0;
+  const std::vector<std::string>& endw = db.set(ENDW).elements;
+  double total = 0.0;
+  for (const std::string& e : db.set(capital.small).elements) {
+    const auto it = std::find(endw.begin(), endw.end(), e);
+    if (it == endw.end()) continue;
+    const std::int32_t pos = static_cast<std::int32_t>(it - endw.begin()) + 1;
+    total += static_cast<double>(static_cast<float>(sum(db, ACTS, [&](std::int32_t a) { return at(db, EVOS, {pos, a, r}); })));
+  }
+  return total;
+}
+}  // namespace
+
+void depreciation_below_capital(Database& db) {
+  if (db.coefs.size() < static_cast<std::size_t>(VKB) || db.coef(VKB).reals.empty()) return;
+  constexpr double kMostOfCapital = 0.75;
+  for (std::int32_t r = 1; r <= db.size(REG); ++r) {
+    const double most = std::floor(capital_payments(db, r) * kMostOfCapital), vdep = at(db, VDEP, {r});
+    if (most < 1.0 || vdep <= most) continue;
+    value_at(db, VKB, {r}) = static_cast<float>(at(db, VKB, {r}) / vdep * most);
+    value_at(db, VDEP, {r}) = static_cast<float>(most);
+    const RegionalAccounts a = regional_accounts(db, r);
+    value_at(db, INCOME, {r}) = static_cast<float>(a.fy + a.indtax);
+  }
+}
+
 void labour_quantities(Database& db) {
   if (db.coefs.size() < static_cast<std::size_t>(QLAB) || db.coef(QLAB).reals.empty()) return;
   if (db.coef(QLAB).sets != std::vector<std::int32_t>{LABOUR, ACTS, REG} || db.coef(EVFB).sets != std::vector<std::int32_t>{ENDW, ACTS, REG})

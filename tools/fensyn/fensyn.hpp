@@ -337,6 +337,13 @@ RegionalAccounts regional_accounts(const Database& db, std::int32_t r);
 // year, is a few percent. Saving less net investment does not move with VDEP (FY and NETINV both
 // take it), so close_accounts() balances the world after it as before.
 void capital_accounts(Database& db);
+// Where the capital payments (GROSSCAP, EVOS over the capital endowments and activities) leave less
+// than a quarter of them net of depreciation, VDEP falls to three quarters of them (whole units) and
+// VKB with it at the region's rate; INCOME = FY + INDTAX follows. Run after close_accounts(), whose
+// factor payments make the capital payments; its world balance does not move with VDEP. Gross
+// capital income then always exceeds depreciation, and GRNETRATIO = GROSSCAP / (GROSSCAP - VDEP)
+// stays a few units however the investment and the factor payments fall.
+void depreciation_below_capital(Database& db);
 // Each activity's output at supply prices (MAKES summed over COMM) made its cost VOS, the sum of
 // VFP (firms' purchases at purchasers' prices and factor payments EVFP), as E_qo1's cost shares
 // STC = VFP / VOS weigh it: the factor payments EVOS, EVFB and EVFP alike take up the difference,

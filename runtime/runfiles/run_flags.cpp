@@ -113,11 +113,11 @@ void xqlssw(std::int32_t, std::int32_t numig, const FArray<FixedText<2>, 1>& igt
 }
 
 void xqcfn(std::int32_t mmnfl, const FArray<FixedText<512>, 2>& afn, std::int32_t i, std::int32_t k,
-           ErrorText& errmes) {
+           ErrorText& errmes, std::int32_t blank_status) {
   const std::string args = "XQFCN. ARG1=" + std::to_string(i) + ", ARG2=" + std::to_string(k);
-  auto fail = [&](std::string_view text) {
+  auto fail = [&](std::string_view text, std::int32_t status = termination::prog_err_id) {
     errmes = text;
-    termination::error_stop("XQCFN", errmes.view(), termination::prog_err_id);
+    termination::error_stop("XQCFN", errmes.view(), status);
   };
   if (i < 1 || i > mmnfl) {
     kq_output::kq_to_out('t', 0, args);
@@ -129,6 +129,6 @@ void xqcfn(std::int32_t mmnfl, const FArray<FixedText<512>, 2>& afn, std::int32_
   }
   if (afn(i, k).blank()) {
     kq_output::kq_to_out('t', 0, "\\\\n [AFN(", std::to_string(i), ",", std::to_string(k), ") is blank.]");
-    return fail("E-AFN problem");
+    return fail("E-AFN problem", blank_status);
   }
 }

@@ -8,6 +8,7 @@
 #include "base/core/error_text.hpp"
 #include "base/core/farray.hpp"
 #include "base/core/fixed_text.hpp"
+#include "base/output/termination.hpp"
 
 // Limits of the range-check and assertion warnings: maxima 5, counts 0, 20 failing positions.
 void xqirwa(ErrorText& errmes);
@@ -44,6 +45,7 @@ void xqlssw(std::int32_t mmnig,
             ErrorText& errmes);
 
 // Returns when 1 <= i <= mmnfl, 1 <= k <= 9 and afn(i, k) is not blank; otherwise stops
-// ("E-ARG1 problem", "E-ARG2 problem", "E-AFN problem").
+// ("E-ARG1 problem", "E-ARG2 problem", "E-AFN problem"). A blank name stops with blank_status: an
+// internal error unless the caller knows the name is missing because of the user's files.
 void xqcfn(std::int32_t mmnfl, const FArray<FixedText<512>, 2>& afn, std::int32_t i, std::int32_t k,
-           ErrorText& errmes);
+           ErrorText& errmes, std::int32_t blank_status = termination::prog_err_id);

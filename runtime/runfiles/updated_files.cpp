@@ -457,7 +457,11 @@ void xqocuf(std::int32_t wrfsno, bool extuf, bool extif, bool ucshm, bool suvfi,
       continue;
     if ((wrfsno == 3 || wrfsno == 4) && !ucshm) continue;
     const std::int32_t slot = (!data && wrfsno == 2) ? 5 : wrfsno;
-    xqcfn(mmnfl, afn, l, slot, errmes);
+    // EXTUF and EXTIF are the Auxiliary Statement file's: data read from the terminal are data of no
+    // logical file, so a sound file sets EXTIF with EXTUF and the extra entry was named. EXTUF alone
+    // leaves the entry unnamed: a damaged file, the user's error.
+    const bool flags_clash = !data && extuf && !extif && !text_file;
+    xqcfn(mmnfl, afn, l, slot, errmes, flags_clash ? termination::user_err_id : termination::prog_err_id);
     if (slot == 2 && data) {
       bool ok = false;
       stage_result_file(afn(l, 2).trimmed(), {}, fio::Role::companion);

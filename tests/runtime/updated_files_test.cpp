@@ -216,6 +216,29 @@ TEST_F(UpdatedFiles, HeaderUpdateFilesEmptiedBeforeTheyAreWritten) {
   EXPECT_EQ(errmes.trimmed(), "E-AFN problem");
 }
 
+// The terminal data's flags come from the Auxiliary Statement file: terminal data updated (EXTUF)
+// without terminal data read (EXTIF) leaves the extra entry unnamed, the file's damage and the
+// user's error (one changed flag of FENMOR's file ended the run as an internal error, status 4).
+TEST_F(UpdatedFiles, TerminalDataUpdatedButNeverReadIsTheUsersError) {
+  const struct {
+    bool extuf, extif;
+    int status;
+  } rows[] = {{true, false, 1}, {true, true, -1}};
+  for (const auto& r : rows) {
+    fresh_row();
+    begin(names + "updated file base = base.upd ;\n");
+    s.extuf = r.extuf;
+    s.extif = r.extif;
+    ASSERT_EQ(run(), -1) << out();
+    errmes.clear();
+    EXPECT_EQ(stops([&] { xqocuf(2, s.extuf, s.extif, s.ucshm, s.suvfi, errmes); }), r.status) << out();
+    if (r.status == 1) {
+      EXPECT_EQ(errmes.trimmed(), "E-AFN problem");
+      EXPECT_TRUE(said_text("[AFN(5,5) is blank.]")) << out();
+    }
+  }
+}
+
 }  // namespace
 
 namespace {

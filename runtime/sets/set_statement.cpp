@@ -108,11 +108,13 @@ class SetStatement {
     return true;
   }
 
+  // The type, size source and element source are the Auxiliary Table file's: a combination no set
+  // statement writes comes of a damaged or foreign table file, the user's error.
   [[noreturn]] void unexpected_description() {
     using namespace jqxqcom1;
     say("TYPE=", quoted(sttp(s_).view()), ", SZST=", quoted(stszst(s_).view()));
     say("ELST=", quoted(stelstorig(s_).view()));
-    fail(errmes_, "E-Unexpected TYPE, SZST and/or ELST");
+    fail(errmes_, "E-Unexpected TYPE, SZST and/or ELST", termination::user_err_id);
   }
 
   // A size worked out from data must be 0 or more and fit 4 bytes.

@@ -494,6 +494,29 @@ TEST_F(SetStatement, ANumberOfTheDescriptionThatNamesNoSetStopsAsTheUsersError) 
   }
 }
 
+// The type and sources of a set are the table file's: a combination no set statement writes (the
+// size source's name blanked on FENMOR's table file) is the file's damage, the user's error; it
+// ended as an internal error (status 4).
+TEST_F(SetStatement, AnUnknownTypeOrSourceOfTheDescriptionIsTheUsersError) {
+  struct Row {
+    std::string edits;
+    std::int32_t setno;
+    std::vector<std::string> lines;
+  };
+  const Row rows[] = {
+      {"value STZS 1 \"x\"\n", REG, {"TYPE=\"n\", SZST=\"x\"", "ELST=\"f\""}},
+      {"value STZS 1 \" \"\n", REG, {"TYPE=\"n\", SZST=\" \"", "ELST=\"f\""}},
+      {"value STTP 1 \"x\"\n", REG, {"TYPE=\"x\", SZST=\"f\"", "ELST=\"f\""}},
+  };
+  for (const Row& r : rows) {
+    model(cat_text(set_model, r.edits, "data base.har SETS strings 12 usa\n"));
+    EXPECT_EQ(run(r.setno), 1) << r.edits << out();
+    for (const std::string& line : r.lines) EXPECT_TRUE(said(line)) << line << "\n" << out();
+    EXPECT_TRUE(said("E-Unexpected TYPE, SZST and/or ELST")) << out();
+    fresh_row();
+  }
+}
+
 TEST_F(SetStatement, InconsistentDescriptionsAreProgramErrors) {
   struct Row {
     std::string edits;             // table values changed in the model
@@ -507,8 +530,6 @@ TEST_F(SetStatement, InconsistentDescriptionsAreProgramErrors) {
       {"value STIS 2 -100\nvalue STIE 2 -100\n", COM, nullptr, {"E-Expected simple KU set complement"}},
       {"value STTP 6 \"x\"\n", REQ, nullptr, {"E-Unexpected STTP combination in Set Equality case"}},
       {"value STZC 3 0\n", SZC, nullptr, {"E-Unexpected SZCN"}},
-      {"value STZS 1 \"x\"\n", REG, nullptr,
-       {"TYPE=\"n\", SZST=\"x\"", "ELST=\"f\"", "E-Unexpected TYPE, SZST and/or ELST"}},
       {"value STZS 9 \"f\"\nvalue SZUB 9 10\n", YRS, nullptr, {"E-Size and Max size expected equal"}},
       {"", REG, [] { jqxqcom1::stelstorig(REG) = "F"; }, {"E-Expect SETCND"}},
       {"value STIS 8 -150\nvalue STIE 8 -150\nvalue ELST 8 \"E\"\n", CMP, nullptr,

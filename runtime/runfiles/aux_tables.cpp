@@ -293,6 +293,17 @@ void check_variable_tables(ErrorText& errmes) {
   }
 }
 
+// A count of the statement file that the table file's own tables give as well: when the two differ
+// the pair was not written together or one of them is damaged, and the run stops before the tables
+// are sized or walked by the count. what says what the table file holds ("418 equations").
+bool statement_count_agrees(std::string_view name, std::int32_t count, std::int64_t expected,
+                            std::string_view what, ErrorText& errmes) {
+  if (count == expected) return true;
+  file_counts::refuse({"XQRXT2", "Auxiliary Statement file", 0}, "count", name, std::to_string(count),
+                      cat_text("the Auxiliary Table file has ", std::to_string(expected), " ", what), errmes);
+  return false;
+}
+
 // Argument pointers: p(1) = 1, p(i + 1) = p(i) + n(i).
 void pointers(FArray<std::int32_t, 1>& p, const FArray<std::int32_t, 1>& n, std::int32_t count) {
   if (p.size() == 0) return;
@@ -598,11 +609,14 @@ void xqrxt2(std::int32_t axtun, std::string_view, bool pgdoeq, bool, ErrorText& 
       texts(u, "CVTP", vqinc1::cvctp, errmes);
       texts(u, "BVTP", vqinc1::bvctp, errmes);
     }
-    // The statement file's count of condensed variables against the variables' statuses here.
-    std::int32_t kcvc = 0;
+    // The statement file's counts of condensed variables, and of condensed and backsolved ones,
+    // against the variables' statuses here.
+    std::int32_t kcvc = 0, kbvc = 0;
     for (std::int32_t i = 1; i <= numvc; ++i) {
+      if (vcstat(i) == std::string_view("b")) ++kbvc;
       if (vcstat(i) != std::string_view("c")) continue;
       ++kcvc;
+      ++kbvc;
       if (kcvc <= vqinc1::cvcvpqtype.size()) vqinc1::cvcvpqtype(kcvc) = vcvpqtype(i);
     }
     if (kcvc != vqinc1::numcvc) {
@@ -612,6 +626,8 @@ void xqrxt2(std::int32_t axtun, std::string_view, bool pgdoeq, bool, ErrorText& 
                                                                      errmes))
         return;
     }
+    if (!statement_count_agrees("NUMBVC", vqinc1::numbvc, kbvc, "variables of status \"b\" or \"c\"", errmes))
+      return;
     if (numeq > 0) {
       texts(u, "EQNM", eqnam, errmes);
       texts(u, "EQLB", eqlb, errmes);

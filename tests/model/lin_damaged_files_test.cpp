@@ -255,6 +255,7 @@ TEST_F(LinDamagedFiles, OneChangedAuxiliaryValueStopsTheRunBeforeItIsUsed) {
       {"count numcvc 5", "(E-Damaged Auxiliary Statement file: NUMCVC 5)"},
       {"count xcvcsn 0", "(E-Damaged Auxiliary Statement file: XCVCSN 0)"},
       {"count xbvcsn 1", "(E-Damaged Auxiliary Statement file: XBVCSN 1)"},
+      {"count numbvc 3", "(E-Damaged Auxiliary Statement file: NUMBVC 3)"},
       {"value CSRT 1 \"X\"", "(E-Unexpected RSTOP)"},
       {"value CSRT 3 \"L\"", "(E-Not a real)"},
       {"value CSRP 1 3", "(E-Unexpected RSTOP)"},

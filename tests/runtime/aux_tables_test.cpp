@@ -38,7 +38,7 @@ const char* const variable_headers = R"(
 flag pgdoeq y
 count numvc 2
 count numcvc 2
-count numbvc 1
+count numbvc 2
 count nvcstn 2
 count tcsmvc 1
 axt VCNM strings 15 p_x q_y
@@ -56,7 +56,7 @@ axt VCBE int 2 0 0
 axt VCTP strings 1 p c
 axt VCHO strings 1 n n
 axt CVTP strings 1 p c
-axt BVTP strings 1 p
+axt BVTP strings 1 p c
 )";
 
 class AuxTables : public RunFilesTest {
@@ -200,6 +200,11 @@ TEST_F(AuxTables, RefusalsStopWithTheirText) {
       {"WrvrUnknown", "value WRVR 1 \"x\"", {"(E-Unexpected WRTP value: x)"}},
       {"CondensedCount", std::string(variable_headers) + "count numcvc 3\n",
        {" [KCVC=2, NUMCVC=3.]", "(E-Damaged Auxiliary Statement file: NUMCVC 3)"}},
+      {"CondensedAndBacksolvedCount", std::string(variable_headers) + "count numbvc 3\n",
+       {"its count NUMBVC is 3, but the Auxiliary Table file has 2 variables of status \"b\" or \"c\".",
+        "(E-Damaged Auxiliary Statement file: NUMBVC 3)"}},
+      {"BacksolvedVariablesCount", std::string(variable_headers) + "value VCST 2 \"b\"\ncount numcvc 1\ncount numbvc 1\n",
+       {"(E-Damaged Auxiliary Statement file: NUMBVC 1)"}},
       {"TooManyLoops", "value NMLP 1 601", {"at most 600 are allowed", "(E-Too many LOOPs on AXT file)"}},
       {"SubsetSetOutOfRange", "value SSLS 1 9",
        {"Entry 1 of header 'SSLS' on the Auxiliary Table file is 9:", "it must be 1 to 3.",

@@ -501,7 +501,9 @@ TEST_F(RunLock, AFileSystemWithoutFlockLocksTakesRecordLocksOrSaysItTakesNone) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::to_string(c.other) + (c.input ? " input" : " result"));
       const int fd = c.other == F_UNLCK ? -1 : hold_record_lock(claim_file, c.other);
-      if (fd >= 0) ASSERT_TRUE(write_holder(fd));
+      if (fd >= 0) {
+        ASSERT_TRUE(write_holder(fd));
+      }
       const kq_run_lock::Result r = c.input ? kq_run_lock::claim_input(name) : kq_run_lock::claim(name);
       EXPECT_EQ(r.outcome, c.outcome) << r.reason;
       EXPECT_FALSE(kq_run_lock::no_locks(r));

@@ -414,7 +414,9 @@ TEST(Platform, PopulateForWriteMapsTheWholePagesInsideTheRange) {
     EXPECT_EQ(resident[k] & 1, k >= 1 && k <= 9 ? 1 : 0) << "page " << k;
   EXPECT_EQ(base[5 * page + 7], 'x');
   for (std::size_t k = page; k < 10 * page; ++k) {
-    if (k != 5 * page + 7) ASSERT_EQ(base[k], 0) << "byte " << k;
+    if (k != 5 * page + 7) {
+      ASSERT_EQ(base[k], 0) << "byte " << k;
+    }
   }
   ::munmap(map, pages * page);
 }

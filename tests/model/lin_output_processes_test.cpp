@@ -294,8 +294,9 @@ TEST_F(LinOutputProcesses, ARunNamingAFileOfAnotherRunInProgressStopsAtOnce) {
     expect_whole_results();
     EXPECT_TRUE(files_as_they_are(dir, {"base.har", "base2.har", "run.cmf", "run.sti"}) == inputs);
     for (const char* never : {"lin2.sl4", "lin2.slc", "base_upd2.har"}) EXPECT_FALSE(fs::exists(dir.file(never))) << never;
-    if (c.file == "run.sif")
+    if (c.file == "run.sif") {
       EXPECT_EQ(file_bytes(dir.file("run.sif")), "bat  !  This runs the program in \"batch\" mode\ncmf\nrun.cmf\n");
+    }
     fs::remove(dir.file("lin2.log"));
     EXPECT_EQ(leftovers(), std::vector<std::string>());
   }

@@ -898,8 +898,11 @@ TEST_F(LinOutputs, ASavedClosureNamedByALinkToAnotherResultStopsTheRunBeforeItCo
     fs::remove(dir.file(c.link));
     fs::remove(dir.file("lin.log"));
     const std::map<std::string, std::string> now = results();
-    for (const auto& [name, was] : first)
-      if (name != "lin.log") EXPECT_TRUE(now.count(name) && now.at(name) == was) << name;
+    for (const auto& [name, was] : first) {
+      if (name != "lin.log") {
+        EXPECT_TRUE(now.count(name) && now.at(name) == was) << name;
+      }
+    }
     EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
     next_run();
   }

@@ -122,8 +122,10 @@ class RecordWalk {
     records_4b::stop_read("KQFLWT", unit_, ios, errmes_);
     return false;
   }
+  // The byte counts round a record are the file's: a leading count that is negative (no record the
+  // write type is looked for in is split) or differs from the trailing one is a damaged file.
   bool mismatch() {
-    stop_with("KQFLWT", "Mismatch in records length", termination::prog_err_id, errmes_);
+    stop_with("KQFLWT", "Mismatch in records length", termination::user_err_id, errmes_);
     return false;
   }
   std::int32_t unit_;

@@ -213,11 +213,24 @@ TEST_F(Position, WriteTypeOfHandMadeFiles) {
     const std::int32_t q = old_seq("value.bin");
     expect_stop([&] { ErrorText e; kqflwt("rd", q, text_out(wt), e); }, 1, d.seq_stop);
   }
-  make_file("mismatch.bin", framed("XXWT") + har_test::le32(92) + "    1CFULL" + lname + ints({2, 1, 2}) +
-                                har_test::le32(91));
-  const std::int32_t m = old_stream("mismatch.bin");
-  expect_stop([&] { ErrorText e; kqflwt("rd", m, text_out(wt), e); }, 4, "Mismatch in records length");
-  expect_stop([&] { ErrorText e; kqflwt("xx", m, text_out(wt), e); }, 4, "E-Unexpected ACTION:xx");
+  // Byte counts round a record that do not pair off are the file's damage (one changed count of an
+  // Environment or Equations file ended the run as an internal error, status 4).
+  const struct {
+    const char* what;
+    std::string bytes;
+  } framing[] = {
+      {"descriptor's trailing count", framed("XXWT") + har_test::le32(92) + "    1CFULL" + lname + ints({2, 1, 2}) +
+                                          har_test::le32(91)},
+      {"name's trailing count", har_test::le32(4) + "XXWT" + har_test::le32(5) + v1_xxwt("ha").substr(12)},
+      {"negative leading count", har_test::le32(-4) + "XXWT" + har_test::le32(4) + v1_xxwt("ha").substr(12)},
+  };
+  for (const auto& f : framing) {
+    make_file("mismatch.bin", f.bytes);
+    const std::int32_t m = old_stream("mismatch.bin");
+    expect_stop([&] { ErrorText e; kqflwt("rd", m, text_out(wt), e); }, 1, "Mismatch in records length", f.what);
+    fio::close(m);
+  }
+  expect_stop([&] { ErrorText e; kqflwt("xx", z, text_out(wt), e); }, 4, "E-Unexpected ACTION:xx");
   const std::int32_t h = har_file("odd.har", "new");
   FixedText<2> odd("zz");
   expect_stop([&] { ErrorText e; kqflwt("wr", h, text_out(odd), e); }, 4, "E-Unexpected WriteType:zz");

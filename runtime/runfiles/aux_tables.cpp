@@ -62,6 +62,8 @@ void fresh(FArray<T, 1>& a, std::int32_t n, const T& v) {
 // ---- the one check of the numbers that later serve as indexes ----
 
 class IndexCheck {
+  static constexpr std::string_view out_of_range = "E-Index out of range on AXT file";
+
  public:
   explicit IndexCheck(ErrorText& errmes) : errmes_(errmes) {}
   // Entry e of header h holds v, which must lie in lo..hi (or equal one of the extra values).
@@ -79,14 +81,17 @@ class IndexCheck {
     for (std::int64_t a : also) allowed += " or " + std::to_string(a);
     return fail(h, e, v, "it must be " + allowed);
   }
-  // Entry e of header h holds v, which is out of range for the reason given.
-  bool fail(std::string_view h, std::int64_t e, std::int64_t v, std::string_view why) {
-    return fail(h, std::to_string(e), v, why);
+  // Entry e of header h holds v, which is out of range for the reason given; the run stops with
+  // text, the message of the stop that the entry would meet later.
+  bool fail(std::string_view h, std::int64_t e, std::int64_t v, std::string_view why,
+            std::string_view text = out_of_range) {
+    return fail(h, std::to_string(e), v, why, text);
   }
-  bool fail(std::string_view h, const std::string& e, std::int64_t v, std::string_view why) {
+  bool fail(std::string_view h, const std::string& e, std::int64_t v, std::string_view why,
+            std::string_view text = out_of_range) {
     kq_output::kq_to_out('t', 0, "\\\\n %% Entry ", e, " of header '", h,
                          "' on the Auxiliary Table file is ", std::to_string(v), ":\\\\n  ", why, ".");
-    stop("XQRXT", errmes_, "E-Index out of range on AXT file");
+    stop("XQRXT", errmes_, text);
     return false;
   }
   template <typename A>
@@ -249,13 +254,22 @@ void check_first_tables(ErrorText& errmes) {
     if (!c.all("CSMD", csmpdm, numcs, 0, numst) || !c.all("CSMC", csmpcd, numcs, 0, numst)) return;
   }
   if (numst > 0 && !c.all("STEF", stelfn, numst, 0, nfl, {-1})) return;
-  // Set expressions: the sets they name, and no more single elements than each set lists.
+  // Set expressions: the sets they name, each made before the set worked out from it, the operator
+  // codes that have an operator, and no more single elements than each set lists.
   std::int64_t e = 0;
   for (std::int32_t st = 1; st <= numst; ++st) {
     std::int64_t singles = 0;
     for (std::int32_t t = 1; t <= xqbas1::ntermssetexp(st); ++t) {
       const std::int32_t v = xqbas1::setexparray(++e);
       if (v >= 1 && !c.in("SXPA", e, v, 1, numst)) return;
+      if (v >= st)
+        return (void)c.fail("SXPA", e, v,
+                            cat_text("the expression of set ", std::to_string(st),
+                                     " can name only the sets made before it, 1 to ", std::to_string(st - 1)),
+                            "E-Names of a set without size or place");
+      if (v < -7 && v >= xqbas1::lowest_operator_code)
+        return (void)c.fail("SXPA", e, v, "an operator code without an operator: only -1 to -7 have one",
+                            "E-Unexpected ThisOpInt");
       if ((v == 0 || v < xqbas1::lowest_operator_code) && ++singles > xqbas1::numsetsingleton(st))
         return (void)c.fail("SXPA", e, v,
                             cat_text("set ", std::to_string(st), " names more single elements than the ",

@@ -216,6 +216,18 @@ TEST_F(AuxTables, RefusalsStopWithTheirText) {
       {"SetExpressionSingleElementNotListed", "value SXPA 2 -21",
        {"Entry 2 of header 'SXPA' on the Auxiliary Table file is -21:",
         "set 3 names more single elements than the 0 of header 'NSSG'.", "(E-Index out of range on AXT file)"}},
+      // A set is worked out from the sets made before it, and only -1 to -7 of the operator codes
+      // have an operator: one changed term of FENMOR's table file ended the run as an internal error
+      // (status 4) where the expression met it.
+      {"SetExpressionNamesItself", "value SXPA 1 3",
+       {"Entry 1 of header 'SXPA' on the Auxiliary Table file is 3:",
+        "the expression of set 3 can name only the sets made before it, 1 to 2.",
+        "(E-Names of a set without size or place)"}},
+      {"SetExpressionOperatorReservedHigh", "value SXPA 2 -8",
+       {"Entry 2 of header 'SXPA' on the Auxiliary Table file is -8:",
+        "an operator code without an operator: only -1 to -7 have one.", "(E-Unexpected ThisOpInt)"}},
+      {"SetExpressionOperatorReservedLow", "value SXPA 2 -19",
+       {"Entry 2 of header 'SXPA' on the Auxiliary Table file is -19:", "(E-Unexpected ThisOpInt)"}},
       {"StatementNumberOutOfRange", "value LPMI 1 99", {"header 'LPMI'", "(E-Index out of range on AXT file)"}},
       // A LOOP matched with the FORMULA inside it: the run would take the formula's table number for a LOOP record.
       {"LoopMatchedWithAFormula", "value LPMI 1 7",

@@ -21,6 +21,7 @@
 #include "base/run/kqbas1_variables.hpp"
 #include "base/run/kqrun.hpp"
 #include "base/run/xqdebg.hpp"
+#include "base/text/kq_names.hpp"
 #include "base/text/kq_words.hpp"
 #include "runtime/runfiles/axt_readers.hpp"
 #include "har/header_queries.hpp"
@@ -732,6 +733,19 @@ void xqrfe(std::int32_t axtun, std::int32_t mmnst, std::int32_t numst, const FAr
   for (std::int32_t i = 1; i <= numst; ++i)
     if (stelst(i) == std::string_view("f") && szub(i) > 0 && !check.in("ELAD", i, elad(i), 1, n - szub(i) + 1))
       return;
+  // No two names of a listed set are the same, case ignored: the subsets and set expressions that
+  // hash the names would meet such a pair later.
+  for (std::int32_t i = 1; i <= numst; ++i) {
+    if (stelst(i) != std::string_view("f") || szub(i) < 2) continue;
+    bool isdup = false;
+    std::int32_t i1 = 0, i2 = 0;
+    kqcda("first", szub(i), TextArrayView(names(elad(i)).data(), 12, szub(i)), 12, true, isdup, i1, i2, errmes);
+    if (!isdup) continue;
+    kq_output::kq_to_out('t', 0, "\\\\n %% Elements ", std::to_string(i1), " and ", std::to_string(i2), " of set '",
+                         jqxqcom1::stnam(i).trimmed(), "' on the Auxiliary Table file are the same '",
+                         names(elad(i) + i1 - 1).trimmed(), "' (ignoring case).");
+    return stop("XQRFE", errmes, cat_text("E-Found duplicate elements in set ", jqxqcom1::stnam(i).view()));
+  }
   // Each set's records are written from the same records of the list; never past record N.
   for (std::int32_t i = 1; i <= numst; ++i) {
     if (elad(i) <= 0 || szub(i) <= 0) continue;

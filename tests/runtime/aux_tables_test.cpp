@@ -394,6 +394,35 @@ TEST_F(AuxTables, ElementAddressesPastTheListedElements) {
   }
 }
 
+// The names of a listed set are the table file's: two the same, case ignored (one changed name of
+// FENMOR's table file), are its damage, the user's error, before any set is worked out; the subset
+// statement that hashed them ended the run as an internal error (status 4).
+TEST_F(AuxTables, RepeatedNamesOfAListedSet) {
+  struct Row {
+    const char* edit;
+    std::string line;
+    std::string stop;
+  };
+  const Row rows[] = {
+      {"value STEL 4 \"FOOD\"", "Elements 1 and 2 of set 'COM' on the Auxiliary Table file are the same 'food'",
+       "(E-Found duplicate elements in set COM)"},
+      {"value STEL 2 \"north\"", "Elements 1 and 2 of set 'REG' on the Auxiliary Table file are the same 'north'",
+       "(E-Found duplicate elements in set REG)"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.edit);
+    fresh_row();
+    write(files_of(std::string(small_model) + r.edit + "\n"));
+    EXPECT_EQ(stops([&] { load_tables(); }), 1) << out();
+    EXPECT_TRUE(has(r.line)) << out();
+    EXPECT_TRUE(has(r.stop)) << out();
+  }
+  // A name shared by two sets is no repeat.
+  fresh_row();
+  write(files_of(std::string(small_model) + "value STEL 3 \"north\"\n"));
+  EXPECT_EQ(stops([&] { load_tables(); }), -1) << out();
+}
+
 TEST_F(AuxTables, ElementNamesReadBackSetBySet) {
   write(files_of(small_model));
   vqinc1::dopre = false;

@@ -92,6 +92,8 @@ TEST_F(Subsets, ElementNamesThatAreNotInTheBigSetStopWithTheReport) {
     std::string model;
     std::vector<std::string> lines;  // lines of the report, in order
     std::string stop;
+    int status = 1;
+    void (*edit)() = nullptr;  // a change of the loaded tables
   };
   const Row rows[] = {
       {"set ALL elements a b\nset SML elements b c\nsubset SML of ALL\n",
@@ -104,11 +106,14 @@ TEST_F(Subsets, ElementNamesThatAreNotInTheBigSetStopWithTheReport) {
         "  introduced by MORVA to handle the quoted element", "  \"c\" in a statement in your MORVA Input file.",
         "[TopicID:kqd2.4.2.4]"},
        "E-Subset declaration not satisfied"},
-      {"set ALL elements a b A\nset SML elements b\nsubset SML of ALL\n", {}, "E-Found duplicate elements in set ALL"},
+      // The names a table file lists are refused repeated as it is read: a repeat met here is the program's.
+      {"set ALL elements a b c\nset SML elements b\nsubset SML of ALL\n", {}, "E-Found duplicate elements in set ALL",
+       4, [] { vqinc3::stel(jqxqcom1::stadd(1) + 2) = "A"; }},
   };
   for (const Row& r : rows) {
     model(cat_text("file BASE old header\n", r.model));
-    EXPECT_NE(run_program(), -1) << r.model;
+    if (r.edit) r.edit();
+    EXPECT_EQ(run_program(), r.status) << r.model;
     std::size_t at = 0;
     for (const std::string& l : r.lines) {
       at = out().find(l, at);

@@ -602,6 +602,14 @@ void check_and_claim(const std::string& name) {
                 cat_text("'", left, "' is there, kept by an earlier run that had this run's process id and could not "
                          "finish settling its results; this run would give that name to a file of its own"),
                 "E-A file an earlier run kept is in the way");
+  // A set an earlier run left unsettled that names the file would replace this run's file as it is
+  // settled, or, its new file gone, never be whole.
+  if (const std::string record = kq_run_lock::left_set_naming(name); !record.empty())
+    refuse_file("write", name,
+                cat_text("'", record, "' is there, the record of a set of results an earlier run could not finish "
+                         "settling, and it names this file: settled later, that set would replace this run's file or "
+                         "never be whole. The next run of the Command file that wrote it settles it"),
+                "E-A file an earlier run kept is in the way");
   // A file system that takes no locks at all still runs the program: the run goes on unclaimed and
   // says so (another run writing the same file at the same time would not be stopped).
   if (kq_run_lock::no_locks(r))

@@ -870,6 +870,36 @@ Result claim_file(std::string_view name, bool shared) {
 
 }  // namespace
 
+std::string left_set_naming(std::string_view result) {
+  const std::string target = fio::result_target(result);
+  for (const std::string& n : state.noted)
+    if (fio::settling_record(n) && fio::left_set_names(n.c_str(), target.c_str())) return n;
+  // A record is named after the first member of its set: a companion in another folder has none beside
+  // it, and is written as before.
+  const std::string folder = std::filesystem::path(target).parent_path().string();
+  const std::string own = std::to_string(static_cast<long>(::getpid()));
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return {};
+  std::string found;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string_view entry = e->d_name;
+    if (!fio::settling_record(entry)) continue;
+    const std::string_view stem = entry.substr(0, entry.size() - std::string_view(".settling").size());
+    const std::size_t dot = stem.rfind('.');
+    if (dot == std::string_view::npos) continue;
+    // A living run's record is of a set it is settling now, under the claims of its files.
+    const std::string pid(stem.substr(dot + 1));
+    if (pid != own && !dead_process(pid)) continue;
+    const std::string record = folder + "/" + std::string(entry);
+    if (fio::left_set_names(record.c_str(), target.c_str())) {
+      found = record;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return found;
+}
+
 namespace {
 
 std::string left_set_note(const std::string& record, fio::LeftSet done) {

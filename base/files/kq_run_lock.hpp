@@ -72,6 +72,12 @@ void end_by_uncaught_memory_failure();
 // run's process id. Held when another run claims it; taken again at once when this run has it (or
 // holds it as the lock of its work files, which a result named as their stem shares).
 Result claim(std::string_view result);
+// The record of a set of results that an earlier run left unsettled and that names the result (as a
+// member, or by the name its earlier or new file waits under): one this run's lock listed and it could
+// not settle, or one beside the file of a run that has ended or had this run's process id (listed in
+// another Command file's lock file, which no run of this one settles). Written now, the result would be
+// lost or replaced when that set is settled, or the set could never be finished. Empty when none does.
+std::string left_set_naming(std::string_view result);
 // An input file of the run claimed likewise while the run may read it, the lock shared with the
 // other runs that read it: held when another run writes a file of the name, and no run can claim it
 // as a result meanwhile. The file goes when the last run that shares it lets go.

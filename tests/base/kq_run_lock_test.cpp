@@ -1078,6 +1078,44 @@ TEST_F(RunLock, ASetLeftListedInAnEarlyLockFileIsSettledByTheNextRunsEarlyLock) 
   kq_run_lock::reset_for_tests();
 }
 
+// The record of a set an earlier run left unsettled names a result this run would write (as a member,
+// its new file waiting under that run's temporary name): the result is in the way of that set, which
+// would replace it or never be whole. Found when this run's lock listed the record and could not settle
+// it (the result in another folder than the record), and when the record lies beside the result, of a
+// run that has ended or had this run's process id; not for a living run's record (it settles its set
+// now, under its claims), nor for a file the record does not name.
+TEST_F(RunLock, AResultThatASetLeftUnsettledNamesIsFound) {
+  const std::string dead = std::to_string(1L << 22), own = std::to_string(static_cast<long>(::getpid())),
+                    live = std::to_string(static_cast<long>(::getppid()));
+  fs::create_directory(dir.file("sub"));
+  const std::string upd = dir.file("sub/upd.har"), waiting_new = upd + "." + dead + ".tmp";
+  make_file(upd, "earlier");
+  make_file(waiting_new, "new");
+  struct stat sb {};
+  ASSERT_EQ(::stat(waiting_new.c_str(), &sb), 0);
+  const std::string listed = dir.file("run.sl4." + dead + ".settling");
+  make_file(listed, "FENMOR settling\n" + dead + "\nx " + std::to_string(sb.st_dev) + " " + std::to_string(sb.st_ino) +
+                        "\n" + upd + "\ndone\n");
+  make_file(dir.file("run.lck"), "FENMOR lock file\n" + dead + "\n" + listed + "\n");
+  fio::testing::fail_operations(fio::testing::Op::settle_move, 1, 100);
+  ASSERT_EQ(kq_run_lock::take(dir.file("run.lck")).outcome, kq_run_lock::Outcome::taken);
+  fio::testing::reset();
+  EXPECT_EQ(kq_run_lock::left_set_naming(upd), listed);
+  EXPECT_EQ(kq_run_lock::left_set_naming(dir.file("sub/other.har")), "");
+  kq_run_lock::reset_for_tests();
+  EXPECT_EQ(kq_run_lock::left_set_naming(upd), "") << "a record in another folder, listed in another lock file";
+  fs::remove(listed);
+  for (const std::string& pid : {dead, own, live}) {
+    SCOPED_TRACE(pid);
+    const std::string beside = dir.file("sub/out.sl4." + pid + ".settling");
+    make_file(beside, "FENMOR settling\n" + pid + "\nn 0 0\n" + dir.file("sub/out.sl4") + "\nx 0 0\n" + upd + "\n");
+    EXPECT_EQ(kq_run_lock::left_set_naming(upd), pid == live ? "" : beside);
+    EXPECT_EQ(kq_run_lock::left_set_naming(dir.file("sub/out.sl4." + pid + ".old")), pid == live ? "" : beside);
+    EXPECT_EQ(kq_run_lock::left_set_naming(dir.file("sub/other.har")), "");
+    fs::remove(beside);
+  }
+}
+
 // A signal that reaches another thread of the run (sent to that thread, or to the process while the
 // run's own thread blocks it, as it does while it changes what the handler reads) is handled on the
 // run's thread once that thread lets it in: the run goes on until then, then ends as above.

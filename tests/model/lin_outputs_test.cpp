@@ -536,7 +536,9 @@ TEST_F(LinOutputs, AResultNamedAsAFileTheRunReadsIsRefusedAndTheFileStaysWhole) 
 // A result named as a folder, or as a symbolic link that leads round a loop (to itself), or in a
 // folder that does not exist (or that a file stands above), or whose claim file's name is taken by a file of the user's, or that
 // other runs read, or beside which a run that had this run's process id kept an earlier file or the
-// record of its set (names this run would give its own files of the kind), whether the Solution
+// record of its set (names this run would give its own files of the kind), or that the record of a set
+// an earlier run left unsettled names (a run that has ended, or had this run's id, and whose lock file
+// this run does not take), its new file waiting under that run's temporary name, whether the Solution
 // file, the LOG or an updated data file: the run stops before
 // its first pass with exit status 1, one "E-" line and a line naming the file, not at its end (a
 // folder) nor with no reason (a loop) nor at the open (a missing folder) nor naming a process that
@@ -544,7 +546,7 @@ TEST_F(LinOutputs, AResultNamedAsAFileTheRunReadsIsRefusedAndTheFileStaysWhole) 
 // the user's file too, and the files kept.
 TEST_F(LinOutputs, AResultNameThatCanTakeNoFileStopsTheRunAtItsStart) {
   enum class Kind { folder, loop, missing_folder, file_as_folder, under_a_file, users_claim_file, read_by_others,
-                    kept_earlier, kept_record };
+                    kept_earlier, kept_record, left_set, left_set_own_id };
   struct Case {
     Kind kind;
     const char* e_line;
@@ -559,6 +561,8 @@ TEST_F(LinOutputs, AResultNameThatCanTakeNoFileStopsTheRunAtItsStart) {
       {Kind::read_by_others, "(E-Another run is using these files)"},
       {Kind::kept_earlier, "(E-A file an earlier run kept is in the way)"},
       {Kind::kept_record, "(E-A file an earlier run kept is in the way)"},
+      {Kind::left_set, "(E-A file an earlier run kept is in the way)"},
+      {Kind::left_set_own_id, "(E-A file an earlier run kept is in the way)"},
   };
   const std::string users_text = "my own notes\n";
   const std::map<std::string, std::string> first = first_results();
@@ -582,6 +586,14 @@ TEST_F(LinOutputs, AResultNameThatCanTakeNoFileStopsTheRunAtItsStart) {
       const std::string kept = dir.file(used + "." + std::to_string(static_cast<long>(::getpid())) +
                                         (c.kind == Kind::kept_earlier ? ".old" : ".settling"));
       const bool kept_file = c.kind == Kind::kept_earlier || c.kind == Kind::kept_record;
+      // The set another Command file's run left: its Solution file has its new file, this one waits.
+      const bool left_set = c.kind == Kind::left_set || c.kind == Kind::left_set_own_id;
+      const std::string left_pid =
+          c.kind == Kind::left_set ? std::to_string(1L << 22) : std::to_string(static_cast<long>(::getpid()));
+      const std::string record = dir.file("other.sl4." + left_pid + ".settling");
+      const std::string waiting_new = dir.file(used + "." + left_pid + ".tmp");
+      const std::string record_text =
+          "FENMOR settling\n" + left_pid + "\nn 0 0\n" + dir.file("other.sl4") + "\nx 0 0\n" + dir.file(used) + "\ndone\n";
       int reader = -1;
       if (c.kind == Kind::folder) {
         fs::create_directory(dir.file(used));
@@ -594,6 +606,10 @@ TEST_F(LinOutputs, AResultNameThatCanTakeNoFileStopsTheRunAtItsStart) {
       } else if (kept_file) {
         make_file(dir.file(used), "the earlier result\n");
         make_file(kept, "kept by an earlier run\n");
+      } else if (left_set) {
+        make_file(dir.file(used), "the earlier result\n");
+        make_file(waiting_new, "the other run's new result\n");
+        make_file(record, record_text);
       } else if (c.kind == Kind::read_by_others) {
         // The last of the readers to claim it has ended; the others go on reading.
         make_file(claim_file, "FENMOR lock file\n" + std::to_string(1L << 22) + "\n");
@@ -616,6 +632,16 @@ TEST_F(LinOutputs, AResultNameThatCanTakeNoFileStopsTheRunAtItsStart) {
         EXPECT_EQ(file_bytes(kept), "kept by an earlier run\n");
         EXPECT_EQ(file_bytes(dir.file(used)), "the earlier result\n");
         fs::remove(kept);
+      }
+      if (left_set) {
+        EXPECT_TRUE(said("  '" + record + "' is there, the record of a set of results an earlier run could not finish "
+                         "settling, and it names this file"))
+            << out();
+        EXPECT_EQ(file_bytes(record), record_text);
+        EXPECT_EQ(file_bytes(waiting_new), "the other run's new result\n");
+        EXPECT_EQ(file_bytes(dir.file(used)), "the earlier result\n");
+        fs::remove(record);
+        fs::remove(waiting_new);
       }
       if (c.kind == Kind::users_claim_file || c.kind == Kind::read_by_others) fs::remove(claim_file);
       if (c.kind == Kind::missing_folder) {

@@ -269,6 +269,107 @@ TEST(LhscondEstimate, RepeatedPositionsAddUp) {
   EXPECT_NEAR(lhscond::condition_report(a).condition, 4.0, 1e-12);
 }
 
+// n by n with about `per_column` entries a column besides the diagonal, magnitudes spread over
+// 10^-6 .. 10^6 and signs mixed: rows and columns far from any largest of 1.
+Matrix spread_matrix(std::int32_t n, int per_column, unsigned seed) {
+  std::mt19937 gen(seed);
+  std::uniform_int_distribution<std::int32_t> pick(0, n - 1);
+  std::uniform_real_distribution<double> power(-6.0, 6.0);
+  std::vector<Entry> e;
+  for (std::int32_t j = 0; j < n; ++j) {
+    e.push_back({j, j, std::pow(10.0, power(gen))});
+    for (int k = 0; k < per_column; ++k) e.push_back({pick(gen), j, (k % 2 == 0 ? -1.0 : 1.0) * std::pow(10.0, power(gen))});
+  }
+  return lhscond::from_entries(n, n, e);
+}
+
+// Each row's and each column's largest magnitude.
+std::pair<std::vector<double>, std::vector<double>> largest_by_row_and_column(const Matrix& a) {
+  std::vector<double> rows(a.n, 0.0), cols(a.n, 0.0);
+  for (std::int32_t j = 0; j < a.n; ++j)
+    for (std::int64_t e = a.start[j]; e < a.start[j + 1]; ++e) {
+      rows[a.row[e]] = std::max(rows[a.row[e]], std::abs(a.value[e]));
+      cols[j] = std::max(cols[j], std::abs(a.value[e]));
+    }
+  return {rows, cols};
+}
+
+// Both scalings leave every row's and every column's largest magnitude at 1, keep the pattern and are
+// diagonal (a = R given C). The single pass does so too: after the rows every row holds a 1 and every
+// entry is at most 1, so a column holding a row's 1 keeps its scale, and any other is scaled up to its
+// own largest, at most 1 everywhere. The equilibration then has nothing to do on its result, and
+// needs a few dozen sweeps at most from magnitudes spread over twelve orders (the logarithms halve).
+TEST(LhscondScaling, EveryRowsAndEveryColumnsLargestIsOne) {
+  struct Case {
+    const char* name;
+    Matrix given;
+  };
+  const std::vector<Case> cases = {{"random 40", random_matrix(40, 1, true, 3u)},
+                                   {"random 300", random_matrix(300, 6, false, 5u)},
+                                   {"spread 50", spread_matrix(50, 2, 7u)},
+                                   {"spread 400", spread_matrix(400, 5, 9u)}};
+  for (const Case& c : cases) {
+    for (const lhscond::Scale how : {lhscond::Scale::one_pass, lhscond::Scale::equilibrated}) {
+      const std::string what = std::string(c.name) + (how == lhscond::Scale::one_pass ? " one pass" : " equilibrated");
+      Matrix a = c.given;
+      const lhscond::Scaling s = lhscond::scale(a, how);
+      EXPECT_EQ(a.start, c.given.start) << what;
+      EXPECT_EQ(a.row, c.given.row) << what;
+      const double within = how == lhscond::Scale::one_pass ? 1e-15 : lhscond::kEquilibrateTolerance;
+      const auto [rows, cols] = largest_by_row_and_column(a);
+      for (std::int32_t k = 0; k < a.n; ++k) {
+        ASSERT_NEAR(rows[k], 1.0, within) << what << " row " << k;
+        ASSERT_NEAR(cols[k], 1.0, within) << what << " column " << k;
+      }
+      EXPECT_LE(s.off, within) << what;
+      for (std::int32_t j = 0; j < a.n; ++j)
+        for (std::int64_t e = a.start[j]; e < a.start[j + 1]; ++e)
+          ASSERT_NEAR(a.value[e], s.row_scale[a.row[e]] * c.given.value[e] * s.col_scale[j], 1e-14) << what;
+      if (how == lhscond::Scale::equilibrated) {
+        EXPECT_GE(s.sweeps, 1) << what;
+        EXPECT_LE(s.sweeps, 40) << what;
+      }
+    }
+    Matrix once = c.given;
+    lhscond::scale_to_unit(once);
+    EXPECT_EQ(lhscond::equilibrate(once).sweeps, 0) << c.name;
+  }
+}
+
+// Scalings that give every row and column a largest of 1 are many, and their conditions differ. Here
+// the single pass puts the whole spread on the rows, [[1, 1, 1], [0, 1, 0], [0, 1, 1e-4]], condition
+// 6e4; one sweep of square roots splits it between rows and columns, [[1, 0.01, 1], [0, 1, 0], [0, 1,
+// 0.01]], condition 2.01 * 200.99. A matrix whose rows and columns already have a largest of 1 is left
+// as it is, to the bit, by both.
+TEST(LhscondScaling, TheEquilibrationsConditionAgainstTheSinglePasss) {
+  const Matrix given = lhscond::from_entries(
+      3, 3, {{0, 0, 0.01}, {0, 1, 0.01}, {0, 2, 0.01}, {1, 1, 100.0}, {2, 1, 100.0}, {2, 2, 0.01}});
+  Matrix once = given, swept = given;
+  lhscond::scale_to_unit(once);
+  const lhscond::Scaling s = lhscond::equilibrate(swept);
+  EXPECT_EQ(s.sweeps, 1);
+  EXPECT_NEAR(exact_condition(once), 6e4, 1e-6 * 6e4);
+  EXPECT_NEAR(exact_condition(swept), 2.01 * 200.99, 1e-6 * 404);
+  for (const lhscond::Scale how : {lhscond::Scale::one_pass, lhscond::Scale::equilibrated}) {
+    const lhscond::Report r = lhscond::condition_report(given, lhscond::kDefaultBlock, true, how);
+    const double want = how == lhscond::Scale::one_pass ? 6e4 : 2.01 * 200.99;
+    EXPECT_NEAR(r.exact_scaled_condition, want, 1e-6 * want);
+    EXPECT_NEAR(r.scaled_condition, want, 1e-6 * want);
+    // The matrix as given is the same whichever factors solve it.
+    EXPECT_NEAR(r.exact_condition, exact_condition(given), 1e-6 * exact_condition(given));
+  }
+  const Matrix unit = lhscond::from_entries(
+      3, 3, {{0, 0, 1.0}, {1, 0, 0.25}, {0, 1, -0.5}, {2, 1, 1.0}, {1, 2, -1.0}, {2, 2, 0.5}});
+  for (const lhscond::Scale how : {lhscond::Scale::one_pass, lhscond::Scale::equilibrated}) {
+    Matrix a = unit;
+    const lhscond::Scaling u = lhscond::scale(a, how);
+    EXPECT_EQ(a.value, unit.value);
+    EXPECT_EQ(u.row_scale, std::vector<double>(3, 1.0));
+    EXPECT_EQ(u.col_scale, std::vector<double>(3, 1.0));
+    EXPECT_EQ(u.sweeps, 0);
+  }
+}
+
 // A unit diagonal with the block [[1, 1], [1, 0.9]] at rows and columns 2 and 3 (1-based), which the
 // scaling leaves as it is: the smallest singular value is the block's, sqrt((3.81 - sqrt(3.81^2 -
 // 0.04)) / 2), its vectors on the block alone; the others are 1 (the diagonal's, whose vectors are
@@ -325,6 +426,34 @@ TEST_F(LhscondProgram, PrintsTheFiguresOfAMatrixMarketFile) {
   EXPECT_NE(o.find("condition estimate (1-norm, rows and columns scaled) 1.000e+00\n"), std::string::npos) << o;
   EXPECT_NE(o.find("condition estimate (1-norm, as given) 5.000e+03\n"), std::string::npos) << o;
   EXPECT_EQ(err.str(), "");
+}
+
+// --equilibrate: the scaled figures on the equilibration's scaling, named so, with its sweeps; the
+// default's figures and words as before (scripts/condition reads them). The 3 by 3 case of
+// TheEquilibrationsConditionAgainstTheSinglePasss: 6e4 one way, 403.99 the other.
+TEST_F(LhscondProgram, EquilibratesWhenAsked) {
+  make_file(dir.file("a.mtx"), "%%MatrixMarket matrix coordinate real general\n3 3 6\n"
+                               "1 1 0.01\n1 2 0.01\n1 3 0.01\n2 2 100\n3 2 100\n3 3 0.01\n");
+  ASSERT_EQ(run({"--exact", dir.file("a.mtx")}), 0) << err.str();
+  EXPECT_NE(out.str().find("\ncondition estimate (1-norm, rows and columns scaled) 6.000e+04\n"), std::string::npos) << out.str();
+  EXPECT_EQ(out.str().find("equilibrat"), std::string::npos) << out.str();
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--equilibrate", "--exact", "--worst", "2", dir.file("a.mtx")},
+        {"--exact", "--worst", "2", "--equilibrate", dir.file("a.mtx")}}) {
+    ASSERT_EQ(run(args), 0) << err.str();
+    const std::string o = out.str();
+    EXPECT_EQ(o.rfind("rows 3\nentries 6\nequilibrated in 1 sweep, every row's and column's largest magnitude within ", 0), 0u) << o;
+    EXPECT_NE(o.find("\n1-norm (rows and columns equilibrated) 2.010e+00\n1-norm of the inverse, estimate 2.010e+02\n"
+                     "condition estimate (1-norm, rows and columns equilibrated) 4.040e+02\n"),
+              std::string::npos)
+        << o;
+    EXPECT_NE(o.find("\ncondition (1-norm, rows and columns equilibrated, every column solved) 4.040e+02\n"), std::string::npos) << o;
+    EXPECT_NE(o.find("\nlargest column of the matrix (rows and columns equilibrated): column 2, 1-norm 2.010e+00, 3 entries\n"),
+              std::string::npos)
+        << o;
+    EXPECT_NE(o.find("\nlargest column of the inverse found (rows and columns equilibrated): at row "), std::string::npos) << o;
+    EXPECT_EQ(o.find("scaled"), std::string::npos) << o;
+  }
 }
 
 // A report that cannot be written (standard output on a full device) is a failure after the work, not a
@@ -435,14 +564,31 @@ TEST_F(LhscondProgram, RefusesWhatItCannotEstimate) {
   };
   for (const Case& c : cases) {
     make_file(dir.file(c.name), c.bytes);
-    EXPECT_EQ(run({dir.file(c.name)}), 1) << c.name;
-    EXPECT_EQ(err.str().rfind(c.message, 0), 0u) << c.name << ": " << err.str();
-    EXPECT_EQ(out.str(), "") << c.name;
+    // The equilibration refuses what the single pass refuses, but for a singular matrix whose elimination
+    // cancels to 0 exactly only without rounding: its factors, square roots, leave a pivot of 1e-16
+    // there, and a condition of 1e16 says what the refusal does.
+    for (const bool equilibrate : {false, true}) {
+      if (equilibrate && std::string(c.name) == "singular.mtx") {
+        EXPECT_EQ(run({"--equilibrate", dir.file(c.name)}), 0) << err.str();
+        const std::string key = "condition estimate (1-norm, rows and columns equilibrated) ";
+        ASSERT_NE(out.str().find(key), std::string::npos) << out.str();
+        EXPECT_GT(std::stod(out.str().substr(out.str().find(key) + key.size())), 1e15) << out.str();
+        continue;
+      }
+      EXPECT_EQ(run(equilibrate ? std::vector<std::string>{"--equilibrate", dir.file(c.name)}
+                                : std::vector<std::string>{dir.file(c.name)}),
+                1)
+          << c.name;
+      EXPECT_EQ(err.str().rfind(c.message, 0), 0u) << c.name << ": " << err.str();
+      EXPECT_EQ(out.str(), "") << c.name;
+    }
   }
   EXPECT_EQ(run({}), 1);
-  EXPECT_EQ(err.str(), "E-Usage: lhscond [--block T] [--exact] [--vectors K] [--worst K] [--rows LABEL] FILE.mtx | "
-      "lhscond [--block T] [--exact] [--bound] [--vectors K] [--worst K] [--rows LABEL] EQFILE CMF | "
-                       "lhscond --compare LOG1 N1 LOG2 N2 [EQFILE CMF]\n");
+  const std::string usage =
+      "E-Usage: lhscond [--equilibrate] [--block T] [--exact] [--vectors K] [--worst K] [--rows LABEL] FILE.mtx | "
+      "lhscond [--equilibrate] [--block T] [--exact] [--bound] [--vectors K] [--worst K] [--rows LABEL] EQFILE CMF | "
+      "lhscond [--equilibrate] --compare LOG1 N1 LOG2 N2 [EQFILE CMF]\n";
+  EXPECT_EQ(err.str(), usage);
   for (const char* count : {"0", "x", "", "12345"}) {
     EXPECT_EQ(run({"--vectors", count, dir.file("rect.mtx")}), 1) << count;
     EXPECT_EQ(err.str(), "E---vectors takes the number of singular values, 1 to 9999\n") << count;
@@ -459,13 +605,11 @@ TEST_F(LhscondProgram, RefusesWhatItCannotEstimate) {
   EXPECT_EQ(err.str(), "E---bound needs an Equations file and its Command file, beside it the auxiliary table fenmor.axt\n");
   EXPECT_EQ(out.str(), "");
   // A word that is no option is not taken for a file, and a missing file is not called malformed.
-  const std::string usage =
-      "E-Usage: lhscond [--block T] [--exact] [--vectors K] [--worst K] [--rows LABEL] FILE.mtx | "
-      "lhscond [--block T] [--exact] [--bound] [--vectors K] [--worst K] [--rows LABEL] EQFILE CMF | "
-      "lhscond --compare LOG1 N1 LOG2 N2 [EQFILE CMF]\n";
+  // --equilibrate after --compare is one of its files.
   for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"},
                                                {"--vectors", "2", "--colour", dir.file("rect.mtx")},
-                                               {dir.file("rect.mtx"), "--vectors", "2"}}) {
+                                               {dir.file("rect.mtx"), "--vectors", "2"},
+                                               {dir.file("rect.mtx"), "--equilibrate"}}) {
     EXPECT_EQ(run(args), 1) << args.front();
     EXPECT_EQ(err.str(), usage);
   }
@@ -551,6 +695,31 @@ TEST_F(LhscondProgram, ComparesPrintedLeftHandSidesEntryByEntry) {
       EXPECT_EQ(out.str(), "") << o.name;
     }
   }
+}
+
+// With --equilibrate each difference is taken in the equilibrated scaling of the two: a difference of
+// 1e-4 in an entry of 1 beside a row's 1000 is 1e-7 of the row's largest, within single precision,
+// but that column's factor makes it 3.2e-6 of the equilibrated matrix, where the row's and the
+// column's largest are both 1.
+TEST_F(LhscondProgram, ComparesInTheEquilibratedScalingWhenAsked) {
+  make_file(dir.file("a.log"), printed(" 1\n 2\n 4\n", " 1000 1\n 1 1\n 1 2\n", 3));
+  make_file(dir.file("b.log"), printed(" 1\n 2\n 4\n", " 1000 1\n 1.0001 1\n 1 2\n", 3));
+  const Matrix a = lhscond::read_printed_lhs(dir.file("a.log")).at(0), b = lhscond::read_printed_lhs(dir.file("b.log")).at(0);
+  EXPECT_EQ(lhscond::compare(a, b, {}, 1e-6).differing, 0);
+  const lhscond::Difference d = lhscond::compare(a, b, {}, 1e-6, lhscond::Scale::equilibrated);
+  ASSERT_EQ(d.differing, 1);
+  EXPECT_EQ(d.blocks.at(0).row + " " + d.blocks.at(0).column, "row 1 column 2");
+  EXPECT_NEAR(d.blocks.at(0).largest, 1e-4 / std::sqrt(1000.0), 0.01 * 1e-4 / std::sqrt(1000.0));
+  ASSERT_EQ(run({"--compare", dir.file("a.log"), "1", dir.file("b.log"), "1"}), 0) << err.str();
+  EXPECT_EQ(out.str(), "entries 3 and 3, 3 at the same positions, 0 and 0 alone\n"
+                       "entries that differ by more than 1e-06 of their row's largest: 0\n");
+  ASSERT_EQ(run({"--equilibrate", "--compare", dir.file("a.log"), "1", dir.file("b.log"), "1"}), 0) << err.str();
+  EXPECT_EQ(out.str().rfind("entries 3 and 3, 3 at the same positions, 0 and 0 alone\n"
+                            "entries that differ by more than 1e-06 with rows and columns equilibrated: 1\n"
+                            "row 1 column 2: 1, largest 3.16",
+                            0),
+            0u)
+      << out.str();
 }
 
 // The bound ||a||_1 ||x||_1 / ||a x||_1 never exceeds the exact condition, and meets it where x is
@@ -771,6 +940,34 @@ TEST_F(LhscondReady, TheHomogeneityBoundsStayBelowTheExactCondition) {
   std::ostringstream out2, err2;
   EXPECT_EQ(lhscond::run({"--bound", shared + "/syn.eq4", dir.file("syn.cmf")}, out2, err2), 1);
   EXPECT_EQ(err2.str(), "E-No auxiliary table \"" + dir.file("fenmor.axt") + "\" with the variables' types (VCNM, VCVT)\n");
+}
+
+// With --equilibrate the homogeneity directions bound the equilibrated matrix's condition, which every
+// column solved gives, from below; the prices held in place of the numeraire are left to the single
+// pass, whose scaling their closures' figures rescale in part.
+TEST_F(LhscondReady, TheEquilibratedBoundsStayBelowTheEquilibratedCondition) {
+  std::ostringstream out, err;
+  ASSERT_EQ(lhscond::run({"--equilibrate", "--exact", "--bound", shared + "/syn.eq4", shared + "/ready/syn.cmf"}, out, err), 0)
+      << err.str();
+  const std::string o = out.str();
+  const std::string solved = "condition (1-norm, rows and columns equilibrated, every column solved) ";
+  ASSERT_NE(o.find(solved), std::string::npos) << o;
+  const double exact = std::stod(o.substr(o.find(solved) + solved.size()));
+  EXPECT_NE(o.find("bounds from below (rows and columns equilibrated), by directions x "), std::string::npos) << o;
+  std::int32_t lines = 0;
+  const std::string bound = "condition (1-norm) at least ";
+  for (std::size_t at = o.find(bound); at != std::string::npos; at = o.find(bound, at + 1)) {
+    ++lines;
+    EXPECT_LE(std::stod(o.substr(at + bound.size())), exact) << o;
+  }
+  EXPECT_GE(lines, 4) << o;
+  EXPECT_NE(o.find("\neach price held in place of pgdpwrld: with rows and columns scaled once only (without --equilibrate)\n"),
+            std::string::npos)
+      << o;
+  // The single pass already leaves every row's and column's largest at 1 here (within a rounding).
+  Matrix a = lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf");
+  lhscond::scale_to_unit(a);
+  EXPECT_EQ(lhscond::equilibrate(a).sweeps, 0);
 }
 
 TEST_F(LhscondReady, RefusesAnEquationsFileWithADamagedCount) {

@@ -34,7 +34,7 @@ Columns system_columns(const fensyn::EquationsFile& f) {
   return c;
 }
 
-ScaledClosure scaled_closure(const Columns& c, const std::vector<bool>& exogenous) {
+ScaledClosure scaled_closure(const Columns& c, const std::vector<bool>& exogenous, Scale how) {
   ScaledClosure s;
   std::vector<Entry> entries;
   for (std::int32_t j = 0; j < c.count(); ++j) {
@@ -45,7 +45,7 @@ ScaledClosure scaled_closure(const Columns& c, const std::vector<bool>& exogenou
     s.column.push_back(j);
   }
   s.a = from_entries(c.rows, static_cast<std::int32_t>(s.column.size()), std::move(entries));
-  s.scaling = scale_to_unit(s.a);
+  s.scaling = scale(s.a, how);
   return s;
 }
 
@@ -367,7 +367,8 @@ void print_residual(const std::vector<double>& residual, const Labels& labels, s
 
 }  // namespace
 
-void print_homogeneity_bounds(const std::string& eqfile, const std::string& cmf, const std::string& axt, std::ostream& out) {
+void print_homogeneity_bounds(const std::string& eqfile, const std::string& cmf, const std::string& axt, std::ostream& out,
+                              Scale how) {
   const fensyn::EquationsFile f = fensyn::read_equations_file(eqfile);
   const std::vector<bool> exogenous = fensyn::command_file_closure(f, cmf);
   const std::vector<char> types = fensyn::variable_types(axt, f);
@@ -404,11 +405,11 @@ void print_homogeneity_bounds(const std::string& eqfile, const std::string& cmf,
       kind.push_back(change[v] ? 'c' : types[v]);
       numeraire_role.push_back(fensyn::role_of(trimmed(f.variables[v])) == fensyn::Role::numeraire);
     }
-  const ScaledClosure s = scaled_closure(c, exogenous);
+  const ScaledClosure s = scaled_closure(c, exogenous, how);
   Labels labels;
   for (std::int32_t r = 1; r <= f.pattern.rows; ++r) labels.rows.push_back(fensyn::row_label(f, r));
   const double norm2 = norm2_below(s.a, 30);
-  out << "bounds from below (rows and columns scaled), by directions x in which the system is homogeneous:\n";
+  out << "bounds from below (" << scaling_words(how) << "), by directions x in which the system is homogeneous:\n";
   out << "2-norm of the matrix, from below " << figure(norm2) << "\n";
   // Per scaled column: the change variables, which move by their level over 100 (not known here).
   std::vector<bool> changes(s.column.size());
@@ -455,6 +456,11 @@ void print_homogeneity_bounds(const std::string& eqfile, const std::string& cmf,
   out << "prices and values held: " << held << (numeraire >= 0 ? ", the numeraire " + fensyn::column_label(f, numeraire + 1) : "")
       << "\n";
   if (numeraire < 0) return;
+  if (how == Scale::equilibrated) {
+    out << "each price held in place of " << fensyn::column_label(f, numeraire + 1)
+        << ": with rows and columns scaled once only (without --equilibrate)\n";
+    return;
+  }
   // The balanced nominal direction as given (per system column), the numeraire's 1.
   std::vector<double> x(static_cast<std::size_t>(c.count()), 0.0);
   for (std::size_t k = 0; k < s.column.size(); ++k) x[static_cast<std::size_t>(s.column[k])] = nominal[k] * s.scaling.col_scale[k];

@@ -85,18 +85,53 @@ std::vector<Matrix> read_printed_lhs(const std::string& log) {
   return out;
 }
 
-Difference compare(const Matrix& a, const Matrix& b, const Labels& labels, double tolerance) {
+namespace {
+
+// Every position either of two matrices of one order holds, column by column in ascending rows (as
+// from_entries sorts them): f(row, column, value in a, value in b, in a, in b), 0 where one lacks it.
+template <typename F>
+void each_position(const Matrix& a, const Matrix& b, F&& f) {
+  for (std::int32_t j = 0; j < a.n; ++j) {
+    std::int64_t p = a.start[j], q = b.start[j];
+    while (p < a.start[j + 1] || q < b.start[j + 1]) {
+      const std::int32_t ra = p < a.start[j + 1] ? a.row[p] : a.n, rb = q < b.start[j + 1] ? b.row[q] : b.n;
+      if (ra == rb) f(ra, j, a.value[p++], b.value[q++], true, true);
+      else if (ra < rb) f(ra, j, a.value[p++], 0.0, true, false);
+      else f(rb, j, 0.0, b.value[q++], false, true);
+    }
+  }
+}
+
+}  // namespace
+
+Difference compare(const Matrix& a, const Matrix& b, const Labels& labels, double tolerance, Scale how) {
   if (a.n != b.n) throw Error("E-The left-hand sides have " + std::to_string(a.n) + " and " + std::to_string(b.n) + " rows");
   Difference d;
   d.entries = {a.entries(), b.entries()};
-  std::vector<double> largest(static_cast<std::size_t>(a.n), 0.0);
-  for (const Matrix* m : {&a, &b})
-    for (std::int64_t e = 0; e < m->entries(); ++e)
-      largest[static_cast<std::size_t>(m->row[e])] = std::max(largest[static_cast<std::size_t>(m->row[e])], std::fabs(m->value[e]));
+  // Each entry's difference over its row's largest magnitude in either, or times the row's and the
+  // column's factors equilibrating the larger magnitudes of the two.
+  std::vector<double> largest(static_cast<std::size_t>(a.n), 0.0), row_scale, col_scale;
+  if (how == Scale::equilibrated) {
+    std::vector<Entry> larger;
+    larger.reserve(static_cast<std::size_t>(std::max(a.entries(), b.entries())));
+    each_position(a, b, [&](std::int32_t i, std::int32_t j, double x, double y, bool, bool) {
+      larger.push_back({i, j, std::max(std::fabs(x), std::fabs(y))});
+    });
+    Matrix m = from_entries(a.n, a.n, std::move(larger));
+    Scaling s = equilibrate(m);
+    row_scale.swap(s.row_scale);
+    col_scale.swap(s.col_scale);
+  } else {
+    for (const Matrix* m : {&a, &b})
+      for (std::int64_t e = 0; e < m->entries(); ++e)
+        largest[static_cast<std::size_t>(m->row[e])] = std::max(largest[static_cast<std::size_t>(m->row[e])], std::fabs(m->value[e]));
+  }
   std::map<std::pair<std::string, std::string>, std::size_t> at;
   const auto note = [&](std::int32_t i, std::int32_t j, double x, double y, bool in_a, bool in_b) {
-    const double scale = largest[static_cast<std::size_t>(i)];
-    const double off = scale > 0 ? std::fabs(x - y) / scale : 0.0;
+    const auto r = static_cast<std::size_t>(i);
+    double off = 0;
+    if (how == Scale::equilibrated) off = std::fabs(x - y) * row_scale[r] * col_scale[static_cast<std::size_t>(j)];
+    else if (largest[r] > 0) off = std::fabs(x - y) / largest[r];
     if (in_a && in_b) ++d.common;
     if (in_a != in_b) ++(in_a ? d.alone.first : d.alone.second);
     if (off <= tolerance) return;
@@ -119,16 +154,7 @@ Difference compare(const Matrix& a, const Matrix& b, const Labels& labels, doubl
       blk.values = {in_a ? x : NAN, in_b ? y : NAN};
     }
   };
-  for (std::int32_t j = 0; j < a.n; ++j) {
-    std::int64_t p = a.start[j], q = b.start[j];
-    // Both columns in ascending rows (from_entries sorts them).
-    while (p < a.start[j + 1] || q < b.start[j + 1]) {
-      const std::int32_t ra = p < a.start[j + 1] ? a.row[p] : a.n, rb = q < b.start[j + 1] ? b.row[q] : b.n;
-      if (ra == rb) note(ra, j, a.value[p++], b.value[q++], true, true);
-      else if (ra < rb) note(ra, j, a.value[p++], 0.0, true, false);
-      else note(rb, j, 0.0, b.value[q++], false, true);
-    }
-  }
+  each_position(a, b, note);
   std::stable_sort(d.blocks.begin(), d.blocks.end(),
                    [](const Difference::Block& x, const Difference::Block& y) { return x.largest > y.largest; });
   return d;
@@ -188,10 +214,12 @@ std::vector<std::int32_t> FirstPass::built_from(const std::string& equation, con
   return out;
 }
 
-void print_difference(const Difference& d, double tolerance, std::ostream& out, const FirstPass* first) {
+void print_difference(const Difference& d, double tolerance, std::ostream& out, const FirstPass* first, Scale how) {
   out << "entries " << d.entries.first << " and " << d.entries.second << ", " << d.common << " at the same positions, "
       << d.alone.first << " and " << d.alone.second << " alone\n";
-  out << "entries that differ by more than " << figure(tolerance) << " of their row's largest: " << d.differing << "\n";
+  out << "entries that differ by more than " << figure(tolerance)
+      << (how == Scale::equilibrated ? " with rows and columns equilibrated: " : " of their row's largest: ") << d.differing
+      << "\n";
   for (const Difference::Block& b : d.blocks) {
     const auto value = [](double v) { return std::isnan(v) ? std::string("none") : figure(v); };
     out << b.equation << " " << b.variable << ": " << b.entries << ", largest " << figure(b.largest) << " at " << b.row

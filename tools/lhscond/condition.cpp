@@ -59,17 +59,26 @@ double norm1(const Matrix& a) {
   return most;
 }
 
+namespace {
+
+// Each row's largest magnitude; a row without a nonzero entry refused, naming it.
+std::vector<double> row_largest(const Matrix& a) {
+  std::vector<double> largest(static_cast<std::size_t>(a.n), 0.0);
+  for (std::int64_t e = 0; e < a.entries(); ++e)
+    largest[a.row[e]] = std::max(largest[a.row[e]], std::abs(a.value[e]));
+  for (std::int32_t i = 0; i < a.n; ++i)
+    if (largest[i] == 0.0)
+      throw Error("E-The left-hand side is singular: row " + std::to_string(i + 1) + " has no nonzero entry");
+  return largest;
+}
+
+}  // namespace
+
 Scaling scale_to_unit(Matrix& a) {
   Scaling s;
-  s.row_scale.assign(a.n, 0.0);
+  s.row_scale = row_largest(a);
   s.col_scale.assign(a.n, 0.0);
-  for (std::int64_t e = 0; e < a.entries(); ++e)
-    s.row_scale[a.row[e]] = std::max(s.row_scale[a.row[e]], std::abs(a.value[e]));
-  for (std::int32_t i = 0; i < a.n; ++i) {
-    if (s.row_scale[i] == 0.0)
-      throw Error("E-The left-hand side is singular: row " + std::to_string(i + 1) + " has no nonzero entry");
-    s.row_scale[i] = 1.0 / s.row_scale[i];
-  }
+  for (std::int32_t i = 0; i < a.n; ++i) s.row_scale[i] = 1.0 / s.row_scale[i];
   for (std::int32_t j = 0; j < a.n; ++j) {
     double largest = 0;
     for (std::int64_t e = a.start[j]; e < a.start[j + 1]; ++e) {
@@ -82,6 +91,39 @@ Scaling scale_to_unit(Matrix& a) {
     for (std::int64_t e = a.start[j]; e < a.start[j + 1]; ++e) a.value[e] *= s.col_scale[j];
   }
   return s;
+}
+
+Scaling equilibrate(Matrix& a, double tolerance, std::int32_t most_sweeps) {
+  Scaling s;
+  s.row_scale.assign(a.n, 1.0);
+  s.col_scale.assign(a.n, 1.0);
+  for (;;) {
+    std::vector<double> row = row_largest(a), col(static_cast<std::size_t>(a.n), 0.0);
+    s.off = 0;
+    for (std::int32_t j = 0; j < a.n; ++j) {
+      for (std::int64_t e = a.start[j]; e < a.start[j + 1]; ++e) col[j] = std::max(col[j], std::abs(a.value[e]));
+      if (col[j] == 0.0)
+        throw Error("E-The left-hand side is singular: column " + std::to_string(j + 1) + " has no nonzero entry");
+      s.off = std::max(s.off, std::abs(col[j] - 1.0));
+    }
+    for (const double r : row) s.off = std::max(s.off, std::abs(r - 1.0));
+    if (s.off <= tolerance || s.sweeps >= most_sweeps) return s;
+    // Both halves of the sweep from the matrix before it: the rows' and the columns' square roots.
+    for (double& r : row) r = 1.0 / std::sqrt(r);
+    for (double& c : col) c = 1.0 / std::sqrt(c);
+    for (std::int32_t j = 0; j < a.n; ++j) {
+      for (std::int64_t e = a.start[j]; e < a.start[j + 1]; ++e) a.value[e] *= row[a.row[e]] * col[j];
+      s.col_scale[j] *= col[j];
+    }
+    for (std::int32_t i = 0; i < a.n; ++i) s.row_scale[i] *= row[i];
+    ++s.sweeps;
+  }
+}
+
+Scaling scale(Matrix& a, Scale how) { return how == Scale::equilibrated ? equilibrate(a) : scale_to_unit(a); }
+
+std::string scaling_words(Scale how) {
+  return how == Scale::equilibrated ? "rows and columns equilibrated" : "rows and columns scaled";
 }
 
 Solver::Solver(const Matrix& a, double threshold) : a_(a), lu_(a, threshold) {}
@@ -319,12 +361,14 @@ double inverse_norm1_exact(std::int32_t n, const Solve& solve, std::int32_t* col
   return most;
 }
 
-Report condition_report(Matrix a, std::int32_t block, bool exact) {
+Report condition_report(Matrix a, std::int32_t block, bool exact, Scale how) {
   Report r;
   r.rows = a.n;
   r.entries = a.entries();
   const double given_norm = norm1(a);
-  const Scaling s = scale_to_unit(a);
+  const Scaling s = scale(a, how);
+  r.sweeps = s.sweeps;
+  r.scaling_off = s.off;
   const Solver solver(a);
   r.factor_entries = solver.lu().factor_entries();
   r.smallest_pivot = solver.lu().smallest_pivot();

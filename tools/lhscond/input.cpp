@@ -101,10 +101,10 @@ namespace {
 // The tolerance of --compare: within single precision of the row's largest entry.
 constexpr double kCompareTolerance = 1e-6;
 
-// lhscond --compare LOG1 N1 LOG2 N2 [EQFILE CMF].
-void run_compare(const std::vector<std::string>& args, std::ostream& out) {
+// lhscond [--equilibrate] --compare LOG1 N1 LOG2 N2 [EQFILE CMF] (args from --compare on).
+void run_compare(const std::vector<std::string>& args, Scale how, std::ostream& out) {
   if (args.size() != 5 && args.size() != 7)
-    throw Error("E-Usage: lhscond --compare LOG1 N1 LOG2 N2 [EQFILE CMF]");
+    throw Error("E-Usage: lhscond [--equilibrate] --compare LOG1 N1 LOG2 N2 [EQFILE CMF]");
   const auto pick = [](const std::string& log, const std::string& n) {
     const std::vector<Matrix> printed = read_printed_lhs(log);
     if (n.empty() || n.size() > 6 || n.find_first_not_of("0123456789") != std::string::npos || std::stoi(n) < 1 ||
@@ -119,9 +119,9 @@ void run_compare(const std::vector<std::string>& args, std::ostream& out) {
                 std::to_string(labels.columns.size()) + " endogenous columns, the left-hand sides " + std::to_string(a.n));
   if (args.size() == 7) {
     const FirstPass first = first_pass_coefficients(LHSCOND_SOURCE_DIR);
-    print_difference(compare(a, b, labels, kCompareTolerance), kCompareTolerance, out, &first);
+    print_difference(compare(a, b, labels, kCompareTolerance, how), kCompareTolerance, out, &first, how);
   } else {
-    print_difference(compare(a, b, labels, kCompareTolerance), kCompareTolerance, out);
+    print_difference(compare(a, b, labels, kCompareTolerance, how), kCompareTolerance, out, nullptr, how);
   }
 }
 
@@ -131,11 +131,15 @@ namespace {
 
 int run_work(const std::vector<std::string>& given, std::ostream& out, std::ostream& err) {
   try {
-    if (!given.empty() && given[0] == "--compare") {
-      run_compare(given, out);
+    std::vector<std::string> args = given;
+    // --equilibrate: every row's and column's largest entry 1, in place of the single pass of rows,
+    // then columns (before --compare, whose words after it are its files and numbers).
+    bool equilibrated = args.size() >= 2 && args[0] == "--equilibrate" && args[1] == "--compare";
+    if (equilibrated) args.erase(args.begin());
+    if (!args.empty() && args[0] == "--compare") {
+      run_compare(args, equilibrated ? Scale::equilibrated : Scale::one_pass, out);
       return 0;
     }
-    std::vector<std::string> args = given;
     std::int32_t vectors = 0, worst = 0, block = kDefaultBlock;
     std::string rows_wanted;
     bool rows_asked = false, exact = false, bound = false;
@@ -146,9 +150,10 @@ int run_work(const std::vector<std::string>& given, std::ostream& out, std::ostr
       return std::stoi(args[1]);
     };
     while (!args.empty() && (args[0] == "--vectors" || args[0] == "--worst" || args[0] == "--rows" ||
-                             args[0] == "--block" || args[0] == "--exact" || args[0] == "--bound")) {
-      if (args[0] == "--exact" || args[0] == "--bound") {
-        (args[0] == "--exact" ? exact : bound) = true;
+                             args[0] == "--block" || args[0] == "--exact" || args[0] == "--bound" ||
+                             args[0] == "--equilibrate")) {
+      if (args[0] == "--exact" || args[0] == "--bound" || args[0] == "--equilibrate") {
+        (args[0] == "--exact" ? exact : args[0] == "--bound" ? bound : equilibrated) = true;
         args.erase(args.begin());
         continue;
       }
@@ -165,10 +170,11 @@ int run_work(const std::vector<std::string>& given, std::ostream& out, std::ostr
       }
       args.erase(args.begin(), args.begin() + 2);
     }
+    const Scale how = equilibrated ? Scale::equilibrated : Scale::one_pass;
     const std::string usage =
-        "E-Usage: lhscond [--block T] [--exact] [--vectors K] [--worst K] [--rows LABEL] FILE.mtx | "
-        "lhscond [--block T] [--exact] [--bound] [--vectors K] [--worst K] [--rows LABEL] EQFILE CMF | "
-        "lhscond --compare LOG1 N1 LOG2 N2 [EQFILE CMF]";
+        "E-Usage: lhscond [--equilibrate] [--block T] [--exact] [--vectors K] [--worst K] [--rows LABEL] FILE.mtx | "
+        "lhscond [--equilibrate] [--block T] [--exact] [--bound] [--vectors K] [--worst K] [--rows LABEL] EQFILE CMF | "
+        "lhscond [--equilibrate] --compare LOG1 N1 LOG2 N2 [EQFILE CMF]";
     // An option not known (or given after the files) is not a file name.
     for (const std::string& word : args)
       if (word.starts_with("--")) throw Error(usage);
@@ -202,31 +208,39 @@ int run_work(const std::vector<std::string>& given, std::ostream& out, std::ostr
     // A matrix of no rows has no condition: its figures (0, a smallest pivot "inf") read as a result.
     if (a.n == 0) throw Error("E-The left-hand side has no rows: there is no condition to estimate");
     if (rows_asked) print_rows(a, labels, rows_wanted, out);
-    Matrix scaled = vectors > 0 || worst > 0 ? a : Matrix{};
-    const Report r = condition_report(std::move(a), block, exact);
+    Matrix scaled_matrix = vectors > 0 || worst > 0 ? a : Matrix{};
+    const Report r = condition_report(std::move(a), block, exact, how);
+    const std::string scaled = scaling_words(how);
     out << "rows " << r.rows << "\n";
     out << "entries " << r.entries << "\n";
-    out << "1-norm (rows and columns scaled) " << figure(r.scaled_norm) << "\n";
+    if (how == Scale::equilibrated)
+      out << "equilibrated in " << r.sweeps << (r.sweeps == 1 ? " sweep" : " sweeps")
+          << ", every row's and column's largest magnitude within "
+          << figure(r.scaling_off) << " of 1\n";
+    out << "1-norm (" << scaled << ") " << figure(r.scaled_norm) << "\n";
     out << "1-norm of the inverse, estimate " << figure(r.scaled_inverse_norm) << "\n";
-    out << "condition estimate (1-norm, rows and columns scaled) " << figure(r.scaled_condition) << "\n";
+    out << "condition estimate (1-norm, " << scaled << ") " << figure(r.scaled_condition) << "\n";
     out << "condition estimate (1-norm, as given) " << figure(r.condition) << "\n";
     out << "LU entries " << r.factor_entries << ", smallest pivot " << figure(r.smallest_pivot) << "\n";
     if (exact) {
       out << "1-norm of the inverse, every column solved " << figure(r.exact_scaled_inverse_norm);
       if (r.exact_worst_row >= 0) out << " (at " << labels.row(r.exact_worst_row) << ")";
-      out << "\ncondition (1-norm, rows and columns scaled, every column solved) " << figure(r.exact_scaled_condition)
+      out << "\ncondition (1-norm, " << scaled << ", every column solved) " << figure(r.exact_scaled_condition)
           << "\ncondition (1-norm, as given, every column solved) " << figure(r.exact_condition) << "\n";
     }
     // The variables' types from the auxiliary table beside the Command file, as the repair reads them.
-    if (bound) print_homogeneity_bounds(args[0], args[1], (std::filesystem::path(args[1]).parent_path() / "fenmor.axt").string(), out);
+    if (bound)
+      print_homogeneity_bounds(args[0], args[1], (std::filesystem::path(args[1]).parent_path() / "fenmor.axt").string(), out,
+                               how);
     if (vectors > 0 || worst > 0) {
-      scale_to_unit(scaled);
-      const Solver solver(scaled);
-      if (vectors > 0) print_singular_pairs(smallest_singular_pairs(scaled, solver, vectors), labels, 12, out);
-      if (worst > 0) print_matrix_column(scaled, labels, static_cast<std::size_t>(worst), out);
+      scale(scaled_matrix, how);
+      const Solver solver(scaled_matrix);
+      if (vectors > 0) print_singular_pairs(smallest_singular_pairs(scaled_matrix, solver, vectors), labels, 12, out, how);
+      if (worst > 0) print_matrix_column(scaled_matrix, labels, static_cast<std::size_t>(worst), out, how);
       // With every column solved, the largest column is the one they found, not the estimate's.
       const std::int32_t row = exact && r.exact_worst_row >= 0 ? r.exact_worst_row : r.worst_row;
-      if (worst > 0 && row >= 0) print_inverse_column(scaled, solver, row, labels, static_cast<std::size_t>(worst), out);
+      if (worst > 0 && row >= 0)
+        print_inverse_column(scaled_matrix, solver, row, labels, static_cast<std::size_t>(worst), out, how);
     }
     return 0;
   } catch (const Error& e) {

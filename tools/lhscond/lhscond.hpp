@@ -62,11 +62,34 @@ Labels equations_file_labels(const std::string& eqfile, const std::string& cmf);
 double norm1(const Matrix& a);
 
 // Rows scaled to a largest magnitude of 1, then columns: a = diag(row_scale) a diag(col_scale).
-// An empty row or column (or one of zeros only) is refused, naming it (1-based).
+// An empty row or column (or one of zeros only) is refused, naming it (1-based). After the column
+// pass every column's largest is 1, but a row whose largest entry lies in a column scaled down is
+// left below 1.
 struct Scaling {
   std::vector<double> row_scale, col_scale;
+  // The equilibration's sweeps, and the largest distance from 1 of a row's or column's largest
+  // magnitude after them (0 for the single pass of rows, then columns).
+  std::int32_t sweeps = 0;
+  double off = 0;
 };
 Scaling scale_to_unit(Matrix& a);
+
+// Rows and columns scaled until every row's and every column's largest magnitude is 1 (max-norm
+// equilibration): each sweep divides row i by the square root of its largest magnitude and column j
+// by the square root of its own, both from the matrix before the sweep, until each largest lies
+// within `tolerance` of 1 or `most_sweeps` have run. After the first sweep every entry is at most 1
+// and the logarithm of each row's and column's largest at least halves in a sweep; the pattern is
+// kept, and a matrix whose rows and columns already have a largest of 1 is left as it is. Refuses
+// what scale_to_unit refuses.
+constexpr double kEquilibrateTolerance = 1e-8;
+constexpr std::int32_t kEquilibrateSweeps = 200;
+Scaling equilibrate(Matrix& a, double tolerance = kEquilibrateTolerance, std::int32_t most_sweeps = kEquilibrateSweeps);
+
+// The two scalings the tool offers, and the words its report names them by ("rows and columns scaled",
+// "rows and columns equilibrated").
+enum class Scale { one_pass, equilibrated };
+Scaling scale(Matrix& a, Scale how);
+std::string scaling_words(Scale how);
 
 // LU factors of a square matrix in double precision: Markowitz pivot choice over a few of the
 // sparsest rows and columns, threshold partial pivoting on the column (|pivot| at least `threshold`
@@ -134,18 +157,19 @@ std::vector<SingularPair> smallest_singular_pairs(const Matrix& a, const Solver&
                                                   std::int32_t iterations = 60);
 // Each pair's value, then the `most` largest components of its columns' and rows' vectors by label.
 void print_singular_pairs(const std::vector<SingularPair>& pairs, const Labels& labels, std::size_t most,
-                          std::ostream& out);
+                          std::ostream& out, Scale how = Scale::one_pass);
 
 // The solution for a unit right-hand side on row `row` of the scaled matrix `a` (factors `s`): the
 // row's label and the solution's 1-norm, its `most` largest components by label, then its 1-norm
 // summed by variable (the label before its elements), the largest first.
 void print_inverse_column(const Matrix& a, const Solver& s, std::int32_t row, const Labels& labels, std::size_t most,
-                          std::ostream& out);
+                          std::ostream& out, Scale how = Scale::one_pass);
 
 // The column of the scaled matrix `a` of the largest 1-norm (the figure the report's "1-norm (rows and
 // columns scaled)" is): its label, 1-norm and entries, then its magnitudes summed by equation (the
 // row's label before its elements) with the rows of each, the `most` largest first.
-void print_matrix_column(const Matrix& a, const Labels& labels, std::size_t most, std::ostream& out);
+void print_matrix_column(const Matrix& a, const Labels& labels, std::size_t most, std::ostream& out,
+                         Scale how = Scale::one_pass);
 
 // One line per row whose label starts with `start`: its label and its entries, each by its
 // column's label ("E_qc(c3,r1): qc(c3,r1) 1 v235(c3,r1) 1.4"), as given (not scaled).
@@ -168,13 +192,17 @@ struct Difference {
   struct Block {
     std::string equation, variable;
     std::int64_t entries = 0;
-    double largest = 0;                                  // the largest difference, scaled by its row
+    double largest = 0;                                  // the largest difference, scaled as compared
     std::string row, column;                             // where it lies
     std::pair<double, double> values;                    // its values (NaN: the matrix lacks it)
   };
   std::vector<Block> blocks;
 };
-Difference compare(const Matrix& a, const Matrix& b, const Labels& labels, double tolerance);
+// With Scale::equilibrated each difference is taken in the equilibrated scaling of the two matrices'
+// larger magnitudes, entry by entry (r_i c_j |a_ij - b_ij|, every row's and column's largest 1 there),
+// the one the solve's error grows with, in place of over its row's largest alone.
+Difference compare(const Matrix& a, const Matrix& b, const Labels& labels, double tolerance,
+                   Scale how = Scale::one_pass);
 
 // The coefficients that the statement program sets on the first pass only (every formula that
 // writes one is gated to the first and the preliminary pass: in a later step it holds its update
@@ -192,7 +220,8 @@ FirstPass first_pass_coefficients(const std::string& tables);
 
 // The comparison, each block followed, with `first`, by the coefficients its routines read that come
 // from the first pass, and the count of the blocks that differ without one.
-void print_difference(const Difference& d, double tolerance, std::ostream& out, const FirstPass* first = nullptr);
+void print_difference(const Difference& d, double tolerance, std::ostream& out, const FirstPass* first = nullptr,
+                      Scale how = Scale::one_pass);
 
 // Lower bounds on the condition that hold for the matrix itself: for any x, ||A^-1||_1 >= ||x||_1 /
 // ||A x||_1 and the smallest singular value is at most ||A x||_2 / ||x||_2. A direction in which the
@@ -217,7 +246,7 @@ struct ScaledClosure {
   Scaling scaling;
   std::vector<std::int32_t> column;
 };
-ScaledClosure scaled_closure(const Columns& c, const std::vector<bool>& exogenous);
+ScaledClosure scaled_closure(const Columns& c, const std::vector<bool>& exogenous, Scale how = Scale::one_pass);
 // The direction that moves each endogenous column `moved` marks (per system column) by 1 as given,
 // in the scaled matrix's terms (1 / the column's scale).
 std::vector<double> scaled_direction(const ScaledClosure& s, const std::vector<bool>& moved);
@@ -255,8 +284,11 @@ std::vector<NumeraireBound> numeraire_bounds(const Columns& c, const std::vector
 // from the auxiliary table `axt` (VCVT; change variables, VCTP c, stay at 0), the bounds of the nominal
 // direction (prices and values), the real one (quantities and values) and each region's nominal one
 // (the columns whose first argument over regions, MREG's elements, is the region), each with its residual by equation;
-// then the five weakest nominal bounds with a price held in place of the role's numeraire.
-void print_homogeneity_bounds(const std::string& eqfile, const std::string& cmf, const std::string& axt, std::ostream& out);
+// then the five weakest nominal bounds with a price held in place of the role's numeraire (under the
+// single pass of rows, then columns only: each closure there is scaled anew from the rows and columns
+// the exchange touches, which an equilibration's sweeps spread over the whole matrix).
+void print_homogeneity_bounds(const std::string& eqfile, const std::string& cmf, const std::string& axt, std::ostream& out,
+                              Scale how = Scale::one_pass);
 
 // The figures the program prints.
 struct Report {
@@ -270,18 +302,21 @@ struct Report {
   // With every column solved (`exact`; else 0 and -1): the same figures without estimate.
   double exact_scaled_inverse_norm = 0, exact_scaled_condition = 0, exact_condition = 0;
   std::int32_t exact_worst_row = -1;
+  std::int32_t sweeps = 0;  // the equilibration's, and its largest distance from 1 (Scaling)
+  double scaling_off = 0;
 };
 // `block`: the estimate's test columns at once (inverse_norm1_estimate); `exact`: also the figures
-// from every column of the inverse (two solves a row).
-Report condition_report(Matrix a, std::int32_t block = kDefaultBlock, bool exact = false);
+// from every column of the inverse (two solves a row); `how`: the scaling the scaled figures rest on.
+Report condition_report(Matrix a, std::int32_t block = kDefaultBlock, bool exact = false, Scale how = Scale::one_pass);
 
-// lhscond [--block T] [--exact] [--vectors K] [--worst K] [--rows LABEL] FILE.mtx | ... [--bound] EQFILE CMF:
-// prints the rows asked for (--rows, the rows whose labels start so), then the report (its estimate with T test
+// lhscond [--equilibrate] [--block T] [--exact] [--vectors K] [--worst K] [--rows LABEL] FILE.mtx | ... [--bound]
+// EQFILE CMF: prints the rows asked for (--rows, the rows whose labels start so), then the report (its estimate with T test
 // columns at once, kDefaultBlock unless --block says), (--exact) the scaled inverse's 1-norm from every column,
 // (--bound) the homogeneity directions' lower bounds (print_homogeneity_bounds()), (--vectors) the K smallest singular
 // values of the scaled matrix with where their vectors lie, and (--worst) the scaled matrix's column of
 // the largest 1-norm by equation, then the row the estimate of the inverse's 1-norm rests on with the K
-// largest components of its solution. lhscond --compare LOG1 N1 LOG2 N2 [EQFILE CMF]
+// largest components of its solution; with --equilibrate every scaled figure rests on equilibrate()'s
+// scaling in place of scale_to_unit()'s. lhscond [--equilibrate] --compare LOG1 N1 LOG2 N2 [EQFILE CMF]
 // compares the N1-th left-hand side LOG1 prints with the N2-th of LOG2 (labelled by the Equations
 // file under the Command file's closure). 0, or 1 after an "E-..." line.
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -90,7 +90,7 @@ std::vector<SingularPair> smallest_singular_pairs(const Matrix& a, const Solver&
 }
 
 void print_singular_pairs(const std::vector<SingularPair>& pairs, const Labels& labels, std::size_t most,
-                          std::ostream& out) {
+                          std::ostream& out, Scale how) {
   const auto largest = [most](const std::vector<double>& x) {
     std::vector<std::int32_t> at(x.size());
     std::iota(at.begin(), at.end(), 0);
@@ -106,9 +106,9 @@ void print_singular_pairs(const std::vector<SingularPair>& pairs, const Labels& 
     return "  " + label + text + "\n";
   };
   for (std::size_t p = 0; p < pairs.size(); ++p) {
-    char head[96];
-    std::snprintf(head, sizeof head, "singular value %zu (rows and columns scaled) %.3e\n", p + 1, pairs[p].value);
-    out << head << " columns:\n";
+    char value[32];
+    std::snprintf(value, sizeof value, "%.3e", pairs[p].value);
+    out << "singular value " << p + 1 << " (" << scaling_words(how) << ") " << value << "\n columns:\n";
     for (std::int32_t j : largest(pairs[p].right)) out << entry(labels.column(j), pairs[p].right[j]);
     out << " rows:\n";
     for (std::int32_t i : largest(pairs[p].left)) out << entry(labels.row(i), pairs[p].left[i]);
@@ -116,7 +116,7 @@ void print_singular_pairs(const std::vector<SingularPair>& pairs, const Labels& 
 }
 
 void print_inverse_column(const Matrix& a, const Solver& s, std::int32_t row, const Labels& labels, std::size_t most,
-                          std::ostream& out) {
+                          std::ostream& out, Scale how) {
   std::vector<double> x(static_cast<std::size_t>(a.n), 0.0);
   x[static_cast<std::size_t>(row)] = 1.0;
   s.solve(x);
@@ -129,7 +129,7 @@ void print_inverse_column(const Matrix& a, const Solver& s, std::int32_t row, co
   }
   char text[96];
   std::snprintf(text, sizeof text, "%.3e", total);
-  out << "largest column of the inverse found (rows and columns scaled): at " << labels.row(row) << ", 1-norm " << text
+  out << "largest column of the inverse found (" << scaling_words(how) << "): at " << labels.row(row) << ", 1-norm " << text
       << "\n columns:\n";
   std::vector<std::int32_t> at(x.size());
   std::iota(at.begin(), at.end(), 0);
@@ -143,7 +143,7 @@ void print_inverse_column(const Matrix& a, const Solver& s, std::int32_t row, co
   print_sums(" by variable:\n", by_variable, {}, most, out);
 }
 
-void print_matrix_column(const Matrix& a, const Labels& labels, std::size_t most, std::ostream& out) {
+void print_matrix_column(const Matrix& a, const Labels& labels, std::size_t most, std::ostream& out, Scale how) {
   std::int32_t widest = -1;
   double norm = -1;
   for (std::int32_t j = 0; j < a.n; ++j) {
@@ -165,7 +165,7 @@ void print_matrix_column(const Matrix& a, const Labels& labels, std::size_t most
   }
   char text[96];
   std::snprintf(text, sizeof text, "%.3e", norm);
-  out << "largest column of the matrix (rows and columns scaled): " << labels.column(widest) << ", 1-norm " << text << ", "
+  out << "largest column of the matrix (" << scaling_words(how) << "): " << labels.column(widest) << ", 1-norm " << text << ", "
       << a.start[widest + 1] - a.start[widest] << " entries\n";
   print_sums(" by equation (rows):\n", by_equation, rows, most, out);
 }

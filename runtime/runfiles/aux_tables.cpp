@@ -643,6 +643,9 @@ void xqrxt2(std::int32_t axtun, std::string_view, bool pgdoeq, bool, ErrorText& 
     }
     if (!statement_count_agrees("NUMBVC", vqinc1::numbvc, kbvc, "variables of status \"b\" or \"c\"", errmes))
       return;
+    if (!statement_count_agrees("NUMEQ", numeq, values_or_none(u, "EQNM", errmes), "equations (header 'EQNM')",
+                                errmes))
+      return;
     if (numeq > 0) {
       texts(u, "EQNM", eqnam, errmes);
       texts(u, "EQLB", eqlb, errmes);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -374,6 +375,60 @@ TEST_F(ExampleRun, AFileSizeLimitKeepsTheEarlierResults) {
     for (const char* s : {".tmp", ".lck", ".swk", ".pwk", ".cdk", ".e2k", ".rdt", ".exs", ".taxs"})
       EXPECT_NE(suffix, s) << e.path();
   }
+}
+
+// The byte of the payload of the statement file's record tagged tag, or of the record after after
+// more records, at which its k-th 4-byte count past the tag lies; npos when there is no such record.
+std::size_t axs_count_at(const std::string& axs, std::string_view tag, int after, int k) {
+  std::size_t p = 0;
+  int left = -1;
+  while (p + 8 <= axs.size()) {
+    std::int32_t n = 0;
+    std::memcpy(&n, axs.data() + p, 4);
+    n = std::abs(n);
+    if (left < 0 && axs.compare(p + 4, tag.size(), tag) == 0) left = after;
+    if (left == 0) return p + 8 + 4 * static_cast<std::size_t>(k);
+    if (left > 0) --left;
+    p += 8 + static_cast<std::size_t>(n);
+  }
+  return std::string::npos;
+}
+
+// FENMOR's statement file with one of its counts one more than its table file holds: the run stops as
+// the tables are read, with status 1 and the count named, and leaves the file as it was. Each ended
+// as an internal error (status 4) once the count was used.
+TEST_F(ExampleRun, ACountOfTheStatementFileThatItsTableFileDoesNotHoldStopsTheRun) {
+  ASSERT_EQ(after_first_run().status, 0);
+  const std::string folder = dir.file("fenmor-example");
+  const std::string axs = folder + "/fenmor.axs", original = file_bytes(axs);
+  struct Case {
+    const char* name;
+    const char* tag;
+    int after, k;
+  };
+  const Case cases[] = {
+      {"NUMBVC", "BENF", 0, 2},  // the condensed and backsolved variables
+      {"NUMEQ", "BPNF", 1, 2},   // the equations
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t at = axs_count_at(original, c.tag, c.after, c.k);
+    ASSERT_LE(at + 4, original.size());
+    std::string damaged = original;
+    std::int32_t v = 0;
+    std::memcpy(&v, damaged.data() + at, 4);
+    ++v;
+    std::memcpy(damaged.data() + at, &v, 4);
+    make_file(axs, damaged);
+    const test_support::ProgramRun r = test_support::run_program(folder + "/fenmor", folder, {"-cmf", "example.cmf"});
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    const std::string line = std::string("(E-Damaged Auxiliary Statement file: ") + c.name + " " + std::to_string(v) + ")";
+    const std::string log = file_bytes(folder + "/example.log");  // the Command file's "log only"
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    EXPECT_EQ(log.find("internal program error"), std::string::npos) << log;
+    EXPECT_TRUE(file_bytes(axs) == damaged);
+  }
+  make_file(axs, original);
 }
 
 // What a run killed outright (SIGKILL) left in the folder: claim and lock files that no process holds

@@ -59,6 +59,15 @@ axt CVTP strings 1 p c
 axt BVTP strings 1 p c
 )";
 
+// One equation over REG in two variables, for the equation tables.
+const char* const one_equation = R"(
+variable x percent over REG
+variable p percent over REG
+equation E_P over REG
+term E_P p const 1
+term E_P x const -2
+)";
+
 class AuxTables : public RunFilesTest {
  protected:
   bool has(std::string_view text) const { return out().find(text) != std::string::npos; }
@@ -205,6 +214,11 @@ TEST_F(AuxTables, RefusalsStopWithTheirText) {
         "(E-Damaged Auxiliary Statement file: NUMBVC 3)"}},
       {"BacksolvedVariablesCount", std::string(variable_headers) + "value VCST 2 \"b\"\ncount numcvc 1\ncount numbvc 1\n",
        {"(E-Damaged Auxiliary Statement file: NUMBVC 1)"}},
+      {"EquationCount", std::string(one_equation) + "count numeq 2\n",
+       {"its count NUMEQ is 2, but the Auxiliary Table file has 1 equations (header 'EQNM').",
+        "(E-Damaged Auxiliary Statement file: NUMEQ 2)"}},
+      {"NoEquationsCounted", std::string(one_equation) + "count numeq 0\n",
+       {"(E-Damaged Auxiliary Statement file: NUMEQ 0)"}},
       {"TooManyLoops", "value NMLP 1 601", {"at most 600 are allowed", "(E-Too many LOOPs on AXT file)"}},
       {"SubsetSetOutOfRange", "value SSLS 1 9",
        {"Entry 1 of header 'SSLS' on the Auxiliary Table file is 9:", "it must be 1 to 3.",

@@ -672,6 +672,9 @@ void xqrxt2(std::int32_t axtun, std::string_view, bool pgdoeq, bool, ErrorText& 
       for (std::int64_t p = 0; p < ceqrinfo.size(); ++p) ceqrinfo.data()[p] = -1.0f;
     }
   }
+  if (!statement_count_agrees("NUMCP", vqcomp::numcp, values_or_none(u, "CPCH", errmes),
+                              "complementarities (header 'CPCH')", errmes))
+    return;
   matrix(u, "CPIN", vqcomp::cpint, errmes);
   texts(u, "CPCH", vqcomp::cpchar, errmes);
   // Only the tables read here are checked: without equations the variable tables stay unread.

@@ -409,6 +409,7 @@ TEST_F(ExampleRun, ACountOfTheStatementFileThatItsTableFileDoesNotHoldStopsTheRu
   const Case cases[] = {
       {"NUMBVC", "BENF", 0, 2},  // the condensed and backsolved variables
       {"NUMEQ", "BPNF", 1, 2},   // the equations
+      {"NUMCP", "BPNF", 1, 14},  // the complementarities
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -256,6 +256,7 @@ TEST_F(LinDamagedFiles, OneChangedAuxiliaryValueStopsTheRunBeforeItIsUsed) {
       {"count xcvcsn 0", "(E-Damaged Auxiliary Statement file: XCVCSN 0)"},
       {"count xbvcsn 1", "(E-Damaged Auxiliary Statement file: XBVCSN 1)"},
       {"count numbvc 3", "(E-Damaged Auxiliary Statement file: NUMBVC 3)"},
+      {"count numcp 1", "(E-Damaged Auxiliary Statement file: NUMCP 1)"},
       {"value CSRT 1 \"X\"", "(E-Unexpected RSTOP)"},
       {"value CSRT 3 \"L\"", "(E-Not a real)"},
       {"value CSRP 1 3", "(E-Unexpected RSTOP)"},

@@ -62,9 +62,9 @@ Labels equations_file_labels(const std::string& eqfile, const std::string& cmf);
 double norm1(const Matrix& a);
 
 // Rows scaled to a largest magnitude of 1, then columns: a = diag(row_scale) a diag(col_scale).
-// An empty row or column (or one of zeros only) is refused, naming it (1-based). After the column
-// pass every column's largest is 1, but a row whose largest entry lies in a column scaled down is
-// left below 1.
+// An empty row or column (or one of zeros only) is refused, naming it (1-based). Every row's largest
+// stays 1 too (within a rounding): the columns' pass scales no column down, and one that holds a
+// row's 1 keeps its scale.
 struct Scaling {
   std::vector<double> row_scale, col_scale;
   // The equilibration's sweeps, and the largest distance from 1 of a row's or column's largest

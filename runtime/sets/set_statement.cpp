@@ -181,6 +181,14 @@ class SetStatement {
       if (source_ == 'r') {
         nread_ = count_set_elements(s_, errmes_);
         if (szst == 'e') set_size(nread_);
+      } else if (szst == 'e' && named_sources.find(source_) != std::string_view::npos) {
+        // Names made from other sets, with kind codes of no such kind (one code of a condition,
+        // product or equality changed): nothing gives the set its size.
+        say(" The description of set ", decimal_text(s_), " on the Auxiliary Table file has the kind codes ",
+            decimal_text(stiscn(s_)), " and ", decimal_text(stiecn(s_)),
+            ", of no set statement that makes its names from element source ", quoted(std::string_view(&source_, 1)),
+            ".");
+        unexpected_description();
       }
       return;
     }

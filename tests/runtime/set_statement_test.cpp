@@ -507,6 +507,17 @@ TEST_F(SetStatement, AnUnknownTypeOrSourceOfTheDescriptionIsTheUsersError) {
       {"value STZS 1 \"x\"\n", REG, {"TYPE=\"n\", SZST=\"x\"", "ELST=\"f\""}},
       {"value STZS 1 \" \"\n", REG, {"TYPE=\"n\", SZST=\" \"", "ELST=\"f\""}},
       {"value STTP 1 \"x\"\n", REG, {"TYPE=\"x\", SZST=\"f\"", "ELST=\"f\""}},
+      // One kind code of a set made from other sets changed: the set reads as a plain one, whose
+      // size nothing gives (one code of a condition set of FENMOR's table file, status 4 before).
+      {"value STIS 11 -199\n", CND,
+       {"The description of set 11 on the Auxiliary Table file has the kind codes -199 and -200, of no set "
+        "statement that makes its names from element source \"F\".",
+        "TYPE=\"n\", SZST=\"e\"", "ELST=\"F\""}},
+      {"value STIE 11 -199\n", CND, {"has the kind codes -200 and -199,", "ELST=\"F\""}},
+      {"value STIS 6 -129\n", REQ, {"ELST=\"=\""}},
+      {"value STIS 7 -139\n", PRD, {"ELST=\"p\""}},
+      {"value STIS 12 -209\n", RNK, {"ELST=\"R\""}},
+      {"value STIS 5 -149\n", ALL, {"ELST=\"E\""}},
   };
   for (const Row& r : rows) {
     model(cat_text(set_model, r.edits, "data base.har SETS strings 12 usa\n"));

@@ -452,6 +452,7 @@ void write_sets_group(ErrorText& errmes) {
 void write_cnd_file(const Pair& cum, const Pair* slx, ErrorText& errmes) {
   std::int32_t unit = 0;
   kquni2("new", unit, "CNDWKU", errmes);
+  refuse_own_file_over_result(xqmemwf::cndwkfil.trimmed());
   bool ok = false;
   opflpn(unit, xqmemwf::cndwkfil.trimmed(), "new", "unformatted", ok, errmes);
   if (!ok) return stop("E-Unable to open CND Work file", errmes, termination::user_err_id);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/core/fixed_text.hpp"
+#include "base/files/kq_opener.hpp"
 #include "base/output/kq_files_end.hpp"
 #include "base/output/termination.hpp"
 #include "base/run/kqbas1_variables.hpp"
@@ -56,7 +57,10 @@ void getucxfilename(std::int32_t kmstsl, std::int32_t ksint, std::span<char> fil
   if (kmstsl <= 3) name.append("-").append(decimal_text(kmstsl));
   name.append(suffixes[kmstsl - 1]);
   // The file passes results between the calculations of the run: a work file.
-  if (!mslave::isslave) termination_types::register_work_file(name);
+  if (!mslave::isslave) {
+    refuse_own_file_over_result(name);
+    termination_types::register_work_file(name);
+  }
   std::fill(filename.begin(), filename.end(), ' ');
   std::copy_n(name.begin(), std::min(name.size(), filename.size()), filename.begin());
 }

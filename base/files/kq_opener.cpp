@@ -727,6 +727,12 @@ void stage_result_file(std::string_view namexs, std::string_view suffix, fio::Ro
   // both would reach one file, and the run would say each was written. A name that leads to the file
   // of another result (a link to it) is refused as soon as it is named, before the run does any work.
   if (fio::staged_open(name) || fio::reaches_other_result(name)) refuse_second_result(name);
+  // A name the run has given one of its work files already (lin.swk, made before the updated data
+  // are named): the work file would write over the result, and go with it at the end. A result
+  // staged again under its own name (an updated data file, a work file until it is written) is not.
+  if (fio::result_staging() && !fio::is_staged(name) && termination_types::is_work_file(name))
+    refuse_file("write", name, "the run makes one of its work files under that name",
+                "E-Two results of the run have the same name");
   check_and_claim(name);
   fio::stage_result(name, role);
 }
@@ -751,6 +757,14 @@ void stage_own_result_file(std::string_view namexs, std::string_view suffix) {
     refuse_file("write", name, "the run reads it as an input, which the result would replace",
                 "E-Result file is a file the run reads");
   stage_result_file(name);
+}
+
+void refuse_own_file_over_result(std::string_view namexs) {
+  const std::string name(trim_right(namexs));
+  if (name.empty() || !fio::result_staging() || !(fio::is_staged(name) || fio::reaches_other_result(name))) return;
+  refuse_file("write", name,
+              "the run writes one of its results under that name, and would make a file of its own there too",
+              "E-Two results of the run have the same name");
 }
 
 namespace kq_opener {

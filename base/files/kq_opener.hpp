@@ -135,6 +135,10 @@ void check_command_file_derived_name(std::string_view cmf, std::string_view deri
 // A work file named after the Command file goes beside it: a folder the run cannot write stops the
 // run with the "E-" code given and a line that names the Command file and its folder and says why.
 void check_command_file_folder_writable(std::string_view cmf, std::string_view derived, std::string_view code);
+// A result the run writes under a temporary name until it settles its results (fio::stage_result),
+// claimed against other runs. A name under which the run writes another result now, one that leads
+// to another result's file, or one the run has given a work file of its own already stops the run
+// with "E-Two results of the run have the same name".
 void stage_result_file(std::string_view namexs, std::string_view suffix = {},
                        fio::Role role = fio::Role::independent);
 // A result the run writes once, under a name no other result of the run may have (a saved LU or
@@ -143,6 +147,12 @@ void stage_result_file(std::string_view namexs, std::string_view suffix = {},
 // opened at the start and written at the end), which would take this one's records as its own, nor
 // to a file the run reads (the Environment file it took its closure from).
 void stage_own_result_file(std::string_view namexs, std::string_view suffix);
+// A file the run makes for itself under a name taken from its Solution file or its Command file (a work
+// file such as syn.cdk or run-1-1.uc5, the automatic-accuracy log syn.aal) that the Command file gives
+// one of the run's results too (an updated data file, the LOG, a text file of its own): the run stops
+// before it makes the file, with "E-Two results of the run have the same name". Made there, the file
+// would write over the result or be read as it, and a work file goes at the end, the result with it.
+void refuse_own_file_over_result(std::string_view name);
 // The results the Command file names that the run opens only after it has computed (a saved LU or
 // Environment file), each a name and the suffix added as opflps adds it: one that leads to the file
 // of a result staged already, or of another of these (a symbolic or hard link to it, a folder

@@ -46,6 +46,15 @@ void work_file(const std::string& name, bool servant) {
   if (!servant) termination_types::register_work_file(name);
 }
 
+// Opens a work file: the master makes it ("new"), under no name of a result of the run; a servant
+// opens its master's with servant_status.
+void open_work_file(std::int32_t unit, const std::string& name, bool servant, std::string_view servant_status,
+                    std::string_view ftype, std::string_view code, ErrorText& errmes, bool prog = false) {
+  if (!servant) refuse_own_file_over_result(name);
+  open_or_stop(unit, name, servant ? servant_status : "new", ftype, code, errmes, prog);
+  work_file(name, servant);
+}
+
 }  // namespace
 
 namespace work_files {
@@ -57,15 +66,13 @@ void simulation_work_files(OndfArgs& a, const NewFiles& f, ErrorText& errmes) {
   xqbas1::ewkfil = f.stem + f.ewk;
   xqbas1::uwfil = f.stem + f.uwk;
   xqbas1::swkfil = f.stem + f.swk;
-  open_or_stop(xqun1::swkun, new_files::trimmed(xqbas1::swkfil), servant ? "old" : "new", "unformatted",
-               "E-Unable to open SWK file", errmes);
+  open_work_file(xqun1::swkun, new_files::trimmed(xqbas1::swkfil), servant, "old", "unformatted",
+                 "E-Unable to open SWK file", errmes);
   xqlg1::swkop = true;
-  work_file(new_files::trimmed(xqbas1::swkfil), servant);
   xqbas1::pwkfil = servant ? a.servant.thisslavepwkfile : FixedText<512>(f.stem + f.pwk);
-  open_or_stop(xqun1::pwkun, new_files::trimmed(xqbas1::pwkfil), servant ? "wro" : "new", "unformatted",
-               "E-Unable to open PWK file", errmes);
+  open_work_file(xqun1::pwkun, new_files::trimmed(xqbas1::pwkfil), servant, "wro", "unformatted",
+                 "E-Unable to open PWK file", errmes);
   xqlg1::pwkop = true;
-  work_file(new_files::trimmed(xqbas1::pwkfil), servant);
 }
 
 // 7.8 and 7.9: the RDT file (up to 30 attempts) and the assertion-failure file.
@@ -79,6 +86,7 @@ void rdt_and_assertion_files(OndfArgs& a, const NewFiles& f, bool iscmdf, ErrorT
       rdt = f.cmroot + ".rdt";
     else
       rdt = temporary_name(".rdt", errmes);
+    if (!a.servant.isslave) refuse_own_file_over_result(rdt);
     ok = try_open(vqinc1::rdtun, rdt, "new", "header", errmes);
   }
   if (!ok) stop("E-Unable to open RDT file");
@@ -105,6 +113,7 @@ void data_and_equations_work_files(OndfArgs& a, const NewFiles& f, bool iscmdf, 
   const bool servant = a.servant.isslave;
   if (a.method == "gragg" || a.method == "midpt") {
     xqbas1::dwkfil = f.stem + f.dwk;
+    if (!servant) refuse_own_file_over_result(xqbas1::dwkfil.view());
     bool ok = false;
     opdpfn(xqun1::dwkun, new_files::trimmed(xqbas1::dwkfil), "new", "unformatted", 0, 0,
            xqbas1::usedoublec ? 2 * a.mmrdr : a.mmrdr, ok, errmes);
@@ -115,23 +124,20 @@ void data_and_equations_work_files(OndfArgs& a, const NewFiles& f, bool iscmdf, 
   }
   if (a.pgdsim && (a.nsint > 1 || a.autacc || a.rnwterrend)) {
     xqbas1::iwkfil = servant ? a.servant.thisslaveiwkfile : FixedText<512>(f.stem + f.iwk);
-    open_or_stop(xqun1::iwkun, new_files::trimmed(xqbas1::iwkfil), servant ? "wro" : "new", "header",
-                 "E-Unable to open IWK file", errmes);
+    open_work_file(xqun1::iwkun, new_files::trimmed(xqbas1::iwkfil), servant, "wro", "header",
+                   "E-Unable to open IWK file", errmes);
     xqlg1::iwkop = true;
-    work_file(new_files::trimmed(xqbas1::iwkfil), servant);
   }
   if (!a.pgdoeq) return;
   if (a.ndewk || (a.autacc && !debug(74))) {
-    open_or_stop(xqun1::ewkun, new_files::trimmed(xqbas1::ewkfil), "new", "unformatted", "E-EWK file not opened",
-                 errmes, true);
+    open_work_file(xqun1::ewkun, new_files::trimmed(xqbas1::ewkfil), servant, "new", "unformatted",
+                   "E-EWK file not opened", errmes, true);
     xqlg1::ewkop = true;
-    work_file(new_files::trimmed(xqbas1::ewkfil), servant);
   }
   if (e2wk::use2un) {
     const std::string name = iscmdf && f.cmrtok ? f.cmroot + ".e2k" : temporary_name(".e2k", errmes);
-    open_or_stop(e2wk::e2kun, name, "new", "unformatted", "E-E2K file not opened", errmes, true);
+    open_work_file(e2wk::e2kun, name, servant, "new", "unformatted", "E-E2K file not opened", errmes, true);
     e2wk::e2kop = true;
-    work_file(name, servant);
   }
   xqlg1::kpeqs = a.usoebc;
 }
@@ -142,16 +148,14 @@ void subtotal_and_log_files(OndfArgs& a, const NewFiles& f, ErrorText& errmes) {
   if (a.nsubto > 0) {
     if (a.autacc || a.nsint > 1) {
       xqbas1::pnsfil = servant ? a.servant.thisslavepnsfile : FixedText<512>(f.stem + ".pn0");
-      open_or_stop(xqun1::pnsun, new_files::trimmed(xqbas1::pnsfil), servant ? "wro" : "new", "unformatted",
-                   "E-Unable to open PNS work file", errmes);
+      open_work_file(xqun1::pnsun, new_files::trimmed(xqbas1::pnsfil), servant, "wro", "unformatted",
+                     "E-Unable to open PNS work file", errmes);
       xqlg1::pnsop = true;
-      work_file(new_files::trimmed(xqbas1::pnsfil), servant);
     }
     xqbas1::ensfil = servant ? a.servant.thisslaveensfile : FixedText<512>(f.stem + ".en0");
-    open_or_stop(xqun1::ensun, new_files::trimmed(xqbas1::ensfil), servant ? "wro" : "new", "unformatted",
-                 "E-Unable to open ENS work file", errmes);
+    open_work_file(xqun1::ensun, new_files::trimmed(xqbas1::ensfil), servant, "wro", "unformatted",
+                   "E-Unable to open ENS work file", errmes);
     xqlg1::ensop = true;
-    work_file(new_files::trimmed(xqbas1::ensfil), servant);
     if (servant) {
       open_or_stop(xqun1::sbtun, new_files::trimmed(a.servant.thisslavesbtfile), "old", "unformatted",
                    "E-Unable to open SBT file", errmes);
@@ -166,6 +170,7 @@ void subtotal_and_log_files(OndfArgs& a, const NewFiles& f, ErrorText& errmes) {
     std::int32_t unit = 0;
     new_unit(unit, "AA1UN ", errmes);
     // Kept with the Solution file: a failed run leaves the earlier log as it was.
+    refuse_own_file_over_result(a.aalfil.view());
     stage_result_file(new_files::trimmed(a.aalfil), {}, fio::Role::companion);
     open_or_stop(unit, new_files::trimmed(a.aalfil), "new", "formatted", "E-Could not open AAL file", errmes);
     clfile(unit, "keep", errmes);
@@ -213,9 +218,8 @@ void memory_files(OndfArgs& a, const NewFiles& f, bool iscmdf, ErrorText& errmes
     if (!r.use) continue;
     r.name = f.stem + std::string(r.suffix);
     new_unit(r.unit, r.desc, errmes);
-    open_or_stop(r.unit, new_files::trimmed(r.name), "new", "unformatted", r.failure, errmes);
+    open_work_file(r.unit, new_files::trimmed(r.name), a.servant.isslave, "new", "unformatted", r.failure, errmes);
     r.open = true;
-    work_file(new_files::trimmed(r.name), a.servant.isslave);
   }
   cndwkfil = a.pgdsim ? FixedText<512>(f.stem + ".cdk") : FixedText<512>();
 
@@ -223,6 +227,7 @@ void memory_files(OndfArgs& a, const NewFiles& f, bool iscmdf, ErrorText& errmes
   a.cstsun = 0;
   if (a.pgdocp && a.pgdsim) {
     new_unit(a.cstsun, "CSTSUN", errmes);
+    if (!a.servant.isslave) refuse_own_file_over_result(f.stem + ".css");
     open_or_stop(a.cstsun, f.stem + ".css", "new", "unformatted", "E-Unable to open Current Step Subtotals work file",
                  errmes);
     a.cstsop = true;

@@ -55,6 +55,17 @@ class LinOutputs : public lin_run::LinRun {
     }
     return left;
   }
+  // A run of results_cmf with the statement from replaced by to, which gives a second file of the run
+  // the name: it stops with status 1 and says it cannot write that file. The result files after it.
+  std::map<std::string, std::string> run_naming_twice(const std::string& from, const std::string& to,
+                                                      const std::string& name) {
+    std::string cmf = results_cmf;
+    cmf.replace(cmf.find(from), from.size(), to);
+    EXPECT_EQ(run_program(cmf), 1) << out();
+    EXPECT_TRUE(said("(E-Two results of the run have the same name)")) << out();
+    EXPECT_TRUE(said(" %% The run cannot write the file '" + name + "':")) << out();
+    return results();
+  }
   // A first run that writes every result; its files.
   std::map<std::string, std::string> first_results() {
     EXPECT_EQ(run_program(results_cmf), 0) << out();
@@ -774,12 +785,7 @@ TEST_F(LinOutputs, TwoResultsNamedAlikeStopTheRun) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.to);
-    std::string cmf = results_cmf;
-    cmf.replace(cmf.find(c.from), c.from.size(), c.to);
-    EXPECT_EQ(run_program(cmf), 1) << out();
-    EXPECT_TRUE(said("(E-Two results of the run have the same name)")) << out();
-    EXPECT_TRUE(said(" %% The run cannot write the file '" + c.name + "':")) << out();
-    const std::map<std::string, std::string> now = results();
+    const std::map<std::string, std::string> now = run_naming_twice(c.from, c.to, c.name);
     for (const char* kept : {"lin.slc", "base_upd.har"}) EXPECT_TRUE(now.at(kept) == first.at(kept)) << kept;
     // A LOG named as the Solution file never takes the place of the earlier one: the failed run keeps
     // it under its temporary name, said so.
@@ -792,6 +798,46 @@ TEST_F(LinOutputs, TwoResultsNamedAlikeStopTheRun) {
       EXPECT_TRUE(said("which is not a LOG; it is kept as '" + dir.file(left[0]) + "'")) << out();
       fs::remove(dir.file(left[0]));
     }
+    EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
+    fs::remove(dir.file("lin.log"));
+    next_run();
+  }
+}
+
+// A result named as one of the run's own work files (those named after the Solution file, lin.cdk and
+// lin.swk, and after the Command file, the extrapolation files run-1-1.uc5 to run-1.uc8): the run stops
+// with exit status 1 and an "E-" line naming the file before it makes the work file there, the earlier
+// results as they were and no work file left. The work file wrote over the result, or was read as it:
+// an updated data file so named ended the run with status 4 ("E-WRO header file not opened",
+// "E-No file connected to unit") or "E-WRITE ERROR", and a text result so named went with the work
+// files at the end of a run that ended 0. A LOG so named is the failed run's LOG.
+TEST_F(LinOutputs, AResultNamedAsAWorkFileStopsTheRun) {
+  const std::map<std::string, std::string> first = first_results();
+  struct Case {
+    std::string from, to, name;
+  };
+  const std::string upd = "updated file base = base_upd.har ;", log = "log file = lin.log ;";
+  const Case cases[] = {
+      {upd, "updated file base = lin.cdk ;", "lin.cdk"},
+      {upd, "updated file base = lin.swk ;", "lin.swk"},
+      {upd, "updated file base = lin.pwk ;", "lin.pwk"},
+      {upd, "updated file base = run-1-1.uc5 ;", "run-1-1.uc5"},
+      {upd, "updated file base = run-1-2.uc6 ;", "run-1-2.uc6"},
+      {upd, "updated file base = run-1-3.uc7 ;", "run-1-3.uc7"},
+      {upd, "updated file base = run-1.uc8 ;", "run-1.uc8"},
+      {log, "log file = lin.cdk ;", "lin.cdk"},
+      {log, "log file = run-1-1.uc5 ;", "run-1-1.uc5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    const std::map<std::string, std::string> now = run_naming_twice(c.from, c.to, c.name);
+    for (const char* kept : {"lin.sl4", "lin.slc", "base_upd.har"}) EXPECT_TRUE(now.at(kept) == first.at(kept)) << kept;
+    // The LOG of the failed run takes the name it was given; no other file is made there.
+    if (c.from == log) {
+      EXPECT_NE(file_bytes(dir.file(c.name)).find("E-Two results of the run"), std::string::npos) << out();
+      fs::remove(dir.file(c.name));
+    }
+    EXPECT_FALSE(fs::exists(dir.file(c.name))) << out();
     EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
     fs::remove(dir.file("lin.log"));
     next_run();

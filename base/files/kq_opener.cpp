@@ -728,9 +728,10 @@ void stage_result_file(std::string_view namexs, std::string_view suffix, fio::Ro
   // of another result (a link to it) is refused as soon as it is named, before the run does any work.
   if (fio::staged_open(name) || fio::reaches_other_result(name)) refuse_second_result(name);
   // A name the run has given one of its work files already (lin.swk, made before the updated data
-  // are named): the work file would write over the result, and go with it at the end. A result
-  // staged again under its own name (an updated data file, a work file until it is written) is not.
-  if (fio::result_staging() && !fio::is_staged(name) && termination_types::is_work_file(name))
+  // are named), spelt otherwise too (./lin.swk) or a link to it: the work file would write over the
+  // result, and go with it at the end. A result staged again under its own name (an updated data
+  // file, a work file until it is written) is not.
+  if (fio::result_staging() && !fio::is_staged(name) && termination_types::reaches_work_file(name))
     refuse_file("write", name, "the run makes one of its work files under that name",
                 "E-Two results of the run have the same name");
   check_and_claim(name);

@@ -46,6 +46,11 @@ void mark_complete(std::int32_t unit_nr) {
 
 namespace {
 std::vector<std::string> registered_work_files;
+// A name as a path from the root, "." and ".." resolved by their text.
+std::filesystem::path normal_path(const std::string& name) {
+  std::error_code ec;
+  return std::filesystem::absolute(name, ec).lexically_normal();
+}
 }  // namespace
 
 void register_work_file(std::string_view name) {
@@ -73,6 +78,15 @@ bool is_work_file(std::string_view name) {
   return false;
 }
 
+bool reaches_work_file(std::string_view name) {
+  const std::string n(trim_right(name));
+  if (n.empty()) return false;
+  const std::filesystem::path at = normal_path(n);
+  for (const std::string& w : registered_work_files)
+    if (normal_path(w) == at || fio::same_result_file(w, n)) return true;
+  return false;
+}
+
 const std::vector<std::string>& work_files() { return registered_work_files; }
 
 void note_temporary_file(const std::string& path, bool created) {
@@ -80,10 +94,9 @@ void note_temporary_file(const std::string& path, bool created) {
     kq_run_lock::note(path);
     return;
   }
-  std::error_code ec;
-  const std::filesystem::path deleted = std::filesystem::absolute(path, ec).lexically_normal();
+  const std::filesystem::path deleted = normal_path(path);
   for (const std::string& w : registered_work_files)
-    if (std::filesystem::absolute(w, ec).lexically_normal() == deleted) return;
+    if (normal_path(w) == deleted) return;
   kq_run_lock::forget(path);
 }
 

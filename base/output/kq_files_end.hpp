@@ -50,6 +50,9 @@ void unregister_work_file(std::string_view name);
 // unit deletes it, so that a signal or the next run after a killed one removes it meanwhile.
 void release_work_file(std::string_view name);
 bool is_work_file(std::string_view name);
+// Whether the name leads to a work file of the run however it is spelt ("./lin.swk", "sub/../lin.swk")
+// or reached (a symbolic or hard link to it).
+bool reaches_work_file(std::string_view name);
 // The record I/O layer's note of a temporary file made (created) or deleted by the run: the lock file
 // lists it until it is deleted, but a work file stays listed when a unit deletes it, since the run may
 // make it again (the IWK file of each subinterval), so that a signal still removes it.

@@ -810,17 +810,23 @@ TEST_F(LinOutputs, TwoResultsNamedAlikeStopTheRun) {
 // results as they were and no work file left. The work file wrote over the result, or was read as it:
 // an updated data file so named ended the run with status 4 ("E-WRO header file not opened",
 // "E-No file connected to unit") or "E-WRITE ERROR", and a text result so named went with the work
-// files at the end of a run that ended 0. A LOG so named is the failed run's LOG.
+// files at the end of a run that ended 0. A LOG so named is the failed run's LOG. The work file's
+// name spelt otherwise (./lin.swk) or reached by a link is the same file: those ended with status 4
+// ("E-WRITE ERROR", "E-No file connected to unit").
 TEST_F(LinOutputs, AResultNamedAsAWorkFileStopsTheRun) {
   const std::map<std::string, std::string> first = first_results();
   struct Case {
     std::string from, to, name;
+    std::string link_to = {};  // the name is a symbolic link to this work file's name
   };
   const std::string upd = "updated file base = base_upd.har ;", log = "log file = lin.log ;";
   const Case cases[] = {
       {upd, "updated file base = lin.cdk ;", "lin.cdk"},
       {upd, "updated file base = lin.swk ;", "lin.swk"},
       {upd, "updated file base = lin.pwk ;", "lin.pwk"},
+      {upd, "updated file base = ./lin.swk ;", "./lin.swk"},
+      {upd, "updated file base = ./lin.pwk ;", "./lin.pwk"},
+      {upd, "updated file base = wk.har ;", "wk.har", "lin.swk"},
       {upd, "updated file base = run-1-1.uc5 ;", "run-1-1.uc5"},
       {upd, "updated file base = run-1-2.uc6 ;", "run-1-2.uc6"},
       {upd, "updated file base = run-1-3.uc7 ;", "run-1-3.uc7"},
@@ -830,7 +836,12 @@ TEST_F(LinOutputs, AResultNamedAsAWorkFileStopsTheRun) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.to);
+    if (!c.link_to.empty()) fs::create_symlink(c.link_to, dir.file(c.name));
     const std::map<std::string, std::string> now = run_naming_twice(c.from, c.to, c.name);
+    if (!c.link_to.empty()) {
+      EXPECT_FALSE(fs::exists(dir.file(c.link_to))) << out();
+      fs::remove(dir.file(c.name));
+    }
     for (const char* kept : {"lin.sl4", "lin.slc", "base_upd.har"}) EXPECT_TRUE(now.at(kept) == first.at(kept)) << kept;
     // The LOG of the failed run takes the name it was given; no other file is made there.
     if (c.from == log) {

@@ -124,7 +124,7 @@ struct DataBudget {
 struct Table {
   std::map<int, Connection> units;
   std::int64_t subrecord_limit = default_subrecord_limit;
-  Fault faults[static_cast<int>(testing::Op::settle_move) + 1];
+  Fault faults[static_cast<int>(testing::Op::remove) + 1];
   void (*after_placing)() = nullptr;  // testing::after_placing
   DataBudget budget;
   WriteFailureHandler on_write_failure = nullptr;
@@ -1383,6 +1383,13 @@ TemporaryNote set_temporary_note(TemporaryNote f) {
 
 namespace {
 
+// 0, or the errno value by which the fsync of the open file or folder fd failed (EINVAL, a file system
+// that cannot sync, is none).
+int sync_error(int fd, bool directory) {
+  if (int st = 0; injected(directory ? testing::Op::sync_folder : testing::Op::sync, st)) return st;
+  return ::fsync(fd) != 0 && errno != EINVAL ? errno : 0;
+}
+
 // Data and name of a file on the disk itself, not only in the system's cache.
 // False (errno set) when the system reports that data of the file did not reach the disk: a write
 // it took and failed later (an I/O error, a full disk found on the way out) shows only here. It
@@ -1390,12 +1397,20 @@ namespace {
 bool sync_path(const char* path, bool directory) {
   const int fd = ::open(path, (directory ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
   if (fd < 0) return true;
-  int e = 0;
-  if (int st = 0; injected(directory ? testing::Op::sync_folder : testing::Op::sync, st)) e = st;
-  else if (::fsync(fd) != 0 && errno != EINVAL) e = errno;
+  const int e = sync_error(fd, directory);
   ::close(fd);
   errno = e;
   return e == 0;
+}
+
+// A file the settled results no longer need removed: true when it is gone (or was not there), else
+// false with errno set.
+bool removed(const std::string& path) {
+  if (int st = 0; injected(testing::Op::remove, st)) {
+    errno = st;
+    return false;
+  }
+  return ::unlink(path.c_str()) == 0 || errno == ENOENT;
 }
 
 // Starts the system writing a file's data to the disk without waiting for it, so that the syncs
@@ -1505,7 +1520,7 @@ class SettlingRecord {
     if (table().note_temporary) table().note_temporary(path, true);
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) return;
-    bool whole = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
+    bool whole = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && sync_error(fd, false) == 0;
     ::close(fd);
     const int folder = ::open(std::filesystem::path(path).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     whole = whole && folder >= 0 && (::fsync(folder) == 0 || errno == EINVAL);
@@ -1518,19 +1533,25 @@ class SettlingRecord {
     }
     path_ = path;
   }
-  // Every new file has its name: a run ended now finishes the set rather than put it back.
-  void settled() {
-    if (path_.empty()) return;
+  // Every new file has its name: a run ended now finishes the set rather than put it back. False (errno
+  // set) when the line may not be on the disk.
+  bool settled() {
+    if (path_.empty()) return true;
     const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return;
-    if (::write(fd, settled_line, sizeof settled_line - 1) == static_cast<ssize_t>(sizeof settled_line - 1)) ::fsync(fd);
+    if (fd < 0) return false;
+    const ssize_t n = ::write(fd, settled_line, sizeof settled_line - 1);
+    const int e = n < 0 ? errno : n != static_cast<ssize_t>(sizeof settled_line - 1) ? ENOSPC : sync_error(fd, false);
     ::close(fd);
+    errno = e;
+    return e == 0;
   }
-  void remove() {
-    if (path_.empty()) return;
-    ::unlink(path_.c_str());
+  // False (errno set) when the system refuses: the record stays, listed, for the next run.
+  bool remove() {
+    if (path_.empty()) return true;
+    if (!removed(path_)) return false;
     if (table().note_temporary) table().note_temporary(path_, false);
     path_.clear();
+    return true;
   }
   // The record stays, for a later run to settle the set.
   void keep() { path_.clear(); }
@@ -1565,11 +1586,29 @@ SettlingRecord settle_set(const std::vector<const Staged*>& members, std::vector
     }
   }
   if (failing == members.size()) {
-    record.settled();
-    for (std::size_t k = 0; k < members.size(); ++k) {
-      if (!renamed(members[k])) ::unlink(members[k]->final_path.c_str());
-      else if (placed[k] == Placed::exchanged) ::unlink(waiting_name(members[k]->target_path).c_str());
+    // A record that may not say so would have a later run put the set back, its new names removed: it
+    // goes now, its removal reaching the disk with the folder's sync.
+    if (!record.settled()) {
+      problems.push_back("'" + record.path() + "' (the record of the set, as its results took their names): " +
+                         std::strerror(errno));
+      if (!record.remove()) record.keep();
     }
+    // An earlier file that cannot be removed stays with the record, which a later run settles.
+    bool left = false;
+    for (std::size_t k = 0; k < members.size(); ++k) {
+      const Staged& st = *members[k];
+      const bool earlier_waits = renamed(&st) && placed[k] == Placed::exchanged;
+      if ((!renamed(&st) || earlier_waits) && !removed(earlier_waits ? waiting_name(st.target_path) : st.final_path)) {
+        problems.push_back(
+            "'" + (earlier_waits ? waiting_name(st.target_path) + "' (the earlier file of '" + st.final_path +
+                                       "', once the new one had its name): "
+                                 : st.final_path + "' (its earlier file, which the run deleted): ") +
+            std::strerror(errno) +
+            (record.path().empty() ? "; it stays" : "; it stays, with '" + record.path() + "', for the next run to remove"));
+        left = true;
+      }
+    }
+    if (left) record.keep();
     return record;
   }
   const Staged& failed = *members[failing];
@@ -1732,7 +1771,12 @@ std::vector<std::string> settle_results(bool failed, int held_unit) {
       // A failed run removes no earlier file but a companion of a whole set.
       const bool remove_old = !failed || (st.role == Role::companion && principal_complete);
       if (remove_old && member) set_members.push_back(&st);
-      if (!remove_old || member || ::unlink(st.final_path.c_str()) != 0) continue;
+      if (!remove_old || member) continue;
+      if (!removed(st.final_path)) {
+        problems.push_back("'" + st.final_path + "' (its earlier file, which the run deleted): " + std::strerror(errno) +
+                           "; it stays");
+        continue;
+      }
     } else {
       continue;
     }
@@ -1750,7 +1794,11 @@ std::vector<std::string> settle_results(bool failed, int held_unit) {
   // The record of the set goes only once the names are on the disk: a crash before could bring back the
   // names the set had, earlier files waiting beside new ones, with no record to settle them. Unsure of
   // them, the run leaves the record for a later run.
-  if (synced) record.remove();
+  if (synced && !record.remove()) {
+    problems.push_back("'" + record.path() + "' (the record of the set, once its results had their names): " +
+                       std::strerror(errno) + "; it stays, for the next run to remove");
+    record.keep();
+  }
   if (held >= 0) {
     // The held result stays staged, alone, for the last call.
     Staged kept = std::move(t.staged[static_cast<std::size_t>(held)]);

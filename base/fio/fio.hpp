@@ -285,8 +285,9 @@ TemporaryNote set_temporary_note(TemporaryNote f);
 // is in place, and when one cannot take its name those already in place are put back, so that no new
 // Solution file stands beside an earlier companion (or the reverse). Returns the names that could not
 // be renamed, each with the system's reason, the members left so (or, when one could not be put
-// back, named as new), and each folder whose new names the system failed to put
-// on the disk (its fsync after the renames). The staged result open on held_unit (a LOG still to take
+// back, named as new), each folder whose new names the system failed to put
+// on the disk (its fsync after the renames), and each earlier file (or record of the set) the system
+// refused to remove once the results had their names. The staged result open on held_unit (a LOG still to take
 // the run's last lines, a principal one never) is left open and staged for a later call, which
 // settles it.
 std::vector<std::string> settle_results(bool failed, int held_unit = -1);
@@ -294,7 +295,9 @@ std::vector<std::string> settle_results(bool failed, int held_unit = -1);
 // the set ("<first member>.<pid>.settling", made and synced before the first rename and noted as a
 // temporary file) names each member, and each earlier file waits as "<name>.<pid>.old", a name no
 // later run removes as a run's leftover. The record goes once the set is settled or put back; one whose
-// earlier file could not be put back stays, for settle_left_set.
+// earlier file could not be put back stays, for settle_left_set, and so does one beside an earlier file
+// that could not be removed, or that could not itself be removed. One that may not say that the whole
+// set had its names (its last line refused) goes at once: settled later, it would have the set put back.
 // What settle_left_set did with a record a run left (killed while it settled its results, or unable to
 // put an earlier file back): none, the file is no such record; undone, every earlier file is under its
 // name again and the new files are gone; finished, the whole new set is in place (every new file had
@@ -319,11 +322,14 @@ namespace testing {
 void reset();
 // Longest subrecord written (default_subrecord_limit); at least 1.
 void set_subrecord_limit(std::int64_t bytes);
-// sync: a staged result's fsync at the end; sync_folder: the fsync of a folder after its results took their names;
+// sync: a staged result's fsync at the end, then the record of its set's as it is made and once the set took
+// its names; sync_folder: the fsync of a folder after its results took their names;
 // exchange: a result of the set changing places with its earlier file (EINVAL: a file system that cannot)
 // put_back: the rename that puts an earlier file back under its name when a set cannot take its names;
-// settle_move: a rename by which settle_left_set puts a file of a set a run left under its name
-enum class Op { open, close, read, write, rewind, inquire, sync, sync_folder, exchange, put_back, settle_move };
+// settle_move: a rename by which settle_left_set puts a file of a set a run left under its name;
+// remove: the removal of a file the settled results no longer need (the earlier file of a result the run
+// deleted, or of one of a set, waiting under its waiting name; the record of the set)
+enum class Op { open, close, read, write, rewind, inquire, sync, sync_folder, exchange, put_back, settle_move, remove };
 // Makes the operations of a kind number first .. first + count - 1 from now (1 = the next) fail
 // with the status given (an errno value; EIO by default). first 0 disarms.
 void fail_operations(Op op, int first, int count = 1, int iostat = 5);

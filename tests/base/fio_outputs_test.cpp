@@ -939,6 +939,60 @@ TEST_F(FioOutputs, TheRecordOfASetStaysUntilItsFolderIsSynced) {
   }
 }
 
+// Once a set has its names, a removal or a write of the settling that the system refuses is a failed
+// write named with the system's reason, not a quiet success. An earlier file that cannot be removed (one
+// waiting beside its member's new file, a deleted companion's, an independent result's the run deleted)
+// stays, and with a set's the record stays too, so that settled later the set is whole with nothing
+// beside it; a record that cannot be removed stays likewise. A record whose last line (the whole set
+// has its names) may not be on the disk goes at once: settled later, it would have the set put back.
+TEST_F(FioOutputs, WhatTheSettlingCannotRemoveOrWriteOnceTheSetHasItsNamesIsAFailedWrite) {
+  const std::string pid = std::to_string(static_cast<long>(::getpid()));
+  const std::string sl4 = dir.file("r.sl4"), slc = dir.file("r.slc"), gone = dir.file("gone.har"),
+                    eq4 = dir.file("r.eq4");
+  const std::string record = sl4 + "." + pid + ".settling", waiting = sl4 + "." + pid + ".old";
+  const std::string eio = std::strerror(EIO);
+  struct Case {
+    fio::testing::Op op;
+    int nth;  // removals: eq4, the waiting r.sl4, gone.har, the record; syncs: r.sl4, r.slc, the record twice
+    std::string problem;
+    bool record_stays;
+  };
+  const Case cases[] = {
+      {fio::testing::Op::remove, 1, "'" + eq4 + "' (its earlier file, which the run deleted): " + eio + "; it stays", false},
+      {fio::testing::Op::remove, 2,
+       "'" + waiting + "' (the earlier file of '" + sl4 + "', once the new one had its name): " + eio + "; it stays, with '" +
+           record + "', for the next run to remove",
+       true},
+      {fio::testing::Op::remove, 3,
+       "'" + gone + "' (its earlier file, which the run deleted): " + eio + "; it stays, with '" + record +
+           "', for the next run to remove",
+       true},
+      {fio::testing::Op::remove, 4,
+       "'" + record + "' (the record of the set, once its results had their names): " + eio + "; it stays, for the next run to remove",
+       true},
+      {fio::testing::Op::sync, 4, "'" + record + "' (the record of the set, as its results took their names): " + eio, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.problem);
+    for (const std::string& f : {sl4, gone, eq4}) make_file(f, "earlier\n");
+    write_set({{sl4, fio::Role::principal, "new sl4"}, {slc, fio::Role::companion, "new slc"},
+               {gone, fio::Role::companion, nullptr}, {eq4, fio::Role::independent, nullptr}});
+    fio::testing::fail_operations(c.op, c.nth);
+    EXPECT_EQ(fio::settle_results(false), std::vector<std::string>{c.problem});
+    EXPECT_EQ(fio::testing::failures_injected(c.op), 1);
+    EXPECT_EQ(file_bytes(sl4), "new sl4\n");
+    EXPECT_EQ(file_bytes(slc), "new slc\n");
+    EXPECT_EQ(fs::exists(record), c.record_stays);
+    if (c.record_stays) EXPECT_EQ(fio::settle_left_set(record.c_str()), fio::LeftSet::finished);
+    std::vector<std::string> want = {"r.sl4", "r.slc"};
+    if (c.nth == 1 && c.op == fio::testing::Op::remove) want.insert(want.begin(), "r.eq4");
+    EXPECT_EQ(names(), want);
+    for (const std::string& n : names()) fs::remove_all(dir.file(n));
+    fio::testing::reset();
+    fio::set_result_staging(true);
+  }
+}
+
 // A staged result still open at the end is incomplete: it goes with its temporary file; so does one
 // whose write the system refused, even when it is then closed with keep. When that is the Solution
 // file of a failed run, the run's other results go too.

@@ -224,28 +224,37 @@ TEST_F(LinOutputs, AFailedRunLeavesTheEarlierAutomaticAccuracyLog) {
   EXPECT_NE(file_bytes(dir.file("lin.aal")).find(" Subinterval 2. Completed 100.0000 percent. "), std::string::npos);
 }
 
-// The sync of the results' folder after their renames fails: the run ends with status 1 and the line
-// of a failed write naming the folder, not with a word that all went well. Unsure that the names of
-// its set are on the disk, it leaves the record of the set, listed in its lock file, and the next run
-// settles it and says so.
+// The sync of the results' folder after their renames fails, or the removal of the record of their
+// set: the run ends with status 1 and the line of a failed write naming the folder or the record, not
+// with a word that all went well. Unsure that the names of its set are on the disk, or unable to remove
+// the record, it leaves the record, listed in its lock file, and the next run settles it and says so.
+// (The first run writes every result afresh: the record is the one file its settling removes.)
 TEST_F(LinOutputs, AFailedSyncOfTheResultsFolderEndsTheRunAsAFailedWrite) {
-  fio::testing::fail_operations(fio::testing::Op::sync_folder, 1);
-  EXPECT_EQ(run_program(results_cmf), 1) << out();
-  EXPECT_EQ(fio::testing::failures_injected(fio::testing::Op::sync_folder), 1);
-  EXPECT_TRUE(said("E-Error writing file '" + fs::path(dir.file("lin.sl4")).parent_path().string() +
-                   "' (the folder, after its results took their names): " + std::strerror(EIO)))
-      << out();
-  EXPECT_EQ(results().size(), result_files.size()) << out();
   const std::string record = dir.file("lin.sl4." + std::to_string(static_cast<long>(::getpid())) + ".settling");
-  EXPECT_TRUE(fs::exists(record));
-  EXPECT_EQ(leftovers(), std::vector<std::string>{"lin.lck"}) << out();
-  next_run();
-  ASSERT_EQ(run_program(results_cmf), 0) << out();
-  EXPECT_TRUE(said(" %% An earlier run of these files ended while it settled its results: its new results are all in "
-                   "place now ('" + record + "')."))
-      << out();
-  EXPECT_FALSE(fs::exists(record));
-  EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
+  for (const fio::testing::Op op : {fio::testing::Op::remove, fio::testing::Op::sync_folder}) {
+    SCOPED_TRACE(op == fio::testing::Op::remove ? "the record's removal" : "the folder's sync");
+    fio::testing::fail_operations(op, 1);
+    EXPECT_EQ(run_program(results_cmf), 1) << out();
+    EXPECT_EQ(fio::testing::failures_injected(op), 1);
+    EXPECT_TRUE(said(op == fio::testing::Op::remove
+                         ? "E-Error writing file '" + record + "' (the record of the set, once its results had their "
+                               "names): " + std::strerror(EIO) + "; it stays, for the next run to remove"
+                         : "E-Error writing file '" + fs::path(dir.file("lin.sl4")).parent_path().string() +
+                               "' (the folder, after its results took their names): " + std::strerror(EIO)))
+        << out();
+    EXPECT_TRUE(said(" (The program terminated with an error.)")) << out();
+    EXPECT_EQ(results().size(), result_files.size()) << out();
+    EXPECT_TRUE(fs::exists(record));
+    EXPECT_EQ(leftovers(), std::vector<std::string>{"lin.lck"}) << out();
+    next_run();
+    ASSERT_EQ(run_program(results_cmf), 0) << out();
+    EXPECT_TRUE(said(" %% An earlier run of these files ended while it settled its results: its new results are all in "
+                     "place now ('" + record + "')."))
+        << out();
+    EXPECT_FALSE(fs::exists(record));
+    EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
+    next_run();
+  }
 }
 
 // The results reach the disk before the closing lines: when the sync of one fails (here the Solution

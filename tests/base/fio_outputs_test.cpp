@@ -983,7 +983,9 @@ TEST_F(FioOutputs, WhatTheSettlingCannotRemoveOrWriteOnceTheSetHasItsNamesIsAFai
     EXPECT_EQ(file_bytes(sl4), "new sl4\n");
     EXPECT_EQ(file_bytes(slc), "new slc\n");
     EXPECT_EQ(fs::exists(record), c.record_stays);
-    if (c.record_stays) EXPECT_EQ(fio::settle_left_set(record.c_str()), fio::LeftSet::finished);
+    if (c.record_stays) {
+      EXPECT_EQ(fio::settle_left_set(record.c_str()), fio::LeftSet::finished);
+    }
     std::vector<std::string> want = {"r.sl4", "r.slc"};
     if (c.nth == 1 && c.op == fio::testing::Op::remove) want.insert(want.begin(), "r.eq4");
     EXPECT_EQ(names(), want);

@@ -379,6 +379,56 @@ TEST(FensynEconomy, TheGovernmentsDomesticShareHoldsAsTheSourcesGrow) {
   }
 }
 
+// Where the users of an import spend below its landed value and least tariffs, the households take up a
+// quarter of the rest on every commodity but the fuels and the government the rest, its domestic purchase
+// growing by twice as much: the government held up to 0.79 of the imports of such a market (the
+// households 0.21 at scale 3), its domestic share at most 0.61, and with one numeraire the first step's
+// inverse ran through the government's imports of the markets it cleared. On the fuels (c1, c2) the
+// households' gas-tax rows weigh their imports: taking up a part there left the first step 50 percent
+// worse conditioned at scale 1, and the domestic purchase grown there parted the scale-1 tariff cut's
+// Gragg pair, so the government clears them as before. The firms' fuels grow with the regions (min(R / 3,
+// 2) times the invented 1 to 3 units).
+TEST(FensynEconomy, TheHouseholdsTakeUpAQuarterOfTheImportsTheGovernmentClears) {
+  constexpr std::int32_t REG = 1, COMM = 2, MARG = 3, ACTS = 5, VDFB = 32, VMFB = 33, VDGB = 41, VMGB = 42, VMPB = 47,
+                         VMIB = 53, VFOB = 59, VTMFSD = 156;
+  for (const std::int32_t scale : {1, 2, 3}) {
+    SCOPED_TRACE(testing::Message() << "scale " << scale);
+    const fensyn::Database db = database(scale);
+    double others = 1.0, fuels = 1.0, domestic_others = 0.0, domestic_fuels = 0.0;
+    float least_fuel = 1e9F;
+    for (std::int32_t r = 1; r <= db.size(REG); ++r)
+      for (std::int32_t i = 1; i <= db.size(COMM); ++i) {
+        const bool fuel = i <= 2;
+        double users = fensyn::value(db, VMPB, {i, r}) + fensyn::value(db, VMGB, {i, r}) + fensyn::value(db, VMIB, {i, r});
+        double landed = 0.0;
+        for (std::int32_t a = 1; a <= db.size(ACTS); ++a) {
+          users += fensyn::value(db, VMFB, {i, a, r});
+          if (fuel) least_fuel = std::min({least_fuel, fensyn::value(db, VDFB, {i, a, r}), fensyn::value(db, VMFB, {i, a, r})});
+        }
+        for (std::int32_t s = 1; s <= db.size(REG); ++s) {
+          landed += fensyn::value(db, VFOB, {i, s, r}) + 1.0 + (i + s + r) % 2;
+          for (std::int32_t m = 1; m <= db.size(MARG); ++m) landed += fensyn::value(db, VTMFSD, {m, i, s, r});
+        }
+        if (users != landed) continue;  // no take-up: the users spend more than the landed value
+        const double households = fensyn::value(db, VMPB, {i, r}) / (fensyn::value(db, VMPB, {i, r}) + fensyn::value(db, VMGB, {i, r}));
+        (fuel ? fuels : others) = std::min(fuel ? fuels : others, households);
+        const double domestic = fensyn::value(db, VDGB, {i, r}) / (fensyn::value(db, VDGB, {i, r}) + fensyn::value(db, VMGB, {i, r}));
+        (fuel ? domestic_fuels : domestic_others) = std::max(fuel ? domestic_fuels : domestic_others, domestic);
+      }
+    EXPECT_GT(others, 0.3);
+    EXPECT_GT(domestic_others, 0.65);
+    EXPECT_LT(domestic_fuels, 0.65);
+    // At scale 1 the government clears some fuel's imports alone; from scale 2 the firms' fuels grown
+    // leave it none.
+    if (scale == 1) {
+      EXPECT_LT(fuels, 0.3);
+    } else {
+      EXPECT_EQ(fuels, 1.0);
+    }
+    EXPECT_GE(least_fuel, std::min(db.size(REG) / 3.0F, 2.0F));  // min(R / 3, 2) times at least one unit
+  }
+}
+
 // The share report (fensyn --shares): one line per kind, "KIND: LEAST at (ELEMENTS) to MOST at (ELEMENTS)",
 // every share within 0 and 1; one purchase made a thousand times larger is the households' largest
 // domestic share and largest budget share, at its own commodity and region.

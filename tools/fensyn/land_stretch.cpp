@@ -214,6 +214,32 @@ void grow_purchases(Database& db, std::initializer_list<std::int32_t> coefs, dou
 // sources. E_uelas weighs their utility elasticity by that share.
 void households_purchases(Database& db) { grow_purchases(db, {VDPB, VDPBA, VDPP, VMPB, VMPBA, VMPP}, 2.0 * db.size(REG) / 3.0); }
 
+// Whether commodity i is a fuel: an element of the commodities whose use DQGHGX's emissions follow.
+bool is_fuel(Database& db, std::int32_t i) {
+  constexpr std::int32_t kDqghgx = 1053;
+  if (!reaches(db, kDqghgx) || db.coef(kDqghgx).sets.size() != 4) return false;
+  const std::vector<std::string>& fuels = db.set(db.coef(kDqghgx).sets[1]).elements;
+  return std::find(fuels.begin(), fuels.end(), db.set(COMM).elements[static_cast<std::size_t>(i - 1)]) != fuels.end();
+}
+
+// The firms' purchases of the fuels (domestic and imported, at basic and purchasers' prices) `by`
+// times the invented units, whole units; nothing changes at `by` 1 or below. A gas-tax revenue row
+// turns a change of revenue into a change of the tax power by 100 / VDFP (E_tfdghg; E_tfmghg by
+// VMFP): at 1 to 3 units of fuel at every scale, with the government's share of the import markets
+// lowered the firms' gas-tax rows of c1 led the first step's inverse with one numeraire at scale 2.
+void firms_fuel_purchases(Database& db, double by) {
+  if (by <= 1.0) return;
+  for (std::int32_t r = 1; r <= db.size(REG); ++r)
+    for (std::int32_t i = 1; i <= db.size(COMM); ++i) {
+      if (!is_fuel(db, i)) continue;
+      for (std::int32_t a = 1; a <= db.size(ACTS); ++a)
+        for (const std::int32_t c : {VDFB, VDFP, VMFB, VMFP}) {
+          float& v = at(db, c, {i, a, r});
+          v = static_cast<float>(std::round(static_cast<double>(v) * by));
+        }
+    }
+}
+
 // The final demands grown with the regions on the database whose supply is not the make matrix's:
 // the households' and the government's purchases (domestic and imported, at basic and purchasers'
 // prices; not the households' margins) 2 R / 3 times the invented units, the investment's R / 3
@@ -223,11 +249,36 @@ void households_purchases(Database& db) { grow_purchases(db, {VDPB, VDPBA, VDPP,
 // income at scale 1 and 0.03 at scale 5, the government 0.60 to 0.93, and E_uelas weighs the
 // households' utility elasticity by their share. Grown, the households spend 0.26 to 0.37 and the
 // government 0.42 to 0.61 at every scale (README, "The final demands grown with the regions").
+// The firms' fuels grow with the investment up to twice the invented units (firms_fuel_purchases()):
+// grown R / 3 times they left the government's domestic fuel in the last regions to carry the
+// technology shock at scales 4 and 5 (its Gragg pairs 1.8e-3 and 0.82 apart).
 void final_demands(Database& db) {
   const double by = db.size(REG) / 3.0;
   grow_purchases(db, {VDPB, VDPBA, VDPP, VMPB, VMPBA, VMPP, VDGB, VDGP, VMGB, VMGP}, 2.0 * by);
   grow_purchases(db, {VDIB, VDIP, VMIB, VMIP}, by);
+  firms_fuel_purchases(db, std::min(by, 2.0));
 }
+
+// How the users below an import's landed value share what is left of it (government_imports()) on
+// the commodities but the fuels: the households' part of it, and the factor on the government's
+// domestic purchase that grows with its imports (one to seven quarters of them).
+struct ImportTakeUp {
+  double households = 0.0;
+  double domestic = 1.0;
+};
+
+// On the default database the households take up a quarter of what is left of every import but the
+// fuels' (their imports at basic and purchasers' prices and with their margins alike, no tax), the
+// government the rest, and its domestic purchase of those commodities grows by twice as much: the
+// government holds less of the import markets it clears (the households 0.35 of such a market at
+// scale 3 in place of 0.21), its domestic share 0.5 to 0.73 (0.61 before). With one numeraire the
+// first step is 5 and 7 percent better conditioned at scales 2 and 3, the repair exchanging 47 and 98
+// columns in place of 72 and 160, and neutral or better elsewhere at scales 1 to 4 (README, "The
+// government's share of its markets"). On the fuels the households' gas-tax rows weigh their imports:
+// a part taken up there left scale 1 50 percent worse; the domestic purchase grown there parted the
+// scale-1 tariff cut's Gragg pair at the government's gas tax on c1's imports. From scale 2 the firms'
+// fuels grown leave no fuel's imports to take up.
+ImportTakeUp shared_take_up() { return {0.25, 2.0}; }
 
 // Where the users of an import spend less than its landed value and least tariffs, the government's
 // imports (VMGB and VMGP alike, no tax on them) take up the rest, and its domestic purchase grows by
@@ -236,18 +287,23 @@ void final_demands(Database& db) {
 // was 2% at scale 5, which left pgd and qgd nearly out of E_pga and E_qds3. (The investment imports
 // taking up the rest conditioned the first step 1.6 to 2.3 times worse at scales 1 and 3, the firms'
 // imports 1.2 to 1.8 times; the domestic purchase raised in the import's proportion made every
-// region's data alike.)
-void government_imports(Database& db) {
+// region's data alike.) `share` gives the households' part of the rest and the domestic purchase's
+// growth (shared_take_up() on the default database).
+void government_imports(Database& db, const ImportTakeUp& share) {
   for (std::int32_t r = 1; r <= db.size(REG); ++r)
     for (std::int32_t i = 1; i <= db.size(COMM); ++i) {
       double users = static_cast<double>(at(db, VMPB, {i, r}) + at(db, VMGB, {i, r}) + at(db, VMIB, {i, r}));
       for (std::int32_t a = 1; a <= db.size(ACTS); ++a) users += static_cast<double>(at(db, VMFB, {i, a, r}));
       const auto [landed, least] = landed_and_tariff(db, i, r);
       if (users == 0.0 || users >= landed + least) continue;
-      const double more = landed + least - users;
+      const double rest = landed + least - users;
+      const bool fuel = is_fuel(db, i);
+      const double households = fuel ? 0.0 : std::round(rest * share.households);
+      for (const std::int32_t c : {VMPB, VMPBA, VMPP}) at(db, c, {i, r}) += static_cast<float>(households);
+      const double more = rest - households;
       at(db, VMGB, {i, r}) += static_cast<float>(more);
       at(db, VMGP, {i, r}) += static_cast<float>(more);
-      const float domestic = static_cast<float>(std::round(more * (4 + (i + 2 * r) % 4) / 4.0));
+      const float domestic = static_cast<float>(std::round(more * (fuel ? 1.0 : share.domestic) * (4 + (i + 2 * r) % 4) / 4.0));
       at(db, VDGB, {i, r}) += domestic;
       at(db, VDGP, {i, r}) += domestic;
     }
@@ -481,7 +537,7 @@ void land_stretch_values(Database& db) {
     }
     untraded_route_margins(db);
     if (db.paid_margins) paid_household_margins(db);
-    government_imports(db);
+    government_imports(db, db.make_supply ? ImportTakeUp{} : shared_take_up());
     close_margin_flows(db);
     close_balances(db);
     if (db.zero_profit) zero_profit(db);

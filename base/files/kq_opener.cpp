@@ -547,9 +547,12 @@ namespace {
 [[noreturn]] void refuse_held(std::string_view action, std::string_view name, const kq_run_lock::Result& r) {
   const std::string pid = kq_run_lock::holder_note(r);
   // A master's servants' folder: the master writes and removes the files there.
-  const std::string why = r.folder.empty()
-                              ? cat_text("another run", pid, r.shared ? " reads" : " writes", " it")
-                              : cat_text("another run", pid, " keeps its servants' files in its folder '", r.folder, "'");
+  // A lock of work files (a Solution file's, named as the file's claim): the holder need not touch the file.
+  const std::string why =
+      !r.folder.empty() ? cat_text("another run", pid, " keeps its servants' files in its folder '", r.folder, "'")
+      : r.work_lock     ? cat_text("another run", pid, " holds the lock '", name, ".lck' of its work files, which has the "
+                                   "name of this file's claim")
+                        : cat_text("another run", pid, r.shared ? " reads" : " writes", " it");
   refuse_file(action, name, why, cat_text("E-Another run is using these files", pid));
 }
 

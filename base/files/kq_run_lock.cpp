@@ -185,9 +185,13 @@ std::string own_reading_head() {
   return std::string(mark) + std::to_string(static_cast<long>(::getpid())) + std::string(reading) + "\n";
 }
 
+// After the process id in the lock file of a run's work files (never a claim of a file): a run refused
+// at a file whose claim has the lock file's name is told that, not that the holder writes the file.
+constexpr std::string_view working = " work files";
+
 // This run's lock file text: the head, then the files noted.
 std::string own_text() {
-  std::string text = own_head();
+  std::string text = std::string(mark) + std::to_string(static_cast<long>(::getpid())) + std::string(working) + "\n";
   for (const std::string& n : state.noted) text += n + "\n";
   return text;
 }
@@ -724,12 +728,15 @@ int lock_under_name(const std::string& path, Result& r, int mode = LOCK_EX) {
         // The holder writes its process id just after it takes the lock; until then the file is
         // empty or names the run before it, which has ended. A loaded machine may hold the holder
         // back between the two for a while: it is given a second.
+        std::string text;
         for (int k = 0; k < 500; ++k) {
-          r.holder = holder_of(read_all(fd));
+          text = read_all(fd);
+          r.holder = holder_of(text);
           if (r.holder > 0 && !no_such_process(r.holder)) break;
           r.holder = 0;
           ::usleep(2000);
         }
+        r.work_lock = r.holder > 0 && unmarked(text).substr(std::to_string(r.holder).size()).starts_with(working);
       } else {
         r.error = e;
         r.reason = std::strerror(e);

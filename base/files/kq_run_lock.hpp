@@ -15,6 +15,7 @@ struct Result {
   Outcome outcome = Outcome::failed;
   long holder = 0;     // the process holding the lock (held, not shared), 0 when no living process is named
   bool shared = false; // held by runs that share it (reading the file: claim_input)
+  bool work_lock = false;  // held as the lock of the holder's work files, not as its claim of the file
   std::string reason;  // the system's reason (failed)
   // held: the folder whose claim (claim_folder) another run holds, when that refuses a file in it;
   // claim_folder held: the file there that another run has claimed

@@ -41,8 +41,12 @@ class RunLock : public ::testing::Test {
   void SetUp() override { kq_run_lock::reset_for_tests(); }
   void TearDown() override { kq_run_lock::reset_for_tests(); }
   ScratchDir dir;
-  // The head of every lock and claim file this process writes: the mark, then its process id.
+  // The head of every claim file of a result this process writes: the mark, then its process id.
   std::string pid_line() const { return "FENMOR lock file\n" + std::to_string(static_cast<long>(::getpid())) + "\n"; }
+  // The head of the lock file of this process's work files (its early lock file too).
+  std::string lock_line() const {
+    return "FENMOR lock file\n" + std::to_string(static_cast<long>(::getpid())) + " work files\n";
+  }
   // The head of the claim file of an input this process reads, which the other runs that read it share.
   std::string reading_line() const {
     return "FENMOR lock file\n" + std::to_string(static_cast<long>(::getpid())) + " reads\n";
@@ -79,7 +83,7 @@ TEST_F(RunLock, TheLockFileListsTheRunsFilesUntilTheEnd) {
   kq_run_lock::note(dir.file("run.swk"));  // once
   kq_run_lock::note(dir.file("kq1.taxs"));
   kq_run_lock::forget(dir.file("early.log"));
-  EXPECT_EQ(file_bytes(lock), pid_line() + dir.file("run.swk") + "\n" + dir.file("kq1.taxs") + "\n");
+  EXPECT_EQ(file_bytes(lock), lock_line() + dir.file("run.swk") + "\n" + dir.file("kq1.taxs") + "\n");
   EXPECT_EQ(kq_run_lock::take(lock).outcome, kq_run_lock::Outcome::taken);  // already held here
   kq_run_lock::release();
   EXPECT_FALSE(kq_run_lock::held());
@@ -112,15 +116,15 @@ TEST_F(RunLock, AWorkFileDeletedOnTheWayStaysListed) {
   termination_types::note_temporary_file(dir.file("run.iwk"), false);
   termination_types::note_temporary_file(dir.file("run.sl4.1.tmp"), true);
   termination_types::note_temporary_file(dir.file("run.sl4.1.tmp"), false);
-  EXPECT_EQ(file_bytes(lock), pid_line() + dir.file("run.iwk") + "\n");
+  EXPECT_EQ(file_bytes(lock), lock_line() + dir.file("run.iwk") + "\n");
   // One released from the work files (the temporary LOG as the LOG takes it over) stays listed until a
   // unit deletes it: unlisted at once, a signal during the copy left it for good.
   termination_types::register_work_file(dir.file("kqxx1.log"));
   termination_types::release_work_file(dir.file("kqxx1.log"));
   EXPECT_FALSE(termination_types::is_work_file(dir.file("kqxx1.log")));
-  EXPECT_EQ(file_bytes(lock), pid_line() + dir.file("run.iwk") + "\n" + dir.file("kqxx1.log") + "\n");
+  EXPECT_EQ(file_bytes(lock), lock_line() + dir.file("run.iwk") + "\n" + dir.file("kqxx1.log") + "\n");
   termination_types::note_temporary_file(dir.file("kqxx1.log"), false);
-  EXPECT_EQ(file_bytes(lock), pid_line() + dir.file("run.iwk") + "\n");
+  EXPECT_EQ(file_bytes(lock), lock_line() + dir.file("run.iwk") + "\n");
   kq_run_lock::release();
   termination_types::reset_for_tests();
 }
@@ -150,7 +154,7 @@ TEST_F(RunLock, AHeldLockIsRefusedAndAKilledHoldersFilesGo) {
   EXPECT_FALSE(fs::exists(dir.file("stale.tmp")));
   EXPECT_TRUE(fs::is_directory(dir.file("sub")));
   EXPECT_TRUE(fs::exists(dir.file("mine.txt")));
-  EXPECT_EQ(file_bytes(lock), pid_line());
+  EXPECT_EQ(file_bytes(lock), lock_line());
 }
 
 // A lock file left by a dead run lists only what the run made: the next run removes the listed
@@ -328,7 +332,7 @@ TEST_F(RunLock, AUsersOwnFileOfALockFilesNameIsNeverWrittenOver) {
       } else if (via == Via::early) {
         EXPECT_FALSE(fs::exists(file));
       } else {
-        EXPECT_EQ(file_bytes(file), via == Via::input ? reading_line() : pid_line());
+        EXPECT_EQ(file_bytes(file), via == Via::input ? reading_line() : via == Via::lock ? lock_line() : pid_line());
       }
       // Only a lock's list of a dead run's files is acted on.
       const bool lists = (via == Via::lock || via == Via::early) && !c.foreign && c.text.find(listed) != std::string::npos;
@@ -382,11 +386,11 @@ TEST_F(RunLock, ARunKilledBeforeTheLockLeavesItsEarlyFilesToTheNext) {
   EXPECT_FALSE(fs::exists(dir.file("kqxx1.lck")));
   EXPECT_TRUE(fs::exists(dir.file("mine.log")));
   EXPECT_TRUE(fs::exists(dir.file("kqxx3.lck")));
-  EXPECT_EQ(file_bytes(dir.file("kqxx2.lck")), pid_line() + dir.file("kqxx2.log") + "\n");
+  EXPECT_EQ(file_bytes(dir.file("kqxx2.lck")), lock_line() + dir.file("kqxx2.log") + "\n");
   ::close(live);
   ASSERT_EQ(kq_run_lock::take(dir.file("run.lck")).outcome, kq_run_lock::Outcome::taken);
   EXPECT_FALSE(fs::exists(dir.file("kqxx2.lck")));
-  EXPECT_EQ(file_bytes(dir.file("run.lck")), pid_line() + dir.file("kqxx2.log") + "\n");
+  EXPECT_EQ(file_bytes(dir.file("run.lck")), lock_line() + dir.file("kqxx2.log") + "\n");
 }
 
 // A run killed after its temporary LOG took its result's name leaves its early lock file under the
@@ -402,7 +406,7 @@ TEST_F(RunLock, AKilledRunsEarlyFilesGoWhenTheNextRunsEarlyLockTakesItsName) {
   ASSERT_NE(file_bytes(dir.file("kqxx1.lck")).find("kq123.taxs"), std::string::npos);
   kq_run_lock::take_early(dir.file("kqxx1.lck"));
   EXPECT_FALSE(fs::exists(dir.file("kq123.taxs")));
-  EXPECT_EQ(file_bytes(dir.file("kqxx1.lck")), pid_line());
+  EXPECT_EQ(file_bytes(dir.file("kqxx1.lck")), lock_line());
 }
 
 // The early lock file is never under its name empty or unlocked, so what a killed run can leave of
@@ -427,7 +431,7 @@ TEST_F(RunLock, WhatARunKilledWhileMakingItsEarlyLockFileLeavesGoes) {
   EXPECT_TRUE(fs::exists(dir.file("other.lck." + dead)));
   EXPECT_TRUE(fs::exists(dir.file("kqxx5.lck." + dead)));
   ::close(held);
-  EXPECT_EQ(file_bytes(dir.file("kqxx4.lck")), pid_line());
+  EXPECT_EQ(file_bytes(dir.file("kqxx4.lck")), lock_line());
   EXPECT_FALSE(fs::exists(dir.file("kqxx4.lck." + std::to_string(static_cast<long>(::getpid())))));
 }
 
@@ -448,7 +452,7 @@ TEST_F(RunLock, AnEarlyLockFileOfTheNameIsTakenOverOnlyWhenNoRunHoldsIt) {
     }
     kq_run_lock::note(dir.file("mine.log"));
     kq_run_lock::take_early(lock);
-    EXPECT_EQ(file_bytes(lock), held ? listed : pid_line() + dir.file("mine.log") + "\n");
+    EXPECT_EQ(file_bytes(lock), held ? listed : lock_line() + dir.file("mine.log") + "\n");
     EXPECT_TRUE(fs::exists(dir.file("theirs.log")));
     ::close(other);
   }
@@ -711,7 +715,7 @@ TEST_F(RunLock, AFileNamedAsTheLockFilesStemIsClaimedUnderTheRunsOwnLock) {
       EXPECT_EQ(claim().outcome, kq_run_lock::Outcome::taken);
     }
     EXPECT_TRUE(kq_run_lock::held());
-    EXPECT_EQ(file_bytes(lock), pid_line());
+    EXPECT_EQ(file_bytes(lock), lock_line());
     EXPECT_EQ(hold_claim(lock, LOCK_SH), -1) << "another run reads the file meanwhile";
     kq_run_lock::release();
     EXPECT_FALSE(fs::exists(lock));

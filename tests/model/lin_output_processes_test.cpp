@@ -110,12 +110,15 @@ class LinOutputProcesses : public lin_program::LinProgram {
       if (a <= 0) return -1;
       const pid_t pid = static_cast<pid_t>(a);
       // A lock is held once its file names the holder (written just after the lock is taken; " reads"
-      // follows the id in the claim file of an input, which the runs that read it share).
+      // follows the id in the claim file of an input, which the runs that read it share, " work files"
+      // in the lock of the run's work files).
       const std::string holder_line = "FENMOR lock file\n" + std::to_string(a);
       const auto holds_locks = [&] {
         for (const std::string& f : lock_files) {
           const std::string text = file_bytes(dir.file(f));
-          if (!text.starts_with(holder_line + "\n") && !text.starts_with(holder_line + " reads\n")) return false;
+          if (!text.starts_with(holder_line + "\n") && !text.starts_with(holder_line + " reads\n") &&
+              !text.starts_with(holder_line + " work files\n"))
+            return false;
         }
         return true;
       };
@@ -321,7 +324,8 @@ TEST_F(LinOutputProcesses, ACommandFileWithoutItsSuffixLeavesNoWorkFiles) {
 // the folder where a master keeps its servant's files (the master and its servant write them, and
 // the master removes the folder at its end), two masters whose Solution files have one name in two
 // folders (one servants' folder for both), a Solution file whose work files' lock has the name of
-// the claim of the other run's Stored-input file, and two Command files of one root (run.cmf and
+// the claim of the other run's Stored-input file (and a file read whose claim has the name of the
+// lock of the other's work files), and two Command files of one root (run.cmf and
 // run.txt), after which the runs name work files of their own. The second run, started while the
 // first holds its claims, stops at once with exit status 1, "E-Another run is using these files" and
 // a line that names the file, and writes no result; the first completes with its results whole and the folder
@@ -398,6 +402,13 @@ TEST_F(LinOutputProcesses, ARunUsingTheFolderOfAMastersServantStopsAtOnce) {
        "%% The run cannot name its work files after the Command file 'run.txt':\n   another run (process A) holds "
        "their lock 'run.lck'.",
        "lin.sl4", {}, {"lin2.sl4"}, "run.txt"},
+      // The other way round: the second run reads the file whose claim has the name of the lock of the
+      // first run's work files. The first does not write the file, and the line does not say it does.
+      {"a file read named as the other's Solution file", edited(long_cmf, {{"solution file = lin", "solution file = run.sti"}}),
+       cmf_args, {"run.sti.lck"}, other("file base = base2.har", "file base = run.sti"),
+       "%% The run cannot read the file 'run.sti':\n   another run (process A) holds the lock 'run.sti.lck' of its work "
+       "files, which has the name of this file's claim.",
+       "run.sti.sl4", {}, {"lin2.sl4"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.trace);

@@ -85,7 +85,10 @@ class LinOutputProcesses : public lin_program::LinProgram {
                      std::to_string(call));
         const std::map<std::string, std::string> before = results();
         const test_support::TracedRun r = test_support::run_program_traced(program(), dir.path(), traced_args, out, call, n, sig);
-        ASSERT_TRUE(r.traced && r.killed);
+        // A run that makes fewer such calls than the whole one did says how many, and what it wrote.
+        const auto seen = r.calls.find(call);
+        ASSERT_TRUE(r.traced && r.killed) << "the run made " << (seen == r.calls.end() ? 0 : seen->second)
+                                          << " such calls and ended " << r.status << ":\n" << file_bytes(out);
         check(before, r, out);
         fs::remove(out);
         if (HasFatalFailure()) return;

@@ -34,6 +34,8 @@ void xqwcli(std::string_view action, std::int32_t, std::string_view clifil, std:
   kquni2("new", cliun, "CLIUN ", errmes);
   kqunit("w132", cliun, errmes);
   bool ok = false;
+  // A result of the run like the others: an earlier file of the name stays whole until the run ends.
+  stage_own_result_file(clifil, {});
   opflpn(cliun, trim_right(clifil), "new", "formatted", ok, errmes);
   if (!ok) return stop("E-Unable to open Closure Info file", termination::user_err_id, errmes);
   // The BVC variables in variable order, with their labels and status letters in copies: the model

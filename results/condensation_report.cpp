@@ -142,6 +142,8 @@ void xqcnsi(std::string_view cdifil, std::int32_t, std::int32_t numvc, TextArray
   kquni2("new", unit, "CDIUN ", errmes);
   kqunit("w150", unit, errmes);
   bool ok = false;
+  // A result of the run like the others: an earlier file of the name stays whole until the run ends.
+  stage_own_result_file(cdifil, {});
   opflpn(unit, trim_right(cdifil), "new", "formatted", ok, errmes);
   if (!ok) return fatal("E-Unable to open Condensation Info file", errmes);
   bool good = true;

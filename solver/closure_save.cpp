@@ -75,10 +75,11 @@ void closure_file_suffixes(FixedText<8>& ensuf, FixedText<8>& lusuf, ErrorText& 
 
 }  // namespace
 
-void check_saved_closure_names(ErrorText& errmes) {
+std::vector<std::pair<std::string, std::string>> saved_closure_names(ErrorText& errmes) {
+  std::vector<std::pair<std::string, std::string>> names;
   bool iscmdf = false;
   kqcmdf(iscmdf, errmes);
-  if (!iscmdf) return;
+  if (!iscmdf) return names;
   FixedText<8> ensuf, lusuf;
   closure_file_suffixes(ensuf, lusuf, errmes);
   FixedText<512> enname, luname;
@@ -88,10 +89,9 @@ void check_saved_closure_names(ErrorText& errmes) {
   environment_file_name(enname, saveen, ensuf.trimmed(), errmes);
   lu_file_name(luname, savlu, lusuf.trimmed(), errmes);
   kqcm::cmst = untaken;
-  std::vector<std::pair<std::string, std::string>> names;
   if (saveen) names.emplace_back(enname.trim_str(), ensuf.trim_str());
   if (savlu) names.emplace_back(luname.trim_str(), lusuf.trim_str());
-  check_later_results(names);
+  return names;
 }
 
 void wqesvgp(bool useolu, bool dosim, std::int32_t savun, bool ludecomposetranspose, std::string_view prognv,

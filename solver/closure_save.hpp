@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "base/core/error_text.hpp"
 #include "base/core/farray.hpp"
@@ -20,7 +23,7 @@ void wqesvgp(bool useolu, bool dosim, std::int32_t savun, bool ludecomposetransp
              FArrayView<const std::int32_t, 1> exlst, std::int32_t tndlst, FArrayView<const std::int32_t, 1> endlst,
              bool& savelu, std::string_view spfile, bool modenv, ErrorText& errmes);
 
-// The Environment and LU files the Command file's save statements name, checked as soon as the
-// run's other results are named (check_later_results): one that leads to the file of another result
-// stops the run before it computes, not when it saves the closure.
-void check_saved_closure_names(ErrorText& errmes);
+// The Environment and LU files the Command file's save statements name, each a name and the suffix
+// the save adds, for check_later_results as soon as the run's other results are named: one that leads
+// to the file of another result stops the run before it computes, not when it saves the closure.
+std::vector<std::pair<std::string, std::string>> saved_closure_names(ErrorText& errmes);

@@ -139,20 +139,27 @@ void xqwcei(std::int32_t lunit, std::int32_t, std::int32_t numeq, FArrayView<con
         errmes);
 }
 
-void xqwceqinfo(std::string_view caller, ErrorText& errmes) {
-  kq_callinfo::Frame frame("XQWCEQInfo");
-  if (!text_equal(caller, "xq")) return stop("XQWCEQInfo", cat_text("E-Unexpected CALLER: ", caller), errmes);
-  if (!xqrun1::wrsmz) return;
+std::string submatrix_nonzeros_file() {
   std::string_view stem = xqrun1::smzfil.view();
   const std::size_t first = stem.find_first_not_of(' ');
   stem = first == std::string_view::npos ? std::string_view() : trim_right(stem.substr(first));
   std::string fname = cat_text(stem, "-CEQNZ.har");
   if (fname.size() > 512) fname.resize(512);
+  return fname;
+}
+
+void xqwceqinfo(std::string_view caller, ErrorText& errmes) {
+  kq_callinfo::Frame frame("XQWCEQInfo");
+  if (!text_equal(caller, "xq")) return stop("XQWCEQInfo", cat_text("E-Unexpected CALLER: ", caller), errmes);
+  if (!xqrun1::wrsmz) return;
+  const std::string fname = submatrix_nonzeros_file();
   using namespace jqxqcom1;
   const std::int32_t nq = numceq, nv = vqinc1::numcvc;
   std::int32_t unit = 0;
   kquni2("new", unit, "CEQInf", errmes);
   bool ok = false;
+  // A result of the run like the others: an earlier file of the name stays whole until the run ends.
+  stage_own_result_file(fname, {});
   opflpn(unit, fname, "new", "header", ok, errmes);
   if (!ok) {
     errmes = "E-Unable to open CEQInfo file";

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "base/core/error_text.hpp"
@@ -50,3 +51,5 @@ void xqwcei(std::int32_t lunit,
 // With the submatrix nonzeros statement (xqrun1::wrsmz) writes the file smzfil + "-CEQNZ.har": "CNZ "
 // (jqxqcom1::ceqrinfo, -1 written as 0, with set and element information), "CENM", "CVNM", "NCQB", "NCVB".
 void xqwceqinfo(std::string_view caller, ErrorText& errmes);
+// The name of that file: xqrun1::smzfil without its leading and trailing blanks, and "-CEQNZ.har".
+std::string submatrix_nonzeros_file();

@@ -595,6 +595,7 @@ void check_and_claim(const std::string& name) {
   // file's) must fit the system's limit too: one too long is said to be so, not blamed on the name.
   check_derived_name(name, fio::temporary_name(name), "the run writes it under the name", " first",
                      "E-Result file name too long for its temporary name");
+  refuse_lock_over_result(cat_text(fio::result_target(name), ".lck"));
   const kq_run_lock::Result r = kq_run_lock::claim(name);
   if (r.outcome == kq_run_lock::Outcome::held) refuse_held("write", name, r);
   if (r.outcome == kq_run_lock::Outcome::foreign) refuse_foreign("write", name);
@@ -638,8 +639,9 @@ void claim_command_file_work_files(std::string_view cmf) {
   // Claimed as a result of the root's name is (its claim file is the root with ".lck", the lock of
   // the work files of a Solution file of that name, which a run whose Solution file is named after
   // its Command file holds in any case).
-  const kq_run_lock::Result r = kq_run_lock::claim(root);
   const std::string lock = cat_text(root, ".lck");
+  refuse_lock_over_result(lock);
+  const kq_run_lock::Result r = kq_run_lock::claim(root);
   if (r.outcome == kq_run_lock::Outcome::held)
     refuse_named("claim_command_file_work_files", "name its work files after the Command file", name,
                  r.shared ? cat_text("another run reads the file '", root, "', whose claim is their lock '", lock, "'")
@@ -689,6 +691,7 @@ void claim_input_file(std::string_view namexs) {
   if (!fio::result_staging() || name.empty()) return;
   struct stat sb {};
   if (::stat(name.c_str(), &sb) != 0 || !S_ISREG(sb.st_mode)) return;
+  refuse_lock_over_result(cat_text(fio::result_target(name), ".lck"));
   // Nothing to say when no lock can be taken (a folder the run cannot write, where no run writes).
   const kq_run_lock::Result r = kq_run_lock::claim_input(name);
   if (r.outcome == kq_run_lock::Outcome::held) refuse_held("read", name, r);
@@ -712,6 +715,28 @@ std::string with_suffix(std::string_view namexs, std::string_view suffix) {
   refuse_file("write", name, "the run writes another of its results under that name",
               "E-Two results of the run have the same name");
 }
+
+// A name the run has given one of its work files already (lin.swk, made before the updated data are
+// named) or one of its lock files (run.lck, the claim of the Command file's work files), spelt
+// otherwise too (./lin.swk) or a link to it: the result would write over that file, or be taken for
+// it, and go with it at the end.
+void refuse_own_file_name(const std::string& name) {
+  if (!fio::result_staging()) return;
+  if (termination_types::reaches_work_file(name))
+    refuse_file("write", name, "the run makes one of its work files under that name",
+                "E-Two results of the run have the same name");
+  if (kq_run_lock::own_lock_file(name))
+    refuse_file("write", name, "the run keeps one of its lock files under that name",
+                "E-Two results of the run have the same name");
+}
+
+// A file the run reads (the Command file, the file it read its closure from): the open for writing
+// would be refused with no reason.
+void refuse_input_name(const std::string& name) {
+  if (fio::is_input(name))
+    refuse_file("write", name, "the run reads it as an input, which the result would replace",
+                "E-Result file is a file the run reads");
+}
 }  // namespace
 
 void claim_named_input(std::string_view namexs, std::string_view suffix, std::string_view code) {
@@ -730,13 +755,9 @@ void stage_result_file(std::string_view namexs, std::string_view suffix, fio::Ro
   // both would reach one file, and the run would say each was written. A name that leads to the file
   // of another result (a link to it) is refused as soon as it is named, before the run does any work.
   if (fio::staged_open(name) || fio::reaches_other_result(name)) refuse_second_result(name);
-  // A name the run has given one of its work files already (lin.swk, made before the updated data
-  // are named), spelt otherwise too (./lin.swk) or a link to it: the work file would write over the
-  // result, and go with it at the end. A result staged again under its own name (an updated data
-  // file, a work file until it is written) is not.
-  if (fio::result_staging() && !fio::is_staged(name) && termination_types::reaches_work_file(name))
-    refuse_file("write", name, "the run makes one of its work files under that name",
-                "E-Two results of the run have the same name");
+  // A result staged again under its own name (an updated data file, a work file until it is
+  // written) is not one of the run's work files.
+  if (!fio::is_staged(name)) refuse_own_file_name(name);
   check_and_claim(name);
   fio::stage_result(name, role);
 }
@@ -745,22 +766,32 @@ void check_later_results(const std::vector<std::pair<std::string, std::string>>&
   for (std::size_t k = 0; k < names.size(); ++k) {
     const std::string name = with_suffix(names[k].first, names[k].second);
     if (name.empty()) continue;
-    bool clash = fio::reaches_other_result(name);
+    bool clash = fio::is_staged(name) || fio::reaches_other_result(name);
     for (std::size_t j = 0; j < k && !clash; ++j)
       clash = fio::same_result_file(name, with_suffix(names[j].first, names[j].second));
     if (clash) refuse_second_result(name);
+    refuse_own_file_name(name);
+    refuse_input_name(name);
   }
+}
+
+void refuse_staged_result(std::string_view namexs, std::string_view suffix) {
+  const std::string name = with_suffix(namexs, suffix);
+  if (!name.empty() && fio::is_staged(name)) refuse_second_result(name);
 }
 
 void stage_own_result_file(std::string_view namexs, std::string_view suffix) {
   const std::string name = with_suffix(namexs, suffix);
   if (name.empty()) return;
-  if (fio::is_staged(name)) refuse_second_result(name);
-  // The file it read its closure from, say: the open for writing would be refused with no reason.
-  if (fio::is_input(name))
-    refuse_file("write", name, "the run reads it as an input, which the result would replace",
-                "E-Result file is a file the run reads");
+  refuse_staged_result(name);
+  refuse_input_name(name);
   stage_result_file(name);
+}
+
+void refuse_lock_over_result(std::string_view lock_file) {
+  if (!fio::result_staging() || !(fio::is_staged(lock_file) || fio::reaches_other_result(lock_file))) return;
+  refuse_file("write", lock_file, "the run keeps one of its lock files under that name",
+              "E-Two results of the run have the same name");
 }
 
 void refuse_own_file_over_result(std::string_view namexs) {

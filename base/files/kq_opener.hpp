@@ -137,16 +137,25 @@ void check_command_file_derived_name(std::string_view cmf, std::string_view deri
 void check_command_file_folder_writable(std::string_view cmf, std::string_view derived, std::string_view code);
 // A result the run writes under a temporary name until it settles its results (fio::stage_result),
 // claimed against other runs. A name under which the run writes another result now, one that leads
-// to another result's file, or one the run has given a work file of its own already stops the run
-// with "E-Two results of the run have the same name".
+// to another result's file, or one the run has given a work file or a lock file of its own already
+// stops the run with "E-Two results of the run have the same name".
 void stage_result_file(std::string_view namexs, std::string_view suffix = {},
                        fio::Role role = fio::Role::independent);
 // A result the run writes once, under a name no other result of the run may have (a saved LU or
-// Environment file): staged as stage_result_file stages it, after a check that the run has not
+// Environment file, an information file): staged as stage_result_file stages it, after a check that the run has not
 // given the name to another result already, one it may have closed for now (an updated data file,
 // opened at the start and written at the end), which would take this one's records as its own, nor
 // to a file the run reads (the Environment file it took its closure from).
 void stage_own_result_file(std::string_view namexs, std::string_view suffix);
+// A result the run names once (a new data file, an updated data file as it is first named) whose
+// name the run has staged already for another result, one it may have closed for now (the
+// automatic-accuracy log, made empty and written later): the run stops with "E-Two results of the
+// run have the same name" before it opens the file, which would take the other's place.
+void refuse_staged_result(std::string_view namexs, std::string_view suffix = {});
+// A lock file the run is about to take (the lock of its work files, the claim of a file) that has
+// the name of one of its results staged already (its LOG named run.lck): the run stops with "E-Two
+// results of the run have the same name" before it takes the lock, which the result would replace.
+void refuse_lock_over_result(std::string_view lock_file);
 // A file the run makes for itself under a name taken from its Solution file or its Command file (a work
 // file such as syn.cdk or run-1-1.uc5, the automatic-accuracy log syn.aal) that the Command file gives
 // one of the run's results too (an updated data file, the LOG, a text file of its own): the run stops
@@ -154,10 +163,12 @@ void stage_own_result_file(std::string_view namexs, std::string_view suffix);
 // would write over the result or be read as it, and a work file goes at the end, the result with it.
 void refuse_own_file_over_result(std::string_view name);
 // The results the Command file names that the run opens only after it has computed (a saved LU or
-// Environment file), each a name and the suffix added as opflps adds it: one that leads to the file
-// of a result staged already, or of another of these (a symbolic or hard link to it, a folder
-// reached through a link), stops the run now with "E-Two results of the run have the same name",
-// before the work that would be lost. Their staging checks them again (a link made meanwhile).
+// Environment file, the information files), each a name and the suffix added as opflps adds it: one
+// that leads to the file of a result staged already, of a work or lock file of the run, or of another
+// of these (by its name however spelt, a symbolic or hard link to it, a folder reached through a
+// link), stops the run now with "E-Two results of the run have the same name", before the work that
+// would be lost; so does one that names a file the run reads, with "E-Result file is a file the run
+// reads". Their staging checks them again (a link made meanwhile).
 void check_later_results(const std::vector<std::pair<std::string, std::string>>& names);
 
 // An original data file of the run, open on unit under name: which file it is, its size and the time

@@ -1139,6 +1139,13 @@ void release() {
 
 bool held() { return state.fd >= 0; }
 
+bool own_lock_file(std::string_view name) {
+  const std::string path = absolute_name(fio::result_target(name));
+  if (path.empty()) return false;
+  if (path == state.path || path == state.early_path) return true;
+  return claim_on(path) != state.claims.end();
+}
+
 void reset_for_tests() {
   settling = 0;
   serving_parent = false;

@@ -119,6 +119,10 @@ void note_work_process(int slot, long pid);
 // The end of the run: the lock file and the claim files are removed and their locks let go.
 void release();
 bool held();
+// Whether the name leads to a lock file this run holds now: the lock of its work files (or the early
+// one), or the claim of a file or folder. A result written there would replace the lock, and go
+// with it at the end of the run.
+bool own_lock_file(std::string_view name);
 // Tests: releases the lock and forgets the noted files.
 void reset_for_tests();
 namespace testing {

@@ -1302,8 +1302,8 @@ bool reaches_other_result(std::string_view name_in) {
 
 bool same_result_file(std::string_view a_in, std::string_view b_in) {
   const std::string a = trim_name(a_in), b = trim_name(b_in);
-  if (a.empty() || b.empty() || absolute_name(a) == absolute_name(b)) return false;
-  return same_target(result_target(a), result_target(b));
+  if (a.empty() || b.empty()) return false;
+  return absolute_name(a) == absolute_name(b) || same_target(result_target(a), result_target(b));
 }
 
 std::string temporary_name(std::string_view name) {

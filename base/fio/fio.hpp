@@ -245,8 +245,8 @@ bool is_staged(std::string_view name);
 // symbolic or hard link to it, a folder reached through a link): two results would reach one file,
 // the second written over the first under the same temporary name.
 bool reaches_other_result(std::string_view name);
-// Whether two names, spelt otherwise, lead to one file as results would (as reaches_other_result
-// tells of a staged one).
+// Whether two names lead to one file as results would: the same name however spelt ("./x",
+// "sub/../x"), or a link to the same file (as reaches_other_result tells of a staged one).
 bool same_result_file(std::string_view a, std::string_view b);
 // The temporary name a result of the name is written under while the run lasts.
 std::string temporary_name(std::string_view name);

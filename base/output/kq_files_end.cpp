@@ -81,9 +81,8 @@ bool is_work_file(std::string_view name) {
 bool reaches_work_file(std::string_view name) {
   const std::string n(trim_right(name));
   if (n.empty()) return false;
-  const std::filesystem::path at = normal_path(n);
   for (const std::string& w : registered_work_files)
-    if (normal_path(w) == at || fio::same_result_file(w, n)) return true;
+    if (fio::same_result_file(w, n)) return true;
   return false;
 }
 

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/files/kq_opener.hpp"
 #include "base/files/kq_units.hpp"
@@ -50,6 +51,7 @@
 #include "solver/accuracy_standins.hpp"
 #include "solver/automatic_accuracy.hpp"
 #include "solver/complementarity/settings.hpp"
+#include "solver/condensed_records.hpp"
 #include "solver/organiser_records.hpp"
 #include "solver/servants/servant_side.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
@@ -805,8 +807,14 @@ void run_decisions(MenuSettings& menu, ErrorText& errmes) {
     d.suvfi = menu.suvfi;
     d.suvfiaskedbyuser = cfg.suvfiaskedbyuser;
     xqoadf(d, errmes);
-    // Every result the Command file names but the saved closure's is staged now.
-    check_saved_closure_names(errmes);
+    // Every result the Command file names is staged now, but those the run writes only once it has
+    // computed: the saved closure's and the information files.
+    std::vector<std::pair<std::string, std::string>> later = saved_closure_names(errmes);
+    if (xqrun1::wrcli) later.emplace_back(xqrun1::clifil.trim_str(), "");
+    if (xqrun1::wrsvi) later.emplace_back(xqrun1::svifil.trim_str(), "");
+    if (xqrun1::wrcdi) later.emplace_back(xqrun1::cdifil.trim_str(), "");
+    if (xqrun1::wrsmz) later.emplace_back(submatrix_nonzeros_file(), "");
+    check_later_results(later);
     menu.suvfi = d.suvfi;
     cfg.suvfiaskedbyuser = d.suvfiaskedbyuser;
     xqrun1::suifil = d.suifil.view();  // the passes delete the file when it was only temporary

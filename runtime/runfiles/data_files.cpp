@@ -269,7 +269,10 @@ void open_data_file(std::int32_t i, NamingState& st, const DataFileSettings& s, 
     bool ok = false;
     // A new data file the run writes holds its results (or the data it makes): a failed run leaves
     // the earlier file of the name as it was, as it does the Solution file's companions.
-    if (!isold) stage_result_file(afn(i, 1).trimmed(), {}, fio::Role::companion);
+    if (!isold) {
+      refuse_staged_result(afn(i, 1).trimmed());
+      stage_result_file(afn(i, 1).trimmed(), {}, fio::Role::companion);
+    }
     if (flfm(i) == "h") {
       opflpn(unit, afn(i, 1).trimmed(), status, "header", ok, errmes);
     } else if (sized_text) {

@@ -327,6 +327,7 @@ std::string solution_stem(const std::string& namexs, std::string_view suffix) {
 // file's name with ".lck" in place of its suffix) is locked until the process ends.
 void lock_work_files(const std::string& namexs, std::string_view suffix) {
   const std::string lock_file = solution_stem(namexs, suffix) + ".lck";
+  refuse_lock_over_result(lock_file);
   const kq_run_lock::Result r = kq_run_lock::take(lock_file);
   for (const std::string& line : r.settled) say(line);
   // This run's LOG is its own (claimed when it was opened): it keeps the reason for the stop, which

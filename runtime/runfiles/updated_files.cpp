@@ -126,6 +126,17 @@ void updated_versions(DataFileSettings& s, NamingState& st, ErrorText& errmes) {
     const bool data = e <= numfl;
     const bool fi = e == formula_initial;
     bool again = true;
+    // 9. Different names for different logical files.
+    const auto names_an_earlier_one = [&] {
+      for (std::int32_t j = 1; j < e && !again; ++j) {
+        if (!same_file_name(afn(e, 2).view(), afn(j, 2).view(), st.case_sensitive)) continue;
+        say("\\\\n %% Names for updated data files must\\\\n  be different for different logical files.");
+        say(cat_text(" But you have used the same name ", afn(e, 2).trimmed(), "'\\\\n  for logical files '",
+                     j <= numfl ? logical(j) : std::string(), "' and '", data ? logical(e) : std::string(), "'."));
+        again = again_or_stop(st, " Please re-run the program and choose different names for one of these.",
+                              "E-Update file name problem", errmes);
+      }
+    };
     while (again) {
       again = false;
       if (data) {
@@ -229,6 +240,10 @@ void updated_versions(DataFileSettings& s, NamingState& st, ErrorText& errmes) {
           say(" Please re-run the program and choose different names for one of these.");
           user_stop("E-Update file name problem", errmes);
         }
+        // Named in the Command file, two updated files of one name are said to be so before the
+        // second is staged, where the name would be refused as another result's.
+        if (!fi) names_an_earlier_one();
+        refuse_staged_result(name.trimmed());
         stage_result_file(name.trimmed(), {}, fio::Role::companion);
         opflpn(xqrun1::wrun, name.trimmed(), "new", ftype, ok, errmes);
       } else {
@@ -253,15 +268,7 @@ void updated_versions(DataFileSettings& s, NamingState& st, ErrorText& errmes) {
       }
       if (fi) break;
       afs(e, 2) = "n";
-      // 9. Different names.
-      for (std::int32_t j = 1; j < e && !again; ++j) {
-        if (!same_file_name(afn(e, 2).view(), afn(j, 2).view(), st.case_sensitive)) continue;
-        say("\\\\n %% Names for updated data files must\\\\n  be different for different logical files.");
-        say(cat_text(" But you have used the same name ", afn(e, 2).trimmed(), "'\\\\n  for logical files '",
-                     j <= numfl ? logical(j) : std::string(), "' and '", data ? logical(e) : std::string(), "'."));
-        again = again_or_stop(st, " Please re-run the program and choose different names for one of these.",
-                              "E-Update file name problem", errmes);
-      }
+      names_an_earlier_one();
     }
   }
 }

@@ -525,6 +525,10 @@ TEST_F(LinOutputs, AResultNamedAsAFileTheRunReadsIsRefusedAndTheFileStaysWhole) 
       {"updated file base = base_upd.har ;", "updated file base = run.cmf ;", {}, "run.cmf",
        "E-Unable to open updated data file"},
       {"shock x = uniform 10 ;", shocked, {}, "shk.har", "E-Shock file is a file the run writes"},
+      // Written once the run has computed, an information file is refused before it computes.
+      {log, "closure information file = run.cmf ;\n" + log, {}, "run.cmf", "E-Result file is a file the run reads"},
+      {log, "condensation information file = base.har ;\n" + log, {}, "base.har",
+       "E-Result file is a file the run reads"},
       // A LOG named on the command line holds the run's messages alone, so that the stop at the data
       // file is told by the LOG's own refusal at the end; a LOG that cannot be opened is asked for again.
       {log, "", {"-lon", "base.har"}, "base.har", "': not written, since the run reads a file of that name"},
@@ -995,6 +999,101 @@ TEST_F(LinOutputs, ASavedClosureNamedByALinkToAnotherResultStopsTheRunBeforeItCo
         EXPECT_TRUE(now.count(name) && now.at(name) == was) << name;
       }
     }
+    EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
+    next_run();
+  }
+}
+
+// Two results of one run that would land on one file, where one of them is written only after the
+// run has computed (the closure information, SVI, condensation information and submatrix nonzeros
+// files), is made by the run for itself (the automatic-accuracy log) or is a new data file (an xfile),
+// or a result named as one of the run's lock files: the run stops with status 1, a line naming the
+// file and "E-Two results of the run have the same name", before the preliminary pass, the earlier
+// results and the user's file of the name as they were and no file left. The information files were
+// written in place: two of one name, or one named as the xfile, the LOG or the updated data, ended
+// with status 0 and one result lost or the two mixed; an xfile or updated data named as the log took
+// its place (status 0, or status 4 at the log's read), and a result named as a lock file was written
+// over it.
+TEST_F(LinOutputs, TwoResultsLandingOnOneFileStopTheRunBeforeItComputes) {
+  const std::string extras = lin_run::lin_description() + "flag allexs y\n";
+  const std::string xfile =
+      "xfile (new, text) out ;\nfile out = out.txt ;\nxpostsim (begin) ;\nxwrite p to file out ;\nxpostsim (end) ;\n";
+  const std::string base = results_cmf + xfile;
+  std::vector<std::string> set = result_files;
+  set.push_back("out.txt");
+  ASSERT_EQ(run_program(base, extras), 0) << out();
+  const std::map<std::string, std::string> first = files_as_they_are(dir, set);
+  ASSERT_EQ(first.size(), set.size()) << out();
+  next_run();
+  const std::string accuracy = "automatic accuracy = yes ;\naccuracy percent = 0 ;\n";
+  struct Case {
+    const char* what;
+    std::string from, to;     // the statement replaced, and what takes its place (appended when from is empty)
+    std::string name;         // the file refused
+    std::string link_to = {};  // the name is made a symbolic link to this result's file first
+    bool users = false;        // a file of the user's is there, no result of the first run
+  };
+  const Case cases[] = {
+      {"closure information and SVI files", "", "closure information file = info.txt ;\nSVI file = info.txt ;\n",
+       "info.txt", "", true},
+      {"SVI and condensation information files", "",
+       "SVI file = info.txt ;\ncondensation information file = info.txt ;\n", "info.txt", "", true},
+      {"closure information file as the xfile", "", "closure information file = out.txt ;\n", "out.txt"},
+      {"SVI file as the xfile, spelt otherwise", "", "SVI file = ./out.txt ;\n", "./out.txt"},
+      {"condensation information file as the xfile", "", "condensation information file = out.txt ;\n", "out.txt"},
+      {"closure information file by a link to the xfile", "", "closure information file = lnk.txt ;\n", "lnk.txt",
+       "out.txt"},
+      {"closure information file as the saved LU file", "", "closure information file = lin.lu4 ;\n", "lin.lu4"},
+      {"condensation information file as the LOG", "", "condensation information file = lin.log ;\n", "lin.log"},
+      {"SVI file as the updated data", "", "SVI file = base_upd.har ;\n", "base_upd.har"},
+      {"submatrix nonzeros file as the closure information file", "",
+       "submatrix nonzeros information file = sub ;\nclosure information file = sub-CEQNZ.har ;\n", "sub-CEQNZ.har",
+       "", true},
+      {"xfile as the automatic-accuracy log", "file out = out.txt ;", "file out = lin.aal ;\n" + accuracy, "lin.aal"},
+      {"updated data as the automatic-accuracy log", "updated file base = base_upd.har ;",
+       "updated file base = lin.aal ;\n" + accuracy, "lin.aal"},
+      {"xfile as the lock of the work files", "file out = out.txt ;", "file out = lin.lck ;", "lin.lck"},
+      {"updated data as the lock of the Command file's work files", "updated file base = base_upd.har ;",
+       "updated file base = run.lck ;", "run.lck"},
+      {"SVI file as the lock of the Command file's work files", "", "SVI file = run.lck ;\n", "run.lck"},
+      {"xfile as the claim of the updated data", "file out = out.txt ;", "file out = base_upd.har.lck ;",
+       "base_upd.har.lck"},
+      // The LOG, named before the locks are taken: the failed run's LOG takes its name.
+      {"LOG as the lock of the work files", "log file = lin.log ;", "log file = lin.lck ;", "lin.lck"},
+      {"LOG as the lock of the Command file's work files", "log file = lin.log ;", "log file = run.lck ;",
+       "run.lck"},
+  };
+  const std::string users = "the user's own file\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string cmf = base;
+    if (c.from.empty())
+      cmf += c.to;
+    else
+      cmf.replace(cmf.find(c.from), c.from.size(), c.to);
+    if (!c.link_to.empty()) fs::create_symlink(c.link_to, dir.file(c.name));
+    if (c.users) make_file(dir.file(c.name), users);
+    EXPECT_EQ(run_program(cmf, extras), 1) << out();
+    EXPECT_TRUE(said("(E-Two results of the run have the same name)")) << out();
+    // A claim file is named as the run takes it, its whole path.
+    EXPECT_TRUE(said(" %% The run cannot write the file '")) << out();
+    EXPECT_TRUE(said(c.name + "':")) << out();
+    EXPECT_FALSE(said("Beginning the preliminary pass")) << out();
+    if (c.users) {
+      EXPECT_EQ(file_bytes(dir.file(c.name)), users);
+    }
+    if (c.users || !c.link_to.empty()) fs::remove(dir.file(c.name));
+    if (c.from.starts_with("log file")) {
+      EXPECT_NE(file_bytes(dir.file(c.name)).find("E-Two results of the run"), std::string::npos) << out();
+      fs::remove(dir.file(c.name));
+    }
+    const std::map<std::string, std::string> now = files_as_they_are(dir, set);
+    for (const auto& [name, was] : first) {
+      if (name != "lin.log") {
+        EXPECT_TRUE(now.count(name) && now.at(name) == was) << name;
+      }
+    }
+    fs::remove(dir.file("lin.log"));
     EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
     next_run();
   }

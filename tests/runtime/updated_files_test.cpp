@@ -8,6 +8,8 @@
 
 #include "base/files/kq_files.hpp"
 #include "base/files/kq_opener.hpp"
+#include "base/files/kq_run_lock.hpp"
+#include "base/fio/fio.hpp"
 #include "base/run/xqdebg.hpp"
 #include "cmf/run_records.hpp"
 #include "har/har_files.hpp"
@@ -151,6 +153,24 @@ TEST_F(UpdatedFiles, RefusedNames) {
   ASSERT_TRUE(ok);
   EXPECT_TRUE(har_files::file_has_header(u, "XXCR"));
   clseq(u, "keep", errmes);
+}
+
+// The same names with the results staged, as in a run of the program, where the first updated file
+// is a result of the run by the time the second is named: two updated files of one name are still
+// said to be so, not refused as two results of one name.
+TEST_F(UpdatedFiles, TwoOfOneNameAreSaidToBeSoWhenTheResultsAreStaged) {
+  for (const char* base : {"x.upd", "./x.upd"}) {
+    fresh_row();
+    begin(names + "updated file base = " + std::string(base) + " ;\nupdated file w = x.upd ;\n");
+    fio::set_result_staging(true);
+    EXPECT_EQ(run(), 1) << base << out();
+    EXPECT_EQ(errmes.trimmed(), "E-Update file name problem") << base << out();
+    EXPECT_TRUE(said_text("be different for different logical files.")) << out();
+    fio::settle_results(true);
+    fio::set_result_staging(false);
+    kq_run_lock::release();
+    EXPECT_FALSE(exists("x.upd")) << base;
+  }
 }
 
 // Names written differently that reach one file count as the same name: an updated file written

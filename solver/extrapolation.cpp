@@ -211,7 +211,9 @@ void xqtds(std::int32_t, std::int32_t nsol, FArrayView<const std::int32_t, 1> ms
       text.erase(text.find_last_not_of(' ') + 1);
       text.erase(std::find(text.begin(), text.end(), '\0'), text.end());
       kq_output::kq_to_out('t', 0, "%% Has been arithmetic problems in XQNFA. PRBDSC=\"", text, "\"");
-      stop("XQTDS", "E-Arithmetic problems in XQNFA", errmes);
+      // The results judged are those of the user's data and shocks: the user's error, as every
+      // arithmetic problem is.
+      stop("XQTDS", "E-Arithmetic problems in XQNFA", errmes, termination::user_err_id);
     }
   }
   if (nfig >= machf) {
@@ -323,7 +325,7 @@ void xqrext(std::int32_t nmstsl, FArrayView<const std::int32_t, 1> mstsl, std::i
       extsol(i) = static_cast<float>(x);
       check_component(v, c, "while extrapolating multistep solutions", ", for", fatal, errmes);
     }
-  if (fatal) stop("XQREXT", "E-Arithmetic problem encountered during routine XQREXT", errmes);
+  if (fatal) stop("XQREXT", "E-Arithmetic problem encountered during routine XQREXT", errmes, termination::user_err_id);
   kqaprw("while extrapolating in subroutine XQREXT", "", errmes);
 }
 
@@ -352,7 +354,8 @@ void xqcbs2(std::int32_t ncol, FArrayView<float, 1> endsol, FArrayView<const flo
         if (tp == 'p' && endsol(j) <= -100.0F) scpvoc = true;
       }
     }
-    if (fatal) stop("XQCBS2", "E-Arithmetic problem encountered during routine XQCBS2", errmes);
+    if (fatal)
+      stop("XQCBS2", "E-Arithmetic problem encountered during routine XQCBS2", errmes, termination::user_err_id);
   }
   kqaprw("while combining solutions in subroutine XQCBS2", "", errmes);
 }

@@ -190,7 +190,8 @@ TEST_F(Extrapolation, TwoResultsAndLevelsFigures) {
               "E-Not implemented");
 }
 
-// A flag raised while the figures are judged stops the run, also when another flag was already set.
+// A flag raised while the figures are judged stops the run as the user's error (results the data and
+// shocks took beyond single precision), also when another flag was already set.
 TEST_F(Extrapolation, NewArithmeticFlagWhileJudging) {
   const FArray<std::int32_t, 1> n3 = steps({2, 4, 8});
   const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -204,7 +205,7 @@ TEST_F(Extrapolation, NewArithmeticFlagWhileJudging) {
           ErrorText e;
           xqtds(3, 3, in(n3), 1.0F, nan, 1.76F, "euler", 6, 0, code, nfig, ' ', lnfig, e);
         },
-        4, "E-Arithmetic problems in XQNFA", overflow_before ? "overflow before" : "clear before");
+        1, "E-Arithmetic problems in XQNFA", overflow_before ? "overflow before" : "clear before");
     EXPECT_TRUE(said("%% Has been arithmetic problems in XQNFA. PRBDSC=\"")) << terminal();
   }
   std::feclearexcept(FE_ALL_EXCEPT);
@@ -278,6 +279,16 @@ TEST_F(Extrapolation, CombinationOverSubintervals) {
   ErrorText e;
   expect_stop([&] { xqcbs2(2, v.view(), in(v), in(v), 2, in(vqinc1::bvcncp), in(bad), 2, scpvoc, e); }, 4,
               "E-Unexpected variable type");
+
+  // A percentage change compounded beyond single precision is the user's error, as any arithmetic problem.
+  FArray<float, 1> big(2);
+  big.fill(1e30F);
+  FArray<FixedText<1>, 1> pct(2);
+  pct.fill("p");
+  std::feclearexcept(FE_ALL_EXCEPT);
+  expect_stop([&] { xqcbs2(2, big.view(), in(big), in(big), 2, in(vqinc1::bvcncp), in(pct), 2, scpvoc, e); }, 1,
+              "E-Arithmetic problem encountered during routine XQCBS2");
+  std::feclearexcept(FE_ALL_EXCEPT);
 }
 
 TEST_F(Extrapolation, ResultCodeCombinationRows) {
@@ -342,8 +353,8 @@ TEST_F(Subintervals, AgreementCodesCarryOver) {
   EXPECT_EQ(counted, 2) << "both columns counted in the last subinterval";
 }
 
-// A value that overflows single precision stops the column set after the walk; the report names the
-// component, introduced by ", for".
+// A value that overflows single precision stops the column set after the walk, as the user's error; the
+// report names the component, introduced by ", for".
 TEST_F(Subintervals, ArithmeticProblemWhileExtrapolating) {
   setup();
   vqinc1::method = "euler";
@@ -360,7 +371,7 @@ TEST_F(Subintervals, ArithmeticProblemWhileExtrapolating) {
         ErrorText e;
         xqrext(2, in(n), vqinc5::tbcol, in3, ext.view(), 0, 1, e);
       },
-      4, "E-Arithmetic problem encountered during routine XQREXT");
+      1, "E-Arithmetic problem encountered during routine XQREXT");
   EXPECT_TRUE(said("while extrapolating multistep solutions\n  , for x1.")) << terminal();
   std::feclearexcept(FE_ALL_EXCEPT);
 }

@@ -92,8 +92,8 @@ void check_component(std::int32_t v, std::int32_t c, std::string_view context, s
   };
   bool found = false;
   kqapsc(false, v, c, context, intro, numbvc, numbvc, TextArrayView(bvcnam), in(bvcnin), dbvcsn, in(bvcstn),
-         jqxqcom1::mmnst, TextArrayView(jqxqcom1::stelst), in(jqxqcom1::ssz), FArrayView<const std::int32_t, 1>(),
-         vqinc3::mmel, TextArrayView(vqinc3::stel), "", ",", false, found, errmes);
+         jqxqcom1::mmnst, TextArrayView(jqxqcom1::stelst), in(jqxqcom1::ssz), in(jqxqcom1::stadd), vqinc3::mmel,
+         TextArrayView(vqinc3::stel), "", ",", false, found, errmes);
   fatal = fatal || found;
 }
 

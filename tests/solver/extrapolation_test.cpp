@@ -20,6 +20,8 @@
 #include "solver/extrapolation_report.hpp"
 #include "solver/subinterval_files.hpp"
 #include "solver/subinterval_standins.hpp"
+#include "tables/jqxqcom1_sets.hpp"
+#include "tables/vqinc3.hpp"
 #include "tables/xqmemwf.hpp"
 #include "tests/solver/subinterval_run.hpp"
 
@@ -354,26 +356,46 @@ TEST_F(Subintervals, AgreementCodesCarryOver) {
 }
 
 // A value that overflows single precision stops the column set after the walk, as the user's error; the
-// report names the component, introduced by ", for".
+// report names the component, introduced by ", for", with its element when the variable has an argument.
 TEST_F(Subintervals, ArithmeticProblemWhileExtrapolating) {
-  setup();
-  vqinc1::method = "euler";
-  FArray<std::int32_t, 1> n = steps({2, 4});
-  FArray<float, 3> sols(vqinc5::mbncol, 1, 2);
-  sols.fill(1.0F);
-  sols(1, 1, 1) = -3e38F;
-  sols(1, 1, 2) = 3e38F;  // 2 * 3e38 + 3e38 is beyond single precision
-  FArray<float, 1> ext(vqinc5::mbncol);
-  const FArrayView<const float, 3> in3(sols.data(), sols.view().layout());
-  std::feclearexcept(FE_ALL_EXCEPT);
-  expect_stop(
-      [&] {
-        ErrorText e;
-        xqrext(2, in(n), vqinc5::tbcol, in3, ext.view(), 0, 1, e);
-      },
-      1, "E-Arithmetic problem encountered during routine XQREXT");
-  EXPECT_TRUE(said("while extrapolating multistep solutions\n  , for x1.")) << terminal();
-  std::feclearexcept(FE_ALL_EXCEPT);
+  for (const bool with_argument : {false, true}) {
+    setup();
+    if (with_argument) {
+      // x1 over a set of one element, c1, whose name is at position 2 of the element names.
+      jqxqcom1::mmnst = jqxqcom1::numst = 1;
+      for (auto* a : {&jqxqcom1::ssz, &jqxqcom1::stadd}) a->allocate(1);
+      jqxqcom1::ssz(1) = 1;
+      jqxqcom1::stadd(1) = 2;
+      jqxqcom1::stelst.allocate(1);
+      jqxqcom1::stelst(1) = "k";
+      vqinc3::mmel = 2;
+      vqinc3::stel.allocate(2);
+      vqinc3::stel(1) = "zz";
+      vqinc3::stel(2) = "c1";
+      vqinc1::bvcnin(1) = 1;
+      vqinc1::bvcstn(1) = 1;
+    }
+    vqinc1::method = "euler";
+    FArray<std::int32_t, 1> n = steps({2, 4});
+    FArray<float, 3> sols(vqinc5::mbncol, 1, 2);
+    sols.fill(1.0F);
+    sols(1, 1, 1) = -3e38F;
+    sols(1, 1, 2) = 3e38F;  // 2 * 3e38 + 3e38 is beyond single precision
+    FArray<float, 1> ext(vqinc5::mbncol);
+    const FArrayView<const float, 3> in3(sols.data(), sols.view().layout());
+    std::feclearexcept(FE_ALL_EXCEPT);
+    cap.terminal.clear();
+    expect_stop(
+        [&] {
+          ErrorText e;
+          xqrext(2, in(n), vqinc5::tbcol, in3, ext.view(), 0, 1, e);
+        },
+        1, "E-Arithmetic problem encountered during routine XQREXT");
+    EXPECT_TRUE(said(with_argument ? "while extrapolating multistep solutions\n  , for x1(\"c1\")."
+                                   : "while extrapolating multistep solutions\n  , for x1."))
+        << terminal();
+    std::feclearexcept(FE_ALL_EXCEPT);
+  }
 }
 
 TEST_F(Subintervals, RecordOrderStops) {

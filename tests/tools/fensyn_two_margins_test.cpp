@@ -96,8 +96,11 @@ TEST(FensynTwoMargins, TheSecondMarginsMarketIsLeftToItsRows) {
     const std::string d = scratch.file(std::string("s") + scale);
     std::ostringstream out, err;
     ASSERT_EQ(fensyn::run({"--two-margins", "--scale", scale, "--program", FENMOR_BINARY, d}, out, err), 0) << err.str();
-    for (const Case& c : cases)
-      if (std::string(c.scale) == scale) EXPECT_EQ(held_line(d, c.name), c.held) << scale << " " << c.name;
+    for (const Case& c : cases) {
+      if (std::string(c.scale) == scale) {
+        EXPECT_EQ(held_line(d, c.name), c.held) << scale << " " << c.name;
+      }
+    }
   }
 }
 

@@ -756,8 +756,9 @@ void stage_result_file(std::string_view namexs, std::string_view suffix, fio::Ro
   // of another result (a link to it) is refused as soon as it is named, before the run does any work.
   if (fio::staged_open(name) || fio::reaches_other_result(name)) refuse_second_result(name);
   // A result staged again under its own name (an updated data file, a work file until it is
-  // written) is not one of the run's work files.
-  if (!fio::is_staged(name)) refuse_own_file_name(name);
+  // written) is not one of the run's work files, nor is one written in place to a device or a pipe,
+  // which is never staged (an updated data file named /dev/null).
+  if (!fio::is_staged(name) && !fio::written_in_place(name)) refuse_own_file_name(name);
   check_and_claim(name);
   fio::stage_result(name, role);
 }

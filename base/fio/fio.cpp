@@ -1230,7 +1230,7 @@ void stage_result(std::string_view name_in, Role role) {
   }
   // A device or a pipe (a name that leads to one, /dev/null say) is written in place: a result renamed
   // over it at the end would put a plain file in its stead.
-  if (struct stat sb {}; ::stat(name.c_str(), &sb) == 0 && !S_ISREG(sb.st_mode) && !S_ISDIR(sb.st_mode)) return;
+  if (written_in_place(name)) return;
   Staged st;
   st.role = role;
   st.final_path = absolute_name(name);
@@ -1270,6 +1270,12 @@ std::string result_target(std::string_view name_in) {
 }
 
 bool is_staged(std::string_view name) { return staged_entry(trim_name(name)) >= 0; }
+
+bool written_in_place(std::string_view name_in) {
+  const std::string name = trim_name(name_in);
+  struct stat sb {};
+  return !name.empty() && ::stat(name.c_str(), &sb) == 0 && !S_ISREG(sb.st_mode) && !S_ISDIR(sb.st_mode);
+}
 
 namespace {
 // The file a result's target leads to, the folders' links followed too, for a file not there yet

@@ -241,6 +241,8 @@ std::string result_target(std::string_view name);
 // run's process id and left its set unfinished, and must not be replaced. Empty when there is none.
 std::string left_in_the_way(std::string_view name);
 bool is_staged(std::string_view name);
+// Whether the name leads to a device or a pipe (/dev/null), which a result is written to in place.
+bool written_in_place(std::string_view name);
 // Whether the name, spelt otherwise than a staged result, leads to the file of that result (a
 // symbolic or hard link to it, a folder reached through a link): two results would reach one file,
 // the second written over the first under the same temporary name.

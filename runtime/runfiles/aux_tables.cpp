@@ -319,6 +319,18 @@ bool statement_count_agrees(std::string_view name, std::int32_t count, std::int6
   return false;
 }
 
+// The entries of a table file's header that holds count entries of one table. Other writers put one
+// blank entry in the header of an empty table, as a header array file often cannot hold none: at
+// count 0 that entry counts as none (nothing reads past the count, and the table has room for one
+// entry). A name there is a table's entry, so that a count damaged to 0 is still told.
+std::int64_t table_entries(std::int32_t unit, std::string_view header, std::int32_t count, ErrorText& errmes) {
+  const std::int64_t held = values_or_none(unit, header, errmes);
+  if (count != 0 || held != 1) return held;
+  FixedText<80> entry;
+  axt_read::text1(unit, header, entry, errmes);
+  return entry.trimmed().empty() ? 0 : held;
+}
+
 // Argument pointers: p(1) = 1, p(i + 1) = p(i) + n(i).
 void pointers(FArray<std::int32_t, 1>& p, const FArray<std::int32_t, 1>& n, std::int32_t count) {
   if (p.size() == 0) return;
@@ -643,7 +655,7 @@ void xqrxt2(std::int32_t axtun, std::string_view, bool pgdoeq, bool, ErrorText& 
     }
     if (!statement_count_agrees("NUMBVC", vqinc1::numbvc, kbvc, "variables of status \"b\" or \"c\"", errmes))
       return;
-    if (!statement_count_agrees("NUMEQ", numeq, values_or_none(u, "EQNM", errmes), "equations (header 'EQNM')",
+    if (!statement_count_agrees("NUMEQ", numeq, table_entries(u, "EQNM", numeq, errmes), "equations (header 'EQNM')",
                                 errmes))
       return;
     if (numeq > 0) {
@@ -672,7 +684,7 @@ void xqrxt2(std::int32_t axtun, std::string_view, bool pgdoeq, bool, ErrorText& 
       for (std::int64_t p = 0; p < ceqrinfo.size(); ++p) ceqrinfo.data()[p] = -1.0f;
     }
   }
-  if (!statement_count_agrees("NUMCP", vqcomp::numcp, values_or_none(u, "CPCH", errmes),
+  if (!statement_count_agrees("NUMCP", vqcomp::numcp, table_entries(u, "CPCH", vqcomp::numcp, errmes),
                               "complementarities (header 'CPCH')", errmes))
     return;
   matrix(u, "CPIN", vqcomp::cpint, errmes);

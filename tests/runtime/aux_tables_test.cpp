@@ -281,6 +281,52 @@ TEST_F(AuxTables, RefusalsStopWithTheirText) {
   }
 }
 
+// Another writer may put one blank entry in the header of an empty table: at a count of 0 it is none,
+// while a named entry, or more than one, still tells a count that the table file does not hold.
+TEST_F(AuxTables, OneBlankEntryOfAnEmptyTableIsNone) {
+  struct Row {
+    const char* name;
+    const char* model;  // the model's lines past the small model
+    const char* header;
+    std::vector<std::string> entries;  // the header's entries in place of the derived ones
+    std::string refusal;               // "" the tables load
+  };
+  const std::vector<Row> rows = {
+      {"BlankComplementarity", "", "CPCH", {" "}, ""},
+      {"NamedComplementarity", "", "CPCH", {"   cmp_x"},
+       "its count NUMCP is 0, but the Auxiliary Table file has 1 complementarities (header 'CPCH')."},
+      {"TwoBlankComplementarities", "", "CPCH", {" ", " "},
+       "its count NUMCP is 0, but the Auxiliary Table file has 2 complementarities (header 'CPCH')."},
+      {"BlankEquation", variable_headers, "EQNM", {" "}, ""},
+      {"NamedEquation", variable_headers, "EQNM", {"E_P"},
+       "its count NUMEQ is 0, but the Auxiliary Table file has 1 equations (header 'EQNM')."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    fresh_row();
+    axgen::Files f = files_of(std::string(small_model) + row.model);
+    // Without equations the table file has no header of their names.
+    if (!f.header(row.header)) {
+      axgen::Header names;
+      names.name = row.header;
+      names.type = 'c';
+      names.len = 20;
+      f.axt.push_back(names);
+    }
+    f.header(row.header)->strings = row.entries;
+    // The complementarities' integers beside a placeholder name: one column of 11.
+    if (axgen::Header* cpin = f.header("CPIN"); std::string_view(row.header) == "CPCH" && row.entries.size() == 1) {
+      cpin->cols = 1;
+      cpin->ints.assign(11, 0);
+    }
+    write(f);
+    EXPECT_EQ(stops([&] { load_tables(); }), row.refusal.empty() ? -1 : 1) << out();
+    if (!row.refusal.empty()) {
+      EXPECT_TRUE(has(row.refusal)) << out();
+    }
+  }
+}
+
 // The domain and codomain of each mapping name sets of the model: a number past them (a damaged file)
 // stops the run naming the entry, before a mapping formula indexes the set table by it.
 TEST_F(AuxTables, AMappingsDomainAndCodomainAreSetsOfTheModel) {

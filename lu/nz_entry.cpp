@@ -335,6 +335,14 @@ void xqcsm2(bool doeq, std::int32_t axsun, std::int32_t kstep, std::string_view 
   // Every number of the records that serves as an index is checked before the store is touched.
   for (std::int32_t k = 1; k <= nall; ++k)
     if (allsn[k] < 1 || allsn[k] > jq::numst || allsn[k] > jq::ssz.size()) return bad_field("ALLSN", allsn[k], errmes);
+  // The description's variable is its block's: another variable's argument sets would place the
+  // entries in columns of the block's neighbours.
+  if (vnum > jq::colbf.size() || jq::colbf(vnum) != cbf) {
+    say(" The Auxiliary Statement file's description of a block whose columns start after ", std::to_string(cbf),
+        " names variable ", std::to_string(vnum), ", whose columns start after ",
+        vnum > jq::colbf.size() ? std::string("none") : std::to_string(jq::colbf(vnum)), ".");
+    return bad_field("VNUM", vnum, errmes);
+  }
   // ALL index k runs at loop position k (an equation index) or 4 + k - neqall (an index that only
   // the variable has); its extent is the size of its set.
   auto loop_position = [&](std::int32_t k) { return k <= neqall ? k : 4 + k - neqall; };
@@ -350,6 +358,15 @@ void xqcsm2(bool doeq, std::int32_t axsun, std::int32_t kstep, std::string_view 
     const bool good = p > 0 ? p <= nall && index_extent(p) <= vs[j] : p < 0 && -static_cast<std::int64_t>(p) <= vs[j];
     if (!good) return bad_field("VIPOS", p, errmes);
   }
+  // The description's coefficient has as many arguments as the block's: an argument of the block's
+  // coefficient past them would stay at its first element.
+  for (std::int32_t j = nc + 1; j <= 15; ++j)
+    if (is_cf && dimarray[j - 1] != 1) {
+      say(" The Auxiliary Statement file's description of a block names coefficient ", std::to_string(csno2), " of ",
+          std::to_string(nc), " arguments, but the block's coefficient has ", std::to_string(dimarray[j - 1]),
+          " elements in argument ", std::to_string(j), ".");
+      return bad_field("CSNO2", csno2, errmes);
+    }
   for (std::int32_t j = 1; j <= nc; ++j) {
     const std::int32_t p = cipos[j];
     const bool good = p > 0 ? p <= nall && index_extent(p) <= dimarray[j - 1] : p < 0 && -static_cast<std::int64_t>(p) <= dimarray[j - 1];

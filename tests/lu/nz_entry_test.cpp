@@ -54,7 +54,7 @@ class EntryTest : public test_support::RunCapture {
     e2wk::use2un = true;
     xqmnz::allmnz2("p", 3, 3, 3, e);
     // Two sets of sizes 2 and 3; variable 1 "x" over both, variable 2 "p" without arguments;
-    // coefficient 1 over both sets; 2 equations by 2 variables of counts.
+    // coefficient 1 over both sets, 2 over one; 2 equations by 2 variables of counts.
     jq::numst = 2;
     fill(jq::ssz, {2, 3});
     jq::numvc = 2;
@@ -62,8 +62,9 @@ class EntryTest : public test_support::RunCapture {
     fill(jq::vcnind, {2, 0});
     fill(jq::vcstnp, {1, 3});
     fill(jq::vcstn, {1, 2});
-    jq::numcs = 1;
-    fill(jq::csnind, {2});
+    fill(jq::colbf, {0, 6});  // x has the columns 1 to 6, p the column 7
+    jq::numcs = 2;
+    fill(jq::csnind, {2, 1});  // coefficient 2 has one argument
     jq::ceqrinfo.allocate(2, 2);
     // Ten columns, all endogenous unless a test says otherwise; 1 + 1 subtotal; 8 rows.
     vqinc5::shenv.allocate(10, 2);
@@ -306,10 +307,12 @@ class BlockTest : public EntryTest {
     for (std::int64_t k = 1; k <= 6; ++k) coef[k - 1] = static_cast<float>(k);
     coef[3] = 0.0f;  // element (2, 2)
   }
+  // The block on the file, evaluated as the block of its own variable.
   void put(const Block& b) {
     open_scratch(axs, "axs");
     b.write(axs);
     fio::rewind(axs);
+    cbf = b.vnum == 2 ? 6 : 0;
   }
   // xqcsm2 on the block put on the file, the coefficient array 2 x 3 in single precision.
   void evaluate(bool svef, bool doeq = true, bool echo1 = false, bool ndewk = false, bool strhs = false) {
@@ -317,10 +320,11 @@ class BlockTest : public EntryTest {
     dims.fill(1);
     dims[0] = 2;
     dims[1] = 3;
-    xqcsm2(doeq, axs, 2, "y", echo1, 1, 0, ewk, dims, true, 6, FArrayView<const float, 1>(coef.data(), {FBounds{1, 6}}),
+    xqcsm2(doeq, axs, 2, "y", echo1, 1, cbf, ewk, dims, true, 6, FArrayView<const float, 1>(coef.data(), {FBounds{1, 6}}),
            false, 0, {}, false, 0, {}, false, ndewk, svef, strhs, strhnz, false, 0, e);
   }
   std::array<float, 6> coef{};
+  std::int32_t cbf = 0;  // the columns before the block's
 };
 
 TEST_F(BlockTest, CoefficientBlockKeepAll) {
@@ -345,8 +349,8 @@ TEST_F(BlockTest, CoefficientBlockRightHandSideMode) {
 }
 
 TEST_F(BlockTest, ConstantBlockWithEcho) {
-  vqinc5::shenv(1, 1) = "s";
-  vqinc5::xshock(1) = 0.5f;
+  vqinc5::shenv(7, 1) = "s";
+  vqinc5::xshock(7) = 0.5f;
   put(constant_block());
   evaluate(false, true, true);
   EXPECT_EQ(xqmnz::eqnz, 0);
@@ -363,6 +367,7 @@ TEST_F(BlockTest, RecordsAreConsumedWithoutEvaluation) {
   fio::rewind(axs);
   evaluate(true, false);
   EXPECT_EQ(xqmnz::eqnz, 0);
+  cbf = 6;
   evaluate(false);  // the next block is the constant
   EXPECT_EQ(jq::ceqrinfo(2, 2), 3.0f);
 }
@@ -387,7 +392,11 @@ TEST_F(BlockTest, BadRecordsStop) {
   };
   const Case cases[] = {
       {"variable number", with([](Block& b) { b.vnum = 3; }), true, 1, "E-VNUM out of range"},
-      {"coefficient number", with([](Block& b) { b.csno2 = 2; }), true, 1, "E-CSNO2 out of range"},
+      {"coefficient number", with([](Block& b) { b.csno2 = 3; }), true, 1, "E-CSNO2 out of range"},
+      // One changed word of FENMOR's file named a coefficient of fewer arguments than the block's: the
+      // argument past them stayed at its first element, and the run ended 0 with changed results.
+      {"coefficient of fewer arguments", with([](Block& b) { b.csno2 = 2; b.cipos = {1}; }), true, 1,
+       "E-CSNO2 out of range on AXS file: 2"},
       {"equation number", with([](Block& b) { b.ceqno = 3; }), true, 1, "E-CEQNO out of range"},
       {"variable of the counts", with([](Block& b) { b.cvcno = 0; }), true, 1, "E-CVCNO out of range"},
       {"set number", with([](Block& b) { b.allsn = {1, 3}; }), true, 1, "E-ALLSN out of range"},
@@ -430,6 +439,25 @@ TEST_F(BlockTest, BadRecordsStop) {
     EXPECT_EQ(xqmnz::eqcoef(1), 9.0f);
     EXPECT_EQ(store_tests::work_file_records(e2).size(), 0u);
     EXPECT_EQ(jq::ceqrinfo(2, 1), -1.0f);
+  }
+}
+
+// A description whose variable is not its block's (one changed word of FENMOR's file made variable 15
+// variable 128) placed its entries by the other variable's sets, among the columns of the block's
+// neighbours, and the run ended 0 with changed results.
+TEST_F(BlockTest, AVariableOtherThanTheBlocksStops) {
+  for (const std::int32_t block_columns_after : {6, 3}) {
+    SCOPED_TRACE(block_columns_after);
+    restart();
+    put(Block{});  // variable x, whose columns start after 0
+    cbf = block_columns_after;
+    EXPECT_EQ(status_of([&] { evaluate(true); }), 1);
+    EXPECT_EQ(e.trimmed(), "E-VNUM out of range on AXS file: 1");
+    EXPECT_NE(all_lines().find("block whose columns start after " + std::to_string(block_columns_after) +
+                               " names variable 1, whose columns start after 0."),
+              std::string::npos)
+        << all_lines();
+    EXPECT_EQ(xqmnz::eqnz, 0);
   }
 }
 

@@ -55,9 +55,6 @@ class LinOutputProcesses : public lin_program::LinProgram {
     EXPECT_EQ(cums().size(), 2u);
     EXPECT_FALSE(test_support::real_header_values(dir.file("base_upd.har"), "VVAL").empty());
   }
-  // A first run, a traced run of the whole, then runs sent the signal just before each of the last
-  // calls (up to 13) of each system call that renames or removes a file, as the run settles its
-  // results: check is given the results before each such run, how it ended and its output file.
   // A first run, then a traced run of the whole, whose calls are in whole.
   const std::vector<std::string> traced_args = {"-cmf", "run.cmf"};
   void first_and_traced_runs(const std::string& out, test_support::TracedRun& whole) {
@@ -66,6 +63,10 @@ class LinOutputProcesses : public lin_program::LinProgram {
     ASSERT_TRUE(whole.traced) << "the program could not be traced";
     ASSERT_EQ(whole.status, 0) << file_bytes(out);
   }
+  // A first run, a traced run of the whole, then runs sent the signal at each of the last calls (up
+  // to 13) of each system call that renames or removes a file, as the run settles its results
+  // (SIGKILL before the call is made, another signal as it returns): check is given the results
+  // before each such run, how it ended and its output file.
   void at_each_settling_moment(
       int sig, const std::function<void(const std::map<std::string, std::string>& before,
                                         const test_support::TracedRun& r, const std::string& out)>& check) {
@@ -89,6 +90,10 @@ class LinOutputProcesses : public lin_program::LinProgram {
         const auto seen = r.calls.find(call);
         ASSERT_TRUE(r.traced && r.killed) << "the run made " << (seen == r.calls.end() ? 0 : seen->second)
                                           << " such calls and ended " << r.status << ":\n" << file_bytes(out);
+        // The run takes the signal at the moment named, not some calls later.
+        if (sig != SIGKILL) {
+          EXPECT_EQ(r.calls_before_the_signal, 0);
+        }
         check(before, r, out);
         fs::remove(out);
         if (HasFatalFailure()) return;
@@ -783,8 +788,8 @@ TEST_F(LinOutputProcesses, AWorkFileOfARunKilledAsItMadeItIsRemovedByTheNextRun)
   EXPECT_EQ(seen, (std::set<std::string>{"run.exs", "run.inx"}));
 }
 
-// A run sent SIGTERM as it settles its results, just before each rename and removal of a result file
-// and before its last calls of those: it either ends by the signal with every earlier result as it
+// A run sent SIGTERM as it settles its results, as each rename and removal of a result file and each
+// of its last calls of those returns: it either ends by the signal with every earlier result as it
 // was, or (the signal come while it renames them) completes with status 0 and every result its own,
 // never a set of the two runs' files that the run says is the earlier one.
 TEST_F(LinOutputProcesses, ARunSignalledWhileItSettlesItsResultsLeavesOneWholeSet) {

@@ -261,6 +261,7 @@ TracedRun run_traced(const std::string& program, const std::string& dir, const s
     return r;
   }
   int deliver = 0;
+  long entered = 0, signalled_at = -1;  // the calls entered; how many when the signal was sent
   bool failing = false;  // the call entered is not made: its exit returns the error
   for (;;) {
     if (::ptrace(PTRACE_SYSCALL, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(deliver))) != 0) break;
@@ -285,6 +286,7 @@ TracedRun run_traced(const std::string& program, const std::string& dir, const s
       if (info.op != PTRACE_SYSCALL_INFO_ENTRY) continue;
       const long nr = static_cast<long>(info.entry.nr);
       const int n = ++r.calls[nr];
+      ++entered;
 #if defined(__x86_64__)
       if (nr == plan.fail_call && n >= plan.fail_first && n < plan.fail_first + plan.fail_count) {
         // An invalid call number in its place makes the system skip it.
@@ -298,9 +300,16 @@ TracedRun run_traced(const std::string& program, const std::string& dir, const s
       }
 #endif
       if (nr == kill_call && n == kill_occurrence) {
-        ::kill(pid, kill_signal);
         r.killed = true;
-        if (kill_signal != SIGKILL) continue;
+        if (kill_signal != SIGKILL) {
+          // To the traced thread itself, which takes it as this call returns. Sent to the process,
+          // it would go to another of its threads (the traced one is stopped here), and reach this
+          // one whenever that thread is next run and passes it on: on a loaded machine, calls later.
+          ::tgkill(pid, pid, kill_signal);
+          signalled_at = entered;
+          continue;
+        }
+        ::kill(pid, kill_signal);
         wait_program(pid);
         return r;
       }
@@ -308,6 +317,8 @@ TracedRun run_traced(const std::string& program, const std::string& dir, const s
     }
     if (sig == SIGTRAP && (wstatus >> 16) == PTRACE_EVENT_EXEC) continue;
     deliver = sig;  // the program's own signals reach it
+    if (sig == kill_signal && signalled_at >= 0 && r.calls_before_the_signal < 0)
+      r.calls_before_the_signal = static_cast<int>(entered - signalled_at);
   }
   ::kill(pid, SIGKILL);
   wait_program(pid);

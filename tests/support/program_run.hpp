@@ -50,12 +50,16 @@ struct TracedRun {
   bool killed = false;  // killed (sent the signal) at the call asked for
   bool traced = false;  // false when the program could not be started under the trace
   std::map<long, int> calls;
+  // A signal other than SIGKILL: the calls the traced thread entered after the one it was sent at
+  // and before it took the signal (0: as that call returned), -1 when it never took it.
+  int calls_before_the_signal = -1;
 };
 // Runs the program to its end; with kill_call (a system call number) and kill_occurrence (from 1),
 // kills it (SIGKILL) as it enters that call for that time, before the call is made: so that a
 // test can end a run at a moment it names (just before the run's third rename, say), whatever
 // the machine's load. The threads the program starts are not traced.
-// Another signal than SIGKILL is sent at that moment, and the run goes on to whatever end it takes.
+// Another signal than SIGKILL is sent at that moment to the traced thread, which takes it as the
+// call returns, and the run goes on to whatever end it takes.
 TracedRun run_program_traced(const std::string& program, const std::string& dir, const std::vector<std::string>& args,
                              const std::string& output_file, long kill_call = -1, int kill_occurrence = 0,
                              int kill_signal = SIGKILL);

@@ -672,6 +672,11 @@ TEST(FensynConditionAtScaleTwo, TheRoleClosureFreesTheAbatementsProductivityOnTh
 // Those are estimates from two start columns; from sixteen the same closure gives 1.45e7 (1.51e7 in blocks
 // of sixteen), the bound some 10% above it.
 TEST(FensynConditionAtScaleFour, TheFirstStepsLeftHandSideStaysBelowTheBound) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The scale-4 database and its condition take a third to the whole of CTest's time limit under the
+  // sanitizers on a loaded machine; the scale-2 and 3 cases run the same code there.
+  GTEST_SKIP() << "scale 4 is run in the optimised build";
+#endif
   const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-scale-4", {"--scale", "4"});
   ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
@@ -703,6 +708,11 @@ TEST(FensynConditionAtScaleThree, TheRoleClosureNeedsNoRepair) {
 }
 
 TEST(FensynConditionAtScaleFour, TheRoleClosureNeedsNoRepair) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The scale-4 database and its condition take a third to the whole of CTest's time limit under the
+  // sanitizers on a loaded machine; the scale-2 and 3 cases run the same code there.
+  GTEST_SKIP() << "scale 4 is run in the optimised build";
+#endif
   expect_no_repair(fensyn_fixtures::ready_database("fensyn-ready-scale-4", {"--scale", "4"}));
 }
 
@@ -1001,6 +1011,11 @@ TEST(FensynConditionAtScaleTwo, WithOneNumeraireTheWorldMarginPriceIsTheNumerair
 // closure come to one closure. Taken from the repaired copy as it stood, the exchanges reached
 // 2.04e6 against 1.06e6.
 TEST(FensynConditionAtScaleTwo, WithOneNumeraireTheRepairedCopyComesToTheRoleClosures) {
+#if defined(__SANITIZE_ADDRESS__)
+  // A database of its own and two repairs with one numeraire: up to the whole of CTest's time limit
+  // under the sanitizers on a loaded machine; the case above runs the same passes there.
+  GTEST_SKIP() << "the repaired copy and the role closure are compared in the optimised build";
+#endif
   const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-scale-2", {"--scale", "2"});
   ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
   ScratchDir dir;

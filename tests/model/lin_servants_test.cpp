@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -177,7 +178,15 @@ TEST_F(LinServants, AMasterEndedByASignalRemovesItsServantsWorkFolders) {
   const auto running = [&] {
     return fs::exists(dir.file("lin-ms2/servant-running.ms0")) && fs::exists(dir.file("lin-ms3/servant-running.ms0"));
   };
-  for (int tick = 0; tick < 1200 && !running(); ++tick) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // Waited for while the master runs (up to 20 minutes, within CTest's limit): under the sanitizers
+  // on a loaded machine the servants can take more than the minute once given to start.
+  const auto master_ended = [&] {
+    siginfo_t ended{};
+    return ::waitid(P_PID, static_cast<id_t>(master), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 || ended.si_pid != 0;
+  };
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(20);
+  while (!running() && !master_ended() && std::chrono::steady_clock::now() < give_up)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   ASSERT_TRUE(running()) << file_bytes(dir.file("master.out"));
   ASSERT_EQ(::kill(static_cast<pid_t>(master), SIGTERM), 0);
   EXPECT_EQ(test_support::wait_program(master), -1);

@@ -380,18 +380,21 @@ TEST(FensynEconomy, TheGovernmentsDomesticShareHoldsAsTheSourcesGrow) {
 }
 
 // Where the users of an import spend below its landed value and least tariffs, the households take up a
-// quarter of the rest on every commodity but the fuels and the government the rest, its domestic purchase
-// growing by twice as much: the government held up to 0.79 of the imports of such a market (the
-// households 0.21 at scale 3), its domestic share at most 0.61, and with one numeraire the first step's
-// inverse ran through the government's imports of the markets it cleared. On the fuels (c1, c2) the
+// quarter of the rest on every commodity but the fuels and the government the rest,
+// its domestic purchase growing by twice as much: the government held up to 0.79 of the imports of such a
+// market (the households 0.21 at scale 3), its domestic share at most 0.61, and with one numeraire the
+// first step's inverse ran through the government's imports of the markets it cleared. At nine to twelve
+// regions the government takes up the whole rest again (the households 0.21 at scale 3), its domestic
+// purchase still growing twice as much: with the households' margins at three quarters there the
+// households' quarter was 27 percent worse with one numeraire at scale 4. On the fuels (c1, c2) the
 // households' gas-tax rows weigh their imports: taking up a part there left the first step 50 percent
 // worse conditioned at scale 1, and the domestic purchase grown there parted the scale-1 tariff cut's
 // Gragg pair, so the government clears them as before. The firms' fuels grow with the regions (min(R / 3,
 // 2) times the invented 1 to 3 units).
-TEST(FensynEconomy, TheHouseholdsTakeUpAQuarterOfTheImportsTheGovernmentClears) {
+TEST(FensynEconomy, TheHouseholdsTakeUpAQuarterOfTheImportsTheGovernmentClearsButAtNineToTwelveRegions) {
   constexpr std::int32_t REG = 1, COMM = 2, MARG = 3, ACTS = 5, VDFB = 32, VMFB = 33, VDGB = 41, VMGB = 42, VMPB = 47,
                          VMIB = 53, VFOB = 59, VTMFSD = 156;
-  for (const std::int32_t scale : {1, 2, 3}) {
+  for (const std::int32_t scale : {1, 2, 3, 5}) {
     SCOPED_TRACE(testing::Message() << "scale " << scale);
     const fensyn::Database db = database(scale);
     double others = 1.0, fuels = 1.0, domestic_others = 0.0, domestic_fuels = 0.0;
@@ -415,7 +418,11 @@ TEST(FensynEconomy, TheHouseholdsTakeUpAQuarterOfTheImportsTheGovernmentClears) 
         const double domestic = fensyn::value(db, VDGB, {i, r}) / (fensyn::value(db, VDGB, {i, r}) + fensyn::value(db, VMGB, {i, r}));
         (fuel ? domestic_fuels : domestic_others) = std::max(fuel ? domestic_fuels : domestic_others, domestic);
       }
-    EXPECT_GT(others, 0.3);
+    if (db.size(REG) < 9 || db.size(REG) > 12) {
+      EXPECT_GT(others, 0.3);
+    } else {
+      EXPECT_LT(others, 0.25);
+    }
     EXPECT_GT(domestic_others, 0.65);
     EXPECT_LT(domestic_fuels, 0.65);
     // At scale 1 the government clears some fuel's imports alone; from scale 2 the firms' fuels grown
@@ -504,6 +511,42 @@ TEST(FensynMarginFlows, TheHouseholdsMarginFlowsFollowTheirMarginsOnEachRoute) {
             differ += m != fensyn::value(db, margin, {1 + c % db.size(COMM), j, r});
           }
     EXPECT_GT(differ, 0);  // the margins, and so the flows, vary by commodity
+  }
+}
+
+// The households' margins on the default database are a share of the invented 1 to 3 units a route on
+// every commodity but the fuels, half at six regions and three quarters at nine and twelve (each of share
+// x 1, 2, 3 somewhere), the fuels' the invented units; at three and fifteen regions and on --make-supply
+// every margin keeps the invented units. At half everywhere the one-numeraire closure was 4.5 percent
+// worse than at the invented units at scale 4; above half 16 to 20 percent worse at scale 2.
+TEST(FensynMarginFlows, TheHouseholdsMarginsAreAShareOfTheInventedUnitsButOnTheFuels) {
+  constexpr std::int32_t REG = 1, COMM = 2, ROUTES = 99, DMARGB = 30, MMARGB = 48;
+  struct Case {
+    std::int32_t scale;
+    bool make_supply;
+    float share;
+  };
+  const std::set<float> invented = {1.0F, 2.0F, 3.0F};
+  for (const Case& k : {Case{1, false, 1.0F}, Case{2, false, 0.5F}, Case{3, false, 0.75F}, Case{4, false, 0.75F},
+                        Case{5, false, 1.0F}, Case{2, true, 1.0F}}) {
+    SCOPED_TRACE(testing::Message() << "scale " << k.scale << (k.make_supply ? ", --make-supply" : ""));
+    const std::set<float> shared = {k.share, 2.0F * k.share, 3.0F * k.share};
+    const fensyn::Database db = database(k.scale, 0, k.make_supply);
+    std::set<float> seen_fuels, seen_others;
+    for (std::int32_t r = 1; r <= db.size(REG); ++r)
+      for (std::int32_t c = 1; c <= db.size(COMM); ++c) {
+        const std::string& name = db.set(COMM).elements[static_cast<std::size_t>(c - 1)];
+        const bool fuel = name == "c1" || name == "c2";
+        const std::set<float>& levels = fuel ? invented : shared;
+        for (std::int32_t j = 1; j <= db.size(ROUTES); ++j)
+          for (const std::int32_t margin : {DMARGB, MMARGB}) {
+            const float m = fensyn::value(db, margin, {c, j, r});
+            EXPECT_EQ(levels.count(m), 1u) << margin << " " << name << " " << j << " " << r << ": " << m;
+            (fuel ? seen_fuels : seen_others).insert(m);
+          }
+      }
+    EXPECT_EQ(seen_fuels, invented);
+    EXPECT_EQ(seen_others, shared);
   }
 }
 

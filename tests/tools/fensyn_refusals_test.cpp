@@ -408,11 +408,14 @@ TEST(FensynVaried, EveryVariantBalancesExactly) {
     fensyn::Database db = fensyn::invent(p, store, sizes);
     fensyn::vary(db);
     EXPECT_NO_THROW(fensyn::check(db));
+    // The step is as fine as single precision allows the closed balances: 2^-10 at scale 3, where
+    // the largest value (the firms' fuels) lies above 4096, finer elsewhere. A value on a coarser
+    // grid, a multiple of 1 / 512, is a short fraction.
     std::size_t short_fractions = 0, scaled = 0;
     for (const float v : db.coef(32).reals)  // VDFB
       if (v != std::floor(v)) {
         ++scaled;
-        short_fractions += std::fmod(static_cast<double>(v) * 1024.0, 1.0) == 0.0 ? 1 : 0;
+        short_fractions += std::fmod(static_cast<double>(v) * 512.0, 1.0) == 0.0 ? 1 : 0;
       }
     EXPECT_GT(scaled, 0u);
     EXPECT_EQ(short_fractions, 0u);

@@ -83,6 +83,57 @@ void sell_households_margins(Database& db, std::int32_t w, std::int32_t r, doubl
   at(db, VMARGDB, {1, 1, w, r}) += static_cast<float>(sales - margin_flows(db, w, r));
 }
 
+// Whether commodity i is a fuel: one whose use DQGHGX's emissions follow (c1 and c2 at every scale).
+bool is_fuel(const Database& db, std::int32_t i) {
+  constexpr std::int32_t kDqghgx = 1053;
+  if (!reaches(db, kDqghgx) || db.coef(kDqghgx).sets.size() != 4) return false;
+  const std::vector<std::string>& fuels = db.set(db.coef(kDqghgx).sets[1]).elements;
+  return std::find(fuels.begin(), fuels.end(), db.set(COMM).elements[static_cast<std::size_t>(i - 1)]) != fuels.end();
+}
+
+// The share of the invented 1 to 3 units a route that the households' margins keep on every
+// commodity but the fuels: from four to twelve regions R / 12 for R regions, to the nearest sixteenth
+// (exact in single precision on the invented units, so that the margin flows still sum to each VDB),
+// at most 3 / 4: half at scale 2, three quarters at scales 3 and 4. With few regions the households'
+// routes carry the one-numeraire closure's weakest direction and light margins serve (at scale 2
+// half, where 17 / 32 to 5 / 8 were 16 to 20 percent worse than the invented units); with more
+// regions the margin's market in the first region leads and a larger share serves (at scale 4 half
+// was 4.5 percent worse than the invented units, 17 / 32 to 3 / 4 22 to 28 percent better; with the
+// households' quarter of the import take-up three quarters there were 27 percent worse, so there the
+// government takes up the whole rest: shared_take_up()). At scale 3 below 5 / 8 the numeraire's shock
+// moved the government's c4 in r1 by over 1e-5, and at 5 / 8 with the firms' fuels grown twice the
+// population shock's Gragg runs parted by 1.7e-4. At three regions the invented units: lighter
+// margins there (3 / 8 to 3 / 4) were 8 to 19 percent better, but the estimate of the inverse's
+// 1-norm that the repair compares closures by then stopped at a gas-tax column 14 to 25 percent short
+// of the largest, the margin's market E_pds4(c3,r3). From thirteen regions on the invented units: at
+// scale 5 the technology shock's Gragg runs, 9.8e-5 apart on them, parted by 1.0e-4 to 1.4e-4 with
+// the government taking up the whole rest (the margins at 1 / 2, 3 / 4, 7 / 8 or the invented units)
+// and with the margins at 3 / 4 and the households' quarter or an eighth (7 / 8 with the quarter held).
+double household_margin_share(std::int32_t regions) {
+  if (regions <= 3 || regions > 12) return 1.0;
+  return std::min(0.75, std::round(16.0 * regions / 12.0) / 16.0);
+}
+
+// The households' margins on their routes, DMARGB and MMARGB, household_margin_share() of the
+// invented units on every commodity but the fuels, before their flows follow them
+// (route_margin_flows()). They are the margin's domestic sales (E_qds4 weighs each route's flow by
+// its share of them) and, the households' purchasers' values holding none of them, minus their
+// purchase tax. At the invented units they were one to three times the basic value they ride on, and
+// a unit off the margin's market in a region moved the government's purchases and the households'
+// routes by some 1 / (C R) of it each. The fuels keep the invented units: their purchase tax, the
+// margins' negative, is what weighs the households' gas-tax rows (E_del_taxrpc1b), and with those
+// margins halved too those rows led at scale 1, 2.5 times worse (README, "The margin's domestic
+// market and the households' margins").
+void lighter_household_margins(Database& db) {
+  const auto share = static_cast<float>(household_margin_share(db.size(REG)));
+  for (const std::int32_t c : {DMARGB, MMARGB})
+    for (std::int32_t r = 1; r <= db.size(REG); ++r)
+      for (std::int32_t i = 1; i <= db.size(COMM); ++i) {
+        if (is_fuel(db, i)) continue;
+        for (std::int32_t j = 1; j <= db.size(SET99); ++j) at(db, c, {i, j, r}) *= share;
+      }
+}
+
 // The households' margin flows follow the margins they pay on each route: every route margin's
 // VMARGDB(c, j, w, r) and VMARGMB(c, j, w, r), with their quantities QMARGDB and QMARGMB, are the
 // margins DMARGB(c, j, r) and MMARGB(c, j, r) on that commodity and route (close_margin_flows() then
@@ -214,14 +265,6 @@ void grow_purchases(Database& db, std::initializer_list<std::int32_t> coefs, dou
 // sources. E_uelas weighs their utility elasticity by that share.
 void households_purchases(Database& db) { grow_purchases(db, {VDPB, VDPBA, VDPP, VMPB, VMPBA, VMPP}, 2.0 * db.size(REG) / 3.0); }
 
-// Whether commodity i is a fuel: an element of the commodities whose use DQGHGX's emissions follow.
-bool is_fuel(Database& db, std::int32_t i) {
-  constexpr std::int32_t kDqghgx = 1053;
-  if (!reaches(db, kDqghgx) || db.coef(kDqghgx).sets.size() != 4) return false;
-  const std::vector<std::string>& fuels = db.set(db.coef(kDqghgx).sets[1]).elements;
-  return std::find(fuels.begin(), fuels.end(), db.set(COMM).elements[static_cast<std::size_t>(i - 1)]) != fuels.end();
-}
-
 // The firms' purchases of the fuels (domestic and imported, at basic and purchasers' prices) `by`
 // times the invented units, whole units; nothing changes at `by` 1 or below. A gas-tax revenue row
 // turns a change of revenue into a change of the tax power by 100 / VDFP (E_tfdghg; E_tfmghg by
@@ -267,18 +310,24 @@ struct ImportTakeUp {
   double domestic = 1.0;
 };
 
-// On the default database the households take up a quarter of what is left of every import but the
-// fuels' (their imports at basic and purchasers' prices and with their margins alike, no tax), the
-// government the rest, and its domestic purchase of those commodities grows by twice as much: the
-// government holds less of the import markets it clears (the households 0.35 of such a market at
-// scale 3 in place of 0.21), its domestic share 0.5 to 0.73 (0.61 before). With one numeraire the
-// first step is 5 and 7 percent better conditioned at scales 2 and 3, the repair exchanging 47 and 98
-// columns in place of 72 and 160, and neutral or better elsewhere at scales 1 to 4 (README, "The
-// government's share of its markets"). On the fuels the households' gas-tax rows weigh their imports:
-// a part taken up there left scale 1 50 percent worse; the domestic purchase grown there parted the
-// scale-1 tariff cut's Gragg pair at the government's gas tax on c1's imports. From scale 2 the firms'
-// fuels grown leave no fuel's imports to take up.
-ImportTakeUp shared_take_up() { return {0.25, 2.0}; }
+// On the default database the households take up a quarter of what is left of
+// every import but the fuels' (their imports at basic and purchasers' prices and with their margins
+// alike, no tax), the government the rest, and its domestic purchase of those commodities grows by
+// twice as much: the government holds less of the import markets it clears (the households above
+// 0.3 of such a market in place of 0.21), its domestic share 0.5 to 0.73 (0.61 before). With one
+// numeraire the first step is 5 and 7 percent better conditioned at scales 2 and 3, the repair
+// exchanging 47 and 98 columns in place of 72 and 160, and neutral or better elsewhere at scales 1 to 4
+// (README, "The government's share of its markets"). At nine to twelve regions, where the households'
+// margins keep three quarters of the invented units (household_margin_share()), the government takes
+// up the whole rest: the households' quarter there left their imports of c4 to carry the margin's
+// market in the nest regions, with one numeraire 8.677e6 at scale 4 against 5.965e6, and at scale 3 the
+// population shock's Gragg runs 1.1e-4 apart. Below nine regions the households' part keeps the
+// government below 0.7 of income (0.728 at scale 2 without it); above twelve the margins keep the
+// invented units and the households their quarter, as before. On the fuels the households' gas-tax
+// rows weigh their imports: a part taken up there left scale 1 50 percent worse; the domestic purchase
+// grown there parted the scale-1 tariff cut's Gragg pair at the government's gas tax on c1's imports.
+// From scale 2 the firms' fuels grown leave no fuel's imports to take up.
+ImportTakeUp shared_take_up(std::int32_t regions) { return {regions >= 9 && regions <= 12 ? 0.0 : 0.25, 2.0}; }
 
 // Where the users of an import spend less than its landed value and least tariffs, the government's
 // imports (VMGB and VMGP alike, no tax on them) take up the rest, and its domestic purchase grows by
@@ -529,6 +578,7 @@ void land_stretch_values(Database& db) {
   }
   land_asymptotes(db);
   if (reaches(db, 1205)) {
+    if (!db.make_supply) lighter_household_margins(db);
     route_margin_flows(db);
     if (db.make_supply) {
       if (db.household_purchases) households_purchases(db);
@@ -537,7 +587,7 @@ void land_stretch_values(Database& db) {
     }
     untraded_route_margins(db);
     if (db.paid_margins) paid_household_margins(db);
-    government_imports(db, db.make_supply ? ImportTakeUp{} : shared_take_up());
+    government_imports(db, db.make_supply ? ImportTakeUp{} : shared_take_up(db.size(REG)));
     close_margin_flows(db);
     close_balances(db);
     if (db.zero_profit) zero_profit(db);

@@ -9,8 +9,9 @@
 // The scaled values lie on a binary grid, odd multiples of a step 2^-k, the finest on which the
 // closed balances hold exactly in single precision (every total they make a single-precision value),
 // so that the model's checks come out exactly 0 whatever order it sums in. The search starts at the
-// finest step that single precision holds for the largest value: k is above 10 at every size the
-// tests try (scales 1 to 3, 1 and 20 sectors), so no scaled value is a binary fraction with few digits.
+// finest step that single precision holds for the largest value: k is 10 or more at every size the
+// tests try (scales 1 to 3, 1 and 20 sectors; 10 at scale 3, whose largest value lies above 4096), so
+// no scaled value is a binary fraction with few digits.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>

@@ -347,6 +347,22 @@ void xqcsm2(bool doeq, std::int32_t axsun, std::int32_t kstep, std::string_view 
   // the variable has); its extent is the size of its set.
   auto loop_position = [&](std::int32_t k) { return k <= neqall ? k : 4 + k - neqall; };
   auto index_extent = [&](std::int32_t k) { return std::max(jq::ssz(allsn[k]), 0); };
+  // The description's rows are its equation's: ALL indexes of the equation over sets of other sizes
+  // would place its entries in the rows of the equations after it, or leave rows of its own empty.
+  std::int64_t rows = 1;
+  for (std::int32_t k = 1; k <= neqall; ++k) rows *= index_extent(k);
+  bool own_rows = false;
+  for (std::int32_t e = 1; e <= jq::numeq && e <= jq::rowbf.size() && e <= jq::neq.size() && e <= jq::eqstat.size();
+       ++e)
+    if (jq::eqstat(e) == std::string_view("c") && jq::rowbf(e) == rbf && jq::neq(e) == rows) own_rows = true;
+  if (!own_rows) {
+    std::string sets;
+    for (std::int32_t k = 1; k <= neqall; ++k) sets += (k > 1 ? " " : "") + std::to_string(allsn[k]);
+    say(" The Auxiliary Statement file's description of a block whose rows start after ", std::to_string(rbf),
+        " has ", std::to_string(rows), " rows by the sets ", sets,
+        " of its equation's ALL indexes, which no equation there has.");
+    return stop(me, errmes, "E-ALLSN out of range on AXS file: " + sets, termination::user_err_id);
+  }
   std::array<std::int32_t, 11> vs{};
   vs.fill(1);
   for (std::int32_t j = 1; j <= nv; ++j) {

@@ -63,6 +63,11 @@ class EntryTest : public test_support::RunCapture {
     fill(jq::vcstnp, {1, 3});
     fill(jq::vcstn, {1, 2});
     fill(jq::colbf, {0, 6});  // x has the columns 1 to 6, p the column 7
+    // Three equations of the condensed system, of 1, 2 and 3 rows.
+    jq::numeq = 3;
+    fill(jq::rowbf, {0, 1, 3});
+    fill(jq::neq, {1, 2, 3});
+    fill(jq::eqstat, {"c", "c", "c"});
     jq::numcs = 2;
     fill(jq::csnind, {2, 1});  // coefficient 2 has one argument
     jq::ceqrinfo.allocate(2, 2);
@@ -313,6 +318,7 @@ class BlockTest : public EntryTest {
     b.write(axs);
     fio::rewind(axs);
     cbf = b.vnum == 2 ? 6 : 0;
+    rbf = b.vnum == 2 ? 3 : 1;  // the constant's equation has 3 rows, the other 2
   }
   // xqcsm2 on the block put on the file, the coefficient array 2 x 3 in single precision.
   void evaluate(bool svef, bool doeq = true, bool echo1 = false, bool ndewk = false, bool strhs = false) {
@@ -320,11 +326,12 @@ class BlockTest : public EntryTest {
     dims.fill(1);
     dims[0] = 2;
     dims[1] = 3;
-    xqcsm2(doeq, axs, 2, "y", echo1, 1, cbf, ewk, dims, true, 6, FArrayView<const float, 1>(coef.data(), {FBounds{1, 6}}),
+    xqcsm2(doeq, axs, 2, "y", echo1, rbf, cbf, ewk, dims, true, 6, FArrayView<const float, 1>(coef.data(), {FBounds{1, 6}}),
            false, 0, {}, false, 0, {}, false, ndewk, svef, strhs, strhnz, false, 0, e);
   }
   std::array<float, 6> coef{};
   std::int32_t cbf = 0;  // the columns before the block's
+  std::int32_t rbf = 1;  // the rows before the block's
 };
 
 TEST_F(BlockTest, CoefficientBlockKeepAll) {
@@ -354,7 +361,7 @@ TEST_F(BlockTest, ConstantBlockWithEcho) {
   put(constant_block());
   evaluate(false, true, true);
   EXPECT_EQ(xqmnz::eqnz, 0);
-  for (std::int32_t r = 2; r <= 4; ++r) EXPECT_FLOAT_EQ(vqinc5::cumcol(r, 1), 1.25f) << r;
+  for (std::int32_t r = 4; r <= 6; ++r) EXPECT_FLOAT_EQ(vqinc5::cumcol(r, 1), 1.25f) << r;
   EXPECT_EQ(jq::ceqrinfo(2, 2), 3.0f);
   EXPECT_NE(all_lines().find("    Submatrix for variable 'p'"), std::string::npos) << all_lines();
   EXPECT_NE(all_lines().find("    (Number of nonzeros is 3, all corresponding to shocks.)"), std::string::npos);
@@ -368,6 +375,7 @@ TEST_F(BlockTest, RecordsAreConsumedWithoutEvaluation) {
   evaluate(true, false);
   EXPECT_EQ(xqmnz::eqnz, 0);
   cbf = 6;
+  rbf = 3;
   evaluate(false);  // the next block is the constant
   EXPECT_EQ(jq::ceqrinfo(2, 2), 3.0f);
 }
@@ -458,6 +466,41 @@ TEST_F(BlockTest, AVariableOtherThanTheBlocksStops) {
               std::string::npos)
         << all_lines();
     EXPECT_EQ(xqmnz::eqnz, 0);
+  }
+}
+
+// A description whose equation's ALL indexes run over sets of other sizes than its equation's (one
+// changed word of FENMOR's file made set 17 set 128) placed its entries in the rows of the equations
+// after it, or left rows of its own empty, and the run ended 0 with changed results.
+TEST_F(BlockTest, RowsOtherThanTheEquationsStop) {
+  struct Case {
+    std::int32_t rows_after;
+    std::vector<std::int32_t> allsn;  // the constant's ALL index of the equation
+    bool refused;
+  };
+  const Case cases[] = {
+      {3, {2}, false},  // the equation of 3 rows, over the set of 3
+      {3, {1}, true},   // over the set of 2
+      {1, {2}, true},   // the rows of the equation of 2
+      {6, {2}, true},   // past the last equation
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rows_after);
+    SCOPED_TRACE(c.allsn[0]);
+    restart();
+    Block b = constant_block();
+    b.allsn = c.allsn;
+    put(b);
+    rbf = c.rows_after;
+    EXPECT_EQ(status_of([&] { evaluate(true); }), c.refused ? 1 : -1);
+    if (c.refused) {
+      EXPECT_EQ(e.trimmed(), "E-ALLSN out of range on AXS file: " + std::to_string(c.allsn[0]));
+      EXPECT_NE(all_lines().find("block whose rows start after " + std::to_string(c.rows_after) + " has " +
+                                 std::to_string(jq::ssz(c.allsn[0])) + " rows by the sets " +
+                                 std::to_string(c.allsn[0]) + " of its equation's ALL indexes"),
+                std::string::npos)
+          << all_lines();
+    }
   }
 }
 

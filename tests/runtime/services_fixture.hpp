@@ -206,6 +206,8 @@ class ServicesModel : public tables_test::TablesTest {
     numeq = 1;
     eqnam(1) = "E_one";
     rowbf(1) = 0;
+    neq(1) = 2;  // over TWO, in the condensed system
+    eqstat(1) = "c";
     allfm(4, e);
     numfm = 4;
     allud(1, e);

@@ -113,6 +113,7 @@ TEST_F(AxgenBlocks, RowsOfAnEquationOverTwoIndicesRunFirstIndexFastest) {
   std::string model = kModel;  // the fixture's one equation is E_two here
   const std::string one = "equation E_one over TWO\n";
   model.replace(model.find(one), one.size(), "equation E_two over THREE TWO\n");
+  jqxqcom1::neq(1) = 6;  // its rows, THREE by TWO
   const axgen::Files f = axgen::build(axgen::parse_description(model + "term E_two V32 coef R2 coefindex 2 1\n"));
   beqs_file(f);
   std::vector<Entry> want;

@@ -607,12 +607,18 @@ void check_and_claim(const std::string& name) {
                          "finish settling its results; this run would give that name to a file of its own"),
                 "E-A file an earlier run kept is in the way");
   // A set an earlier run left unsettled that names the file would replace this run's file as it is
-  // settled, or, its new file gone, never be whole.
+  // settled, or, its new file gone, never be whole. A record too long to be read names every file and
+  // no run can settle it: the line says what the user does with it.
   if (const std::string record = kq_run_lock::left_set_naming(name); !record.empty())
     refuse_file("write", name,
-                cat_text("'", record, "' is there, the record of a set of results an earlier run could not finish "
-                         "settling, and it names this file: settled later, that set would replace this run's file or "
-                         "never be whole. The next run of the Command file that wrote it settles it"),
+                fio::left_set_unreadable(record.c_str())
+                    ? cat_text("'", record, "' is there, the record of a set of results an earlier run could not "
+                               "finish settling, too long for the program to read (over ",
+                               std::to_string(fio::left_record_limit / 1024), " KiB): no run can settle that set, "
+                               "nor tell which files it names. ", kq_run_lock::unreadable_record_remedy)
+                    : cat_text("'", record, "' is there, the record of a set of results an earlier run could not "
+                               "finish settling, and it names this file: settled later, that set would replace this "
+                               "run's file or never be whole. The next run of the Command file that wrote it settles it"),
                 "E-A file an earlier run kept is in the way");
   // A file system that takes no locks at all still runs the program: the run goes on unclaimed and
   // says so (another run writing the same file at the same time would not be stopped).

@@ -913,6 +913,9 @@ std::string left_set_note(const std::string& record, fio::LeftSet done) {
   const std::string said = " %% An earlier run of these files ended while it settled its results";
   if (done == fio::LeftSet::undone) return said + ": they are put back, each earlier file under its name again ('" + record + "').";
   if (done == fio::LeftSet::finished) return said + ": its new results are all in place now ('" + record + "').";
+  if (fio::left_set_unreadable(record.c_str()))
+    return said + ", and its record '" + record + "' is too long for the program to read: no run can settle that set. " +
+           std::string(unreadable_record_remedy) + ".";
   return said + ", and they could not all be moved: '" + record + "' names each file, for the next run to settle.";
 }
 

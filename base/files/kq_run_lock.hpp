@@ -79,6 +79,12 @@ Result claim(std::string_view result);
 // another Command file's lock file, which no run of this one settles). Written now, the result would be
 // lost or replaced when that set is settled, or the set could never be finished. Empty when none does.
 std::string left_set_naming(std::string_view result);
+// What the user does with a record of a set too long to be read (fio::left_set_unreadable), which no
+// run can settle.
+inline constexpr std::string_view unreadable_record_remedy =
+    "It is text that names each file of the set: put each as you want it (an earlier file waits as "
+    "'<name>.<process id>.old', a new one not yet in place as '<name>.<process id>.tmp', of the id in the "
+    "record's name), then remove the record";
 // An input file of the run claimed likewise while the run may read it, the lock shared with the
 // other runs that read it: held when another run writes a file of the name, and no run can claim it
 // as a result meanwhile. The file goes when the last run that shares it lets go.

@@ -1673,6 +1673,24 @@ void drop_open_staged(int held_unit = -1) {
   }
 }
 
+// A failed run's LOG kept beside the file of its name takes a name of its own ("<name>.<pid>.log", as
+// long as its temporary name): under that temporary name a later run that writes the name would
+// remove it as a killed run's leftover, and with it the failed run's only account. An earlier file of
+// that name (a run of the same process id) is never replaced: the LOG then stays as it is. The name
+// it is kept under.
+std::string keep_log_aside(const std::string& temp) {
+  const std::string kept = temp.substr(0, temp.size() - std::string_view(".tmp").size()) + ".log";
+  bool moved = ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, kept.c_str(), RENAME_NOREPLACE) == 0;
+  if (!moved && (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+    // A file system that cannot refuse to replace: the name is looked at first.
+    struct stat sb {};
+    moved = ::lstat(kept.c_str(), &sb) != 0 && errno == ENOENT && ::rename(temp.c_str(), kept.c_str()) == 0;
+  }
+  if (!moved) return temp;
+  if (table().note_temporary) table().note_temporary(temp, false);
+  return kept;
+}
+
 }  // namespace
 
 bool log_kept_aside(int unit) {
@@ -1750,9 +1768,10 @@ std::vector<std::string> settle_results(bool failed, int held_unit) {
                            st.temp_path + "': " + std::strerror(sync_error[i]));
         ::unlink(st.temp_path.c_str());
       } else {
+        const std::string kept = keep_log_aside(st.temp_path);
         problems.push_back("'" + st.final_path + "': the LOG is not put in place of this file, which is not a LOG; it is kept as '" +
-                           st.temp_path + "'");
-        note_folder(st.temp_path);  // its name must reach the disk too, as a renamed result's does
+                           kept + "'");
+        note_folder(kept);  // its name must reach the disk too, as a renamed result's does
       }
       continue;
     }
@@ -1824,7 +1843,7 @@ bool settling_record(std::string_view name) { return name.ends_with(settling_end
 namespace {
 
 // What settle_left_set reads and names, kept where it needs no allocation.
-char left_text[1 << 18];
+char left_text[left_record_limit + 2];  // one byte more than a record may have, and its end
 char left_waiting[4200];
 char left_temp[4200];
 
@@ -1912,7 +1931,7 @@ struct LeftRecord {
 };
 // none: no record of this user's runs that others cannot write (its members are names anywhere, and
 // a record that anyone who can write the folder put there would have files elsewhere removed or
-// replaced on its word); partial: one that cannot be read whole; whole: read.
+// replaced on its word), nor one a run made whole; partial: one too long to be read whole; whole: read.
 enum class Read { none, partial, whole };
 
 Read read_left_record(const char* record, LeftRecord& r) {
@@ -1933,13 +1952,16 @@ Read read_left_record(const char* record, LeftRecord& r) {
   ::close(fd);
   const std::size_t mark_size = sizeof settling_mark - 1;
   if (n < mark_size || std::memcmp(left_text, settling_mark, mark_size) != 0) return Read::none;
-  if (n == sizeof left_text - 1) return Read::partial;  // more than it can read
+  if (n > left_record_limit) return Read::partial;  // more than it can read
   for (std::size_t i = 0; i < n; ++i)
     if (left_text[i] == '\n') left_text[i] = '\0';
   r.end = left_text + n;
   char* at = left_text + mark_size;
   r.pid = next_line(at, r.end);
-  if (r.pid == nullptr || r.pid[0] == '\0') return Read::partial;
+  // A run writes the mark and its process id in one write and syncs the record before any file of its
+  // set moves: a file without the id (a run ended as it wrote it) stood for no set that moved, and
+  // names none. Taken for one that names every file, it kept every run from writing in its folder.
+  if (r.pid == nullptr || r.pid[0] == '\0') return Read::none;
   r.first = at;
   return Read::whole;
 }
@@ -1957,6 +1979,11 @@ bool left_set_names(const char* record, const char* file) {
     if (side_name(left_temp, m.path, r.pid, ".tmp") && std::strcmp(left_temp, file) == 0) return true;
   }
   return false;
+}
+
+bool left_set_unreadable(const char* record) {
+  LeftRecord r;
+  return read_left_record(record, r) == Read::partial;
 }
 
 LeftSet settle_left_set(const char* record) {

@@ -221,8 +221,9 @@ enum class Role { independent, principal, companion };
 void stage_result(std::string_view name, Role role = Role::independent);
 // The staged name is the run's LOG, whose files hold mark near their start. At the end of a failed run
 // (one that may have stopped before it read its inputs or wrote its results) the LOG takes its name only
-// where no file is there, an empty one or an earlier LOG; otherwise it stays under its temporary name
-// and settle_results says so.
+// where no file is there, an empty one or an earlier LOG; otherwise it is kept beside that file under
+// a name of its own ("<name>.<pid>.log", which no later run removes as a leftover) and settle_results
+// says so.
 void mark_log(std::string_view name, std::string_view mark);
 // Whether the LOG open on the unit would not take its name at the end of a failed run (the file of its
 // name is no LOG), so that settle_results(true) keeps it aside or drops it; false for any other unit.
@@ -316,6 +317,10 @@ LeftSet settle_left_set(const char* record);
 // which stays while the record does; a record that cannot be read whole names every file. It
 // allocates no memory, as settle_left_set.
 bool left_set_names(const char* record, const char* file);
+// Whether the file is a record of a set too long to be read whole (more than left_record_limit bytes):
+// no run can settle that set, nor tell which files it names.
+bool left_set_unreadable(const char* record);
+inline constexpr std::size_t left_record_limit = 1 << 18;
 
 // Test hooks.
 namespace testing {

@@ -285,9 +285,9 @@ TEST_F(FioOutputs, ARefusedCloseSaysWhetherTheFileWasReadOrWritten) {
 
 // A LOG takes its name at the end of a failed run only where it replaces nothing but an earlier LOG
 // (or an empty file): a run that stopped before it read its data or wrote its results leaves the file
-// of the LOG's name as it was, and the LOG under its temporary name, said so; when the system refuses
-// the LOG's sync it is not kept, and the line says why. A run that ended well replaces the file, as
-// any result's.
+// of the LOG's name as it was, and the LOG beside it under a name of its own, said so; when the system
+// refuses the LOG's sync it is not kept, and the line says why. A run that ended well replaces the
+// file, as any result's.
 TEST_F(FioOutputs, AFailedRunsLogReplacesOnlyAnEarlierLog) {
   const std::string mark = "This KESTRAL log file was created ";
   struct Case {
@@ -333,16 +333,19 @@ TEST_F(FioOutputs, AFailedRunsLogReplacesOnlyAnEarlierLog) {
         EXPECT_FALSE(fs::exists(temp));
         continue;
       }
-      EXPECT_EQ(file_bytes(temp), " \n " + mark + "now\n");
-      EXPECT_NE(problems[0].find("the LOG is not put in place of this file, which is not a LOG; it is kept as '" + temp + "'"),
+      // Kept under a name of its own, not under the temporary name that a later run removes.
+      const std::string kept = name + "." + std::to_string(static_cast<long>(::getpid())) + ".log";
+      EXPECT_EQ(file_bytes(kept), " \n " + mark + "now\n");
+      EXPECT_FALSE(fs::exists(temp));
+      EXPECT_NE(problems[0].find("the LOG is not put in place of this file, which is not a LOG; it is kept as '" + kept + "'"),
                 std::string::npos)
           << problems[0];
-      fs::remove(temp);
+      fs::remove(kept);
     }
   }
 }
 
-// A failed run's LOG kept under its temporary name beside a file that is no LOG: that name must reach
+// A failed run's LOG kept beside a file that is no LOG, under a name of its own: that name must reach
 // the disk as a renamed result's does, so its folder is synced, and a sync the system refuses is named.
 TEST_F(FioOutputs, AFailedRunsLogKeptAsideHasItsFolderSynced) {
   const std::string mark = "This KESTRAL log file was created ";
@@ -350,16 +353,16 @@ TEST_F(FioOutputs, AFailedRunsLogKeptAsideHasItsFolderSynced) {
   make_file(name, "\xfd\x03\x01\x02" "binary data");
   fio::stage_result(name);
   fio::mark_log(name, mark);
-  const std::string temp = fio::temporary_name(name);
   start_text(50, name, " \n " + mark + "now");
   ASSERT_EQ(fio::close(50), 0);
   fio::testing::fail_operations(fio::testing::Op::sync_folder, 1);
   const std::vector<std::string> problems = fio::settle_results(true);
   EXPECT_EQ(fio::testing::failures_injected(fio::testing::Op::sync_folder), 1);
   ASSERT_EQ(problems.size(), 2u);
-  EXPECT_NE(problems[0].find("; it is kept as '" + temp + "'"), std::string::npos) << problems[0];
+  const std::string kept = name + "." + std::to_string(static_cast<long>(::getpid())) + ".log";
+  EXPECT_NE(problems[0].find("; it is kept as '" + kept + "'"), std::string::npos) << problems[0];
   EXPECT_EQ(problems[1], "'" + dir.path() + "' (the folder, after its results took their names): " + std::strerror(EIO));
-  EXPECT_EQ(file_bytes(temp), " \n " + mark + "now\n");
+  EXPECT_EQ(file_bytes(kept), " \n " + mark + "now\n");
   EXPECT_EQ(file_bytes(name), "\xfd\x03\x01\x02" "binary data");
 }
 
@@ -796,6 +799,40 @@ TEST_F(FioOutputs, AnEarlierFileThatCannotBePutBackWaitsBesideTheRecordOfTheSet)
   make_file(dir.file("x.settling"), "not a record\n");
   EXPECT_EQ(fio::settle_left_set(dir.file("x.settling").c_str()), fio::LeftSet::none);
   EXPECT_EQ(file_bytes(dir.file("x.settling")), "not a record\n");
+}
+
+// A file with a record's mark and no process id after it (a run ended as it wrote it, before any file
+// of its set moved) is no record: it names no file and is left as it is. One too long to be read whole
+// (more than left_record_limit bytes) names every file and is never settled, since no run can tell what
+// it says; one of the most a record may have is read.
+TEST_F(FioOutputs, ARecordWithoutItsProcessIdIsNoneAndOneTooLongToReadNamesEveryFile) {
+  const std::string member = dir.file("r.sl4"), other = dir.file("other.har"), record = dir.file("r.sl4.4321.settling");
+  make_file(member, "earlier\n");
+  const std::string members = "x 1 2\n" + member + "\n";
+  const std::string head = "FENMOR settling\n4321\n" + members;
+  struct Case {
+    const char* what;
+    std::string text;
+    bool unreadable;
+  };
+  const Case cases[] = {
+      {"the mark alone", "FENMOR settling\n", false},
+      {"an empty process id line", "FENMOR settling\n\n" + members, false},
+      {"as long as may be read", head + std::string(fio::left_record_limit - head.size() - 1, '#') + "\n", false},
+      {"a byte longer", head + std::string(fio::left_record_limit - head.size(), '#') + "\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    make_file(record, c.text);
+    const bool whole = c.text.starts_with(head);
+    EXPECT_EQ(fio::left_set_unreadable(record.c_str()), c.unreadable);
+    EXPECT_EQ(fio::left_set_names(record.c_str(), member.c_str()), whole);
+    EXPECT_EQ(fio::left_set_names(record.c_str(), other.c_str()), c.unreadable);
+    if (whole && !c.unreadable) continue;
+    EXPECT_EQ(fio::settle_left_set(record.c_str()), c.unreadable ? fio::LeftSet::unfinished : fio::LeftSet::none);
+    EXPECT_EQ(file_bytes(record), c.text);
+    EXPECT_EQ(file_bytes(member), "earlier\n");
+  }
 }
 
 // A record of a set that this user's runs did not make (another user's, or one that others may

@@ -208,8 +208,8 @@ TEST(FenmorLog, LosLeavesTheTerminalSilent) {
 
 // A run that fails before it reads its data or writes its results (here at the auxiliary files) never
 // leaves its LOG in place of a file that is not a LOG: the file stays as it was and the LOG is kept
-// under its temporary name, said on the terminal, and no closing line says that the output went to the
-// file of the name. An earlier LOG is replaced as before.
+// beside it under a name of its own, said on the terminal, and no closing line says that the output
+// went to the file of the name. An earlier LOG is replaced as before.
 TEST(FenmorLog, AFailedRunsLogNeverReplacesAFileThatIsNoLog) {
   struct Case {
     const char* what;
@@ -237,7 +237,7 @@ TEST(FenmorLog, AFailedRunsLogNeverReplacesAFileThatIsNoLog) {
     EXPECT_EQ(r.status, 1) << r.out;
     std::vector<std::string> kept;
     for (const std::string& n : files_in(dir.path()))
-      if (n.rfind(std::string(c.name) + ".", 0) == 0 && n.size() > 4 && n.substr(n.size() - 4) == ".tmp") kept.push_back(n);
+      if (n.rfind(std::string(c.name) + ".", 0) == 0 && n.size() > 4 && n.substr(n.size() - 4) == ".log") kept.push_back(n);
     const bool said_written =
         r.out.find(std::string("(Output has also been written to log file '") + c.name + "'.)") != std::string::npos;
     EXPECT_EQ(said_written, c.replaced) << r.out;

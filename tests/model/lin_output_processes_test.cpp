@@ -898,4 +898,30 @@ TEST_F(LinOutputProcesses, ASetWhoseEarlierFilesCannotBePutBackIsSettledByTheNex
 #endif
 }
 
+// A failed run's LOG kept beside a file of its name that is no LOG (a note of the user's here; the run
+// stopped at an unknown variable) is that run's only account of the failure: the runs after it that
+// write the LOG's name, failed or not, leave it as it was. Kept under its temporary name, it was
+// removed by the next such run as a killed run's leftover.
+TEST_F(LinOutputProcesses, AFailedRunsLogKeptAsideOutlivesTheRunsAfterIt) {
+  std::string failing = cmf;
+  failing.replace(failing.find("shock x ="), 9, "shock nosuch =");
+  make_file(dir.file("lin.log"), "the user's notes\n");
+  const std::string said = "which is not a LOG; it is kept as '";
+  std::vector<std::string> kept;
+  for (int k = 0; k < 2; ++k) {
+    const test_support::ProgramRun r = run(failing);
+    ASSERT_EQ(r.status, 1) << r.out;
+    const std::size_t at = r.out.find(said);
+    ASSERT_NE(at, std::string::npos) << r.out;
+    const std::size_t from = at + said.size();
+    kept.push_back(r.out.substr(from, r.out.find('\'', from) - from));
+  }
+  EXPECT_NE(kept[0], kept[1]);
+  const test_support::ProgramRun good = run(cmf);
+  ASSERT_EQ(good.status, 0) << good.out;
+  for (const std::string& log : kept) EXPECT_NE(file_bytes(log).find("E-Unknown variable"), std::string::npos) << log;
+  EXPECT_NE(file_bytes(dir.file("lin.log")).find("This run ended"), std::string::npos);
+  EXPECT_EQ(leftovers(), std::vector<std::string>());
+}
+
 }  // namespace

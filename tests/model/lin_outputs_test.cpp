@@ -500,6 +500,61 @@ TEST_F(LinOutputs, TheNextRunRemovesWhatAKilledRunLeft) {
   EXPECT_TRUE(fs::exists(dir.file("keep.txt")));
 }
 
+// A file with a record's name and mark, of a run that has ended, that no run could have settled,
+// beside the results or elsewhere and listed in the lock file a killed run left: without the process
+// id after the mark (a run ended as it wrote it, before any file of its set moved) it is no record,
+// blocks nothing and stays as it is; too long to be read it names every file, and the run stops at
+// its first result with a line that says what to do with it, rather than that the next run of its
+// Command file settles it (none can), and the lock file's note says the same. Before, the first kind
+// stopped every run in the folder too.
+TEST_F(LinOutputs, ARecordOfASetThatNoRunCanSettleSaysWhatToDoOrIsNoRecord) {
+  first_results();
+  fs::create_directory(dir.file("sub"));
+  const std::string dead = std::to_string(1L << 22);
+  const std::string member = "x 1 2\n" + dir.file("lin.sl4") + "\n";
+  struct Case {
+    const char* what;
+    std::string text;
+    bool listed;  // in the lock file a killed run left
+    bool too_long;
+  };
+  const std::string too_long = "FENMOR settling\n" + dead + "\n" + member + std::string(fio::left_record_limit, '#');
+  const Case cases[] = {
+      {"the mark alone", "FENMOR settling\n", false, false},
+      {"no process id, listed", "FENMOR settling\n\n" + member, true, false},
+      {"too long", too_long, false, true},
+      {"too long, listed", too_long, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::map<std::string, std::string> before = results();
+    const std::string record = dir.file((c.listed ? "sub/lin.sl4." : "lin.sl4.") + dead + ".settling");
+    make_file(record, c.text);
+    if (c.listed) make_file(dir.file("lin.lck"), "FENMOR lock file\n" + dead + "\n" + record + "\n");
+    const int status = run_program(results_cmf);
+    EXPECT_EQ(file_bytes(record), c.text);
+    if (!c.too_long) {
+      EXPECT_EQ(status, 0) << out();
+      EXPECT_FALSE(said(" %% An earlier run")) << out();
+    } else {
+      EXPECT_EQ(status, 1) << out();
+      EXPECT_TRUE(said("(E-A file an earlier run kept is in the way)")) << out();
+      EXPECT_TRUE(said("'" + record + "' is there, the record of a set of results an earlier run could not finish "
+                       "settling, too long for the program to read (over 256 KiB): no run can settle that set")) << out();
+      EXPECT_TRUE(said(std::string(kq_run_lock::unreadable_record_remedy))) << out();
+      EXPECT_FALSE(said("The next run of the Command file that wrote it settles it")) << out();
+      EXPECT_EQ(said(" %% An earlier run of these files ended while it settled its results, and its record '" + record +
+                     "' is too long for the program to read"),
+                c.listed)
+          << out();
+      EXPECT_TRUE(results() == before);
+    }
+    fs::remove(record);
+    fs::remove(dir.file("lin.lck"));
+    next_run();
+  }
+}
+
 // A result named as a file the run reads (the Command file, the data file, a shock file, the program),
 // in the Command file or on the command line, is refused with exit status 1 and an "E-" line,
 // whichever of the two the run reaches first, and the file stays as it was: neither written over in
@@ -801,15 +856,13 @@ TEST_F(LinOutputs, TwoResultsNamedAlikeStopTheRun) {
     const std::map<std::string, std::string> now = run_naming_twice(c.from, c.to, c.name);
     for (const char* kept : {"lin.slc", "base_upd.har"}) EXPECT_TRUE(now.at(kept) == first.at(kept)) << kept;
     // A LOG named as the Solution file never takes the place of the earlier one: the failed run keeps
-    // it under its temporary name, said so.
+    // it beside it under a name of its own, said so.
     if (c.name == "lin.sl4") {
       EXPECT_TRUE(now.at("lin.sl4") == first.at("lin.sl4"));
-      const std::vector<std::string> left = leftovers();
-      ASSERT_EQ(left.size(), 1u) << out();
-      EXPECT_EQ(left[0].rfind("lin.sl4.", 0), 0u) << left[0];
-      EXPECT_NE(file_bytes(dir.file(left[0])).find("E-Two results of the run"), std::string::npos);
-      EXPECT_TRUE(said("which is not a LOG; it is kept as '" + dir.file(left[0]) + "'")) << out();
-      fs::remove(dir.file(left[0]));
+      const std::string kept = dir.file("lin.sl4." + std::to_string(static_cast<long>(::getpid())) + ".log");
+      EXPECT_NE(file_bytes(kept).find("E-Two results of the run"), std::string::npos);
+      EXPECT_TRUE(said("which is not a LOG; it is kept as '" + kept + "'")) << out();
+      fs::remove(kept);
     }
     EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
     fs::remove(dir.file("lin.log"));

@@ -881,8 +881,8 @@ std::string left_set_naming(std::string_view result) {
   const std::string target = fio::result_target(result);
   for (const std::string& n : state.noted)
     if (fio::settling_record(n) && fio::left_set_names(n.c_str(), target.c_str())) return n;
-  // A record is named after the first member of its set: a companion in another folder has none beside
-  // it, and is written as before.
+  // A record lies beside the first member of its set, and a copy of it beside the first member in each
+  // other folder of the set: one names each member in its folder.
   const std::string folder = std::filesystem::path(target).parent_path().string();
   const std::string own = std::to_string(static_cast<long>(::getpid()));
   DIR* dir = ::opendir(folder.c_str());

@@ -1500,71 +1500,123 @@ Placed put_in_place(const std::string& temp, const std::string& target) {
   return earlier ? Placed::replaced : Placed::new_name;
 }
 
+// The folder part of a member's name ("/a/b" of "/a/b/c", "/" of "/c"), its length.
+std::size_t folder_length(const char* path) {
+  const char* const slash = std::strrchr(path, '/');
+  return slash == nullptr ? 0 : slash == path ? 1 : static_cast<std::size_t>(slash - path);
+}
+
+bool same_folder(const char* a, const char* b) {
+  const std::size_t n = folder_length(a);
+  return n == folder_length(b) && std::memcmp(a, b, n) == 0;
+}
+
+// Appends the line "done" to the record at path, synced. False (errno set) when it may not be on the disk.
+bool append_settled(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  const ssize_t n = ::write(fd, settled_line, sizeof settled_line - 1);
+  const int e = n < 0 ? errno : n != static_cast<ssize_t>(sizeof settled_line - 1) ? ENOSPC : sync_error(fd, false);
+  ::close(fd);
+  errno = e;
+  return e == 0;
+}
+
 // The record of a set's settling (see settle_results): the mark, the process id, then for each member
 // a line "<kind> <device> <inode>" and its name. Kind 'x': a new file (of that device and inode) over
 // an earlier regular file, which it exchanges; 'n': a new file where no earlier one is; 'r': a deleted
 // companion, its earlier file removed once the set is in place. The line "done" follows once every
 // new file has its name. Made whole and synced, with its folder, before the first rename: a run killed
-// at any moment after leaves a record that tells which files are whose.
+// at any moment after leaves a record that tells which files are whose. It lies beside the first
+// member; a copy of it lies beside the first member in each other folder of the set, so that a run
+// that writes a file there meets it as a run in the record's folder does (a record is looked for beside
+// the file), rather than replace a member that the set, settled later, can then neither put back nor
+// finish.
 class SettlingRecord {
  public:
   SettlingRecord() = default;
   SettlingRecord(const std::vector<const Staged*>& members, bool (*renamed)(const Staged*)) {
     std::string text = std::string(settling_mark) + own_pid() + "\n";
+    std::vector<std::string> named;  // each member's name in the record
     for (const Staged* st : members) {
       struct stat now {}, earlier {};
       if (!renamed(st)) {
         text += "r 0 0\n" + st->final_path + "\n";
+        named.push_back(st->final_path);
         continue;
       }
       if (::stat(st->temp_path.c_str(), &now) != 0) return;
       const bool exchange = ::lstat(st->target_path.c_str(), &earlier) == 0 && S_ISREG(earlier.st_mode);
       text += std::string(exchange ? "x " : "n ") + std::to_string(now.st_dev) + " " + std::to_string(now.st_ino) +
               "\n" + st->target_path + "\n";
+      named.push_back(st->target_path);
     }
     const std::string path = members.front()->target_path + "." + own_pid() + std::string(settling_ending);
-    if (table().note_temporary) table().note_temporary(path, true);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) return;
-    bool whole = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && sync_error(fd, false) == 0;
-    ::close(fd);
-    const int folder = ::open(std::filesystem::path(path).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    whole = whole && folder >= 0 && (::fsync(folder) == 0 || errno == EINVAL);
-    if (folder >= 0) ::close(folder);
     // Without a record the set is settled as it was before there was one.
-    if (!whole) {
-      ::unlink(path.c_str());
-      if (table().note_temporary) table().note_temporary(path, false);
-      return;
-    }
+    if (!make(path, text)) return;
     path_ = path;
+    // A copy that cannot be made leaves that folder as it was before there were copies.
+    for (std::size_t k = 1; k < named.size(); ++k) {
+      const char* const at = named[k].c_str();
+      const auto before = [&](std::size_t j) { return same_folder(named[j].c_str(), at); };
+      bool first = true;
+      for (std::size_t j = 0; j < k && first; ++j) first = !before(j);
+      const std::string copy = named[k] + "." + own_pid() + std::string(settling_ending);
+      if (first && make(copy, text)) copies_.push_back(copy);
+    }
   }
   // Every new file has its name: a run ended now finishes the set rather than put it back. False (errno
   // set) when the line may not be on the disk.
   bool settled() {
     if (path_.empty()) return true;
-    const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return false;
-    const ssize_t n = ::write(fd, settled_line, sizeof settled_line - 1);
-    const int e = n < 0 ? errno : n != static_cast<ssize_t>(sizeof settled_line - 1) ? ENOSPC : sync_error(fd, false);
-    ::close(fd);
-    errno = e;
-    return e == 0;
+    for (const std::string& copy : copies_)
+      if (!append_settled(copy)) return false;
+    return append_settled(path_);
   }
-  // False (errno set) when the system refuses: the record stays, listed, for the next run.
+  // False (errno set) when the system refuses: the record stays, listed, for the next run, and path()
+  // is then the record or copy that stays. The copies go after the record, each removal on the disk
+  // before the next: a copy that a run ended meanwhile leaves is listed with the record, and the next
+  // run settles the set from it; a record left after its copies had gone would have a run of another
+  // Command file write a member in their folders, and the set could then never be finished.
   bool remove() {
     if (path_.empty()) return true;
     if (!removed(path_)) return false;
     if (table().note_temporary) table().note_temporary(path_, false);
+    while (!copies_.empty()) {
+      path_ = copies_.back();
+      if (!removed(path_) || !sync_path(std::filesystem::path(path_).parent_path().c_str(), true)) return false;
+      if (table().note_temporary) table().note_temporary(path_, false);
+      copies_.pop_back();
+    }
     path_.clear();
     return true;
   }
   // The record stays, for a later run to settle the set.
-  void keep() { path_.clear(); }
+  void keep() {
+    path_.clear();
+    copies_.clear();
+  }
   const std::string& path() const { return path_; }
 
  private:
+  // The record's text at path, made whole and synced with its folder (noted as a temporary file first).
+  static bool make(const std::string& path, const std::string& text) {
+    if (table().note_temporary) table().note_temporary(path, true);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    bool whole = fd >= 0;
+    if (fd >= 0) {
+      whole = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && sync_error(fd, false) == 0;
+      ::close(fd);
+      const int folder = ::open(std::filesystem::path(path).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      whole = whole && folder >= 0 && (::fsync(folder) == 0 || errno == EINVAL);
+      if (folder >= 0) ::close(folder);
+      if (!whole) ::unlink(path.c_str());
+    }
+    if (!whole && table().note_temporary) table().note_temporary(path, false);
+    return whole;
+  }
   std::string path_;
+  std::vector<std::string> copies_;  // in the other folders of the set
 };
 
 // The principal result and its companions take their names all together or not at all. When one
@@ -1981,6 +2033,48 @@ bool left_set_names(const char* record, const char* file) {
   return false;
 }
 
+namespace {
+
+// Whether the file at path is a record of a set as the program writes them: a regular file of this
+// user's that begins with the mark.
+bool a_record(const char* path) {
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  struct stat sb {};
+  char head[sizeof settling_mark - 1];
+  const bool is = ::fstat(fd, &sb) == 0 && S_ISREG(sb.st_mode) && sb.st_uid == ::geteuid() &&
+                  ::read(fd, head, sizeof head) == static_cast<ssize_t>(sizeof head) &&
+                  std::memcmp(head, settling_mark, sizeof head) == 0;
+  ::close(fd);
+  return is;
+}
+
+// The other records of a settled set (the copies in its other folders, see SettlingRecord, or the
+// record beside its first member when a copy is settled in its place) removed, the names of their
+// removal on the disk, before this one goes: a copy left without the record would keep the runs in
+// its folder from writing its members, and no run would settle it. One that stays keeps this one
+// too, for a later try.
+bool remove_copies(const char* record, const char* pid, char* const first, char* const end) {
+  LeftMember m, before;
+  bool whole = true;
+  for (char* at = first; next_member(at, end, m);) {
+    // The first member in its folder: none before it shares the folder.
+    bool first_there = true;
+    for (char* back = first; first_there && next_member(back, end, before) && before.path != m.path;)
+      first_there = !same_folder(before.path, m.path);
+    if (!first_there || !side_name(left_temp, m.path, pid, settling_ending) || std::strcmp(left_temp, record) == 0 ||
+        !a_record(left_temp))
+      continue;
+    int e = 0;
+    left_folder_synced[0] = '\0';  // synced again, after the removal
+    if (injected(testing::Op::remove, e) || (::unlink(left_temp) != 0 && errno != ENOENT) || !sync_folder_of(left_temp))
+      whole = false;
+  }
+  return whole;
+}
+
+}  // namespace
+
 bool left_set_unreadable(const char* record) {
   LeftRecord r;
   return read_left_record(record, r) == Read::partial;
@@ -2040,6 +2134,7 @@ LeftSet settle_left_set(const char* record) {
   at = first;
   while (next_member(at, end, m))
     if (!sync_folder_of(m.path)) return LeftSet::unfinished;
+  if (!remove_copies(record, pid, first, end)) return LeftSet::unfinished;
   ::unlink(record);
   return undo ? LeftSet::undone : LeftSet::finished;
 }

@@ -296,8 +296,9 @@ TemporaryNote set_temporary_note(TemporaryNote f);
 std::vector<std::string> settle_results(bool failed, int held_unit = -1);
 // While the principal result and its companions change places with their earlier files, a record of
 // the set ("<first member>.<pid>.settling", made and synced before the first rename and noted as a
-// temporary file) names each member, and each earlier file waits as "<name>.<pid>.old", a name no
-// later run removes as a run's leftover. The record goes once the set is settled or put back; one whose
+// temporary file, with a copy beside the first member in each other folder of the set) names each
+// member, and each earlier file waits as "<name>.<pid>.old", a name no later run removes as a run's
+// leftover. The record goes once the set is settled or put back; one whose
 // earlier file could not be put back stays, for settle_left_set, and so does one beside an earlier file
 // that could not be removed, or that could not itself be removed. One that may not say that the whole
 // set had its names (its last line refused) goes at once: settled later, it would have the set put back.
@@ -309,8 +310,8 @@ std::vector<std::string> settle_results(bool failed, int held_unit = -1);
 enum class LeftSet { none, undone, finished, unfinished };
 // Whether the name is one of such a record (by its ending).
 bool settling_record(std::string_view name);
-// Makes the set of a record left whole (see LeftSet) and removes the record. It allocates no memory,
-// so that the run's end when memory has run out may call it. A record that is not this user's, or
+// Makes the set of a record left whole (see LeftSet) and removes the record, its copies first. It
+// allocates no memory, so that the run's end when memory has run out may call it. A record that is not this user's, or
 // that others may write, is none.
 LeftSet settle_left_set(const char* record);
 // Whether the file is one the record of a set names (a member, or its earlier or new file beside it),

@@ -973,6 +973,49 @@ TEST_F(RunLock, ARunEndedWhileItSettlesItsResultsLosesNoEarlierFile) {
   }
 }
 
+// A set with members in another folder than its Solution file's (an updated data file and a second
+// one there), killed once the first member has its name: beside the first member in that folder lies
+// a copy of the set's record, so that a run that writes a file there meets it as it meets one beside
+// the Solution file, without the lock file that lists the record; the next run that takes that lock
+// settles the set from the record, says so once, and removes the copy with it. Before, that folder
+// held no record, and a run of another Command file wrote its files as if no set were left there.
+TEST_F(RunLock, ASetWithMembersInAnotherFolderLeavesItsRecordThereToo) {
+  const std::string lock = dir.file("run.lck"), said = dir.file("stderr.txt");
+  fs::create_directory(dir.file("other"));
+  const std::vector<std::string> set = {"run.sl4", "other/upd.har", "run.slc", "other/upd2.har"};
+  for (const std::string& f : set) make_file(dir.file(f), "earlier " + f);
+  const pid_t child = fork_run_saying_to(said);
+  ASSERT_GE(child, 0);
+  if (child == 0) settle_new_set(lock, dir.path(), set, [] { fio::testing::after_placing(&killed); });
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status << " " << file_bytes(said);
+  const std::string pid = std::to_string(static_cast<long>(child));
+  const std::string record = dir.file("run.sl4." + pid + ".settling"), copy = dir.file("other/upd.har." + pid + ".settling");
+  ASSERT_TRUE(fs::exists(record));
+  EXPECT_EQ(file_bytes(copy), file_bytes(record));
+  EXPECT_NE(file_bytes(lock).find(copy + "\n"), std::string::npos) << file_bytes(lock);
+  kq_run_lock::reset_for_tests();
+  EXPECT_EQ(kq_run_lock::left_set_naming(dir.file("other/upd2.har")), copy);
+  const kq_run_lock::Result r = kq_run_lock::take(lock);
+  ASSERT_EQ(r.outcome, kq_run_lock::Outcome::taken) << r.reason;
+  EXPECT_EQ(r.settled, std::vector<std::string>{" %% An earlier run of these files ended while it settled its results: "
+                                                "they are put back, each earlier file under its name again ('" +
+                                                record + "')."});
+  kq_run_lock::release();
+  EXPECT_EQ(kq_run_lock::left_set_naming(dir.file("other/upd2.har")), "");
+  for (const std::string& f : set) EXPECT_EQ(file_bytes(dir.file(f)), "earlier " + f) << f;
+  const auto names_in = [&](const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"other", "run.sl4", "run.slc", "stderr.txt"}));
+  EXPECT_EQ(names_in(dir.file("other")), (std::vector<std::string>{"upd.har", "upd2.har"}));
+  kq_run_lock::reset_for_tests();
+}
+
 // A set left where its new files cannot all be moved yet, on a file system that cannot exchange two
 // names (the Solution file has replaced its earlier file, the others wait under their temporary
 // names): the record stays, and so do the new files it names, whoever ends then: the next run that

@@ -924,4 +924,61 @@ TEST_F(LinOutputProcesses, AFailedRunsLogKeptAsideOutlivesTheRunsAfterIt) {
   EXPECT_EQ(leftovers(), std::vector<std::string>());
 }
 
+// A run whose updated data are written in another folder (sub), killed (SIGKILL) as it settles its
+// results, just before each of its last removals (after its set has taken its names, the earlier files
+// going): a run of another Command file that writes the updated data there, in a folder that holds no
+// lock file of the first, either completes or, while a record of the set is left there, stops at that
+// file and says why; the next run of the first Command file then settles the set and completes, and so
+// does the other run after it, with nothing left beside the files. Before, that folder held no record:
+// the other run wrote the file, and the first Command file's set could never be finished, every run of
+// it stopped at a record that no run could settle.
+TEST_F(LinOutputProcesses, ARunKilledWhileItSettlesAResultInAnotherFolderLeavesThatFolderARecord) {
+  fs::create_directory(dir.file("sub"));
+  std::string first = cmf;
+  first.replace(first.find("base_upd.har"), 12, "sub/base_upd.har");
+  std::string other = first;
+  other.replace(other.find("solution file = lin"), 19, "solution file = other");
+  other.replace(other.find("log file = lin.log"), 18, "log file = other.log");
+  make_file(dir.file("other.cmf"), other);
+  const auto run_other = [&] { return test_support::run_program(program(), dir.path(), {"-cmf", "other.cmf"}); };
+  ASSERT_EQ(run(first).status, 0);
+  const std::string out = dir.file("killed.out");
+  const test_support::TracedRun whole = test_support::run_program_traced(program(), dir.path(), traced_args, out);
+  ASSERT_TRUE(whole.traced) << "the program could not be traced";
+  ASSERT_EQ(whole.status, 0) << file_bytes(out);
+#ifdef SYS_unlink
+  const long removal = SYS_unlink;
+#else
+  const long removal = SYS_unlinkat;
+#endif
+  const auto made = whole.calls.find(removal);
+  ASSERT_NE(made, whole.calls.end());
+  int refused = 0;
+  for (int n = std::max(1, made->second - 12); n <= made->second; ++n) {
+    SCOPED_TRACE("killed before call " + std::to_string(n) + " of the removals");
+    const test_support::TracedRun r = test_support::run_program_traced(program(), dir.path(), traced_args, out, removal, n);
+    ASSERT_TRUE(r.traced && r.killed) << file_bytes(out);
+    fs::remove(out);
+    const test_support::ProgramRun meets = run_other();
+    if (meets.status != 0) {
+      ++refused;
+      EXPECT_NE(meets.out.find("(E-A file an earlier run kept is in the way)"), std::string::npos) << meets.out;
+      EXPECT_NE(meets.out.find(" %% The run cannot write the file 'sub/base_upd.har':"), std::string::npos) << meets.out;
+    }
+    const test_support::ProgramRun next = run(first);
+    ASSERT_EQ(next.status, 0) << next.out;
+    const test_support::ProgramRun after = run_other();
+    ASSERT_EQ(after.status, 0) << after.out;
+    for (const std::string& folder : {dir.path(), dir.file("sub")})
+      for (const auto& e : fs::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        EXPECT_FALSE(name.ends_with(".old") || name.ends_with(".settling") || name.ends_with(".tmp") ||
+                     name.ends_with(".lck"))
+            << folder << "/" << name;
+      }
+    if (HasFailure()) return;
+  }
+  EXPECT_GT(refused, 0);
+}
+
 }  // namespace

@@ -154,21 +154,40 @@ bool write_all(int fd, const std::string& text) {
   return true;
 }
 
+// Whether the tests make the file system refuse to cut a file (see testing::refuse_truncates).
+int refused_truncate = 0;
+
 // The lock file's text replaced by text without passing through an empty or shorter first line:
 // written over the old text from the start, then cut to its length. Each text this run writes begins
 // with the mark and its process id, so that a run refused at any moment reads the id once it has been
-// written.
+// written. A shorter text is written with empty lines (which no reader takes for a name) up to the
+// old length: a cut that fails, or never comes (the process killed), leaves no line of the old text
+// after it, which the next run or a signal's handler would read as a file to remove. Signals wait
+// until the text is whole: a handler never reads a list written halfway.
 bool rewrite(int fd, const std::string& text) {
+  struct stat sb {};
+  if (::fstat(fd, &sb) != 0) return false;
+  std::string whole = text;
+  if (static_cast<off_t>(whole.size()) < sb.st_size) whole.resize(static_cast<std::size_t>(sb.st_size), '\n');
+  sigset_t all, before;
+  ::sigfillset(&all);
+  ::pthread_sigmask(SIG_BLOCK, &all, &before);
   std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
+  bool written = true;
+  while (written && done < whole.size()) {
+    const ssize_t n = ::pwrite(fd, whole.data() + done, whole.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    written = n >= 0;
+    if (written) done += static_cast<std::size_t>(n);
   }
-  return ::ftruncate(fd, static_cast<off_t>(text.size())) == 0;
+  const int e = errno;
+  // Not cut, the text still reads as the list written: the empty lines after it are passed over.
+  if (written && whole.size() > text.size() && refused_truncate == 0) {
+    [[maybe_unused]] const int cut = ::ftruncate(fd, static_cast<off_t>(text.size()));
+  }
+  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  errno = e;
+  return written;
 }
 
 // The first line of every lock and claim file the program writes: a file of the name without it is
@@ -972,6 +991,7 @@ void refuse_locks(int error, bool record_locks_too) {
   refused_flock = error;
   refused_record_locks = error != 0 && record_locks_too;
 }
+void refuse_truncates(int error) { refused_truncate = error; }
 }  // namespace testing
 
 namespace {
@@ -1154,6 +1174,7 @@ void reset_for_tests() {
   serving_parent = false;
   own_left_set = 0;
   testing::refuse_locks(0);
+  testing::refuse_truncates(0);
   release();
   state = State{};
   for (int k = 0; k < static_cast<int>(std::size(handled_work)); ++k) note_work_folder(k, "", {});

@@ -135,6 +135,8 @@ namespace testing {
 // The file system made to refuse flock locks with the errno given (ENOLCK: one that takes none), and
 // the record locks too when record_locks_too; 0 makes it take them again.
 void refuse_locks(int error, bool record_locks_too = false);
+// The file system made to refuse to cut a lock file's text shorter with the errno given; 0 lets it.
+void refuse_truncates(int error);
 }  // namespace testing
 
 }  // namespace kq_run_lock

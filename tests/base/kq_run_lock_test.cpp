@@ -90,6 +90,56 @@ TEST_F(RunLock, TheLockFileListsTheRunsFilesUntilTheEnd) {
   EXPECT_FALSE(fs::exists(lock));
 }
 
+// A file taken off the list where the system will not cut the lock file shorter (the cut failing, or
+// the run killed before it) is off it all the same: the list reads as written, with no line of the
+// old text after it, and neither a signal's handler nor the next run removes the file; the files
+// still listed go.
+TEST_F(RunLock, AFileTakenOffTheListStaysThoughTheLockFileIsNotCut) {
+  for (const bool last : {true, false}) {
+    for (const bool by_signal : {true, false}) {
+      SCOPED_TRACE(std::string(last ? "the last noted" : "one between") + (by_signal ? ", a signal" : ", the next run"));
+      const std::string lock = dir.file("run.lck"), kept = dir.file("out.sl4"), temp = dir.file("run.sl4.1.tmp");
+      const std::string misread = dir.file("misread");  // the child's lock file text, when it lists more
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        start_run_with_work_file();
+        if (kq_run_lock::take(lock).outcome != kq_run_lock::Outcome::taken) ::_exit(3);
+        for (const std::string& name : last ? std::vector{temp, kept} : std::vector{kept, temp}) {
+          make_file(name, "x");
+          kq_run_lock::note(name);
+        }
+        kq_run_lock::testing::refuse_truncates(EIO);
+        kq_run_lock::forget(kept);
+        const std::string text = file_bytes(lock);
+        const std::string listed = lock_line() + dir.file("run.swk") + "\n" + temp + "\n";
+        if (!text.starts_with(listed) || text.find_first_not_of('\n', listed.size()) != std::string::npos)
+          make_file(misread, text);
+        if (!by_signal) ::_exit(0);  // the lock file stays, for the next run
+        kq_run_lock::end_by_signals();
+        ::raise(SIGTERM);
+        ::_exit(4);
+      }
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      if (by_signal) {
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+      } else {
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        ASSERT_EQ(kq_run_lock::take(lock).outcome, kq_run_lock::Outcome::taken);
+        kq_run_lock::release();
+      }
+      EXPECT_FALSE(fs::exists(misread)) << file_bytes(misread);
+      EXPECT_TRUE(fs::exists(kept));
+      EXPECT_FALSE(fs::exists(dir.file("run.swk")));
+      EXPECT_FALSE(fs::exists(temp));
+      EXPECT_FALSE(fs::exists(lock));
+      fs::remove(kept);
+      fs::remove(misread);
+    }
+  }
+}
+
 // A result the run settles under the name of its lock file or of a claim file (a LOG named "run.lck")
 // stays: the end of the run removes those files only while they are its own, where it removed the
 // LOG the run had just written.

@@ -2,10 +2,12 @@
 #include "tables/xqbas1.hpp"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "base/core/fixed_text.hpp"
 #include "base/files/kq_opener.hpp"
+#include "base/fio/fio.hpp"
 #include "base/output/kq_files_end.hpp"
 #include "base/output/termination.hpp"
 #include "base/run/kqbas1_variables.hpp"
@@ -37,25 +39,35 @@ void xqinitipv3(tpcsvcipointers& cvip, ErrorText&) {
 }
 void xqinitcp(tpcscpointers& cscp, ErrorText&) { cscp.pcvalues1 = tempca1.view(); }
 
-void getucxfilename(std::int32_t kmstsl, std::int32_t ksint, std::span<char> filename, ErrorText& errmes) {
-  static constexpr std::string_view suffixes[] = {".uc5", ".uc6", ".uc7", ".uc8"};
-  if (kmstsl < 1 || kmstsl > 4) {
-    errmes = "E-Unexpected KMSTSL";
-    termination::error_stop("GetUCXFileName", errmes, termination::prog_err_id);
-    return;
-  }
-  // The root: the name up to its last "." of the file name itself (a "." in a directory name
-  // is not a suffix), at least one character.
+namespace {
+// The root of the updated-data work files: the Command-file name up to the last "." of the file name
+// itself (a "." in a directory name is not a suffix), at least one character.
+std::string ucx_root() {
   const std::string_view cmf = kqbas1_variables::cmdfil.trimmed();
   const std::size_t slash = cmf.find_last_of('/');
   const std::size_t dot = cmf.find_last_of('.');
   const bool has_suffix = dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash);
   const std::string_view stem = trim_right(has_suffix ? cmf.substr(0, dot) : cmf);
-  std::string root(stem.empty() ? std::string_view(" ") : stem);
+  return std::string(stem.empty() ? std::string_view(" ") : stem);
+}
+
+std::string ucx_name(const std::string& root, std::int32_t kmstsl, std::int32_t ksint) {
+  static constexpr std::string_view suffixes[] = {".uc5", ".uc6", ".uc7", ".uc8"};
   std::string name = root;
   name.append("-").append(decimal_text(ksint));
   if (kmstsl <= 3) name.append("-").append(decimal_text(kmstsl));
   name.append(suffixes[kmstsl - 1]);
+  return name;
+}
+}  // namespace
+
+void getucxfilename(std::int32_t kmstsl, std::int32_t ksint, std::span<char> filename, ErrorText& errmes) {
+  if (kmstsl < 1 || kmstsl > 4) {
+    errmes = "E-Unexpected KMSTSL";
+    termination::error_stop("GetUCXFileName", errmes, termination::prog_err_id);
+    return;
+  }
+  const std::string name = ucx_name(ucx_root(), kmstsl, ksint);
   // The file passes results between the calculations of the run: a work file.
   if (!mslave::isslave) {
     refuse_own_file_over_result(name);
@@ -63,6 +75,31 @@ void getucxfilename(std::int32_t kmstsl, std::int32_t ksint, std::span<char> fil
   }
   std::fill(filename.begin(), filename.end(), ' ');
   std::copy_n(name.begin(), std::min(name.size(), filename.size()), filename.begin());
+}
+
+bool names_ucx_file(std::string_view name_in) {
+  const std::string name(trim_right(name_in));
+  if (name.empty()) return false;
+  const std::string root = ucx_root();
+  const std::string lead = std::filesystem::path(root).filename().string() + "-";
+  // The subinterval and the calculation read from the end of the name, as written or as a link
+  // leads to it; the file they give must be the one the name reaches.
+  for (const std::string& reached : {name, fio::result_target(name)}) {
+    const std::string base = std::filesystem::path(reached).filename().string();
+    if (!base.starts_with(lead)) continue;
+    const std::string_view rest = std::string_view(base).substr(lead.size());
+    const std::size_t digits = std::min(rest.find_first_not_of("0123456789"), rest.size());
+    if (digits == 0 || digits > 9) continue;
+    const std::string_view tail = rest.substr(digits);
+    std::int32_t kmstsl = 0;
+    if (tail == ".uc8") kmstsl = 4;
+    for (std::int32_t k = 1; k <= 3; ++k)
+      if (tail == cat_text("-", decimal_text(k), ".uc", decimal_text(k + 4))) kmstsl = k;
+    if (kmstsl == 0) continue;
+    const auto ksint = static_cast<std::int32_t>(std::stol(std::string(rest.substr(0, digits))));
+    if (fio::same_result_file(name, ucx_name(root, kmstsl, ksint))) return true;
+  }
+  return false;
 }
 
 }  // namespace xqbas1

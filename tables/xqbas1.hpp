@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "base/core/error_text.hpp"
 #include "base/core/farray.hpp"
@@ -64,5 +65,8 @@ void xqinitcp(tpcscpointers& cscp, ErrorText& errmes);
 // Command-file name without its suffix. Every digit of KSINT is written. FILENAME is filled with
 // blanks. Another KMSTSL stops with "E-Unexpected KMSTSL".
 void getucxfilename(std::int32_t kmstsl, std::int32_t ksint, std::span<char> filename, ErrorText& errmes);
+// Whether the name, however spelt or through a link, reaches one of those files, of any calculation
+// and subinterval.
+bool names_ucx_file(std::string_view name);
 
 }  // namespace xqbas1

@@ -726,11 +726,14 @@ std::string with_suffix(std::string_view namexs, std::string_view suffix) {
 // named) or one of its lock files (run.lck, the claim of the Command file's work files), spelt
 // otherwise too (./lin.swk) or a link to it: the result would write over that file, or be taken for
 // it, and go with it at the end.
+void refuse_work_file_name(const std::string& name) {
+  refuse_file("write", name, "the run makes one of its work files under that name",
+              "E-Two results of the run have the same name");
+}
+
 void refuse_own_file_name(const std::string& name) {
   if (!fio::result_staging()) return;
-  if (termination_types::reaches_work_file(name))
-    refuse_file("write", name, "the run makes one of its work files under that name",
-                "E-Two results of the run have the same name");
+  if (termination_types::reaches_work_file(name)) refuse_work_file_name(name);
   if (kq_run_lock::own_lock_file(name))
     refuse_file("write", name, "the run keeps one of its lock files under that name",
                 "E-Two results of the run have the same name");
@@ -769,7 +772,8 @@ void stage_result_file(std::string_view namexs, std::string_view suffix, fio::Ro
   fio::stage_result(name, role);
 }
 
-void check_later_results(const std::vector<std::pair<std::string, std::string>>& names) {
+void check_later_results(const std::vector<std::pair<std::string, std::string>>& names,
+                         bool (*work_file_to_come)(const std::string& name)) {
   for (std::size_t k = 0; k < names.size(); ++k) {
     const std::string name = with_suffix(names[k].first, names[k].second);
     if (name.empty()) continue;
@@ -778,6 +782,7 @@ void check_later_results(const std::vector<std::pair<std::string, std::string>>&
       clash = fio::same_result_file(name, with_suffix(names[j].first, names[j].second));
     if (clash) refuse_second_result(name);
     refuse_own_file_name(name);
+    if (fio::result_staging() && work_file_to_come != nullptr && work_file_to_come(name)) refuse_work_file_name(name);
     refuse_input_name(name);
   }
 }

@@ -168,8 +168,11 @@ void refuse_own_file_over_result(std::string_view name);
 // of these (by its name however spelt, a symbolic or hard link to it, a folder reached through a
 // link), stops the run now with "E-Two results of the run have the same name", before the work that
 // would be lost; so does one that names a file the run reads, with "E-Result file is a file the run
-// reads". Their staging checks them again (a link made meanwhile).
-void check_later_results(const std::vector<std::pair<std::string, std::string>>& names);
+// reads". Their staging checks them again (a link made meanwhile). One that work_file_to_come tells
+// is a work file the run will make (one made only as it computes, syn.cdk or run-1-1.uc5) stops the
+// run now too, with "E-Two results of the run have the same name".
+void check_later_results(const std::vector<std::pair<std::string, std::string>>& names,
+                         bool (*work_file_to_come)(const std::string& name) = nullptr);
 
 // An original data file of the run, open on unit under name: which file it is, its size and the time
 // of its last change (fio::file_stamp) are kept from this first open, and every later opsfpn of the

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/files/kq_opener.hpp"
+#include "base/fio/fio.hpp"
 #include "base/files/kq_units.hpp"
 #include "base/numbers/kq_intcheck.hpp"
 #include "base/output/file_counts.hpp"
@@ -645,6 +646,16 @@ std::array<bool, 3> servant_calculations(std::int32_t nmstsl, std::int32_t& numb
   return by;
 }
 
+namespace {
+// A work file a simulating run makes only as it computes: the CND work file, and the updated-data
+// work files of each calculation and subinterval.
+bool simulation_work_file(const std::string& name) {
+  if (!vqinc1::pgdsim) return false;
+  const std::string_view cnd = xqmemwf::cndwkfil.trimmed();
+  return (!cnd.empty() && fio::same_result_file(name, cnd)) || xqbas1::names_ucx_file(name);
+}
+}  // namespace
+
 void run_decisions(MenuSettings& menu, ErrorText& errmes) {
   using namespace jqxqcom1;
   AxsCounts& c = cfg.counts;
@@ -814,7 +825,9 @@ void run_decisions(MenuSettings& menu, ErrorText& errmes) {
     if (xqrun1::wrsvi) later.emplace_back(xqrun1::svifil.trim_str(), "");
     if (xqrun1::wrcdi) later.emplace_back(xqrun1::cdifil.trim_str(), "");
     if (xqrun1::wrsmz) later.emplace_back(submatrix_nonzeros_file(), "");
-    check_later_results(later);
+    check_later_results(later, &simulation_work_file);
+    // The CND work file is made only as the run computes: a result staged under its name is refused now.
+    if (vqinc1::pgdsim) refuse_own_file_over_result(xqmemwf::cndwkfil.trimmed());
     menu.suvfi = d.suvfi;
     cfg.suvfiaskedbyuser = d.suvfiaskedbyuser;
     xqrun1::suifil = d.suifil.view();  // the passes delete the file when it was only temporary

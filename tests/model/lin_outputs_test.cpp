@@ -1102,6 +1102,17 @@ TEST_F(LinOutputs, TwoResultsLandingOnOneFileStopTheRunBeforeItComputes) {
       {"submatrix nonzeros file as the closure information file", "",
        "submatrix nonzeros information file = sub ;\nclosure information file = sub-CEQNZ.har ;\n", "sub-CEQNZ.har",
        "", true},
+      // Work files the run makes only as it computes: the CND work file and the updated-data work files
+      // of each calculation and subinterval. Refused once they were made, the failed run kept its saved
+      // LU and Environment files over the earlier ones.
+      {"closure information file as the CND work file", "", "closure information file = lin.cdk ;\n", "lin.cdk"},
+      {"SVI file as the second calculation's updated data", "", "SVI file = run-1-2.uc6 ;\n", "run-1-2.uc6"},
+      {"condensation information file as the extrapolated updated data, spelt otherwise", "",
+       "condensation information file = ./run-1.uc8 ;\n", "./run-1.uc8"},
+      {"closure information file by a link to the third calculation's updated data", "",
+       "closure information file = lnk.txt ;\n", "lnk.txt", "run-1-3.uc7"},
+      {"updated data as the CND work file", "updated file base = base_upd.har ;", "updated file base = lin.cdk ;",
+       "lin.cdk"},
       {"xfile as the automatic-accuracy log", "file out = out.txt ;", "file out = lin.aal ;\n" + accuracy, "lin.aal"},
       {"updated data as the automatic-accuracy log", "updated file base = base_upd.har ;",
        "updated file base = lin.aal ;\n" + accuracy, "lin.aal"},

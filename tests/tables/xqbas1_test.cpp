@@ -52,6 +52,37 @@ TEST_F(Xqbas1, UpdatedDataFileNames) {
   }
 }
 
+// A result's name is told as one of those files by the file it reaches: any subinterval and
+// calculation, however spelt; names that only look alike are left to the user.
+TEST_F(Xqbas1, NamesOfTheUpdatedDataFilesAreTold) {
+  struct Case {
+    const char* cmf;
+    const char* name;
+    bool is_one;
+  };
+  const Case cases[] = {
+      {"/runs/sim.cmf", "/runs/sim-1-1.uc5", true},
+      {"/runs/sim.cmf", "/runs/sim-12-3.uc7", true},
+      {"/runs/sim.cmf", "/runs/sim-4.uc8", true},
+      {"/runs/sim.cmf", "/runs/./sub/../sim-2-2.uc6", true},
+      {"/runs/sim.cmf", "/other/sim-1-1.uc5", false},  // another folder
+      {"/runs/sim.cmf", "/runs/sim-01-1.uc5", false},  // subinterval 1 is written "1"
+      {"/runs/sim.cmf", "/runs/sim-1-1.uc6", false},   // calculation 1 writes ".uc5"
+      {"/runs/sim.cmf", "/runs/sim-1-4.uc8", false},
+      {"/runs/sim.cmf", "/runs/sim-1.uc5", false},
+      {"/runs/sim.cmf", "/runs/sim-.uc8", false},
+      {"/runs/sim.cmf", "/runs/simx-1.uc8", false},
+      {"/runs/sim.cmf", "/runs/sim-1-1.uc5x", false},
+      {"/runs/sim.cmf", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.cmf) + " " + c.name);
+    fresh_tables();
+    kqbas1_variables::cmdfil = c.cmf;
+    EXPECT_EQ(xqbas1::names_ucx_file(c.name), c.is_one);
+  }
+}
+
 TEST_F(Xqbas1, InitialisersPointAtTheDummies) {
   ErrorText e;
   xqbas1::tpcsvcrpointers r;

@@ -25,10 +25,12 @@
 #include "tables/xqbas1.hpp"
 
 namespace {
-[[noreturn]] void stop(std::string_view text, ErrorText& errmes) {
+// A misused call is the program's error (status 4); a file the system will not make (a full disk,
+// a folder the user may not write) is the user's (status 1).
+[[noreturn]] void stop(std::string_view text, ErrorText& errmes, std::int32_t type = termination::prog_err_id) {
   errmes = text;
-  termination::error_stop("XQRWCV", errmes.view(), termination::prog_err_id);
-  throw RunEnd{4};
+  termination::error_stop("XQRWCV", errmes.view(), type);
+  throw RunEnd{type == termination::prog_err_id ? 4 : 1};
 }
 void open_har(std::int32_t unit, std::string_view name, std::string_view status, std::string_view failure,
               ErrorText& errmes) {
@@ -56,7 +58,7 @@ void xqrwcv(std::string_view act, std::string_view cfhtp, std::int32_t cfhun, st
     xqbas1::getucxfilename(kmstsl, ksint, text_out(ucname), errmes);
     bool ok = false;
     opflpn(unit, ucname.trimmed(), "new", "header", ok, errmes);
-    if (!ok) stop(cat_text("E-Error opening UC567 file: ", ucname.trimmed()), errmes);
+    if (!ok) stop(cat_text("E-Error opening UC567 file: ", ucname.trimmed()), errmes, termination::user_err_id);
     kq_run_lock::note(ucname.trimmed());  // read and removed by the extrapolation: a killed run leaves it to the next
   }
   const bool slc = k == "b" && ksint == 1;

@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "base/fio/fio.hpp"
 #include "base/files/kq_files.hpp"
 #include "base/files/kq_opener.hpp"
 #include "base/files/kq_units.hpp"
@@ -157,6 +159,22 @@ TEST_F(CvWorkFiles, Uc567FileHoldsTheUpdatedValuesOfUpdatedCoefficients) {
   xqbas1::getucxfilename(1, 2, text_out(name), errmes);
   EXPECT_EQ(headers(std::string(name.trimmed())), Names{"0007"});  // PS has an update but is post-simulation
   EXPECT_EQ(values(std::string(name.trimmed()), "0007"), (std::vector<float>{11, 12, 13}));
+}
+
+// A UC5/6/7 file the system will not make (a full disk) stops the run as the user's error, not as
+// an internal one.
+TEST_F(CvWorkFiles, AUc567FileTheSystemWillNotMakeStopsTheRunAsTheUsersError) {
+  kqbas1_variables::cmdfil = "sim.cmf";
+  FixedText<512> name;
+  xqbas1::getucxfilename(1, 2, text_out(name), errmes);
+  fio::testing::fail_operations(fio::testing::Op::open, 1, 100, ENOSPC);
+  bool uwkop = false;
+  const int status = stops([&] { xqrwcv("w", "U", 0, "", 2, 1, uwkop, false, errmes); });
+  fio::testing::fail_operations(fio::testing::Op::open, 0);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(errmes.trimmed(), cat_text("E-Error opening UC567 file: ", name.trimmed()));
+  EXPECT_EQ(out().find("internal program error"), std::string::npos) << out();
+  EXPECT_FALSE(std::filesystem::exists(std::string(name.trimmed())));
 }
 
 TEST_F(CvWorkFiles, IntervalWorkFileHoldsOnlyTheLatestValues) {

@@ -2,6 +2,7 @@
 // new LU file, the solve, the pass-variation and Newton reports and the shocks of the following steps.
 #include "lu/xqsim_kq_driver.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -74,6 +75,22 @@ std::span<const T> csp(const FArray<T, 1>& a) {
 }
 FArrayView<const std::int32_t, 1> debg_c() {
   return FArrayView<const std::int32_t, 1>(xqdebg::debg_view().data(), xqdebg::debg_view().layout());
+}
+
+// Whether the first lhsnz entries of the store, as an LU file has just put them there, are the run's
+// own entries `runlhs`. The two sides may list the entries in different orders (an LHS formed afresh or
+// read from an Equations file), so the values are compared sorted, each within a few roundings of single
+// precision (scale factors computed in another order).
+bool same_entries(std::vector<float> runlhs, std::int32_t lhsnz) {
+  std::vector<float> file(static_cast<std::size_t>(lhsnz));
+  for (std::int32_t k = 1; k <= lhsnz; ++k) file[static_cast<std::size_t>(k - 1)] = xqmnz::eqcoef(k);
+  std::sort(runlhs.begin(), runlhs.end());
+  std::sort(file.begin(), file.end());
+  for (std::size_t k = 0; k < file.size(); ++k) {
+    const float a = runlhs[k], b = file[k];
+    if (!(std::fabs(a - b) <= 1e-5f * std::max(std::fabs(a), std::fabs(b)))) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -439,6 +456,10 @@ void xqsim_opt(std::string_view caller, bool lhrhdn, bool& use48, bool& scaleq, 
           say("\\\\n (Redoing simulation with MMNZ allocation number ", i0(xqmnz::numnwalnz), ".)\\\\n");
           continue;
         }
+        // The file's factors replace this run's matrix, but the file also holds the matrix they were
+        // computed from: keep this run's entries to compare with it.
+        std::vector<float> runlhs(static_cast<std::size_t>(lhsnz));
+        for (std::int32_t k = 1; k <= lhsnz; ++k) runlhs[static_cast<std::size_t>(k - 1)] = xqmnz::eqcoef(k);
         std::array<std::int32_t, 2> idisp{};
         bool lscleq = false;
         wqrlu(xqun1::envun, "all", totrow, FArrayView<std::int32_t, 1>(idisp.data(), {FBounds{1, 2}}), xqmnz::mmnz1,
@@ -446,6 +467,12 @@ void xqsim_opt(std::string_view caller, bool lhrhdn, bool& use48, bool& scaleq, 
               luse48, xqmnz::mmnz48, "MMNZ48", xqmnz::eqrow.view(), lscleq, vqinc5::dscal, "DSCAL",
               vqinc5::rscal.view(), vqinc5::cscal.view(), lhscst, lhsnz, errmes);
         if (lscleq != scaleq) return internal("E-Expect LSCLEQ=SCALEQ", errmes);
+        if (!same_entries(runlhs, lhsnz)) {
+          say("\\\\n %% Cannot use this LU file since the LHS matrix when LU decomp was\\\\n"
+              "  calculated is different from the current LHS matrix.");
+          kqiefn(0, xqun1::envun, " LU file is", errmes);
+          return stop("E-LHS values mismatch on LU file", termination::user_err_id, errmes);
+        }
         if (!autacc) {
           clseq(xqun1::envun, "keep", errmes);
           luop = false;

@@ -2,6 +2,7 @@
 // them stops on a damaged file, naming the file and the count, before the count sizes anything.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -273,3 +274,37 @@ TEST_F(LinDamagedFiles, OneChangedAuxiliaryValueStopsTheRunBeforeItIsUsed) {
 }
 
 }  // namespace
+
+// An LU file whose matrix differs from the run's in one value but has as many entries: its factors
+// would solve the other matrix and report that solution's small residuals. The run stops with status
+// 1 and names the file; the same file unchanged is taken.
+TEST_F(LinDamagedFiles, AnLUFileOfAnotherMatrixStopsTheRun) {
+  const std::string saving = "exogenous x ;\nrest endogenous ;\n" + shock +
+                             "updated file base = base_upd.har ;\nsolution file = lin ;\nequations file = lin ;\n"
+                             "save LU file lin ;\n";
+  const std::string reading = "use equations file lin ;\nuse lu file lin ;\n" + shock +
+                              "updated file base = base_upd2.har ;\nsolution file = lin2 ;\n";
+  for (const float factor : {1.0f, 1.07f, 1.0001f}) {
+    SCOPED_TRACE(factor);
+    fresh_row();
+    fresh();
+    ASSERT_EQ(run_program(saving), 0) << out();
+    // The first value of the data record after the header's second: four blanks and the slice's seven
+    // integers, then the entries of the matrix.
+    ASSERT_TRUE(test_support::patch_header(dir.file("lin.lu4"), "MA48", [&](std::string& bytes, std::size_t second) {
+      std::int32_t second_length = 0;
+      std::memcpy(&second_length, bytes.data() + second, 4);
+      const std::size_t value_at = second + 8 + static_cast<std::size_t>(second_length) + 4 + 32;
+      float v = 0;
+      std::memcpy(&v, bytes.data() + value_at, 4);
+      v *= factor;
+      std::memcpy(bytes.data() + value_at, &v, 4);
+      return true;
+    }));
+    next_run();
+    const bool same = factor == 1.0f;
+    EXPECT_EQ(run_program(reading), same ? 0 : 1) << out();
+    EXPECT_EQ(said("(E-LHS values mismatch on LU file)"), !same) << out();
+    if (!same) EXPECT_TRUE(said(" LU file is 'lin.lu4'")) << out();
+  }
+}

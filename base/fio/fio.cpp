@@ -1411,12 +1411,12 @@ bool sync_path(const char* path, bool directory) {
 
 // A file the settled results no longer need removed: true when it is gone (or was not there), else
 // false with errno set.
-bool removed(const std::string& path) {
+bool removed(const char* path) {
   if (int st = 0; injected(testing::Op::remove, st)) {
     errno = st;
     return false;
   }
-  return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+  return ::unlink(path) == 0 || errno == ENOENT;
 }
 
 // Starts the system writing a file's data to the disk without waiting for it, so that the syncs
@@ -1580,11 +1580,11 @@ class SettlingRecord {
   // Command file write a member in their folders, and the set could then never be finished.
   bool remove() {
     if (path_.empty()) return true;
-    if (!removed(path_)) return false;
+    if (!removed(path_.c_str())) return false;
     if (table().note_temporary) table().note_temporary(path_, false);
     while (!copies_.empty()) {
       path_ = copies_.back();
-      if (!removed(path_) || !sync_path(std::filesystem::path(path_).parent_path().c_str(), true)) return false;
+      if (!removed(path_.c_str()) || !sync_path(std::filesystem::path(path_).parent_path().c_str(), true)) return false;
       if (table().note_temporary) table().note_temporary(path_, false);
       copies_.pop_back();
     }
@@ -1656,7 +1656,7 @@ SettlingRecord settle_set(const std::vector<const Staged*>& members, std::vector
     for (std::size_t k = 0; k < members.size(); ++k) {
       const Staged& st = *members[k];
       const bool earlier_waits = renamed(&st) && placed[k] == Placed::exchanged;
-      if ((!renamed(&st) || earlier_waits) && !removed(earlier_waits ? waiting_name(st.target_path) : st.final_path)) {
+      if ((!renamed(&st) || earlier_waits) && !removed((earlier_waits ? waiting_name(st.target_path) : st.final_path).c_str())) {
         problems.push_back(
             "'" + (earlier_waits ? waiting_name(st.target_path) + "' (the earlier file of '" + st.final_path +
                                        "', once the new one had its name): "
@@ -1849,7 +1849,7 @@ std::vector<std::string> settle_results(bool failed, int held_unit) {
       const bool remove_old = !failed || (st.role == Role::companion && principal_complete);
       if (remove_old && member) set_members.push_back(&st);
       if (!remove_old || member) continue;
-      if (!removed(st.final_path)) {
+      if (!removed(st.final_path.c_str())) {
         problems.push_back("'" + st.final_path + "' (its earlier file, which the run deleted): " + std::strerror(errno) +
                            "; it stays");
         continue;
@@ -2065,9 +2065,8 @@ bool remove_copies(const char* record, const char* pid, char* const first, char*
     if (!first_there || !side_name(left_temp, m.path, pid, settling_ending) || std::strcmp(left_temp, record) == 0 ||
         !a_record(left_temp))
       continue;
-    int e = 0;
     left_folder_synced[0] = '\0';  // synced again, after the removal
-    if (injected(testing::Op::remove, e) || (::unlink(left_temp) != 0 && errno != ENOENT) || !sync_folder_of(left_temp))
+    if (!removed(left_temp) || !sync_folder_of(left_temp))
       whole = false;
   }
   return whole;

@@ -305,6 +305,8 @@ TEST_F(LinDamagedFiles, AnLUFileOfAnotherMatrixStopsTheRun) {
     const bool same = factor == 1.0f;
     EXPECT_EQ(run_program(reading), same ? 0 : 1) << out();
     EXPECT_EQ(said("(E-LHS values mismatch on LU file)"), !same) << out();
-    if (!same) EXPECT_TRUE(said(" LU file is 'lin.lu4'")) << out();
+    if (!same) {
+      EXPECT_TRUE(said(" LU file is 'lin.lu4'")) << out();
+    }
   }
 }

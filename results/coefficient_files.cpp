@@ -208,6 +208,10 @@ void xqwacv(std::string_view stssact, std::int32_t /*cwkun*/, std::string_view a
     }
   }
   const std::int32_t N = slcasc || slc ? numcs : numucs;
+  const std::string_view result_name = udc   ? "the UDC file"
+                                       : avc ? "the AVC file"
+                                       : xqslc1::slcop ? "the Solution Coefficients (SLC) file"
+                                                       : "the CVL file";
   const bool on_slc = unit == xqslc1::slcun && (slc || top);
 
   {
@@ -242,6 +246,9 @@ void xqwacv(std::string_view stssact, std::int32_t /*cwkun*/, std::string_view a
           base = std::string(csnam(c).trimmed());
         const std::string lname = cut(base + " " + cslb(c).str(), 70);
         const bool writereal = !(cstp(c) == "i" && csnind(c) <= 2);
+        if (!udctmp)
+          refuse_nonfinite_result(c, false, result_name, "E-Coefficient value to be written is not a finite number",
+                                  errmes);
         xqwcuvv("cs", c, "har", unit, header, lname, false, writereal, errmes);
       }
     }

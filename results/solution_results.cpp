@@ -3,6 +3,7 @@
 #include "results/solution_results.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "har/records_4b.hpp"
 #include "har/typed_headers.hpp"
 #include "results/array_views.hpp"
+#include "runtime/services/value_reader.hpp"
 #include "solver/subinterval_files.hpp"
 #include "solver/subinterval_standins.hpp"
 #include "tables/jqxqcom1_variables.hpp"
@@ -208,6 +210,14 @@ void xqcmst(std::int32_t slnun, bool /*slnop*/, char ssl, bool /*autac0*/, std::
         ++copied;
       }
       tsteqi(copied, T, "E 1 110", errmes);
+      // Arithmetic problems let through as warnings can leave a NaN or an infinity in a solution: a
+      // Solution file the run reports as written holds numbers only.
+      if (const auto bad = std::find_if(out, out + T, [](float x) { return !std::isfinite(x); }); bad != out + T) {
+        kq_output::kq_to_out('t', 0, "\\\\n Component ", std::to_string(bad - out + 1), " of ",
+                             k <= N ? cat_text("subtotal ", std::to_string(n)) : std::string("the cumulative solution"),
+                             " to be written to the Solution file is ", nonfinite_word(static_cast<double>(*bad)), ".");
+        return stop("E-Solution value is not a finite number", errmes, termination::user_err_id);
+      }
 
       if (k <= N) {
         FixedText<desc_len> des;

@@ -59,9 +59,32 @@ std::vector<unsigned char> bits_of(std::span<const T> v) {
   return b;
 }
 
-// The element names of flat position p (first argument fastest) of a coefficient of nind arguments:
-// each argument's element name where the model knows its set's elements, else its position.
-std::string element_list(std::int32_t csno, std::int32_t nind, std::span<const std::int64_t> dims, std::int64_t p) {
+// Refuses a read that placed a value that is not a finite number (a NaN or an infinity): every
+// formula and equation that uses the coefficient would carry it into the results and the updated
+// data with no arithmetic problem raised on the way. Only values the read changed are looked at.
+template <typename T>
+void refuse_nonfinite(std::span<const T> v, const std::vector<unsigned char>& before, std::int32_t csno,
+                      std::int32_t nind, std::span<const std::int64_t> dims, char filetype, std::string_view header,
+                      ErrorText& errmes) {
+  for (std::size_t k = 0; k < v.size(); ++k) {
+    if (std::isfinite(v[k]) || std::memcmp(&v[k], before.data() + k * sizeof(T), sizeof(T)) == 0) continue;
+    const std::string_view what = nonfinite_word(static_cast<double>(v[k]));
+    const std::string from =
+        filetype == 'h' ? cat_text("header '", trim_right(header), "'") : std::string("the text data file");
+    kq_output::kq_to_out('t', 0, "The value of '", jqxqcom1::csnam(csno).trimmed(), "' at (",
+                         coefficient_element_names(csno, nind, dims, static_cast<std::int64_t>(k)), ") read from ", from, " is ",
+                         what, ".");
+    errmes = filetype == 'h' ? cat_text("E-Header '", trim_right(header), "' holds a value that is not a finite number")
+                             : std::string("E-Text data file holds a value that is not a finite number");
+    termination::error_stop("XQRDPCU", errmes.view(), termination::user_err_id);
+    return;
+  }
+}
+
+}  // namespace
+
+std::string coefficient_element_names(std::int32_t csno, std::int32_t nind, std::span<const std::int64_t> dims,
+                                      std::int64_t p) {
   using namespace jqxqcom1;
   std::string out;
   for (std::int32_t k = 1; k <= nind; ++k) {
@@ -78,29 +101,7 @@ std::string element_list(std::int32_t csno, std::int32_t nind, std::span<const s
   return out;
 }
 
-// Refuses a read that placed a value that is not a finite number (a NaN or an infinity): every
-// formula and equation that uses the coefficient would carry it into the results and the updated
-// data with no arithmetic problem raised on the way. Only values the read changed are looked at.
-template <typename T>
-void refuse_nonfinite(std::span<const T> v, const std::vector<unsigned char>& before, std::int32_t csno,
-                      std::int32_t nind, std::span<const std::int64_t> dims, char filetype, std::string_view header,
-                      ErrorText& errmes) {
-  for (std::size_t k = 0; k < v.size(); ++k) {
-    if (std::isfinite(v[k]) || std::memcmp(&v[k], before.data() + k * sizeof(T), sizeof(T)) == 0) continue;
-    const std::string_view what = std::isnan(v[k]) ? "NaN" : v[k] > 0 ? "+Infinity" : "-Infinity";
-    const std::string from =
-        filetype == 'h' ? cat_text("header '", trim_right(header), "'") : std::string("the text data file");
-    kq_output::kq_to_out('t', 0, "The value of '", jqxqcom1::csnam(csno).trimmed(), "' at (",
-                         element_list(csno, nind, dims, static_cast<std::int64_t>(k)), ") read from ", from, " is ",
-                         what, ".");
-    errmes = filetype == 'h' ? cat_text("E-Header '", trim_right(header), "' holds a value that is not a finite number")
-                             : std::string("E-Text data file holds a value that is not a finite number");
-    termination::error_stop("XQRDPCU", errmes.view(), termination::user_err_id);
-    return;
-  }
-}
-
-}  // namespace
+std::string_view nonfinite_word(double v) { return std::isnan(v) ? "NaN" : v > 0 ? "+Infinity" : "-Infinity"; }
 
 void xqutp4(std::int32_t csno, xqbas1::tpcsvcrpointers& cvrp, xqbas1::tpcsvcdpointers& cvdp,
             xqbas1::tpcsvcipointers& cvip, xqbas1::tpcscpointers& cscp, ErrorText& errmes) {

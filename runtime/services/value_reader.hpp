@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "base/core/error_text.hpp"
@@ -33,6 +34,15 @@ void xqrdpcu(std::int32_t readunit,
              FixedText<3>& txoo,
              ErrorText& errmes,
              bool finite_only = false);
+
+// The element names of flat position p (0-based, first argument fastest) of coefficient csno of nind
+// arguments over dims: each argument's element name where the model knows its set's elements, else
+// its position.
+std::string coefficient_element_names(std::int32_t csno, std::int32_t nind, std::span<const std::int64_t> dims,
+                                      std::int64_t p);
+
+// "NaN", "+Infinity" or "-Infinity": how a report names a value that is not a finite number.
+std::string_view nonfinite_word(double v);
 
 // The single and double views of the updated copy of CSNO; the integer and character views point
 // at their one-element dummies (an updated copy has neither form).

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/core/farray.hpp"
 #include "base/core/fixed_text.hpp"
@@ -383,4 +385,33 @@ void coefficient_all_values(std::int32_t csno, std::span<float> values, ErrorTex
   std::array<std::int32_t, 1> i{};
   xqccuvv("cs", csno, false, "arr-nogaps", true, static_cast<std::int64_t>(values.size()), values, 1, false, 1, d, 1,
           false, 1, i, 1, errmes);
+}
+
+void refuse_nonfinite_result(std::int32_t csno, bool updated, std::string_view file, std::string_view message,
+                             ErrorText& errmes) {
+  using namespace jqxqcom1;
+  if (cstp(csno) != "r") return;  // integer and text values are finite by kind
+  std::int32_t nind = 0;
+  std::array<std::int32_t, 15> sets{};
+  vqinc5::getfullargsetno("cs", csno, nind, sets, errmes);
+  if (is_error(errmes)) return;
+  std::array<std::int64_t, 15> dims{};
+  std::int64_t n = 1;
+  for (std::int32_t k = 0; k < nind; ++k) {
+    dims[static_cast<std::size_t>(k)] = std::max<std::int64_t>(ssz(sets[static_cast<std::size_t>(k)]), 0);
+    n *= dims[static_cast<std::size_t>(k)];
+  }
+  if (n == 0) return;
+  std::vector<float> v(static_cast<std::size_t>(n));
+  std::array<double, 1> d{};
+  std::array<std::int32_t, 1> i{};
+  xqccuvv("cs", csno, updated, "arr-nogaps", true, n, v, 1, false, 1, d, 1, false, 1, i, 1, errmes);
+  if (is_error(errmes)) return;
+  const auto bad = std::find_if(v.begin(), v.end(), [](float x) { return !std::isfinite(x); });
+  if (bad == v.end()) return;
+  kq_output::kq_to_out('t', 0, "\\\\n The value of '", csnam(csno).trimmed(), "' at (",
+                       coefficient_element_names(csno, nind, dims, bad - v.begin()), ") to be written to ", file,
+                       " is ", nonfinite_word(static_cast<double>(*bad)), ".");
+  errmes = message;
+  termination::error_stop("XQWCVVA", errmes.view(), termination::user_err_id);
 }

@@ -1,0 +1,98 @@
+// Runs with "arithmetic problems = warn ;" on the synthetic database with one data value made so large
+// that the arithmetic overflows: the problems go on as warnings, and a result that would then hold a
+// NaN or an infinity ends the run with its error, the earlier results kept whole.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/program_run.hpp"
+#include "tests/tools/fensyn_fixtures.hpp"
+
+namespace {
+
+using FensynWarnMode = fensyn_fixtures::FilesTest;
+
+std::int32_t int_at(const std::string& b, std::size_t p) {
+  std::int32_t v = 0;
+  std::memcpy(&v, b.data() + p, 4);
+  return v;
+}
+
+// The byte offset of the last value of the first values' record of a real header ("2R", or "RL" in
+// full storage) of a header array file's bytes; 0 when the file has no such header.
+std::size_t last_value(const std::string& b, const std::string& header) {
+  std::vector<std::pair<std::size_t, std::size_t>> recs;  // payload offset, length
+  for (std::size_t p = 0; p + 4 <= b.size();) {
+    const auto n = static_cast<std::size_t>(int_at(b, p));
+    recs.emplace_back(p + 4, n);
+    p += 8 + n;
+  }
+  for (std::size_t k = 0; k + 2 < recs.size(); ++k) {
+    const auto [off, n] = recs[k];
+    if (n != 4 || b.compare(off, 4, header) != 0) continue;
+    const std::string type = b.substr(recs[k + 1].first + 4, 6);
+    if (type == "2RFULL") return recs[k + 2].first + recs[k + 2].second - 4;
+    if (type == "RLFULL" && k + 4 < recs.size()) return recs[k + 4].first + recs[k + 4].second - 4;
+    return 0;
+  }
+  return 0;
+}
+
+void set_last_value(const std::string& path, const std::string& header, float v) {
+  std::string b = file_bytes(path);
+  const std::size_t p = last_value(b, header);
+  ASSERT_NE(p, 0U) << header;
+  std::memcpy(b.data() + p, &v, 4);
+  make_file(path, b);
+}
+
+struct Case {
+  const char* file;
+  const char* header;
+  const char* report;   // the line that names the value
+  const char* message;  // the run's error
+};
+
+TEST_F(FensynWarnMode, ANonFiniteResultStopsTheRunAndKeepsTheEarlierResults) {
+  const Case cases[] = {
+      // A shock of 1e30 percent: the population's updated values overflow into the SLC file's
+      // post-simulation values.
+      {"shocks.har", "POP ", "to be written to the Solution Coefficients (SLC) file is +Infinity.",
+       "E-Coefficient value to be written is not a finite number"},
+      // A value of 1e30 in the data: the linear system's entries overflow, and its solution holds NaN.
+      {"base.har", "C038", "of the cumulative solution to be written to the Solution file is NaN.",
+       "E-Solution value is not a finite number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string d = dir.file(std::string(c.header).substr(0, 3));
+    std::filesystem::create_directories(d);
+    std::ostringstream out, err;
+    ASSERT_EQ(fensyn::run({"--program", FENMOR_BINARY, d}, out, err), 0) << err.str();
+    const std::string cmf = "arithmetic problems = warn ;\n" + file_bytes(d + "/syn.cmf");
+    make_file(d + "/syn.cmf", cmf);
+    const test_support::ProgramRun clean = test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
+    ASSERT_EQ(clean.status, 0) << clean.out;
+    std::vector<std::string> earlier;
+    const char* results[] = {"syn.sl4", "syn.slc", "base_upd.har", "switch_upd.har"};
+    for (const char* f : results) earlier.push_back(file_bytes(d + "/" + f));
+
+    set_last_value(d + "/" + c.file, c.header, 1e30F);
+    const std::string input = file_bytes(d + "/" + c.file);
+    const test_support::ProgramRun r = test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("%WARNING. Have encountered the following arithmetic problem(s)"), std::string::npos);
+    EXPECT_NE(r.out.find(c.report), std::string::npos) << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0);
+    EXPECT_NE(r.out.find(c.message), std::string::npos);
+    EXPECT_TRUE(file_bytes(d + "/" + c.file) == input);
+    for (std::size_t k = 0; k < earlier.size(); ++k)
+      EXPECT_TRUE(file_bytes(d + "/" + results[k]) == earlier[k]) << results[k] << " is not the earlier run's";
+  }
+}
+
+}  // namespace

@@ -515,10 +515,11 @@ TEST(FensynMarginFlows, TheHouseholdsMarginFlowsFollowTheirMarginsOnEachRoute) {
 }
 
 // The households' margins on the default database are a share of the invented 1 to 3 units a route on
-// every commodity but the fuels, half at six regions and three quarters at nine and twelve (each of share
-// x 1, 2, 3 somewhere), the fuels' the invented units; at three and fifteen regions and on --make-supply
-// every margin keeps the invented units. At half everywhere the one-numeraire closure was 4.5 percent
-// worse than at the invented units at scale 4; above half 16 to 20 percent worse at scale 2.
+// every commodity but the fuels, half at six regions, three quarters at nine and twelve and fifteen
+// sixteenths at fifteen (each of share x 1, 2, 3 somewhere), the fuels' the invented units; at three
+// regions and on --make-supply every margin keeps the invented units. At half everywhere the
+// one-numeraire closure was 4.5 percent worse than at the invented units at scale 4; above half 16 to
+// 20 percent worse at scale 2.
 TEST(FensynMarginFlows, TheHouseholdsMarginsAreAShareOfTheInventedUnitsButOnTheFuels) {
   constexpr std::int32_t REG = 1, COMM = 2, ROUTES = 99, DMARGB = 30, MMARGB = 48;
   struct Case {
@@ -528,7 +529,7 @@ TEST(FensynMarginFlows, TheHouseholdsMarginsAreAShareOfTheInventedUnitsButOnTheF
   };
   const std::set<float> invented = {1.0F, 2.0F, 3.0F};
   for (const Case& k : {Case{1, false, 1.0F}, Case{2, false, 0.5F}, Case{3, false, 0.75F}, Case{4, false, 0.75F},
-                        Case{5, false, 1.0F}, Case{2, true, 1.0F}}) {
+                        Case{5, false, 0.9375F}, Case{2, true, 1.0F}}) {
     SCOPED_TRACE(testing::Message() << "scale " << k.scale << (k.make_supply ? ", --make-supply" : ""));
     const std::set<float> shared = {k.share, 2.0F * k.share, 3.0F * k.share};
     const fensyn::Database db = database(k.scale, 0, k.make_supply);

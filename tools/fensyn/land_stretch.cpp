@@ -105,12 +105,16 @@ bool is_fuel(const Database& db, std::int32_t i) {
 // population shock's Gragg runs parted by 1.7e-4. At three regions the invented units: lighter
 // margins there (3 / 8 to 3 / 4) were 8 to 19 percent better, but the estimate of the inverse's
 // 1-norm that the repair compares closures by then stopped at a gas-tax column 14 to 25 percent short
-// of the largest, the margin's market E_pds4(c3,r3). From thirteen regions on the invented units: at
-// scale 5 the technology shock's Gragg runs, 9.8e-5 apart on them, parted by 1.0e-4 to 1.4e-4 with
-// the government taking up the whole rest (the margins at 1 / 2, 3 / 4, 7 / 8 or the invented units)
-// and with the margins at 3 / 4 and the households' quarter or an eighth (7 / 8 with the quarter held).
+// of the largest, the margin's market E_pds4(c3,r3). From thirteen regions on 15 / 16, the households
+// keeping their quarter of the import take-up: at scale 5 3 percent better both ways than the invented
+// units, and with one numeraire the population shock's Gragg runs 9.7e-5 apart in place of 1.4e-4.
+// There the technology shock's Gragg runs parted by 1.1e-4 to 1.4e-4 with the government taking up
+// the whole rest (the margins at 1 / 2, 3 / 4, 7 / 8 or the invented units) and with the margins at
+// 3 / 4 and the households' quarter or an eighth; with the quarter at 13 / 16 and 7 / 8 they held,
+// but the one-numeraire closure was 45 and 52 percent worse (the households' c1 route within r1).
 double household_margin_share(std::int32_t regions) {
-  if (regions <= 3 || regions > 12) return 1.0;
+  if (regions <= 3) return 1.0;
+  if (regions > 12) return 0.9375;
   return std::min(0.75, std::round(16.0 * regions / 12.0) / 16.0);
 }
 

@@ -348,19 +348,34 @@ void xqcsm2(bool doeq, std::int32_t axsun, std::int32_t kstep, std::string_view 
   auto loop_position = [&](std::int32_t k) { return k <= neqall ? k : 4 + k - neqall; };
   auto index_extent = [&](std::int32_t k) { return std::max(jq::ssz(allsn[k]), 0); };
   // The description's rows are its equation's: ALL indexes of the equation over sets of other sizes
-  // would place its entries in the rows of the equations after it, or leave rows of its own empty.
+  // would place its entries in the rows of the equations after it, or leave rows of its own empty, and
+  // two of them over sets of other sizes in the other order would place them in the wrong rows of its
+  // own. The last index runs fastest, as the equation's first argument does in its rows: index k runs
+  // as far as the equation's argument neqall + 1 - k.
   std::int64_t rows = 1;
   for (std::int32_t k = 1; k <= neqall; ++k) rows *= index_extent(k);
+  const auto runs_as_its_arguments = [&](std::int32_t e) {
+    if (e > jq::eqnind.size() || e > jq::eqstnp.size() || jq::eqnind(e) != neqall) return false;
+    for (std::int32_t k = 1; k <= neqall; ++k) {
+      const std::int64_t at = std::int64_t{jq::eqstnp(e)} + neqall - k;
+      if (at < 1 || at > jq::eqstn.size() || jq::eqstn(at) < 1 || jq::eqstn(at) > jq::ssz.size() ||
+          std::max(jq::ssz(jq::eqstn(at)), 0) != index_extent(k))
+        return false;
+    }
+    return true;
+  };
   bool own_rows = false;
   for (std::int32_t e = 1; e <= jq::numeq && e <= jq::rowbf.size() && e <= jq::neq.size() && e <= jq::eqstat.size();
        ++e)
-    if (jq::eqstat(e) == std::string_view("c") && jq::rowbf(e) == rbf && jq::neq(e) == rows) own_rows = true;
+    if (jq::eqstat(e) == std::string_view("c") && jq::rowbf(e) == rbf && jq::neq(e) == rows &&
+        runs_as_its_arguments(e))
+      own_rows = true;
   if (!own_rows) {
     std::string sets;
     for (std::int32_t k = 1; k <= neqall; ++k) sets += (k > 1 ? " " : "") + std::to_string(allsn[k]);
     say(" The Auxiliary Statement file's description of a block whose rows start after ", std::to_string(rbf),
         " has ", std::to_string(rows), " rows by the sets ", sets,
-        " of its equation's ALL indexes, which no equation there has.");
+        " of its equation's ALL indexes, which no equation there has in that order.");
     return stop(me, errmes, "E-ALLSN out of range on AXS file: " + sets, termination::user_err_id);
   }
   std::array<std::int32_t, 11> vs{};

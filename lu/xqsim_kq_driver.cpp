@@ -77,18 +77,54 @@ FArrayView<const std::int32_t, 1> debg_c() {
   return FArrayView<const std::int32_t, 1>(xqdebg::debg_view().data(), xqdebg::debg_view().layout());
 }
 
-// Whether the first lhsnz entries of the store, as an LU file has just put them there, are the run's
-// own entries `runlhs`. The two sides may list the entries in different orders (an LHS formed afresh or
-// read from an Equations file), so the values are compared sorted, each within a few roundings of single
+// One entry of the equations matrix: its column, its row and its value.
+struct MatrixEntry {
+  std::int32_t col = 0, row = 0;
+  float value = 0.0F;
+};
+
+// The run's own entries, the first lhsnz of the store, with their rows and columns.
+std::vector<MatrixEntry> store_entries(std::int32_t lhsnz) {
+  std::vector<MatrixEntry> run(static_cast<std::size_t>(lhsnz));
+  for (std::int32_t k = 1; k <= lhsnz; ++k)
+    run[static_cast<std::size_t>(k - 1)] = {xqmnz::eqcol(k), xqmnz::eqrow(k), xqmnz::eqcoef(k)};
+  return run;
+}
+
+// Whether the matrix an LU file has just put in the store is the run's own, `run`: the same values at
+// the same rows and columns. The file holds its first lhsnz entries in the decomposition's order, each
+// column's run by the column starts of its diagonal-block and off-diagonal parts, the rows permuted;
+// the row and column permutations of the pivot array give back the rows and columns of the run. The
+// two sides list the entries in different orders (an LHS formed afresh or read from an Equations
+// file), so both are compared sorted by column and row, each value within a few roundings of single
 // precision (scale factors computed in another order).
-bool same_entries(std::vector<float> runlhs, std::int32_t lhsnz) {
-  std::vector<float> file(static_cast<std::size_t>(lhsnz));
-  for (std::int32_t k = 1; k <= lhsnz; ++k) file[static_cast<std::size_t>(k - 1)] = xqmnz::eqcoef(k);
-  std::sort(runlhs.begin(), runlhs.end());
-  std::sort(file.begin(), file.end());
+bool same_matrix(std::vector<MatrixEntry> run, std::int32_t n, std::int32_t lhsnz) {
+  const auto& keep = vqinc5::ikeep1;
+  std::vector<std::int32_t> row_of(static_cast<std::size_t>(n) + 1, 0);
+  for (std::int32_t i = 1; i <= n; ++i) row_of[static_cast<std::size_t>(keep(i))] = i;
+  std::vector<MatrixEntry> file;
+  file.reserve(static_cast<std::size_t>(lhsnz));
+  std::vector<char> taken(static_cast<std::size_t>(lhsnz) + 1, 0);
+  const std::int32_t iptrd = 4 * n, iptro = 5 * n + 1;
+  for (std::int32_t j = 1; j <= n; ++j) {
+    for (const std::int32_t base : {iptrd, iptro}) {
+      for (std::int32_t k = keep(base + j); k < keep(base + j + 1); ++k) {
+        if (k < 1 || k > lhsnz || taken[static_cast<std::size_t>(k)]) return false;
+        taken[static_cast<std::size_t>(k)] = 1;
+        file.push_back({keep(n + j), row_of[static_cast<std::size_t>(xqmnz::eqrow(k))], xqmnz::eqcoef(k)});
+      }
+    }
+  }
+  if (file.size() != run.size()) return false;
+  const auto by_place = [](const MatrixEntry& a, const MatrixEntry& b) {
+    return a.col != b.col ? a.col < b.col : a.row != b.row ? a.row < b.row : a.value < b.value;
+  };
+  std::sort(run.begin(), run.end(), by_place);
+  std::sort(file.begin(), file.end(), by_place);
   for (std::size_t k = 0; k < file.size(); ++k) {
-    const float a = runlhs[k], b = file[k];
-    if (!(std::fabs(a - b) <= 1e-5f * std::max(std::fabs(a), std::fabs(b)))) return false;
+    const MatrixEntry &a = run[k], &b = file[k];
+    if (a.col != b.col || a.row != b.row) return false;
+    if (!(std::fabs(a.value - b.value) <= 1e-5f * std::max(std::fabs(a.value), std::fabs(b.value)))) return false;
   }
   return true;
 }
@@ -458,8 +494,7 @@ void xqsim_opt(std::string_view caller, bool lhrhdn, bool& use48, bool& scaleq, 
         }
         // The file's factors replace this run's matrix, but the file also holds the matrix they were
         // computed from: keep this run's entries to compare with it.
-        std::vector<float> runlhs(static_cast<std::size_t>(lhsnz));
-        for (std::int32_t k = 1; k <= lhsnz; ++k) runlhs[static_cast<std::size_t>(k - 1)] = xqmnz::eqcoef(k);
+        const std::vector<MatrixEntry> runlhs = store_entries(lhsnz);
         std::array<std::int32_t, 2> idisp{};
         bool lscleq = false;
         wqrlu(xqun1::envun, "all", totrow, FArrayView<std::int32_t, 1>(idisp.data(), {FBounds{1, 2}}), xqmnz::mmnz1,
@@ -467,7 +502,7 @@ void xqsim_opt(std::string_view caller, bool lhrhdn, bool& use48, bool& scaleq, 
               luse48, xqmnz::mmnz48, "MMNZ48", xqmnz::eqrow.view(), lscleq, vqinc5::dscal, "DSCAL",
               vqinc5::rscal.view(), vqinc5::cscal.view(), lhscst, lhsnz, errmes);
         if (lscleq != scaleq) return internal("E-Expect LSCLEQ=SCALEQ", errmes);
-        if (!same_entries(runlhs, lhsnz)) {
+        if (!same_matrix(runlhs, totrow, lhsnz)) {
           say("\\\\n %% Cannot use this LU file since the LHS matrix when LU decomp was\\\\n"
               "  calculated is different from the current LHS matrix.");
           kqiefn(0, xqun1::envun, " LU file is", errmes);

@@ -63,11 +63,15 @@ class EntryTest : public test_support::RunCapture {
     fill(jq::vcstnp, {1, 3});
     fill(jq::vcstn, {1, 2});
     fill(jq::colbf, {0, 6});  // x has the columns 1 to 6, p the column 7
-    // Three equations of the condensed system, of 1, 2 and 3 rows.
-    jq::numeq = 3;
-    fill(jq::rowbf, {0, 1, 3});
-    fill(jq::neq, {1, 2, 3});
-    fill(jq::eqstat, {"c", "c", "c"});
+    // Four equations of the condensed system: of 1 row, of 2 and 3 rows over each set, and of 6 rows
+    // over the second set and the first (rows of the second's elements, the first's index slowest).
+    jq::numeq = 4;
+    fill(jq::rowbf, {0, 1, 3, 6});
+    fill(jq::neq, {1, 2, 3, 6});
+    fill(jq::eqstat, {"c", "c", "c", "c"});
+    fill(jq::eqnind, {0, 1, 1, 2});
+    fill(jq::eqstnp, {1, 1, 2, 3});
+    fill(jq::eqstn, {1, 2, 2, 1});
     jq::numcs = 2;
     fill(jq::csnind, {2, 1});  // coefficient 2 has one argument
     jq::ceqrinfo.allocate(2, 2);
@@ -475,29 +479,38 @@ TEST_F(BlockTest, AVariableOtherThanTheBlocksStops) {
 TEST_F(BlockTest, RowsOtherThanTheEquationsStop) {
   struct Case {
     std::int32_t rows_after;
-    std::vector<std::int32_t> allsn;  // the constant's ALL index of the equation
+    std::vector<std::int32_t> allsn;  // the constant's ALL indexes of the equation
     bool refused;
   };
   const Case cases[] = {
-      {3, {2}, false},  // the equation of 3 rows, over the set of 3
-      {3, {1}, true},   // over the set of 2
-      {1, {2}, true},   // the rows of the equation of 2
-      {6, {2}, true},   // past the last equation
+      {3, {2}, false},     // the equation of 3 rows, over the set of 3
+      {3, {1}, true},      // over the set of 2
+      {1, {2}, true},      // the rows of the equation of 2
+      {12, {2}, true},     // past the last equation
+      {6, {1, 2}, false},  // the equation of 6 rows, its index over the set of 2 slowest
+      {6, {2, 1}, true},   // as many rows, the sets in the other order: its rows would be transposed
+      {6, {1, 1}, true},   // fewer rows
   };
   for (const Case& c : cases) {
+    std::string sets;
+    std::int32_t rows = 1;
+    for (const std::int32_t s : c.allsn) {
+      sets += (sets.empty() ? "" : " ") + std::to_string(s);
+      rows *= jq::ssz(s);
+    }
     SCOPED_TRACE(c.rows_after);
-    SCOPED_TRACE(c.allsn[0]);
+    SCOPED_TRACE(sets);
     restart();
     Block b = constant_block();
     b.allsn = c.allsn;
+    b.neqall = b.nall = static_cast<std::int32_t>(c.allsn.size());
     put(b);
     rbf = c.rows_after;
     EXPECT_EQ(status_of([&] { evaluate(true); }), c.refused ? 1 : -1);
     if (c.refused) {
-      EXPECT_EQ(e.trimmed(), "E-ALLSN out of range on AXS file: " + std::to_string(c.allsn[0]));
+      EXPECT_EQ(e.trimmed(), "E-ALLSN out of range on AXS file: " + sets);
       EXPECT_NE(all_lines().find("block whose rows start after " + std::to_string(c.rows_after) + " has " +
-                                 std::to_string(jq::ssz(c.allsn[0])) + " rows by the sets " +
-                                 std::to_string(c.allsn[0]) + " of its equation's ALL indexes"),
+                                 std::to_string(rows) + " rows by the sets " + sets + " of its equation's ALL indexes"),
                 std::string::npos)
           << all_lines();
     }

@@ -310,3 +310,37 @@ TEST_F(LinDamagedFiles, AnLUFileOfAnotherMatrixStopsTheRun) {
     }
   }
 }
+
+// An LU file whose matrix holds the run's values at other rows: the value check alone, which sorts
+// the values, took it. The matrix's first two entries exchange their rows (the model's two rows,
+// each with the same coefficient of p), or the first entry moves to the row of the second; the run
+// stops with status 1 and names the file.
+TEST_F(LinDamagedFiles, AnLUFileOfTheSameValuesAtOtherRowsStopsTheRun) {
+  const std::string saving = "exogenous x ;\nrest endogenous ;\n" + shock +
+                             "updated file base = base_upd.har ;\nsolution file = lin ;\nequations file = lin ;\n"
+                             "save LU file lin ;\n";
+  const std::string reading = "use equations file lin ;\nuse lu file lin ;\n" + shock +
+                              "updated file base = base_upd2.har ;\nsolution file = lin2 ;\n";
+  for (const bool exchange : {true, false}) {
+    SCOPED_TRACE(exchange ? "rows exchanged" : "first row moved");
+    fresh_row();
+    fresh();
+    ASSERT_EQ(run_program(saving), 0) << out();
+    ASSERT_TRUE(test_support::patch_header(dir.file("lin.lu4"), "IR48", [&](std::string& bytes, std::size_t second) {
+      std::int32_t second_length = 0;
+      std::memcpy(&second_length, bytes.data() + second, 4);
+      const std::size_t first_at = second + 8 + static_cast<std::size_t>(second_length) + 4 + 32;
+      std::int32_t first = 0, next = 0;
+      std::memcpy(&first, bytes.data() + first_at, 4);
+      std::memcpy(&next, bytes.data() + first_at + 4, 4);
+      EXPECT_NE(first, next);
+      std::memcpy(bytes.data() + first_at, &next, 4);
+      if (exchange) std::memcpy(bytes.data() + first_at + 4, &first, 4);
+      return first != next;
+    }));
+    next_run();
+    EXPECT_EQ(run_program(reading), 1) << out();
+    EXPECT_TRUE(said("(E-LHS values mismatch on LU file)")) << out();
+    EXPECT_TRUE(said(" LU file is 'lin.lu4'")) << out();
+  }
+}

@@ -208,6 +208,10 @@ class ServicesModel : public tables_test::TablesTest {
     rowbf(1) = 0;
     neq(1) = 2;  // over TWO, in the condensed system
     eqstat(1) = "c";
+    eqnind(1) = 1;
+    eqstnp(1) = 1;
+    alleqs(2, e);
+    eqstn(1) = 2;
     allfm(4, e);
     numfm = 4;
     allud(1, e);

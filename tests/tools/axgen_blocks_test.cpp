@@ -114,6 +114,9 @@ TEST_F(AxgenBlocks, RowsOfAnEquationOverTwoIndicesRunFirstIndexFastest) {
   const std::string one = "equation E_one over TWO\n";
   model.replace(model.find(one), one.size(), "equation E_two over THREE TWO\n");
   jqxqcom1::neq(1) = 6;  // its rows, THREE by TWO
+  jqxqcom1::eqnind(1) = 2;
+  jqxqcom1::eqstn(1) = 3;
+  jqxqcom1::eqstn(2) = 2;
   const axgen::Files f = axgen::build(axgen::parse_description(model + "term E_two V32 coef R2 coefindex 2 1\n"));
   beqs_file(f);
   std::vector<Entry> want;

@@ -250,6 +250,27 @@ TEST_F(ExampleRun, AFailedRunNamesTheFilesItDidNotWrite) {
   EXPECT_NE(r.out.find("  LOG:            fenmor-example/example.log\n"), std::string::npos) << r.out;
 }
 
+// A Command file with a misspelt keyword stops the program while it reads the file, before its LOG
+// opens: the LOG it wrote under a name of its own holds the line that names the mistake, and the run
+// shows that line (it said that the program wrote no LOG, and showed only the pointer to that file).
+TEST_F(ExampleRun, AStopWhileTheCommandFileIsReadShowsTheProblemsItsFirstLogNames) {
+  after_first_run();
+  const std::string cmf = dir.file("fenmor-example/example.cmf");
+  std::string text = file_bytes(cmf);
+  ASSERT_NE(text.find("\nmethod = gragg ;"), std::string::npos);
+  text.replace(text.find("\nmethod = gragg ;"), 17, "\nmethd = gragg ;");
+  make_file(cmf, text);
+  const test_support::ProgramRun r = run();
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_EQ(r.out.find("The program wrote no LOG"), std::string::npos) << r.out;
+  const std::size_t at = r.out.find("The program stopped before its LOG example.log opened; the problems its first LOG (fenmor-example/kqxx");
+  ASSERT_NE(at, std::string::npos) << r.out;
+  const std::size_t shown = r.out.find("%% Unknown keyword 'methd'", at), printed = r.out.find("What it printed last", at);
+  EXPECT_NE(shown, std::string::npos) << r.out;
+  EXPECT_LT(shown, printed) << r.out;
+  EXPECT_NE(r.out.find("(E-Error in command file input)", printed), std::string::npos) << r.out;
+}
+
 // A LOG named as a file the run reads or writes, in a run that stops before it reads or writes that
 // file (a word of the command line it does not know, a Command-file error): the file stays whole and the
 // LOG is kept under its temporary name, said so.

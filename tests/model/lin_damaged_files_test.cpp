@@ -275,72 +275,66 @@ TEST_F(LinDamagedFiles, OneChangedAuxiliaryValueStopsTheRunBeforeItIsUsed) {
 
 }  // namespace
 
-// An LU file whose matrix differs from the run's in one value but has as many entries: its factors
-// would solve the other matrix and report that solution's small residuals. The run stops with status
-// 1 and names the file; the same file unchanged is taken.
+// An LU file of another matrix with as many entries: its factors would solve that matrix and report
+// that solution's small residuals. Its matrix differs from the run's in one value, or holds the run's
+// values at other rows (the first two entries exchange their rows: the model's two rows, each with
+// the same coefficient of p; or the first entry moves to the row of the second), which a check of
+// the values alone took. The run stops with status 1 and names the file; the same file unchanged is
+// taken.
 TEST_F(LinDamagedFiles, AnLUFileOfAnotherMatrixStopsTheRun) {
   const std::string saving = "exogenous x ;\nrest endogenous ;\n" + shock +
                              "updated file base = base_upd.har ;\nsolution file = lin ;\nequations file = lin ;\n"
                              "save LU file lin ;\n";
   const std::string reading = "use equations file lin ;\nuse lu file lin ;\n" + shock +
                               "updated file base = base_upd2.har ;\nsolution file = lin2 ;\n";
-  for (const float factor : {1.0f, 1.07f, 1.0001f}) {
-    SCOPED_TRACE(factor);
+  enum class Edit { none, value, exchange_rows, move_row };
+  struct Case {
+    const char* what;
+    Edit edit;
+    float factor = 1.0f;  // of the first value
+  };
+  const Case cases[] = {
+      {"unchanged", Edit::none},
+      {"first value 7% higher", Edit::value, 1.07f},
+      {"first value 0.01% higher", Edit::value, 1.0001f},
+      {"first two rows exchanged", Edit::exchange_rows},
+      {"first row moved to the second's", Edit::move_row},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     fresh_row();
     fresh();
     ASSERT_EQ(run_program(saving), 0) << out();
-    // The first value of the data record after the header's second: four blanks and the slice's seven
-    // integers, then the entries of the matrix.
-    ASSERT_TRUE(test_support::patch_header(dir.file("lin.lu4"), "MA48", [&](std::string& bytes, std::size_t second) {
-      std::int32_t second_length = 0;
-      std::memcpy(&second_length, bytes.data() + second, 4);
-      const std::size_t value_at = second + 8 + static_cast<std::size_t>(second_length) + 4 + 32;
-      float v = 0;
-      std::memcpy(&v, bytes.data() + value_at, 4);
-      v *= factor;
-      std::memcpy(bytes.data() + value_at, &v, 4);
-      return true;
-    }));
+    // The first two entries of the data record after the header's second: four blanks and the
+    // slice's seven integers, then the matrix's values ("MA48") or its rows ("IR48").
+    const char* header = c.edit == Edit::value ? "MA48" : "IR48";
+    if (c.edit != Edit::none) {
+      ASSERT_TRUE(test_support::patch_header(dir.file("lin.lu4"), header, [&](std::string& bytes, std::size_t second) {
+        std::int32_t second_length = 0;
+        std::memcpy(&second_length, bytes.data() + second, 4);
+        char* const first = bytes.data() + second + 8 + static_cast<std::size_t>(second_length) + 4 + 32;
+        if (c.edit == Edit::value) {
+          float v = 0;
+          std::memcpy(&v, first, 4);
+          v *= c.factor;
+          std::memcpy(first, &v, 4);
+          return true;
+        }
+        std::int32_t row = 0, next = 0;
+        std::memcpy(&row, first, 4);
+        std::memcpy(&next, first + 4, 4);
+        EXPECT_NE(row, next);
+        std::memcpy(first, &next, 4);
+        if (c.edit == Edit::exchange_rows) std::memcpy(first + 4, &row, 4);
+        return row != next;
+      }));
+    }
     next_run();
-    const bool same = factor == 1.0f;
+    const bool same = c.edit == Edit::none;
     EXPECT_EQ(run_program(reading), same ? 0 : 1) << out();
     EXPECT_EQ(said("(E-LHS values mismatch on LU file)"), !same) << out();
     if (!same) {
       EXPECT_TRUE(said(" LU file is 'lin.lu4'")) << out();
     }
-  }
-}
-
-// An LU file whose matrix holds the run's values at other rows: the value check alone, which sorts
-// the values, took it. The matrix's first two entries exchange their rows (the model's two rows,
-// each with the same coefficient of p), or the first entry moves to the row of the second; the run
-// stops with status 1 and names the file.
-TEST_F(LinDamagedFiles, AnLUFileOfTheSameValuesAtOtherRowsStopsTheRun) {
-  const std::string saving = "exogenous x ;\nrest endogenous ;\n" + shock +
-                             "updated file base = base_upd.har ;\nsolution file = lin ;\nequations file = lin ;\n"
-                             "save LU file lin ;\n";
-  const std::string reading = "use equations file lin ;\nuse lu file lin ;\n" + shock +
-                              "updated file base = base_upd2.har ;\nsolution file = lin2 ;\n";
-  for (const bool exchange : {true, false}) {
-    SCOPED_TRACE(exchange ? "rows exchanged" : "first row moved");
-    fresh_row();
-    fresh();
-    ASSERT_EQ(run_program(saving), 0) << out();
-    ASSERT_TRUE(test_support::patch_header(dir.file("lin.lu4"), "IR48", [&](std::string& bytes, std::size_t second) {
-      std::int32_t second_length = 0;
-      std::memcpy(&second_length, bytes.data() + second, 4);
-      const std::size_t first_at = second + 8 + static_cast<std::size_t>(second_length) + 4 + 32;
-      std::int32_t first = 0, next = 0;
-      std::memcpy(&first, bytes.data() + first_at, 4);
-      std::memcpy(&next, bytes.data() + first_at + 4, 4);
-      EXPECT_NE(first, next);
-      std::memcpy(bytes.data() + first_at, &next, 4);
-      if (exchange) std::memcpy(bytes.data() + first_at + 4, &first, 4);
-      return first != next;
-    }));
-    next_run();
-    EXPECT_EQ(run_program(reading), 1) << out();
-    EXPECT_TRUE(said("(E-LHS values mismatch on LU file)")) << out();
-    EXPECT_TRUE(said(" LU file is 'lin.lu4'")) << out();
   }
 }

@@ -141,10 +141,34 @@ std::string absolute_name(std::string_view name) {
   return ec ? std::string(name) : abs.lexically_normal().string();
 }
 
+// Whether the tests make the file system refuse to cut a file (see testing::refuse_truncates).
+int refused_truncate = 0;
+// The bytes of lock-file text the tests let the file system take before it refuses the rest with
+// refused_write (see testing::refuse_writes_after); -1: all.
+std::int64_t write_budget = -1;
+int refused_write = 0;
+
+// One write of a lock file's text at off (at its end when off < 0), as the system makes it: it may
+// take only a part. A write that takes nothing is refused, as by a full disk.
+ssize_t put(int fd, const char* data, std::size_t n, off_t off) {
+  if (write_budget == 0) {
+    errno = refused_write;
+    return -1;
+  }
+  if (write_budget > 0) n = std::min(n, static_cast<std::size_t>(write_budget));
+  const ssize_t k = off >= 0 ? ::pwrite(fd, data, n, off) : ::write(fd, data, n);
+  if (k > 0 && write_budget > 0) write_budget -= k;
+  if (k == 0 && n > 0) {
+    errno = ENOSPC;
+    return -1;
+  }
+  return k;
+}
+
 bool write_all(int fd, const std::string& text) {
   std::size_t done = 0;
   while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    const ssize_t n = put(fd, text.data() + done, text.size() - done, -1);
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -153,9 +177,6 @@ bool write_all(int fd, const std::string& text) {
   }
   return true;
 }
-
-// Whether the tests make the file system refuse to cut a file (see testing::refuse_truncates).
-int refused_truncate = 0;
 
 // The lock file's text replaced by text without passing through an empty or shorter first line:
 // written over the old text from the start, then cut to its length. Each text this run writes begins
@@ -175,7 +196,7 @@ bool rewrite(int fd, const std::string& text) {
   std::size_t done = 0;
   bool written = true;
   while (written && done < whole.size()) {
-    const ssize_t n = ::pwrite(fd, whole.data() + done, whole.size() - done, static_cast<off_t>(done));
+    const ssize_t n = put(fd, whole.data() + done, whole.size() - done, static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     written = n >= 0;
     if (written) done += static_cast<std::size_t>(n);
@@ -289,7 +310,11 @@ bool a_runs_own_record(const std::string& name) {
 void remove_listed(const std::string& text, const std::string& listing) {
   std::vector<std::string> listed;
   {
-    std::istringstream in{std::string(unmarked(text))};
+    // A last line without its line end was cut short as it was written: its part may be the name
+    // of another file (a result, where it named the result's temporary file), never removed.
+    std::string_view whole = unmarked(text);
+    whole = whole.substr(0, whole.rfind('\n') + 1);
+    std::istringstream in{std::string(whole)};
     std::string line;
     std::getline(in, line);  // the process id
     while (std::getline(in, line))
@@ -992,6 +1017,10 @@ void refuse_locks(int error, bool record_locks_too) {
   refused_record_locks = error != 0 && record_locks_too;
 }
 void refuse_truncates(int error) { refused_truncate = error; }
+void refuse_writes_after(std::int64_t bytes, int error) {
+  write_budget = bytes;
+  refused_write = error;
+}
 }  // namespace testing
 
 namespace {
@@ -1086,7 +1115,12 @@ void note(std::string_view name) {
     if (n == abs) return;
   state.noted.push_back(abs);
   if (list_fd() < 0) return;
-  if (::lseek(list_fd(), 0, SEEK_END) >= 0) write_all(list_fd(), abs + "\n");
+  // A line cut short (a full disk) goes again, so that the next line does not join its part: that
+  // text would name no file to remove, or another one. Where the file cannot be cut, the list is
+  // written over it.
+  const off_t end = ::lseek(list_fd(), 0, SEEK_END);
+  if (end >= 0 && !write_all(list_fd(), abs + "\n") && (refused_truncate != 0 || ::ftruncate(list_fd(), end) != 0))
+    rewrite(list_fd(), own_text());
   if (state.fd >= 0) remove_stale_siblings(abs);
 }
 
@@ -1175,6 +1209,7 @@ void reset_for_tests() {
   own_left_set = 0;
   testing::refuse_locks(0);
   testing::refuse_truncates(0);
+  testing::refuse_writes_after(-1);
   release();
   state = State{};
   for (int k = 0; k < static_cast<int>(std::size(handled_work)); ++k) note_work_folder(k, "", {});

@@ -2,6 +2,8 @@
 // temporary and work files of the run kept in it, so that the next run removes what a killed one left.
 #pragma once
 
+#include <cerrno>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -137,6 +139,9 @@ namespace testing {
 void refuse_locks(int error, bool record_locks_too = false);
 // The file system made to refuse to cut a lock file's text shorter with the errno given; 0 lets it.
 void refuse_truncates(int error);
+// The file system made to take only bytes more of lock-file text and to refuse the rest with the
+// errno given, as a full disk does; bytes < 0 lets it take all.
+void refuse_writes_after(std::int64_t bytes, int error = ENOSPC);
 }  // namespace testing
 
 }  // namespace kq_run_lock

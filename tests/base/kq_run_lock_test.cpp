@@ -140,6 +140,52 @@ TEST_F(RunLock, AFileTakenOffTheListStaysThoughTheLockFileIsNotCut) {
   }
 }
 
+// A name the system takes only in part as the run lists it (a full disk), the run then killed: the
+// next run, or a signal's handler, never takes the part for a file to remove. Cut just after a
+// result's own name (its temporary file "out.sl4.1.tmp" being listed) it named the earlier result,
+// which went; a file listed after it joined the part, and stayed.
+TEST_F(RunLock, ANameListedInPartNamesNoFile) {
+  for (const bool more : {false, true}) {
+    for (const bool by_signal : {false, true}) {
+      SCOPED_TRACE(std::string(more ? "another listed after it" : "the last listed") +
+                   (by_signal ? ", a signal" : ", the next run"));
+      const std::string lock = dir.file("run.lck"), earlier = dir.file("out.sl4"), later = dir.file("run.pwk");
+      make_file(earlier, "the earlier run's results");
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        start_run_with_work_file();
+        if (kq_run_lock::take(lock).outcome != kq_run_lock::Outcome::taken) ::_exit(3);
+        kq_run_lock::testing::refuse_writes_after(static_cast<std::int64_t>(earlier.size()));
+        kq_run_lock::note(earlier + ".1.tmp");
+        kq_run_lock::testing::refuse_writes_after(-1);
+        if (more) {
+          make_file(later, "x");
+          kq_run_lock::note(later);
+        }
+        if (!by_signal) ::_exit(0);  // the lock file stays, for the next run
+        kq_run_lock::end_by_signals();
+        ::raise(SIGTERM);
+        ::_exit(4);
+      }
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      if (by_signal) {
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+      } else {
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        ASSERT_EQ(kq_run_lock::take(lock).outcome, kq_run_lock::Outcome::taken);
+        kq_run_lock::release();
+      }
+      EXPECT_EQ(file_bytes(earlier), "the earlier run's results");
+      EXPECT_FALSE(fs::exists(later));
+      EXPECT_FALSE(fs::exists(dir.file("run.swk")));
+      EXPECT_FALSE(fs::exists(lock));
+      fs::remove(earlier);
+    }
+  }
+}
+
 // A result the run settles under the name of its lock file or of a claim file (a LOG named "run.lck")
 // stays: the end of the run removes those files only while they are its own, where it removed the
 // LOG the run had just written.

@@ -13,6 +13,8 @@
 #include "base/run/kqbas1_variables.hpp"
 #include "base/run/shared_state.hpp"
 #include "base/text/kq_words.hpp"
+#include "tables/vqinc1.hpp"
+#include "tables/xqmemwf.hpp"
 
 namespace xqbas1 {
 
@@ -100,6 +102,12 @@ bool names_ucx_file(std::string_view name_in) {
     if (fio::same_result_file(name, ucx_name(root, kmstsl, ksint))) return true;
   }
   return false;
+}
+
+bool names_simulation_work_file(std::string_view name) {
+  if (!vqinc1::pgdsim) return false;
+  const std::string_view cnd = xqmemwf::cndwkfil.trimmed();
+  return (!cnd.empty() && fio::same_result_file(name, cnd)) || names_ucx_file(name);
 }
 
 }  // namespace xqbas1

@@ -68,5 +68,8 @@ void getucxfilename(std::int32_t kmstsl, std::int32_t ksint, std::span<char> fil
 // Whether the name, however spelt or through a link, reaches one of those files, of any calculation
 // and subinterval.
 bool names_ucx_file(std::string_view name);
+// Whether the name, however spelt or through a link, reaches a work file a simulating run makes only
+// as it computes: the CND work file, or an updated-data work file of any calculation and subinterval.
+bool names_simulation_work_file(std::string_view name);
 
 }  // namespace xqbas1

@@ -773,7 +773,7 @@ void stage_result_file(std::string_view namexs, std::string_view suffix, fio::Ro
 }
 
 void check_later_results(const std::vector<std::pair<std::string, std::string>>& names,
-                         bool (*work_file_to_come)(const std::string& name)) {
+                         bool (*work_file_to_come)(std::string_view name)) {
   for (std::size_t k = 0; k < names.size(); ++k) {
     const std::string name = with_suffix(names[k].first, names[k].second);
     if (name.empty()) continue;

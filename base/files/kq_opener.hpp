@@ -172,7 +172,7 @@ void refuse_own_file_over_result(std::string_view name);
 // is a work file the run will make (one made only as it computes, syn.cdk or run-1-1.uc5) stops the
 // run now too, with "E-Two results of the run have the same name".
 void check_later_results(const std::vector<std::pair<std::string, std::string>>& names,
-                         bool (*work_file_to_come)(const std::string& name) = nullptr);
+                         bool (*work_file_to_come)(std::string_view name) = nullptr);
 
 // An original data file of the run, open on unit under name: which file it is, its size and the time
 // of its last change (fio::file_stamp) are kept from this first open, and every later opsfpn of the

@@ -646,16 +646,6 @@ std::array<bool, 3> servant_calculations(std::int32_t nmstsl, std::int32_t& numb
   return by;
 }
 
-namespace {
-// A work file a simulating run makes only as it computes: the CND work file, and the updated-data
-// work files of each calculation and subinterval.
-bool simulation_work_file(const std::string& name) {
-  if (!vqinc1::pgdsim) return false;
-  const std::string_view cnd = xqmemwf::cndwkfil.trimmed();
-  return (!cnd.empty() && fio::same_result_file(name, cnd)) || xqbas1::names_ucx_file(name);
-}
-}  // namespace
-
 void run_decisions(MenuSettings& menu, ErrorText& errmes) {
   using namespace jqxqcom1;
   AxsCounts& c = cfg.counts;
@@ -825,9 +815,12 @@ void run_decisions(MenuSettings& menu, ErrorText& errmes) {
     if (xqrun1::wrsvi) later.emplace_back(xqrun1::svifil.trim_str(), "");
     if (xqrun1::wrcdi) later.emplace_back(xqrun1::cdifil.trim_str(), "");
     if (xqrun1::wrsmz) later.emplace_back(submatrix_nonzeros_file(), "");
-    check_later_results(later, &simulation_work_file);
+    check_later_results(later, &xqbas1::names_simulation_work_file);
     // The CND work file is made only as the run computes: a result staged under its name is refused now.
     if (vqinc1::pgdsim) refuse_own_file_over_result(xqmemwf::cndwkfil.trimmed());
+    // So is a LOG, named before the run knew whether it simulates, under the name of such a work file.
+    const std::string_view log = kqbas1_variables::logfil.trimmed();
+    if (!mslave::isslave && xqbas1::names_simulation_work_file(log)) refuse_own_file_over_result(log);
     menu.suvfi = d.suvfi;
     cfg.suvfiaskedbyuser = d.suvfiaskedbyuser;
     xqrun1::suifil = d.suifil.view();  // the passes delete the file when it was only temporary

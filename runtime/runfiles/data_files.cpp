@@ -34,6 +34,7 @@
 #include "runtime/hooks.hpp"
 #include "runtime/runfiles/run_flags.hpp"
 #include "tables/jqxqcom1_statements.hpp"
+#include "tables/xqbas1.hpp"
 
 namespace run_file_names {
 
@@ -72,6 +73,11 @@ bool case_sensitive_names(ErrorText& errmes) {
   std::int32_t fact = 1;
   kqbnf1("case-sensitive file names", fact, errmes);
   return fact != 0;
+}
+
+void stage_data_result(std::string_view name) {
+  stage_result_file(name, {}, fio::Role::companion);
+  if (xqbas1::names_simulation_work_file(name)) refuse_own_file_over_result(name);
 }
 
 void report_file_lines(const NamingState& st, bool header_array, std::string_view use, std::string_view lname,
@@ -271,7 +277,7 @@ void open_data_file(std::int32_t i, NamingState& st, const DataFileSettings& s, 
     // the earlier file of the name as it was, as it does the Solution file's companions.
     if (!isold) {
       refuse_staged_result(afn(i, 1).trimmed());
-      stage_result_file(afn(i, 1).trimmed(), {}, fio::Role::companion);
+      run_file_names::stage_data_result(afn(i, 1).trimmed());
     }
     if (flfm(i) == "h") {
       opflpn(unit, afn(i, 1).trimmed(), status, "header", ok, errmes);

@@ -63,6 +63,10 @@ struct NamingState {
   std::vector<FixedText<512>> afnorig1;  // original names, by entry (index 0 unused)
   std::vector<FixedText<512>> given;     // every used entry's name as given, before any copy replaced it
 };
+// Stages a new or updated data file the Command file names, a companion of the Solution file. One
+// named as a work file the run makes only as it computes (run-1-1.uc5, the CND work file) stops the
+// run now, before it computes: made later, the work file would replace the result or be read as it.
+void stage_data_result(std::string_view name);
 // The report-file pair of lines of one file; name is the line's name, or blank to take it from unit.
 void report_file_lines(const NamingState& st, bool header_array, std::string_view use, std::string_view lname,
                        std::string_view name, std::int32_t unit, ErrorText& errmes);

@@ -33,6 +33,7 @@ namespace {
 
 using run_file_names::NamingState;
 using run_file_names::same_file_name;
+using run_file_names::stage_data_result;
 
 [[noreturn]] void stop(std::string_view caller, std::string_view text, std::int32_t kind, ErrorText& errmes) {
   errmes = text;
@@ -244,7 +245,7 @@ void updated_versions(DataFileSettings& s, NamingState& st, ErrorText& errmes) {
         // second is staged, where the name would be refused as another result's.
         if (!fi) names_an_earlier_one();
         refuse_staged_result(name.trimmed());
-        stage_result_file(name.trimmed(), {}, fio::Role::companion);
+        stage_data_result(name.trimmed());
         opflpn(xqrun1::wrun, name.trimmed(), "new", ftype, ok, errmes);
       } else {
         opfile(xqrun1::wrun, "new", ftype, text_out(name), ok, errmes);

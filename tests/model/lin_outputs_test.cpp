@@ -908,7 +908,10 @@ TEST_F(LinOutputs, AResultNamedAsAWorkFileStopsTheRun) {
       EXPECT_FALSE(fs::exists(dir.file(c.link_to))) << out();
       fs::remove(dir.file(c.name));
     }
-    for (const char* kept : {"lin.sl4", "lin.slc", "base_upd.har"}) EXPECT_TRUE(now.at(kept) == first.at(kept)) << kept;
+    // Refused before the run computes: its LU and Environment files are the earlier ones too.
+    EXPECT_FALSE(said("(Calculating the LU decomposition.)")) << out();
+    for (const char* kept : {"lin.sl4", "lin.slc", "base_upd.har", "lin.lu4", "lin.en4"})
+      EXPECT_TRUE(now.at(kept) == first.at(kept)) << kept;
     // The LOG of the failed run takes the name it was given; no other file is made there.
     if (c.from == log) {
       EXPECT_NE(file_bytes(dir.file(c.name)).find("E-Two results of the run"), std::string::npos) << out();
@@ -1187,3 +1190,4 @@ TEST_F(LinOutputs, AFolderWhoseFileSystemTakesNoLocksRunsAndSaysSo) {
   }
   kq_run_lock::testing::refuse_locks(0);
 }
+

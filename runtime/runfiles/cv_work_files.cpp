@@ -36,7 +36,7 @@ void open_har(std::int32_t unit, std::string_view name, std::string_view status,
               ErrorText& errmes) {
   bool ok = false;
   opflpn(unit, trim_right(name), status, "header", ok, errmes);
-  if (!ok) stop(failure, errmes);
+  if (!ok) stop(failure, errmes, termination::user_err_id);
 }
 }  // namespace
 
@@ -84,7 +84,7 @@ void xqrwcv(std::string_view act, std::string_view cfhtp, std::int32_t cfhun, st
     bool ok = false;
     opflpn(cfhun, trim_right(cfhfil), "new", "header", ok, errmes);
     kqsefo(efo, errmes);
-    if (!ok) stop("E-Unable to open UW file", errmes);
+    if (!ok) stop("E-Unable to open UW file", errmes, termination::user_err_id);
     uwkop = true;
   } else if (k == "u" || (k == "b" && !writing)) {
     kqrew(cfhun, errmes);
@@ -129,7 +129,7 @@ void xqrwcv(std::string_view act, std::string_view cfhtp, std::int32_t cfhun, st
     clseq(cfhun, "keep", errmes);
     bool ok = false;
     opflpn(cfhun, trim_right(cfhfil), "WRO", "header", ok, errmes);
-    if (!ok) stop("E-Unable to open current SLC file for repositioning", errmes);
+    if (!ok) stop("E-Unable to open current SLC file for repositioning", errmes, termination::user_err_id);
     bool endok = false;
     endseq(cfhun, "header", endok, errmes);
     if (!endok) stop("E-Could not go to end of SLC file", errmes);

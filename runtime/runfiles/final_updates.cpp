@@ -45,10 +45,13 @@
 
 namespace {
 
-[[noreturn]] void stop(std::string_view rname, std::string_view text, ErrorText& errmes) {
+// A misused call is the program's error (status 4); a file the system will not open (a full disk,
+// an original data file gone) is the user's (status 1).
+[[noreturn]] void stop(std::string_view rname, std::string_view text, ErrorText& errmes,
+                       std::int32_t type = termination::prog_err_id) {
   errmes = text;
-  termination::error_stop(rname, errmes.view(), termination::prog_err_id);
-  throw RunEnd{4};
+  termination::error_stop(rname, errmes.view(), type);
+  throw RunEnd{type == termination::prog_err_id ? 4 : 1};
 }
 
 bool same(std::string_view a, std::string_view b) {
@@ -76,7 +79,7 @@ void copy_from_original(std::int32_t k, std::string_view h, std::int32_t origun,
                         ErrorText& errmes) {
   bool ok = false;
   opflpn(origun, jqxqcom1::afn(k, 1).trimmed(), "old", "header", ok, errmes);
-  if (!ok) stop("XQWFUDF", "E-Did not open original file", errmes);
+  if (!ok) stop("XQWFUDF", "E-Did not open original file", errmes, termination::user_err_id);
   kqtrhd(h, origun, outun, errmes);
   clseq(origun, "keep", errmes);
 }
@@ -257,12 +260,12 @@ void xqwfudf(std::string_view prognv, bool extuf, bool suvfi, bool suvfiaskedbyu
     const bool har = p.initial || (!p.terminal && flfm(k) == "h");
     if (p.initial) {
       opflpn(p.outun, savefilename.trimmed(), "new", "header", ok, errmes);
-      if (!ok) stop("XQWFUDF", "E-SUIFIL not opened", errmes);
+      if (!ok) stop("XQWFUDF", "E-SUIFIL not opened", errmes, termination::user_err_id);
       wrcref(p.outun, prognv, "header", errmes);
       history(p.outun, "header", prognv, errmes);
     } else if (har) {
       opflpn(p.outun, savefilename.trimmed(), "WRO", "header", ok, errmes);
-      if (!ok) stop("XQWFUDF", "E-WRO header file not opened", errmes);
+      if (!ok) stop("XQWFUDF", "E-WRO header file not opened", errmes, termination::user_err_id);
       bool endok = false;
       endseq(p.outun, "header", endok, errmes);
       if (!endok) stop("XQWFUDF", "E-ENDSEQ failed", errmes);
@@ -271,7 +274,7 @@ void xqwfudf(std::string_view prognv, bool extuf, bool suvfi, bool suvfiaskedbyu
     } else {
       std::int32_t acrecl = 0;
       opsfpn(p.outun, afn(entry, 2).trimmed(), "new", "formatted", flrls(entry), acrecl, ok, errmes);
-      if (!ok) stop("XQWFUDF", "E-New text file not opened", errmes);
+      if (!ok) stop("XQWFUDF", "E-New text file not opened", errmes, termination::user_err_id);
       if (acrecl > flrls(entry)) flrls(entry) = acrecl;
       wrcref(p.outun, prognv, "print", errmes);
       history(p.outun, "text", prognv, errmes);
@@ -351,7 +354,7 @@ void xqtrhd(std::string_view, std::int32_t igno, bool doud, ErrorText& errmes) {
     opflpn(outun, afn(fln1, 2).trimmed(), "WRO", "header", ok, errmes);
     bool endok = false;
     if (ok) endseq(outun, "header", endok, errmes);
-    if (!endok) stop("XQTRHD", "E-ENDSEQ failed", errmes);
+    if (!endok) stop("XQTRHD", "E-ENDSEQ failed", errmes, ok ? termination::prog_err_id : termination::user_err_id);
   } else {
     if (lfnowr != fln2) {
       xqcfn(mmnfl, afn, fln2, wrfsno, errmes);

@@ -1191,3 +1191,35 @@ TEST_F(LinOutputs, AFolderWhoseFileSystemTakesNoLocksRunsAndSaysSo) {
   kq_run_lock::testing::refuse_locks(0);
 }
 
+// A full disk from one open of the run on, every open from there refused, for each open in turn: the
+// run never ends as an internal error (status 4 and its banner); one that fails says why with an
+// "E-" line and status 1, and leaves the earlier Solution file and its companions whole. Before, the
+// current SLC file that could not be opened again to be read or written on, and the updated data
+// file that could not be opened again for its updated values, ended the run with status 4.
+TEST_F(LinOutputs, AFullDiskAtAnyOpenIsTheUsersErrorAndKeepsTheEarlierResults) {
+  const std::map<std::string, std::string> first = first_results();
+  const std::vector<std::string> set = {"lin.sl4", "lin.slc", "base_upd.har", "lin.xac"};
+  int first_refused = 1;
+  at_start = [&] { fio::testing::fail_operations(fio::testing::Op::open, first_refused, 1 << 30, ENOSPC); };
+  for (;; ++first_refused) {
+    SCOPED_TRACE("opens refused from open " + std::to_string(first_refused));
+    ASSERT_LT(first_refused, 1000);
+    kq_files::set_links({});
+    const int status = run_program(results_cmf);
+    const int refused = fio::testing::failures_injected(fio::testing::Op::open);
+    fio::testing::fail_operations(fio::testing::Op::open, 0);
+    if (refused == 0) break;  // every open of the run passed
+    EXPECT_NE(status, 4) << out();
+    EXPECT_FALSE(said("internal program error")) << out();
+    if (status != 0) {
+      EXPECT_EQ(status, 1) << out();
+      EXPECT_TRUE(said(" (E-")) << out();
+      const std::map<std::string, std::string> now = results();
+      for (const std::string& f : set) EXPECT_TRUE(now.count(f) && now.at(f) == first.at(f)) << f << "\n" << out();
+    }
+    // A run that fails before its LOG is named keeps its temporary LOG, one of a hundred names.
+    for (const auto& e : fs::directory_iterator(dir.path()))
+      if (e.path().filename().string().starts_with("kqx")) fs::remove(e.path());
+    next_run();
+  }
+}

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -87,8 +88,11 @@ class ModelRun : public runfiles_test::RunFilesTest {
     words.insert(words.end(), more_words.begin(), more_words.end());
     std::vector<char*> argv;
     for (auto& w : words) argv.push_back(w.data());
+    if (at_start) at_start();
     return program_main(static_cast<int>(argv.size()), argv.data(), model);
   }
+  // Called as each run starts, its files written (a failure of the file system made up from then on).
+  std::function<void()> at_start;
   // The values of a real header of a header array file (empty when it cannot be read).
   std::vector<float> header_values(const std::string& file, std::string_view header) {
     try {

@@ -177,6 +177,57 @@ TEST_F(CvWorkFiles, AUc567FileTheSystemWillNotMakeStopsTheRunAsTheUsersError) {
   EXPECT_FALSE(std::filesystem::exists(std::string(name.trimmed())));
 }
 
+// Each open of a work file or of the current SLC file refused by the system in turn (a full disk):
+// the run stops as the user's error with the open's own message, never as an internal error. The
+// current SLC file is opened twice, to read it and to go on writing it, each with its message.
+TEST_F(CvWorkFiles, AnOpenTheSystemRefusesStopsTheRunAsTheUsersError) {
+  struct Case {
+    const char *act, *kind, *file;
+    std::int32_t ksint;
+    std::vector<std::string> messages;  // every one met as the opens fail in turn
+  };
+  const Case cases[] = {
+      {"w", "u", "model.uwk", 1, {"E-Unable to open UW file"}},
+      {"w", "b", "model.iwk", 2, {"E-Unable to open UW file"}},
+      {"r", "b", "cur.slc", 1,
+       {"E-Unable to re-open current SLC file", "E-Unable to open current SLC file for repositioning"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> met;
+    for (int first = 1;; ++first) {
+      SCOPED_TRACE(cat_text(c.file, ", open ", std::to_string(first), " refused"));
+      ASSERT_LT(first, 50);
+      const bool slc = std::string(c.kind) == "b";
+      const std::int32_t u = slc ? open_header_file(c.file, true) : new_unit();
+      if (std::string(c.file) == "cur.slc") {
+        write_slc(u, Y);
+        xqslc1::slcun = u;
+      }
+      cap.out.clear();
+      errmes = "";
+      fio::testing::fail_operations(fio::testing::Op::open, first, 100, ENOSPC);
+      bool uwkop = false;
+      const int status = stops([&] { xqrwcv(c.act, c.kind, u, c.file, c.ksint, 1, uwkop, false, errmes); });
+      const int refused = fio::testing::failures_injected(fio::testing::Op::open);
+      fio::testing::fail_operations(fio::testing::Op::open, 0);
+      ErrorText e;
+      clseq(u, "delete", e);
+      std::int32_t unit = u;
+      kqunit("end", unit, e);
+      xqslc1::slcun = 0;
+      std::filesystem::remove(c.file);
+      if (refused == 0) {  // every open of the call passed
+        EXPECT_EQ(status, -1) << errmes.trimmed();
+        break;
+      }
+      EXPECT_EQ(status, 1) << errmes.trimmed() << "\n" << out();
+      EXPECT_EQ(out().find("internal program error"), std::string::npos) << out();
+      if (met.empty() || met.back() != errmes.trimmed()) met.emplace_back(errmes.trimmed());
+    }
+    EXPECT_EQ(met, c.messages) << c.file;
+  }
+}
+
 TEST_F(CvWorkFiles, IntervalWorkFileHoldsOnlyTheLatestValues) {
   std::int32_t u = open_header_file("model.iwk", true);
   bool uwkop = false;

@@ -278,10 +278,10 @@ long holder_of(const std::string& text) {
   return in ? pid : 0;
 }
 
-// Only a regular file is removed, never what a symbolic link points to nor a directory.
-void remove_regular(const std::string& name) {
+// Only a regular file is removed, never what a symbolic link points to nor a directory; whether it was.
+bool remove_regular(const std::string& name) {
   struct stat sb {};
-  if (::lstat(name.c_str(), &sb) == 0 && S_ISREG(sb.st_mode)) ::unlink(name.c_str());
+  return ::lstat(name.c_str(), &sb) == 0 && S_ISREG(sb.st_mode) && ::unlink(name.c_str()) == 0;
 }
 
 // Whether a name an earlier run listed is one of a run's own files: in the folder of the file listing
@@ -307,7 +307,8 @@ bool a_runs_own_record(const std::string& name) {
 // fio::settle_left_set) and never taken for a leftover; one that cannot be settled yet stays with
 // the files it names (the new files not yet under their names among them), listed by this run for
 // the next.
-void remove_listed(const std::string& text, const std::string& listing) {
+// Returns how many files it removed.
+int remove_listed(const std::string& text, const std::string& listing) {
   std::vector<std::string> listed;
   {
     // A last line without its line end was cut short as it was written: its part may be the name
@@ -331,12 +332,14 @@ void remove_listed(const std::string& text, const std::string& listing) {
     note(name);
     kept.push_back(name);
   }
+  int removed = 0;
   for (const std::string& name : listed) {
     if (fio::settling_record(name)) continue;
     const auto named = [&](const std::string& record) { return fio::left_set_names(record.c_str(), name.c_str()); };
     if (std::any_of(kept.begin(), kept.end(), named)) note(name);
-    else remove_regular(name);
+    else if (remove_regular(name)) ++removed;
   }
+  return removed;
 }
 
 // A result staged as "<name>.<pid>.tmp" by a run that no longer exists: a run killed before it took
@@ -999,7 +1002,8 @@ Result take(std::string_view lock_file) {
     drop_lock();
     return r;
   }
-  remove_listed(earlier, path);
+  r.removed = remove_listed(earlier, path);
+  if (r.removed > 0) r.holder = holder_of(earlier);
   for (const auto& [record, done] : state.left_sets) r.settled.push_back(left_set_note(record, done));
   state.left_sets.clear();
   for (const std::string& n : state.noted) remove_stale_siblings(n);

@@ -15,7 +15,8 @@ namespace kq_run_lock {
 enum class Outcome { taken, held, failed, foreign };
 struct Result {
   Outcome outcome = Outcome::failed;
-  long holder = 0;     // the process holding the lock (held, not shared), 0 when no living process is named
+  long holder = 0;     // the process holding the lock (held, not shared), 0 when no living process is named;
+                       // taken: the earlier run whose files this one removed (removed)
   bool shared = false; // held by runs that share it (reading the file: claim_input)
   bool work_lock = false;  // held as the lock of the holder's work files, not as its claim of the file
   std::string reason;  // the system's reason (failed)
@@ -25,6 +26,9 @@ struct Result {
   int error = 0;       // its errno value
   // taken: a "%%" line for each set of results an earlier run left part settled, saying what was done
   std::vector<std::string> settled;
+  // taken: how many files an earlier run that ended before its end left listed and this one removed
+  // (its work files and unfinished results)
+  int removed = 0;
 };
 
 // The lock could not be taken because the file system of its folder takes no locks (ENOLCK,

@@ -329,6 +329,10 @@ void lock_work_files(const std::string& namexs, std::string_view suffix) {
   const std::string lock_file = solution_stem(namexs, suffix) + ".lck";
   refuse_lock_over_result(lock_file);
   const kq_run_lock::Result r = kq_run_lock::take(lock_file);
+  if (r.removed > 0)
+    say(cat_text(" (An earlier run of these files", r.holder > 0 ? cat_text(", process ", std::to_string(r.holder), ",") : "",
+                 " ended before its end: the ", std::to_string(r.removed), r.removed == 1 ? " file" : " files",
+                 " it left (its work files and unfinished results) are removed.)"));
   for (const std::string& line : r.settled) say(line);
   // This run's LOG is its own (claimed when it was opened): it keeps the reason for the stop, which
   // goes to the terminal too.

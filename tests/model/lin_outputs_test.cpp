@@ -484,8 +484,8 @@ TEST_F(LinOutputs, ALogNamedAsTheSolutionFilesStemIsTheRunsOwn) {
   EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
 }
 
-// The files a killed run listed in the lock file are removed by the next run that takes the lock;
-// a file it did not list stays.
+// The files a killed run listed in the lock file are removed by the next run that takes the lock,
+// which says so; a file it did not list stays.
 TEST_F(LinOutputs, TheNextRunRemovesWhatAKilledRunLeft) {
   first_results();
   make_file(dir.file("kq123.taxs"), "a split copy");
@@ -498,6 +498,13 @@ TEST_F(LinOutputs, TheNextRunRemovesWhatAKilledRunLeft) {
   for (const char* gone : {"kq123.taxs", "lin.sl4.999999.tmp", "lin.swk", "lin.lck"})
     EXPECT_FALSE(fs::exists(dir.file(gone))) << gone;
   EXPECT_TRUE(fs::exists(dir.file("keep.txt")));
+  // The run says so; a run after one that ended as it should has nothing to say.
+  EXPECT_TRUE(said(" (An earlier run of these files, process 999999, ended before its end: the 3 files it left (its "
+                   "work files and unfinished results) are removed.)"))
+      << out();
+  next_run();
+  EXPECT_EQ(run_program(results_cmf), 0) << out();
+  EXPECT_FALSE(said("An earlier run of these files")) << out();
 }
 
 // A file with a record's name and mark, of a run that has ended, that no run could have settled,

@@ -14,6 +14,7 @@
 #include "base/numbers/kq_ieee.hpp"
 #include "base/files/kq_opener.hpp"
 #include "base/platform/kq_os.hpp"
+#include "base/platform/platform.hpp"
 #include "base/files/kq_suffix.hpp"
 #include "base/files/kq_units.hpp"
 #include "base/output/termination_services.hpp"
@@ -75,6 +76,12 @@ void kqtlog(std::string_view prognv, ErrorText& errmes) {
     listed_temporary_name(suffix.view(), previous.view(), std::span<char>(name.data(), name.size()), errmes);
     std::int32_t acrecl = 0;
     opseq(unit, name.view(), "nwk", "formatted", 0, acrecl, openok, errmes);
+    // The try made the file of its name: one it cannot open goes again, or every failed try would
+    // keep one of the hundred names from each later run in the folder.
+    if (!openok) {
+      platform::remove_file(name.trimmed());
+      kq_run_lock::forget(name.trimmed());
+    }
     previous = name;
   }
   if (!openok) {

@@ -1,12 +1,15 @@
 // The LOG file: temporary LOG heading, the whole copy into a named LOG and settling the temporary LOG.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/core/console.hpp"
 #include "base/fio/fio.hpp"
 #include "base/output/kq_output.hpp"
+#include "base/platform/platform.hpp"
 #include "base/core/run_end.hpp"
 #include "env/kqlog_file.hpp"
 #include "base/run/kqrun.hpp"
@@ -68,6 +71,28 @@ TEST_F(KqLogFile, NamedLogTakesTheWholeTemporaryLog) {
             std::string::npos)
       << log;
   EXPECT_NE(log.find("\n first line\n \n $$$XYXYXY$$$\n after it\n later\n"), std::string::npos) << log;
+}
+
+// No temporary LOG can be opened (a full disk): the run stops as the user's error with its own
+// message after its tries, and leaves none of the files it made for them. Before, each try kept its
+// file, and the run took every temporary name of the folder and said there was none free, as would
+// every later run there.
+TEST_F(KqLogFile, TemporaryLogThatCannotBeOpenedLeavesNoFile) {
+  platform::InstantSleep no_waits;  // the tries wait a second each
+  fio::testing::fail_operations(fio::testing::Op::open, 1, 1 << 30, ENOSPC);
+  int status = 0;
+  try {
+    kqtlog("<TEST program>", e);
+  } catch (const RunEnd& end) {
+    status = end.status;
+  }
+  fio::testing::fail_operations(fio::testing::Op::open, 0);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(e.trimmed(), "E-Unable to open temporary log file");
+  EXPECT_FALSE(kqlog_file::temporary_log_in_use());
+  std::vector<std::string> left;
+  for (const auto& f : std::filesystem::directory_iterator(dir.path())) left.push_back(f.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>());
 }
 
 TEST_F(KqLogFile, CopyNeedsTheLogOnlyChannelWhenSilent) {

@@ -58,6 +58,28 @@ class RunLock : public ::testing::Test {
     kq_run_lock::note(dir.file("run.swk"));
   }
 
+  // Ends a forked run's child as a killed run ends, leaving its lock file for the next run, or by
+  // SIGTERM, which its signal handler takes.
+  [[noreturn]] static void end_child(bool by_signal) {
+    if (!by_signal) ::_exit(0);
+    kq_run_lock::end_by_signals();
+    ::raise(SIGTERM);
+    ::_exit(4);
+  }
+  // Waits for the child that end_child ended; after one that left its lock file, the next run takes
+  // the lock (and removes what the child listed) and lets it go.
+  void take_over_from(pid_t child, bool by_signal, const std::string& lock) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (by_signal) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    } else {
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+      ASSERT_EQ(kq_run_lock::take(lock).outcome, kq_run_lock::Outcome::taken);
+      kq_run_lock::release();
+    }
+  }
+
   // A forked run: in the child (0 returned) standard error goes to the file said and the run with its
   // work file has started.
   pid_t fork_run_saying_to(const std::string& said) {
@@ -115,20 +137,9 @@ TEST_F(RunLock, AFileTakenOffTheListStaysThoughTheLockFileIsNotCut) {
         const std::string listed = lock_line() + dir.file("run.swk") + "\n" + temp + "\n";
         if (!text.starts_with(listed) || text.find_first_not_of('\n', listed.size()) != std::string::npos)
           make_file(misread, text);
-        if (!by_signal) ::_exit(0);  // the lock file stays, for the next run
-        kq_run_lock::end_by_signals();
-        ::raise(SIGTERM);
-        ::_exit(4);
+        end_child(by_signal);
       }
-      int status = 0;
-      ASSERT_EQ(::waitpid(child, &status, 0), child);
-      if (by_signal) {
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
-      } else {
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-        ASSERT_EQ(kq_run_lock::take(lock).outcome, kq_run_lock::Outcome::taken);
-        kq_run_lock::release();
-      }
+      ASSERT_NO_FATAL_FAILURE(take_over_from(child, by_signal, lock));
       EXPECT_FALSE(fs::exists(misread)) << file_bytes(misread);
       EXPECT_TRUE(fs::exists(kept));
       EXPECT_FALSE(fs::exists(dir.file("run.swk")));
@@ -163,20 +174,9 @@ TEST_F(RunLock, ANameListedInPartNamesNoFile) {
           make_file(later, "x");
           kq_run_lock::note(later);
         }
-        if (!by_signal) ::_exit(0);  // the lock file stays, for the next run
-        kq_run_lock::end_by_signals();
-        ::raise(SIGTERM);
-        ::_exit(4);
+        end_child(by_signal);
       }
-      int status = 0;
-      ASSERT_EQ(::waitpid(child, &status, 0), child);
-      if (by_signal) {
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
-      } else {
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-        ASSERT_EQ(kq_run_lock::take(lock).outcome, kq_run_lock::Outcome::taken);
-        kq_run_lock::release();
-      }
+      ASSERT_NO_FATAL_FAILURE(take_over_from(child, by_signal, lock));
       EXPECT_EQ(file_bytes(earlier), "the earlier run's results");
       EXPECT_FALSE(fs::exists(later));
       EXPECT_FALSE(fs::exists(dir.file("run.swk")));

@@ -929,6 +929,16 @@ TEST_F(LinOutputs, AResultNamedAsAWorkFileStopsTheRun) {
     fs::remove(dir.file("lin.log"));
     next_run();
   }
+  // A new data file of the Command file (an xfile) so named, before the run computes too.
+  const std::string cmf = results_cmf +
+                          "xfile (new, text) out ;\nfile out = run-1-1.uc5 ;\nxpostsim (begin) ;\n"
+                          "xwrite p to file out ;\nxpostsim (end) ;\n";
+  EXPECT_EQ(run_program(cmf, lin_run::lin_description() + "flag allexs y\n"), 1) << out();
+  EXPECT_TRUE(said("(E-Two results of the run have the same name)")) << out();
+  EXPECT_TRUE(said(" %% The run cannot write the file 'run-1-1.uc5':")) << out();
+  EXPECT_FALSE(said("(Calculating the LU decomposition.)")) << out();
+  EXPECT_FALSE(fs::exists(dir.file("run-1-1.uc5"))) << out();
+  for (const char* kept : {"lin.sl4", "lin.lu4", "lin.en4"}) EXPECT_TRUE(results().at(kept) == first.at(kept)) << kept;
 }
 
 // The Equations file named by a link to the Solution file (symbolic or hard) or through a folder that

@@ -1113,63 +1113,39 @@ TEST(FensynClosure, ThePurchaseAGroupRowOfOneCommodityNamesIsHeld) {
 
 // Past the budget's commodity, where the purchase is held, the households' import tax part beside
 // tpm (E_tpmB's v297) is held too: the price then follows the import price at a tax rate (the repair
-// held the price there). Nowhere else: not at the budget's commodity nor at those the group rows pin,
-// not where the part enters another row (it is then that row's), and not where every commodity lies
-// in some group.
-TEST(FensynClosure, TheHouseholdsImportTaxPartIsHeldWhereThePurchaseIs) {
+// held the price there). So it is at the commodities outside every group that the spare group rows and
+// the budget take, but the first (the region's rows pin that one), where the preference's part is free
+// as well: the households' price is held nowhere, a price besides the numeraire. Under the standard
+// closure only past the budget's; not where the part enters another row (it is then that row's), and
+// not where every commodity lies in some group.
+TEST(FensynClosure, TheHouseholdsImportTaxPartIsHeldWhereNoRowSetsTheirPrice) {
   struct Case {
     const char* what;
     std::vector<std::string> comms;
     std::vector<std::int32_t> groups;
     bool part_elsewhere;
     std::vector<std::int32_t> v297;  // its exogenous components (commodity fastest; {0}: whole)
+    bool standard = false;           // Simulation::standard_closure
   };
   const std::vector<std::string> three = {"c1", "c2", "c3"}, five = {"c1", "c2", "c3", "c4", "c5"};
   const Case cases[] = {
-      // c1 grouped, c2 the budget's, c3 held.
+      // c1 grouped, c2 the budget's alone, c3 held.
       {"a group of one", three, {4}, false, {3, 6, 9}},
-      {"a spare group row", five, {4, 4}, false, {4, 5, 9, 10, 14, 15}},
+      // c2 pinned by the spare row, c3 the budget's, c4 and c5 held.
+      {"a spare group row", five, {4, 4}, false, {3, 4, 5, 8, 9, 10, 13, 14, 15}},
+      // c2 and c3 pinned, c4 the budget's, c5 held.
+      {"two spare group rows", five, {4, 4, 4}, false, {3, 4, 5, 8, 9, 10, 13, 14, 15}},
+      {"two spare group rows, the standard closure", five, {4, 4, 4}, false, {5, 10, 15}, true},
       {"the part in another row", five, {4, 4}, true, {}},
       // Only the count's excess, taken from the part's first components.
       {"every commodity in a group", three, {4, 6}, false, {1, 2, 3}},
   };
   for (const Case& c : cases) {
-    const auto [db, s] = households_with_groups(c.comms, c.groups, c.part_elsewhere);
-    const std::vector<fensyn::Exogenous> got = fensyn::role_exogenous(s, db);
-    const auto x = std::find_if(got.begin(), got.end(), [](const fensyn::Exogenous& e) { return e.variable == 8; });
-    const std::vector<std::int32_t> v297 = x == got.end() ? std::vector<std::int32_t>{} : x->components.empty() ? std::vector<std::int32_t>{0} : x->components;
-    EXPECT_EQ(v297, c.v297) << c.what;
-  }
-}
-
-// Outside every group, the commodities that the spare group rows and the budget take have both their
-// preference's and their import tax's parts free: the households' price is held at all of them but
-// the first (the region's rows pin that one), in every region; none where only the budget's commodity
-// lies there, where every commodity lies in some group, or under the standard closure.
-TEST(FensynClosure, TheHouseholdsPricesTheSpareRowsAndTheBudgetTakeAreHeldButTheFirst) {
-  struct Case {
-    const char* what;
-    std::vector<std::string> comms;
-    std::vector<std::int32_t> groups;
-    std::vector<std::int32_t> ppa;  // its exogenous components (commodity fastest)
-    bool standard = false;          // Simulation::standard_closure
-  };
-  const std::vector<std::string> three = {"c1", "c2", "c3"}, five = {"c1", "c2", "c3", "c4", "c5"};
-  const Case cases[] = {
-      // c1 grouped, c2 the budget's alone.
-      {"a group of one", three, {4}, {}},
-      // c2 pinned by the spare row, c3 the budget's: c3 held.
-      {"a spare group row", five, {4, 4}, {3, 8, 13}},
-      // c2 and c3 pinned, c4 the budget's: c3 and c4 held.
-      {"two spare group rows", five, {4, 4, 4}, {3, 4, 8, 9, 13, 14}},
-      {"every commodity in a group", three, {4, 6}, {}},
-      {"two spare group rows, the standard closure", five, {4, 4, 4}, {}, true},
-  };
-  for (const Case& c : cases) {
-    auto [db, s] = households_with_groups(c.comms, c.groups);
+    auto [db, s] = households_with_groups(c.comms, c.groups, c.part_elsewhere);
     s.standard_closure = c.standard;
     const std::vector<fensyn::Exogenous> got = fensyn::role_exogenous(s, db);
-    EXPECT_EQ(held_of(got, 2), c.ppa) << c.what;
+    EXPECT_EQ(held_or_whole(got, 8), c.v297) << c.what;
+    EXPECT_EQ(held_or_whole(got, 2), std::vector<std::int32_t>{}) << c.what;
   }
 }
 

@@ -1415,35 +1415,17 @@ std::vector<Exogenous> households_group_quantities(const Simulation& s, const Da
   return {x};
 }
 
-// The households' prices (ppa, over the commodities and regions as qpa) exogenous in every region
-// at the commodities outside every group that the surplus group rows and the budget take (HouseholdGroups'
-// `between`) but the first: there both the preference's part (E_ap's v276) and the import tax part
-// (E_tpmB's v297) are free, so that E_qpaB's and the import price's rows take those parts whatever
-// the price is, and only the region's rows meet the prices: the repair left the first of them free
-// and held the others (c5 and c6 at six, nine, twelve and fifteen regions), as a modeller holds the
-// prices a model leaves unset. Only where the supply is held, as the purchases; not under the standard
-// closure, where the factor taxes are rates: held there, the repair stopped at nine regions on nearly
-// dependent columns (estimate 1.35e13; 7.7e11 free).
-std::vector<Exogenous> households_between_prices(const Simulation& s, const std::vector<ClosureVariable>& vars,
-                                                 const std::optional<HouseholdGroups>& g) {
-  if (!g || s.standard_closure) return {};
-  const ClosureVariable* ppa = by_name(vars, "ppa");
-  if (ppa == nullptr || !ppa->held) return {};
-  Exogenous x{ppa->number, {}};
-  const std::size_t nc = g->comms->size();
-  for (std::size_t r = 0; r < g->regions->size(); ++r)
-    for (std::size_t c = 0, seen = 0; c < nc; ++c)
-      if (g->between[c] != 0 && seen++ > 0) x.components.push_back(static_cast<std::int32_t>(1 + c + nc * r));
-  if (x.components.empty()) return {};
-  return {x};
-}
-
 // The households' import tax part (E_tpmB's v297, in no other row) exogenous at the commodities past
 // the budget's (households_groups()), where households_group_quantities() holds the purchase: there
 // E_ap's part takes up E_qpaB's row and E_tpmB's part the import price's, so that nothing sets the
 // price (the repair held ppa there, a price besides the numeraire). Held, the tax is a rate and the
-// price follows the domestic and import prices. Only where the supply is held, as the purchases;
-// nothing where an element is not known.
+// price follows the domestic and import prices. So too at the commodities outside every group that the
+// surplus group rows and the budget take (HouseholdGroups' `between`) but the first: there both parts
+// are free as well and only the region's rows meet the prices, which the role closure held (c5 and c6
+// from six regions on; with one numeraire the repair freed each and held the tax, tpm or v297, in most
+// regions). Not there under the standard closure, where the factor taxes are rates: the prices held
+// there, the repair stopped at nine regions on nearly dependent columns (estimate 1.35e13; 7.7e11 free).
+// Only where the supply is held, as the purchases; nothing where an element is not known.
 std::vector<Exogenous> households_import_tax_part(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
                                                   const std::vector<Role>& role, const std::optional<HouseholdGroups>& g) {
   if (!g) return {};
@@ -1451,9 +1433,13 @@ std::vector<Exogenous> households_import_tax_part(const Simulation& s, const Dat
   if (part == 0) return {};
   Exogenous x{part, {}};
   const std::size_t nc = g->comms->size();
+  std::vector<char> taxed = g->past;
+  if (!s.standard_closure)
+    for (std::size_t c = 0, seen = 0; c < nc; ++c)
+      if (g->between[c] != 0 && seen++ > 0) taxed[c] = 1;
   for (std::size_t r = 0; r < g->regions->size(); ++r)
     for (std::size_t c = 0; c < nc; ++c)
-      if (g->past[c] != 0) x.components.push_back(static_cast<std::int32_t>(1 + c + nc * r));
+      if (taxed[c] != 0) x.components.push_back(static_cast<std::int32_t>(1 + c + nc * r));
   if (x.components.empty()) return {};
   return {x};
 }
@@ -2029,7 +2015,6 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
     const std::optional<HouseholdGroups> groups =
         s.matched_closure || supply_held.empty() ? std::nullopt : households_groups(s, db, vars, role);
     for (Exogenous& x : households_import_tax_part(s, db, vars, role, groups)) part.push_back(std::move(x));
-    for (Exogenous& x : households_between_prices(s, vars, groups)) part.push_back(std::move(x));
     for (Exogenous& x : db.make_supply ? clean_emission_shifts(s, db, vars, role) : emission_shifts(s, db, vars, role))
       part.push_back(std::move(x));
     for (Exogenous& x : unread_shift_parts(s, db, vars, role)) part.push_back(std::move(x));

@@ -1,6 +1,7 @@
 // Runs with "arithmetic problems = warn ;" on the synthetic database with one data value made so large
 // that the arithmetic overflows: the problems go on as warnings, and a result that would then hold a
-// NaN or an infinity ends the run with its error, the earlier results kept whole.
+// NaN or an infinity ends the run with its error, the earlier results kept whole; a run whose results
+// all stay finite ends with "W-Have been arithmetic problems" and status 0, its results written.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -54,19 +55,24 @@ void set_last_value(const std::string& path, const std::string& header, float v)
 struct Case {
   const char* file;
   const char* header;
-  const char* report;   // the line that names the value
-  const char* message;  // the run's error
+  int status;
+  const char* report;   // the line that names the value, or the count of the problems
+  const char* message;  // the run's error, or its last warning
 };
 
-TEST_F(FensynWarnMode, ANonFiniteResultStopsTheRunAndKeepsTheEarlierResults) {
+TEST_F(FensynWarnMode, OnlyANonFiniteResultStopsTheRunAndKeepsTheEarlierResults) {
   const Case cases[] = {
       // A shock of 1e30 percent: the population's updated values overflow into the SLC file's
       // post-simulation values.
-      {"shocks.har", "POP ", "to be written to the Solution Coefficients (SLC) file is +Infinity.",
+      {"shocks.har", "POP ", 1, "to be written to the Solution Coefficients (SLC) file is +Infinity.",
        "E-Coefficient value to be written is not a finite number"},
       // A value of 1e30 in the data: the linear system's entries overflow, and its solution holds NaN.
-      {"base.har", "C038", "of the cumulative solution to be written to the Solution file is NaN.",
+      {"base.har", "C038", 1, "of the cumulative solution to be written to the Solution file is NaN.",
        "E-Solution value is not a finite number"},
+      // A value of 1e30 whose overflow, in the cumulative solution's sums, leaves every result finite:
+      // the run ends as warn mode asks, its results written.
+      {"base.har", "C153", 0, " %%WARNING. There have been 1 arithmetic problems.",
+       "  (The last was:\n   'Have been arithmetic problems')"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -85,11 +91,16 @@ TEST_F(FensynWarnMode, ANonFiniteResultStopsTheRunAndKeepsTheEarlierResults) {
     set_last_value(d + "/" + c.file, c.header, 1e30F);
     const std::string input = file_bytes(d + "/" + c.file);
     const test_support::ProgramRun r = test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
-    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_EQ(r.status, c.status) << r.out;
     EXPECT_NE(r.out.find("%WARNING. Have encountered the following arithmetic problem(s)"), std::string::npos);
     EXPECT_NE(r.out.find(c.report), std::string::npos) << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0);
     EXPECT_NE(r.out.find(c.message), std::string::npos);
     EXPECT_TRUE(file_bytes(d + "/" + c.file) == input);
+    if (c.status == 0) {
+      EXPECT_NE(r.out.find(" (The program has completed without error.)"), std::string::npos);
+      EXPECT_FALSE(file_bytes(d + "/base_upd.har") == earlier[2]) << "base_upd.har is the earlier run's";
+      continue;
+    }
     for (std::size_t k = 0; k < earlier.size(); ++k)
       EXPECT_TRUE(file_bytes(d + "/" + results[k]) == earlier[k]) << results[k] << " is not the earlier run's";
   }

@@ -213,6 +213,9 @@ void xqwacv(std::string_view stssact, std::int32_t /*cwkun*/, std::string_view a
                                        : xqslc1::slcop ? "the Solution Coefficients (SLC) file"
                                                        : "the CVL file";
   const bool on_slc = unit == xqslc1::slcun && (slc || top);
+  // Values that are not finite numbers are refused only where the file is a result of the run: the
+  // temporary UDC file and an SLC file the run deletes at its end ("slc file = no") are work files.
+  const bool is_result = !udctmp && !(unit == xqslc1::slcun && xqslc1::slcop && xqslc2::delnewslc);
 
   {
     axt_read::EchoOff quiet;
@@ -246,7 +249,7 @@ void xqwacv(std::string_view stssact, std::int32_t /*cwkun*/, std::string_view a
           base = std::string(csnam(c).trimmed());
         const std::string lname = cut(base + " " + cslb(c).str(), 70);
         const bool writereal = !(cstp(c) == "i" && csnind(c) <= 2);
-        if (!udctmp)
+        if (is_result)
           refuse_nonfinite_result(c, false, result_name, "E-Coefficient value to be written is not a finite number",
                                   errmes);
         xqwcuvv("cs", c, "har", unit, header, lname, false, writereal, errmes);

@@ -55,6 +55,8 @@ void set_last_value(const std::string& path, const std::string& header, float v)
 struct Case {
   const char* file;
   const char* header;
+  float value;
+  const char* statements;  // of the Command file, beside "arithmetic problems = warn ;"
   int status;
   const char* report;   // the line that names the value, or the count of the problems
   const char* message;  // the run's error, or its last warning
@@ -64,14 +66,18 @@ TEST_F(FensynWarnMode, OnlyANonFiniteResultStopsTheRunAndKeepsTheEarlierResults)
   const Case cases[] = {
       // A shock of 1e30 percent: the population's updated values overflow into the SLC file's
       // post-simulation values.
-      {"shocks.har", "POP ", 1, "to be written to the Solution Coefficients (SLC) file is +Infinity.",
+      {"shocks.har", "POP ", 1e30F, "", 1, "to be written to the Solution Coefficients (SLC) file is +Infinity.",
        "E-Coefficient value to be written is not a finite number"},
       // A value of 1e30 in the data: the linear system's entries overflow, and its solution holds NaN.
-      {"base.har", "C038", 1, "of the cumulative solution to be written to the Solution file is NaN.",
+      {"base.har", "C038", 1e30F, "", 1, "of the cumulative solution to be written to the Solution file is NaN.",
        "E-Solution value is not a finite number"},
       // A value of 1e30 whose overflow, in the cumulative solution's sums, leaves every result finite:
       // the run ends as warn mode asks, its results written.
-      {"base.har", "C153", 0, " %%WARNING. There have been 1 arithmetic problems.",
+      {"base.har", "C153", 1e30F, "", 0, " %%WARNING. There have been 1 arithmetic problems.",
+       "  (The last was:\n   'Have been arithmetic problems')"},
+      // A value whose overflow leaves an infinity in a coefficient of the SLC file, a file the run
+      // deletes when it is not asked for: the results stay finite and the run ends as above.
+      {"base.har", "C260", 3e38F, "slc file = no ;\n", 0, " %%WARNING. There have been",
        "  (The last was:\n   'Have been arithmetic problems')"},
   };
   for (const Case& c : cases) {
@@ -80,7 +86,7 @@ TEST_F(FensynWarnMode, OnlyANonFiniteResultStopsTheRunAndKeepsTheEarlierResults)
     std::filesystem::create_directories(d);
     std::ostringstream out, err;
     ASSERT_EQ(fensyn::run({"--program", FENMOR_BINARY, d}, out, err), 0) << err.str();
-    const std::string cmf = "arithmetic problems = warn ;\n" + file_bytes(d + "/syn.cmf");
+    const std::string cmf = "arithmetic problems = warn ;\n" + std::string(c.statements) + file_bytes(d + "/syn.cmf");
     make_file(d + "/syn.cmf", cmf);
     const test_support::ProgramRun clean = test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
     ASSERT_EQ(clean.status, 0) << clean.out;
@@ -88,7 +94,7 @@ TEST_F(FensynWarnMode, OnlyANonFiniteResultStopsTheRunAndKeepsTheEarlierResults)
     const char* results[] = {"syn.sl4", "syn.slc", "base_upd.har", "switch_upd.har"};
     for (const char* f : results) earlier.push_back(file_bytes(d + "/" + f));
 
-    set_last_value(d + "/" + c.file, c.header, 1e30F);
+    set_last_value(d + "/" + c.file, c.header, c.value);
     const std::string input = file_bytes(d + "/" + c.file);
     const test_support::ProgramRun r = test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
     EXPECT_EQ(r.status, c.status) << r.out;

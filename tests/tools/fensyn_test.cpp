@@ -772,7 +772,7 @@ TEST(FensynProgram, UsageAndMissingTables) {
   EXPECT_EQ(fensyn::run({}, out, err), 1);
   EXPECT_EQ(err.str(),
             "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--regions N] [--commodities N] [--sizes LOG ...] [--varied] [--route-margin] [--two-margins] [--extra-statements] "
-            "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n");
+            "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n");
   // An option missing its value, an unknown one, a word such as "-h" or an empty name is refused rather
   // than taken for the folder.
   const std::string usage = err.str();
@@ -789,3 +789,44 @@ TEST(FensynProgram, UsageAndMissingTables) {
 }
 
 }  // namespace
+
+// The pinned import markets' tariff rule (--pinned-tariff) at six regions and six commodities (c3 the
+// margin, c4 and c5 its pair): every domestic price free, E_tgdB's part v299 held but at the margin,
+// the pair's export tax free in the last region and its import tax in every region (E_tgmB's part
+// v272 held there), and c1's imports into each region cleared by the tariff of the flow held from the
+// region before (tms(c1,r6,r1), tms(c1,r1,r2), ...), v272 held at c1. Nothing else in the closure moves.
+TEST(FensynProgram, ThePinnedImportMarketsTariffRule) {
+  const ScratchDir scratch;
+  std::ostringstream out, err;
+  ASSERT_EQ(fensyn::run({"--scale", "2", scratch.file("main")}, out, err), 0) << err.str();
+  ASSERT_EQ(fensyn::run({"--scale", "2", "--pinned-tariff", scratch.file("pinned")}, out, err), 0) << err.str();
+  const auto exogenous = [](const std::string& cmf) {
+    std::map<std::string, std::string> held;  // variable: its components ("" whole)
+    std::istringstream in(cmf);
+    for (std::string line; std::getline(in, line);)
+      if (line.starts_with("exogenous ") && line.ends_with(" ;")) {
+        const std::string body = line.substr(10, line.size() - 12);
+        const std::size_t space = body.find(' ');
+        if (space != std::string::npos && body.find_first_of("0123456789", space) == space + 1)
+          held[body.substr(0, space)] = body.substr(space + 1);
+        else
+          held[body] = "";
+      }
+    return held;
+  };
+  std::map<std::string, std::string> main = exogenous(file_bytes(scratch.file("main") + "/syn.cmf"));
+  const std::map<std::string, std::string> pinned = exogenous(file_bytes(scratch.file("pinned") + "/syn.cmf"));
+  ASSERT_TRUE(main.contains("pds") && main.contains("tx") && main.contains("tm") && main.contains("tms"));
+  EXPECT_FALSE(main.contains("v272") || main.contains("v299"));
+  main.erase("pds");
+  main["tx"] = "1-33 36";
+  main["tm"] = "1-3 6-9 12-15 18-21 24-27 30-33 36";
+  main["tms"] = "1-30 32-36 38-78 80-120 122-162 164-204 206-216";
+  main["v272"] = "1 4-5 7 10-11 13 16-17 19 22-23 25 28-29 31 34-35";
+  main["v299"] = "1-2 4-8 10-14 16-20 22-26 28-32 34-36";
+  EXPECT_EQ(pinned, main);
+  // Where the margin is the last commodity (scale 1) the prices are free already and the rule does not act.
+  ASSERT_EQ(fensyn::run({"--scale", "1", scratch.file("one")}, out, err), 0) << err.str();
+  ASSERT_EQ(fensyn::run({"--scale", "1", "--pinned-tariff", scratch.file("one-pinned")}, out, err), 0) << err.str();
+  EXPECT_EQ(file_bytes(scratch.file("one-pinned") + "/syn.cmf"), file_bytes(scratch.file("one") + "/syn.cmf"));
+}

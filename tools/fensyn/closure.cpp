@@ -1106,21 +1106,35 @@ bool domestic_prices_free(const Simulation& s, const Database& db, const std::ve
 // where the factor taxes are rates: freed there, the repair stopped at six regions on nearly dependent
 // columns (3.4e14; 2.2e11 held). The components of pds, 1-based, commodity fastest; none where an
 // element is not known.
+// The margin's pair: the first two of `comms` that are neither the margin (at m) nor one of `fuels`.
+std::vector<std::size_t> margin_pair(const std::vector<std::string>& comms, std::size_t m, const std::vector<std::string>& fuels) {
+  std::vector<std::size_t> out;
+  for (std::size_t c = 0; c < comms.size() && out.size() < 2; ++c)
+    if (c != m && std::find(fuels.begin(), fuels.end(), comms[c]) == fuels.end()) out.push_back(c);
+  return out;
+}
+
+// The fuels of E_xghgdA (the commodities whose purchases the gas rows follow); none where its rows
+// are not there.
+const std::vector<std::string>* gas_row_fuels(const Simulation& s, const Database& db) {
+  const std::vector<std::string>* fuels = nullptr;
+  for (const EquationData& e : s.equations)
+    if (e.name == "E_xghgdA" && e.sets.size() == 4 && !rowless(s, db, e)) fuels = elements_of(s, db, e.sets[1]);
+  return fuels;
+}
+
 std::vector<std::int32_t> margin_prices_free(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars) {
   const ClosureVariable* pds = by_name(vars, "pds");
   if (s.standard_closure || pds == nullptr || pds->sets.size() != 2 || margin_is_last(s, db, vars) != std::optional<bool>(false)) return {};
   const std::vector<std::string>* comms = elements_of(s, db, pds->sets[0]);
   const std::vector<std::string>* regions = elements_of(s, db, pds->sets[1]);
   const std::vector<std::string>* margins = elements_of(s, db, kMarg);
-  const std::vector<std::string>* fuels = nullptr;
-  for (const EquationData& e : s.equations)
-    if (e.name == "E_xghgdA" && e.sets.size() == 4 && !rowless(s, db, e)) fuels = elements_of(s, db, e.sets[1]);
+  const std::vector<std::string>* fuels = gas_row_fuels(s, db);
   if (comms == nullptr || regions == nullptr || regions->empty() || fuels == nullptr) return {};
   const std::size_t nc = comms->size();
   const std::size_t m = static_cast<std::size_t>(std::find(comms->begin(), comms->end(), margins->front()) - comms->begin());
   std::vector<std::int32_t> out;
-  for (std::size_t c = 0, taken = 0; c < nc && taken < 2; ++c)
-    if (c != m && std::find(fuels->begin(), fuels->end(), (*comms)[c]) == fuels->end()) out.push_back(static_cast<std::int32_t>(1 + c)), ++taken;
+  for (const std::size_t c : margin_pair(*comms, m, *fuels)) out.push_back(static_cast<std::int32_t>(1 + c));
   for (std::size_t r = 0; r < regions->size(); ++r) out.push_back(static_cast<std::int32_t>(1 + m + nc * r));
   for (const std::size_t c : other_route_margins(s, db, *comms, margins->front()))
     for (std::size_t r = 0; r < regions->size(); ++r) out.push_back(static_cast<std::int32_t>(1 + c + nc * r));
@@ -1911,6 +1925,70 @@ std::int32_t world_margin_source(const Simulation& s, const Database& db, const 
   return std::binary_search(sources[0].components.begin(), sources[0].components.end(), source) ? source : 0;
 }
 
+// The governments' purchase taxes held as rates where the supply holds the domestic prices
+// (held_output()) and the import markets a held source pins cleared by that flow's tariff
+// (Simulation::pinned_tariff): every domestic price left to its market; E_tgdB's part held but at
+// the margin, whose government purchase takes the margin's second market row in each region; the
+// margin pair's (margin_pair()) export tax free in the last region, whose held flows enter the first
+// region, and its imports' tax tm free in every region, E_tgmB's part held there; and in each region
+// the first commodity's imports, pinned by held_sources()' flow from the region before, cleared by
+// that flow's tariff tms, E_tgmB's part held there too. What the rule holds and frees; nothing where
+// it does not act or an element is not known.
+struct PinnedTariff {
+  std::vector<Exogenous> held, freed;
+  std::int32_t prices = 0;  // pds, which the held output's list no longer holds
+};
+std::optional<PinnedTariff> pinned_import_tariff(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
+                                                 const std::vector<Role>& role, const std::vector<Exogenous>& output) {
+  const ClosureVariable* pds = by_name(vars, "pds");
+  const ClosureVariable* tgd = by_name(vars, "tgd");
+  const ClosureVariable* tgm = by_name(vars, "tgm");
+  const ClosureVariable* tx = by_name(vars, "tx");
+  const ClosureVariable* tm = by_name(vars, "tm");
+  const ClosureVariable* tms = by_name(vars, "tms");
+  if (!s.pinned_tariff || s.standard_closure || pds == nullptr || tgd == nullptr || tgm == nullptr || tx == nullptr ||
+      tm == nullptr || tms == nullptr || pds->sets.size() != 2)
+    return std::nullopt;
+  if (std::none_of(output.begin(), output.end(), [&](const Exogenous& x) { return x.variable == pds->number; })) return std::nullopt;
+  for (const ClosureVariable* v : {tgd, tgm, tx, tm})
+    if (v->sets != pds->sets) return std::nullopt;
+  if (tms->sets.size() != 3 || tms->sets[0] != pds->sets[0] || tms->sets[1] != pds->sets[1] || tms->sets[2] != pds->sets[1])
+    return std::nullopt;
+  for (const ClosureVariable* v : {tx, tm, tms})
+    if (role[static_cast<std::size_t>(v->number)] != Role::tax) return std::nullopt;
+  const std::vector<std::string>* comms = elements_of(s, db, pds->sets[0]);
+  const std::vector<std::string>* regions = elements_of(s, db, pds->sets[1]);
+  const std::vector<std::string>* margins = elements_of(s, db, kMarg);
+  const std::vector<std::string>* fuels = gas_row_fuels(s, db);
+  if (comms == nullptr || regions == nullptr || margins == nullptr || fuels == nullptr || margins->empty() || regions->size() < 2) return std::nullopt;
+  const std::size_t nc = comms->size(), nr = regions->size();
+  const std::size_t m = static_cast<std::size_t>(std::find(comms->begin(), comms->end(), margins->front()) - comms->begin());
+  const std::vector<std::size_t> pair = margin_pair(*comms, m, *fuels);
+  if (m >= nc || m == 0 || pair.size() != 2) return std::nullopt;
+  std::int32_t domestic = 0, imported = 0;
+  for (const TaxPart& t : tax_parts(s, db, vars, role)) {
+    if (t.rate == tgd->number) domestic = t.part;
+    if (t.rate == tgm->number) imported = t.part;
+  }
+  if (domestic == 0 || imported == 0) return std::nullopt;
+  const auto at = [&](std::size_t c, std::size_t r) { return static_cast<std::int32_t>(1 + c + nc * r); };
+  PinnedTariff out;
+  out.prices = pds->number;
+  Exogenous held_domestic{domestic, {}}, held_imported{imported, {}}, free_tx{tx->number, {}}, free_tm{tm->number, {}}, free_tms{tms->number, {}};
+  for (std::size_t r = 0; r < nr; ++r) {
+    for (std::size_t c = 0; c < nc; ++c)
+      if (c != m) held_domestic.components.push_back(at(c, r));
+    for (const std::size_t c : {std::size_t{0}, pair[0], pair[1]}) held_imported.components.push_back(at(c, r));
+    for (const std::size_t c : pair) free_tm.components.push_back(at(c, r));
+    free_tms.components.push_back(static_cast<std::int32_t>(1 + nc * ((r + nr - 1) % nr) + nc * nr * r));
+  }
+  for (const std::size_t c : pair) free_tx.components.push_back(at(c, nr - 1));
+  for (Exogenous* x : {&held_domestic, &held_imported, &free_tx, &free_tm, &free_tms}) std::sort(x->components.begin(), x->components.end());
+  out.held = {std::move(held_domestic), std::move(held_imported)};
+  out.freed = {std::move(free_tx), std::move(free_tm), std::move(free_tms)};
+  return out;
+}
+
 std::vector<ClosureVariable> closure_variables(const Simulation& s) {
   std::vector<ClosureVariable> vars;
   for (const VariableData& v : s.variables) vars.push_back({v.number, v.name, v.sets, true, false});
@@ -1974,26 +2052,34 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
   const std::int64_t rows = equation_rows(s, db);
   std::int64_t columns = variable_columns(s, db, endogenous);
   if (!s.squared_by_blocks && columns >= 0) {
+    // A role's variable's components (sorted) left endogenous.
+    const auto free_components = [&](const Exogenous& x) {
+      const auto held = std::find_if(out.begin(), out.end(), [&](const Exogenous& o) { return o.variable == x.variable; });
+      if (held == out.end()) return;
+      if (held->components.empty())
+        for (std::int32_t j = 1; j <= variable_columns(s, db, {x.variable}); ++j) held->components.push_back(j);
+      const std::size_t before = held->components.size();
+      held->components.erase(std::remove_if(held->components.begin(), held->components.end(),
+                                            [&](std::int32_t j) { return std::binary_search(x.components.begin(), x.components.end(), j); }),
+                             held->components.end());
+      columns += static_cast<std::int64_t>(before - held->components.size());
+      if (held->components.empty()) out.erase(held);  // an empty list would hold it whole
+    };
     if (!s.matched_closure)
-      for (const Exogenous& x : mac_productivity_rows(s, db, vars, role)) {
-        const auto held = std::find_if(out.begin(), out.end(), [&](const Exogenous& o) { return o.variable == x.variable; });
-        if (held == out.end()) continue;
-        if (held->components.empty())
-          for (std::int32_t j = 1; j <= variable_columns(s, db, {x.variable}); ++j) held->components.push_back(j);
-        const std::size_t before = held->components.size();
-        held->components.erase(std::remove_if(held->components.begin(), held->components.end(),
-                                              [&](std::int32_t j) { return std::binary_search(x.components.begin(), x.components.end(), j); }),
-                               held->components.end());
-        columns += static_cast<std::int64_t>(before - held->components.size());
-        if (held->components.empty()) out.erase(held);  // an empty list would hold it whole
-      }
+      for (const Exogenous& x : mac_productivity_rows(s, db, vars, role)) free_components(x);
     std::vector<Exogenous> part = partly_explained(s, db, vars, endogenous);
     // The matching chooses its own columns for the capital outside its market.
     for (Exogenous& x : s.matched_closure ? uncleared_endowment(s, db)
                                             : uncleared_land_rent(s, db, role, capital_return(s, db, role, uncleared_endowment(s, db))))
       if (role[static_cast<std::size_t>(x.variable)] == Role::endogenous) part.push_back(std::move(x));
     // The outputs and domestic prices held where the supply is (not the make matrix's).
-    const std::vector<Exogenous> supply_held = held_output(s, db, vars, role);
+    std::vector<Exogenous> supply_held = held_output(s, db, vars, role);
+    if (!s.matched_closure)
+      if (std::optional<PinnedTariff> p = pinned_import_tariff(s, db, vars, role, supply_held)) {
+        std::erase_if(supply_held, [&](const Exogenous& x) { return x.variable == p->prices; });
+        for (const Exogenous& x : p->freed) free_components(x);
+        for (Exogenous& x : p->held) part.push_back(std::move(x));
+      }
     if (!s.matched_closure && !supply_held.empty())
       if (std::optional<AgriculturalIndexTax> a = agricultural_index_tax(s, db, vars, role)) {
         if (!a->part.components.empty()) part.push_back(std::move(a->part));  // an empty list would hold it whole

@@ -186,6 +186,8 @@ struct Simulation {
   bool matched_closure = false;
   // The standard closure (Sizes::standard_closure).
   bool standard_closure = false;
+  // The import markets a held source pins cleared by that flow's tariff (Sizes::pinned_tariff).
+  bool pinned_tariff = false;
   std::vector<std::string> empty_columns;         // the columns a run reported empty ("name(...)")
   std::vector<std::string> empty_rows;            // the rows a run reported with no endogenous entry
 };
@@ -250,6 +252,11 @@ struct Sizes {
   // The standard closure (--standard-closure): every region in GMOEND_REG (the mobile endowment's
   // market and firm price everywhere) and the factor tax's part v290 of E_tfeB exogenous.
   bool standard_closure = false;
+  // The governments' purchase taxes rates where the supply is held (--pinned-tariff): every domestic
+  // price left to its market, E_tgdB's part held but at the margin, the margin pair's export tax free
+  // in the last region and its imports' tax free, and the import markets of the first commodity that
+  // a held source pins cleared by that flow's tariff (closure.cpp's pinned_import_tariff()).
+  bool pinned_tariff = false;
   // The households' spending a fixed share of the region's income (--income-share): E_yp as yp = y,
   // in place of its invented records (true_records.cpp).
   bool income_share = false;

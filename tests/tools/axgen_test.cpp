@@ -22,6 +22,7 @@
 #include "har/header_parser.hpp"
 #include "har/walk.hpp"
 #include "tests/har/har_test_bytes.hpp"
+#include "tests/support/har_contents.hpp"
 #include "tests/support/scratch_dir.hpp"
 
 namespace {
@@ -29,69 +30,8 @@ namespace {
 using m_str::str;
 
 // What an auxiliary table file holds, read back through the header array engine.
-struct Axt {
-  std::vector<std::string> names;  // in file order
-  std::map<std::string, std::vector<std::int32_t>> ints;
-  std::map<std::string, std::vector<std::int32_t>> dims;
-  std::map<std::string, std::vector<float>> reals;
-  std::map<std::string, std::vector<std::string>> strings;
-  std::map<std::string, std::int32_t> lens;
-  bool has(const std::string& h) const { return ints.count(h) || reals.count(h) || strings.count(h); }
-};
-
-std::string trimmed(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return std::string(s);
-}
-
-Axt read_axt(const std::string& name) {
-  constexpr int unit = 71;
-  fio::OpenSpec spec;
-  spec.file = name;
-  spec.status = fio::Status::old;
-  spec.access = fio::Access::stream;
-  spec.form = fio::Form::unformatted;
-  EXPECT_EQ(fio::open(unit, spec), 0) << name;
-  read_header_methods::create_har_file_index(unit);
-  Axt out;
-  for (const str& h : har_files::headers_on_file(unit)) {
-    const std::string n(h.view());
-    out.names.push_back(n);
-    header_info_types::header_info_ptr hi;
-    har_files::get_subheader_info(unit, h, std::nullopt, hi);
-    const std::vector<std::int32_t> dims = hi->onfile_dim.value_or(std::vector<std::int32_t>{});
-    std::int64_t count = 1;
-    for (std::int32_t d : dims) count *= d;
-    data_container_types::data_args a;
-    a.index = har_test::whole(dims);
-    if (hi->data_type == 'i') {
-      std::vector<std::int32_t> v(static_cast<std::size_t>(count));
-      a.idat = har_walk::flat_view(v.data(), count);
-      create_header_methods::register_header_data_obj(unit, n, std::nullopt, a);
-      read_header_methods::read_header_data(unit, n);
-      out.ints[n] = v;
-      out.dims[n] = dims;
-    } else if (hi->data_type == 'r') {
-      std::vector<float> v(static_cast<std::size_t>(count));
-      a.rdat = har_walk::flat_view(v.data(), count);
-      create_header_methods::register_header_data_obj(unit, n, std::nullopt, a);
-      read_header_methods::read_header_data(unit, n);
-      out.reals[n] = v;
-      out.dims[n] = dims;
-    } else {
-      std::vector<str> v(static_cast<std::size_t>(count));
-      a.strdat = har_walk::flat_view(v.data(), count);
-      create_header_methods::register_header_data_obj(unit, n, std::nullopt, a);
-      read_header_methods::read_header_data(unit, n);
-      for (const str& s : v) out.strings[n].push_back(trimmed(s.view()));
-      if (count == 0) out.strings[n];
-      out.lens[n] = hi->onfile_clen;
-    }
-  }
-  fio::close(unit);
-  har_files::remove_har_file_index(unit);
-  return out;
-}
+using Axt = test_support::HarContents;
+Axt read_axt(const std::string& name) { return test_support::read_har_contents(name); }
 
 // The records of an auxiliary statement file, read back through the record layer.
 std::vector<std::string> read_axs(const std::string& name) {

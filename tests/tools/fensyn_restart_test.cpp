@@ -1,14 +1,18 @@
 // The step after an update against a run started from the updated data files, on the synthetic
 // database: the left-hand sides that the classic step prints under debug switch 170, compared entry by
-// entry (lhscond's comparison).
+// entry (lhscond's comparison); Johansen runs chained on their updated data against Euler in as many
+// steps, compared by their updated data.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/har_contents.hpp"
 #include "tests/support/program_run.hpp"
 #include "tests/tools/fensyn_fixtures.hpp"
 #include "tools/fensyn/homogeneity_types.hpp"
@@ -142,6 +146,90 @@ TEST_F(FensynRestart, TheSecondStepsLeftHandSideIsTheRestartedRunsFirst) {
     EXPECT_TRUE(!fp.built_from(b.equation, b.variable).empty() || generic_first_pass.count({b.equation, b.variable}))
         << b.equation << " " << b.variable << " (listed for " << (kFirstPassRows.count(b.equation) ? kFirstPassRows.at(b.equation) : "nothing")
         << ")\n" << report.str();
+  }
+}
+
+// The updated data's headers that a chain of Johansen runs may leave apart from Euler in as many
+// steps, each with the coefficients set on the first pass only that part them: in the Euler run they
+// keep their first-pass values moved by their own changes, where each run of the chain works them out
+// again from the data it starts from.
+const std::map<std::string, const char*> kFirstPassHeaders = {
+    // INCOME moves by y, which the government's tax levels TGD_L (1110) and TGM_L (1112) weigh
+    // (E_tgdghg, E_tgmghg: 1 - level x basic / purchasers' value, 0 at the data and some 1e-3 after
+    // an update in the Euler run).
+    {"C075", "INCOME (75): TGD_L (1110), TGM_L (1112)"},
+    // DQGHGX moves by xghg, the emissions' domestic and imported parts weighed by QGHGXD (1055) and
+    // QGHGXM (1056) (E_xghg): the Euler run moves them by their own quantities, a chained run splits
+    // the emissions again by the values, whose prices the tariff cut moves apart.
+    {"C0T9", "DQGHGX (1053): QGHGXD (1055), QGHGXM (1056)"},
+};
+
+// The largest difference of two values over the larger magnitude, by header, of the real headers two
+// files share.
+std::map<std::string, double> relative_differences(const std::string& a, const std::string& b) {
+  const test_support::HarContents x = test_support::read_har_contents(a), y = test_support::read_har_contents(b);
+  std::map<std::string, double> out;
+  for (const auto& [name, values] : x.reals) {
+    const auto other = y.reals.find(name);
+    EXPECT_TRUE(other != y.reals.end()) << b << " lacks " << name;
+    if (other == y.reals.end()) continue;
+    EXPECT_EQ(values.size(), other->second.size()) << name;
+    double worst = 0.0;
+    for (std::size_t i = 0; i < std::min(values.size(), other->second.size()); ++i) {
+      const double u = values[i], v = other->second[i], scale = std::max(std::fabs(u), std::fabs(v));
+      if (scale > 0.0) worst = std::max(worst, std::fabs(u - v) / scale);
+    }
+    out[name] = worst;
+  }
+  return out;
+}
+
+// A tariff cut of 10 percent by Euler in three steps against three Johansen runs, each started from
+// the updated data of the one before and shocked by Euler's share for its step: step k of n takes
+// 100 x / ((k - 1) x + 100 n) percent, the same change of the tariff's power in every step. The
+// updated data agree within single precision's rounding but in the headers listed above. A chain
+// shocked by a third each (compounding to 10.03 percent), or an Euler run whose steps the program
+// shared otherwise, parts from it by 1e-4 and more in many headers; before an update wrote what the
+// run held, the chain parted in that update's header.
+TEST_F(FensynRestart, ThreeChainedJohansenRunsAreEulerInThreeSteps) {
+  constexpr float cut = -10.0F;
+  const auto statement = [](float x) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "shock tms(\"c1\",\"r2\",\"r1\") = %.9g ;", static_cast<double>(x));
+    return std::string(buf);
+  };
+  const std::string euler = dir.file("euler");
+  fensyn_fixtures::copy_ready(shared, euler);
+  make_file(euler + "/syn.cmf", fensyn_fixtures::with_shock(cmf, "method = euler ;\nsteps = 3 ;\n", statement(cut)));
+  const test_support::ProgramRun e = test_support::run_program(euler + "/fenmor", euler, {"-cmf", "syn.cmf"});
+  ASSERT_EQ(e.status, 0) << e.out.substr(e.out.size() > 3000 ? e.out.size() - 3000 : 0);
+  std::string last;
+  for (int k = 1; k <= 3; ++k) {
+    const std::string d = dir.file("chain" + std::to_string(k));
+    fensyn_fixtures::copy_ready(shared, d);
+    if (!last.empty())
+      for (const char* f : {"base", "switch"})
+        std::filesystem::copy_file(last + "/" + f + "_upd.har", d + "/" + f + ".har",
+                                   std::filesystem::copy_options::overwrite_existing);
+    const double x = cut;
+    const float share = static_cast<float>(100.0 * x / ((k - 1) * x + 300.0));
+    make_file(d + "/syn.cmf", fensyn_fixtures::with_shock(cmf, "method = johansen ;\n", statement(share)));
+    const test_support::ProgramRun r = test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
+    ASSERT_EQ(r.status, 0) << k << ": " << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0);
+    last = d;
+  }
+  for (const char* f : {"base_upd.har", "switch_upd.har"}) {
+    const std::map<std::string, double> diff = relative_differences(euler + "/" + f, last + "/" + f);
+    EXPECT_GT(diff.size(), 10u) << f;
+    for (const auto& [name, worst] : diff) {
+      if (kFirstPassHeaders.count(name)) {
+        // The first-pass coefficients part the chain from Euler: the list still says why.
+        EXPECT_GT(worst, 1e-5) << name << " (" << kFirstPassHeaders.at(name) << ") no longer differs";
+        EXPECT_LT(worst, 1e-2) << name;
+      } else {
+        EXPECT_LT(worst, 1e-6) << f << " " << name << " is not listed";
+      }
+    }
   }
 }
 

@@ -1131,9 +1131,9 @@ TEST(FensynClosure, TheHouseholdsImportTaxPartIsHeldWhereNoRowSetsTheirPrice) {
   const Case cases[] = {
       // c1 grouped, c2 the budget's alone, c3 held.
       {"a group of one", three, {4}, false, {3, 6, 9}},
-      // c2 pinned by the spare row, c3 the budget's, c4 and c5 held.
+      // c2 pinned by the spare row, c3 the budget's: c3 (the second they take), c4 and c5 held.
       {"a spare group row", five, {4, 4}, false, {3, 4, 5, 8, 9, 10, 13, 14, 15}},
-      // c2 and c3 pinned, c4 the budget's, c5 held.
+      // c2 and c3 pinned, c4 the budget's: c3 and c4 (all they take but the first) and c5 held.
       {"two spare group rows", five, {4, 4, 4}, false, {3, 4, 5, 8, 9, 10, 13, 14, 15}},
       {"two spare group rows, the standard closure", five, {4, 4, 4}, false, {5, 10, 15}, true},
       {"the part in another row", five, {4, 4}, true, {}},

@@ -1096,16 +1096,6 @@ bool domestic_prices_free(const Simulation& s, const Database& db, const std::ve
   return margin_is_last(s, db, vars) == std::optional<bool>(true) && !food_rows_own_share(s, db, vars, role);
 }
 
-// The domestic prices left free where the supply is held (held_output()) and the margin commodity
-// is not the last: the margin's price in every region, which its two market rows (E_pds3, E_pds4)
-// take beside its held supply, and in the first region the prices of the first two commodities that
-// are neither the margin nor a fuel (E_xghgdA's commodities, whose purchases the gas rows follow): with
-// the margins' world price held (world_margin_price()) the margin's rows need two columns beside its
-// prices, and r1's exports of two commodities of different margins are what meets them (the repair
-// freed these from six regions on, c4 and c5 in r1 the best pair). Not under the standard closure,
-// where the factor taxes are rates: freed there, the repair stopped at six regions on nearly dependent
-// columns (3.4e14; 2.2e11 held). The components of pds, 1-based, commodity fastest; none where an
-// element is not known.
 // The margin's pair: the first two of `comms` that are neither the margin (at m) nor one of `fuels`.
 std::vector<std::size_t> margin_pair(const std::vector<std::string>& comms, std::size_t m, const std::vector<std::string>& fuels) {
   std::vector<std::size_t> out;
@@ -1123,6 +1113,16 @@ const std::vector<std::string>* gas_row_fuels(const Simulation& s, const Databas
   return fuels;
 }
 
+// The domestic prices left free where the supply is held (held_output()) and the margin commodity
+// is not the last: the margin's price in every region, which its two market rows (E_pds3, E_pds4)
+// take beside its held supply, and in the first region the prices of the first two commodities that
+// are neither the margin nor a fuel (E_xghgdA's commodities, whose purchases the gas rows follow): with
+// the margins' world price held (world_margin_price()) the margin's rows need two columns beside its
+// prices, and r1's exports of two commodities of different margins are what meets them (the repair
+// freed these from six regions on, c4 and c5 in r1 the best pair). Not under the standard closure,
+// where the factor taxes are rates: freed there, the repair stopped at six regions on nearly dependent
+// columns (3.4e14; 2.2e11 held). The components of pds, 1-based, commodity fastest; none where an
+// element is not known.
 std::vector<std::int32_t> margin_prices_free(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars) {
   const ClosureVariable* pds = by_name(vars, "pds");
   if (s.standard_closure || pds == nullptr || pds->sets.size() != 2 || margin_is_last(s, db, vars) != std::optional<bool>(false)) return {};

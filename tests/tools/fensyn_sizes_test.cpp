@@ -199,6 +199,11 @@ TEST(FensynSizes, OptionsOutsideTheirRangeAreRefused) {
       {{"--commodities", "y", out_dir}, usage},
       {{"--regions", "2", out_dir}, "E-2 regions: they must lie in 3 to 60"},
       {{"--commodities", "61", out_dir}, "E-61 commodities: they must lie in 3 to 60"},
+      // The tariff rule edits the default role closure only: beside another it would be dropped unseen.
+      {{"--pinned-tariff", "--standard-closure", out_dir},
+       "E-Options --pinned-tariff and --standard-closure together: the tariff rule holds and frees parts of the "
+       "default role closure only, and would be ignored\n"},
+      {{"--match-closure", "--pinned-tariff", out_dir}, "E-Options --pinned-tariff and --match-closure together"},
   };
   for (const auto& [args, text] : cases) {
     SCOPED_TRACE(args.at(1));
@@ -206,6 +211,8 @@ TEST(FensynSizes, OptionsOutsideTheirRangeAreRefused) {
     EXPECT_EQ(fensyn::run(args, out, err), 1);
     EXPECT_EQ(err.str().rfind("E-", 0), 0u) << err.str();
     EXPECT_NE(err.str().find(text), std::string::npos) << err.str();
+    const std::string said = err.str();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "one line: " << said;
     EXPECT_FALSE(std::filesystem::exists(out_dir)) << "nothing is written";
     // The same options looked at alone, with no folder, as scripts do before they make one.
     std::vector<std::string> alone = {"--check-options"};

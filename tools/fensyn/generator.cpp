@@ -751,6 +751,14 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
     err << fault << "\n";
     return 1;
   }
+  // The pinned tariff rule edits the default role closure alone (pinned_import_tariff()): beside the
+  // standard closure or the matching it would be dropped without a word.
+  for (const auto& [other, given] : {std::pair{"--standard-closure", sizes.standard_closure}, std::pair{"--match-closure", matched}})
+    if (sizes.pinned_tariff && given) {
+      err << "E-Options --pinned-tariff and " << other
+          << " together: the tariff rule holds and frees parts of the default role closure only, and would be ignored\n";
+      return 1;
+    }
   // The database's options looked at, as a script does before it makes a folder for the database.
   if (options_only) return 0;
   try {

@@ -14,6 +14,7 @@
 #include "base/output/kq_files_end.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
+#include "base/platform/platform.hpp"
 #include "base/run/kqbas1_variables.hpp"
 #include "base/run/kqrun.hpp"
 #include "base/run/shared_state.hpp"
@@ -424,6 +425,10 @@ void xqcmf(RunEndFiles& f, ErrorText& errmes) {
     opsfpn(u, cndwkfil.trimmed(), "old", "unformatted", 0, acrecl, ok, errmes);
     bool open = ok;
     c.close(open, u, kp, true);
+    // Its removal is best effort and does not fail the run, but a file left behind is said.
+    if (!ok && platform::file_exists(cndwkfil.trimmed()))
+      say(cat_text(" (The CND work file '", cndwkfil.trimmed(),
+                   "' could not be opened to be deleted and is left in place: remove it by hand.)"));
     iscndwkfil = false;
   }
   if (usesimwk) c.close(simwkop, simwkun, kp, true);

@@ -4,6 +4,7 @@
 // name check.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,6 +25,7 @@
 #include "runtime/services/pass_flags.hpp"
 #include "runtime/services/services_standins.hpp"
 #include "tables/xqbas1.hpp"
+#include "tables/xqmemwf.hpp"
 #include "tests/runtime/data_files_fixture.hpp"
 
 namespace {
@@ -386,6 +388,31 @@ TEST_F(EndFiles, FailedCloseMakesTheRestFatal) {
     EXPECT_TRUE(said_text("(Incomplete new Equations file has been deleted.)")) << n;
     EXPECT_FALSE(exists("run.eq4")) << n;
   }
+}
+
+// The CND work file goes at the end of a normal run; when it cannot be opened to be deleted the run
+// still ends as it would (its removal is best effort) but says that the file is left and where.
+TEST_F(EndFiles, ACndWorkFileThatCannotBeOpenedIsSaidToBeLeft) {
+  const std::string left = " (The CND work file 'run.cdk' could not be opened to be deleted and is left in place: "
+                           "remove it by hand.)";
+  for (const bool refused : {false, true}) {
+    SCOPED_TRACE(refused);
+    fresh_row();
+    std::ofstream(dir.file("run.cdk")) << "cnd";
+    xqmemwf::cndwkfil = "run.cdk";
+    xqmemwf::iscndwkfil = true;
+    errmes.clear();
+    cap.out.clear();
+    if (refused) fio::testing::fail_operations(fio::testing::Op::open, 1, 1 << 30, EACCES);
+    const int st = cmf_end();
+    fio::testing::fail_operations(fio::testing::Op::open, 0);
+    EXPECT_EQ(st, -1) << out();
+    EXPECT_EQ(errmes.trimmed(), "");
+    EXPECT_FALSE(xqmemwf::iscndwkfil);
+    EXPECT_EQ(exists("run.cdk"), refused);
+    EXPECT_EQ(said_text(left), refused) << out();
+  }
+  std::filesystem::remove(dir.file("run.cdk"));
 }
 
 TEST_F(EndFiles, CommandFileNameEchoed) {

@@ -32,6 +32,7 @@
 #include "solver/subinterval_files.hpp"
 #include "solver/subinterval_standins.hpp"
 #include "tables/jqxqcom1_variables.hpp"
+#include "tables/vqinc1.hpp"
 #include "tables/vqinc5.hpp"
 #include "tables/vqinc5_swap.hpp"
 #include "tables/xqmemwf.hpp"
@@ -308,4 +309,29 @@ void xqcmst(std::int32_t slnun, bool /*slnop*/, char ssl, bool /*autac0*/, std::
       putiv(slnun, "STNL", listlens, N, 1, N, 1, "Number in LIST arrays for all subtotals", errmes);
   }
   if (N > 0) sblist = FArray<std::int32_t, 1>();
+}
+
+void refuse_nonfinite_levels(std::int32_t numbvc, TextArrayView vclvc1, std::span<const std::int32_t> bvcncp,
+                             std::int32_t tlval, std::span<const float> prelev, std::span<const float> pstlev,
+                             ErrorText& errmes) {
+  std::int32_t skip = 0;  // levels values of the variables before
+  for (std::int32_t i = 1; i <= numbvc && skip < tlval; ++i) {
+    if (vclvc1(i)[0] != 'y') continue;
+    const std::int32_t n = bvcncp[static_cast<std::size_t>(i - 1)];
+    for (std::int32_t j = 1; j <= n && skip + j <= tlval; ++j) {
+      const auto at = static_cast<std::size_t>(skip + j - 1);
+      for (const auto& [values, when] : {std::pair{prelev, "pre"}, std::pair{pstlev, "post"}}) {
+        if (at >= values.size() || std::isfinite(values[at])) continue;
+        const std::string_view name =
+            i <= vqinc1::bvcnam.size() ? vqinc1::bvcnam(i).trimmed() : std::string_view("(not known)");
+        kq_output::kq_to_out('t', 0, "\\\\n The ", when, "-simulation levels value of component ", std::to_string(j), " of '",
+                             name, "' to be written to the Solution file is ", nonfinite_word(static_cast<double>(values[at])),
+                             ".");
+        errmes = "E-Solution value is not a finite number";
+        termination::error_stop("WRLSL4", errmes.view(), termination::user_err_id);
+        return;
+      }
+    }
+    skip += n;
+  }
 }

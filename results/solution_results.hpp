@@ -10,6 +10,7 @@
 
 #include "base/core/error_text.hpp"
 #include "base/core/farray.hpp"
+#include "base/text/kq_words.hpp"
 
 // Reads subtotal n of the SBT file (its number, description, list length, the numcvc component counts
 // of the condensed variables into counts and the component list into list, grown to the list's
@@ -39,3 +40,16 @@ void xqcmst(std::int32_t slnun,
             std::int32_t ensun,
             FArrayView<const std::int32_t, 1> shcomp,
             ErrorText& errmes);
+
+// Stops the run (status 1, "E-Solution value is not a finite number", as the error of the levels
+// writer WRLSL4) when a pre- or post-simulation levels value (prelev, pstlev: tlval values, those of
+// the variables vclvc1(numbvc) marks "y", bvcncp components each) is a NaN or an infinity, naming the
+// first one with its variable (vqinc1::bvcnam). Arithmetic problems let through as warnings can
+// leave one there; the Solution file's levels results hold numbers only, as its other results do.
+void refuse_nonfinite_levels(std::int32_t numbvc,
+                             TextArrayView vclvc1,
+                             std::span<const std::int32_t> bvcncp,
+                             std::int32_t tlval,
+                             std::span<const float> prelev,
+                             std::span<const float> pstlev,
+                             ErrorText& errmes);

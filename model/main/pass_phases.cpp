@@ -39,6 +39,7 @@
 #include "model/main/xqprog.hpp"
 #include "results/coefficient_files.hpp"
 #include "results/levels_values.hpp"
+#include "results/solution_results.hpp"
 #include "runtime/runfiles/cv_work_files.hpp"
 #include "runtime/runfiles/file_closing.hpp"
 #include "runtime/runfiles/new_files.hpp"
@@ -749,6 +750,8 @@ Next results() {
            vqinc5::mmlval, in_view(vqinc5::prelev), vqinc5::pstlev.view(), errmes);
     if (mv.dolev && xqlg1::slnop) {
       axt_read::EchoOff quiet;
+      refuse_nonfinite_levels(vqinc1::numbvc, TextArrayView(vqinc1::vclvc1), span_of(vqinc1::bvcncp), vqinc5::tlval,
+                              span_of(vqinc5::prelev), span_of(vqinc5::pstlev), errmes);
       wrlsl4(xqun1::slnun, kqbas1_variables::programslfilewritetype.view(), "A", vqinc1::numbvc,
              TextArrayView(vqinc1::vclvc1), vqinc5::mbncol, vqinc5::tbcol, span_of(vqinc5::endsol), vqinc5::mmlval,
              vqinc5::tlval, span_of(vqinc5::prelev), span_of(vqinc5::pstlev), span_of(vqinc1::bvcncp), vqinc5::tcnlst,

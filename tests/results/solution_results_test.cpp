@@ -3,6 +3,7 @@
 // model's simulation written and read back, and the stops.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "results/solution_results.hpp"
 #include "solver/subinterval_files.hpp"
 #include "solver/subinterval_standins.hpp"
+#include "tables/vqinc1.hpp"
 #include "tests/results/solution_fixture.hpp"
 #include "tests/solver/subinterval_run.hpp"
 
@@ -205,6 +207,39 @@ TEST_F(Results, Stops) {
   expect_stop([&] { write('n'); }, 4, "E-Unexepcted SubtNoRead (ENSUN)");
   ensun = 0;
   expect_stop([&] { write('n'); }, 4, "E-Expect ENSOP to be true");
+}
+
+// A NaN or an infinity among the levels values stops the run before they are written, naming the
+// value and its variable; finite levels pass. x has two levels values, y none (its four components
+// take no place among them), z one.
+TEST_F(Results, NonFiniteLevelsAreRefused) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  const std::string tail = " to be written to the Solution file is ";
+  struct Case {
+    std::vector<float> pre, post;
+    std::string line;  // empty: no stop
+  };
+  const Case cases[] = {
+      {{1, 2, 3}, {4, 5, 6}, ""},
+      {{1, nan, 3}, {4, 5, 6}, "The pre-simulation levels value of component 2 of 'x'" + tail + "NaN."},
+      {{1, 2, 3}, {4, 5, inf}, "The post-simulation levels value of component 1 of 'z'" + tail + "+Infinity."},
+      {{1, 2, -inf}, {nan, 5, 6}, "The post-simulation levels value of component 1 of 'x'" + tail + "NaN."},
+  };
+  const std::vector<std::int32_t> bvcncp{2, 4, 1};
+  const std::vector<FixedText<1>> levels = har_test::flags("yny");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    vqinc1::bvcnam.allocate(3);
+    vqinc1::bvcnam(1) = "x", vqinc1::bvcnam(2) = "y", vqinc1::bvcnam(3) = "z";
+    const auto check = [&] { refuse_nonfinite_levels(3, har_test::view(levels), bvcncp, 3, c.pre, c.post, e); };
+    if (c.line.empty()) {
+      check();
+      EXPECT_EQ(e.trimmed(), "");
+    } else {
+      expect_stop(check, 1, "  " + c.line + "\n");
+      expect_stop(check, 1, "(ERROR RETURN FROM ROUTINE:WRLSL4)\n (E-Solution value is not a finite number)");
+    }
+  }
 }
 
 // The tiny model simulated by Euler's method in 4 steps, with and without a subtotal, and its

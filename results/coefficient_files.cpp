@@ -250,8 +250,8 @@ void xqwacv(std::string_view stssact, std::int32_t /*cwkun*/, std::string_view a
         const std::string lname = cut(base + " " + cslb(c).str(), 70);
         const bool writereal = !(cstp(c) == "i" && csnind(c) <= 2);
         if (is_result)
-          refuse_nonfinite_result(c, false, result_name, "E-Coefficient value to be written is not a finite number",
-                                  errmes);
+          refuse_nonfinite_result("XQWACV", c, false, result_name,
+                                  "E-Coefficient value to be written is not a finite number", errmes);
         xqwcuvv("cs", c, "har", unit, header, lname, false, writereal, errmes);
       }
     }

@@ -188,8 +188,9 @@ void statement_pass(const Pass& p, std::vector<char>& csdone, ErrorText& errmes)
     }
     std::array<std::int32_t, 15> set15{}, elt15{};
     for (std::size_t i = 0; i < 7; ++i) set15[i] = argsetno[i], elt15[i] = argeltno[i];
-    refuse_nonfinite_result(c, csiufm(c) == "y", datafile ? cat_text("updated data file '", afn(p.k, 2).trimmed(), "'")
-                                                          : std::string("the updated data"),
+    refuse_nonfinite_result("XQWFUDF", c, csiufm(c) == "y",
+                            datafile ? cat_text("updated data file '", afn(p.k, 2).trimmed(), "'")
+                                     : std::string("the updated data"),
                             "E-Updated data value is not a finite number", errmes);
     if (rd > 0 && rdtp(rd) == "e") {
       std::array<std::int32_t, 15> full15{};

@@ -387,8 +387,8 @@ void coefficient_all_values(std::int32_t csno, std::span<float> values, ErrorTex
           false, 1, i, 1, errmes);
 }
 
-void refuse_nonfinite_result(std::int32_t csno, bool updated, std::string_view file, std::string_view message,
-                             ErrorText& errmes) {
+void refuse_nonfinite_result(std::string_view caller, std::int32_t csno, bool updated, std::string_view file,
+                             std::string_view message, ErrorText& errmes) {
   using namespace jqxqcom1;
   if (cstp(csno) != "r") return;  // integer and text values are finite by kind
   std::int32_t nind = 0;
@@ -413,5 +413,5 @@ void refuse_nonfinite_result(std::int32_t csno, bool updated, std::string_view f
                        coefficient_element_names(csno, nind, dims, bad - v.begin()), ") to be written to ", file,
                        " is ", nonfinite_word(static_cast<double>(*bad)), ".");
   errmes = message;
-  termination::error_stop("XQWCVVA", errmes.view(), termination::user_err_id);
+  termination::error_stop(caller, errmes.view(), termination::user_err_id);
 }

@@ -98,9 +98,10 @@ void coefficient_part_values(std::int32_t csno,
 // All current values of coefficient csno into values from position 1, without gaps.
 void coefficient_all_values(std::int32_t csno, std::span<float> values, ErrorText& errmes);
 
-// Stops the run (status 1, the E- text `message`) when the values of coefficient csno, its updated
-// values when `updated`, hold a NaN or an infinity, naming the first such element and `file`, the
-// result file they were to be written to. Only arithmetic problems let through as warnings leave
-// such values; a result the run reports as written holds numbers only.
-void refuse_nonfinite_result(std::int32_t csno, bool updated, std::string_view file, std::string_view message,
-                             ErrorText& errmes);
+// Stops the run (status 1, the E- text `message`, reported as the error of the writer `caller`) when
+// the values of coefficient csno, its updated values when `updated`, hold a NaN or an infinity,
+// naming the first such element and `file`, the result file they were to be written to. Only
+// arithmetic problems let through as warnings leave such values; a result the run reports as
+// written holds numbers only.
+void refuse_nonfinite_result(std::string_view caller, std::int32_t csno, bool updated, std::string_view file,
+                             std::string_view message, ErrorText& errmes);

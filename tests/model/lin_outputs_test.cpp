@@ -1240,3 +1240,20 @@ TEST_F(LinOutputs, AFullDiskAtAnyOpenIsTheUsersErrorAndKeepsTheEarlierResults) {
     next_run();
   }
 }
+
+// Under "arithmetic problems = warn ;" a level of V so large that its update overflows: the updated
+// data file is refused as the error of its writer, XQWFUDF (the report named the value writer
+// XQWCVVA, which the run never called there), with status 1 and the earlier results kept whole.
+TEST_F(LinOutputs, AnUpdatedValueThatOverflowsIsRefusedByItsWriter) {
+  const std::map<std::string, std::string> first = first_results();
+  std::string description = lin_run::lin_description();
+  const std::string data = "VVAL real 2 1.5 4";
+  description.replace(description.find(data), data.size(), "VVAL real 2 3e38 4");
+  EXPECT_EQ(run_program("arithmetic problems = warn ;\n" + results_cmf, description), 1) << out();
+  EXPECT_TRUE(said("The value of 'V' at (north) to be written to updated data file 'base_upd.har' is +Infinity."))
+      << out();
+  EXPECT_TRUE(said("(ERROR RETURN FROM ROUTINE:XQWFUDF)\n (E-Updated data value is not a finite number)")) << out();
+  const std::map<std::string, std::string> now = results();
+  for (const char* kept : {"lin.sl4", "lin.slc", "base_upd.har", "lin.xac"})
+    EXPECT_TRUE(now.count(kept) && now.at(kept) == first.at(kept)) << kept;
+}

@@ -59,7 +59,7 @@ struct Case {
   const char* statements;  // of the Command file, beside "arithmetic problems = warn ;"
   int status;
   const char* report;   // the line that names the value, or the count of the problems
-  const char* message;  // the run's error, or its last warning
+  const char* message;  // the run's error with the writer that refused it, or its last warning
 };
 
 TEST_F(FensynWarnMode, OnlyANonFiniteResultStopsTheRunAndKeepsTheEarlierResults) {
@@ -67,10 +67,10 @@ TEST_F(FensynWarnMode, OnlyANonFiniteResultStopsTheRunAndKeepsTheEarlierResults)
       // A shock of 1e30 percent: the population's updated values overflow into the SLC file's
       // post-simulation values.
       {"shocks.har", "POP ", 1e30F, "", 1, "to be written to the Solution Coefficients (SLC) file is +Infinity.",
-       "E-Coefficient value to be written is not a finite number"},
+       "(ERROR RETURN FROM ROUTINE:XQWACV)\n (E-Coefficient value to be written is not a finite number)"},
       // A value of 1e30 in the data: the linear system's entries overflow, and its solution holds NaN.
       {"base.har", "C038", 1e30F, "", 1, "of the cumulative solution to be written to the Solution file is NaN.",
-       "E-Solution value is not a finite number"},
+       "(ERROR RETURN FROM ROUTINE:XQCMST)\n (E-Solution value is not a finite number)"},
       // A value of 1e30 whose overflow, in the cumulative solution's sums, leaves every result finite:
       // the run ends as warn mode asks, its results written.
       {"base.har", "C153", 1e30F, "", 0, " %%WARNING. There have been 1 arithmetic problems.",

@@ -129,9 +129,12 @@ TEST_F(FensynRestart, TheSecondStepsLeftHandSideIsTheRestartedRunsFirst) {
 
   const std::vector<lhscond::Matrix> restarted = lhscond::read_printed_lhs(again + "/out.txt");
   ASSERT_EQ(restarted.size(), 1u);
-  const lhscond::FirstPass fp = lhscond::first_pass_coefficients(FENMOR_SOURCE_DIR);
-  // The generic records' coefficients, by equation and variable.
-  std::set<std::pair<std::string, std::string>> generic_first_pass;
+  // The compiled routines' coefficients from the model's tables, the generic records' from the run's
+  // auxiliary statement file.
+  lhscond::FirstPass fp = lhscond::first_pass_coefficients(FENMOR_SOURCE_DIR);
+  lhscond::add_generic_records(fp, fensyn::read_generic_records(again + "/fenmor.axs"),
+                               fensyn::read_equations_file(again + "/syn.eq4"));
+  std::set<std::pair<std::string, std::string>> generic_first_pass;  // the same from the description
   for (const fensyn::EquationData& e : sim.equations)
     for (const fensyn::BlockData& b : e.blocks)
       if (b.generic && b.coef > 0 && fp.origin.count(b.coef))
@@ -143,10 +146,17 @@ TEST_F(FensynRestart, TheSecondStepsLeftHandSideIsTheRestartedRunsFirst) {
   EXPECT_GT(d.differing, 0) << report.str();
   for (const lhscond::Difference::Block& b : d.blocks) {
     EXPECT_TRUE(kFirstPassRows.count(b.equation)) << b.equation << " " << b.variable << " is not listed\n" << report.str();
-    EXPECT_TRUE(!fp.built_from(b.equation, b.variable).empty() || generic_first_pass.count({b.equation, b.variable}))
+    EXPECT_FALSE(fp.built_from(b.equation, b.variable).empty())
         << b.equation << " " << b.variable << " (listed for " << (kFirstPassRows.count(b.equation) ? kFirstPassRows.at(b.equation) : "nothing")
         << ")\n" << report.str();
   }
+  for (const auto& [equation, variable] : generic_first_pass)
+    EXPECT_FALSE(fp.built_from(equation, variable).empty()) << equation << " " << variable << " (a generic record)";
+  // Every block that differs is built from one, the generic records too (E_xghg's on xghgd and xghgm
+  // counted as built from none before).
+  EXPECT_NE(report.str().find("\nblocks that differ built from no coefficient set on the first pass only: 0\n"),
+            std::string::npos)
+      << report.str();
 }
 
 // The updated data's headers that a chain of Johansen runs may leave apart from Euler in as many

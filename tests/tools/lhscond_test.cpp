@@ -697,6 +697,74 @@ TEST_F(LhscondProgram, ComparesPrintedLeftHandSidesEntryByEntry) {
   }
 }
 
+// The generic records of an auxiliary statement file (records "    sf", then four blanks, the equation's
+// and the variable's numbers, the kind and the coefficient's number) give a block's coefficients as the
+// compiled routines' reads do: a block whose generic record takes its entries from a first-pass
+// coefficient (E_xghg's on xghgd from QGHGXD) is named with it and not counted among the blocks built
+// from none; one of a constant or of a coefficient worked out on every pass still is. Before the
+// generic records' coefficients were not read, and E_xghg's records counted among those built from
+// none.
+TEST_F(LhscondProgram, GenericRecordsAreBuiltFromTheirCoefficients) {
+  const auto le32 = [](std::int32_t v) {
+    std::string b(4, '\0');
+    std::memcpy(b.data(), &v, 4);
+    return b;
+  };
+  const auto rec = [&](const std::string& payload) {
+    return le32(static_cast<std::int32_t>(payload.size())) + payload + le32(static_cast<std::int32_t>(payload.size()));
+  };
+  const std::string sf = rec("    sf");
+  // Equation 2 (E_xghg) on variables 3 (xghgd, QGHGXD 1055) and 4 (xghgm, QGHGXM 1056), then on
+  // variable 2 (a constant) and equation 1 on variable 1 (coefficient 7, worked out every pass).
+  const std::string axs = rec("BEQS") + sf + rec("    " + le32(2) + le32(3) + "cf" + le32(1055)) + rec("    " + le32(2)) +
+                          sf + rec("    " + le32(2) + le32(4) + "cf" + le32(1056)) + sf +
+                          rec("    " + le32(2) + le32(2) + "rc" + le32(0)) + sf + rec("    " + le32(1) + le32(1) + "cf" + le32(7));
+  make_file(dir.file("fenmor.axs"), axs);
+  const std::vector<fensyn::GenericRecord> records = fensyn::read_generic_records(dir.file("fenmor.axs"));
+  ASSERT_EQ(records.size(), 4u);
+  EXPECT_EQ(std::tie(records[0].equation, records[0].variable, records[0].coef), std::make_tuple(2, 3, 1055));
+  EXPECT_EQ(records[2].coef, 0);  // a constant's
+  fensyn::EquationsFile eq;
+  eq.equations = {"E_qo", "E_xghg"};
+  eq.variables = {"qo", "xghg", "xghgd", "xghgm"};
+  lhscond::FirstPass first;
+  first.origin = {{1055, 1055}, {1056, 1056}};
+  first.names = {{1055, "QGHGXD"}, {1056, "QGHGXM"}};
+  first.reads[{"E_xghg", "xghg"}] = {1054};  // a compiled block's read, not a first-pass coefficient
+  lhscond::add_generic_records(first, records, eq);
+  EXPECT_EQ(first.built_from("E_xghg", "xghgd"), std::vector<std::int32_t>{1055});
+  EXPECT_EQ(first.built_from("E_xghg", "xghg"), std::vector<std::int32_t>{});
+  lhscond::Difference d;
+  for (const char* v : {"xghgd", "xghgm", "xghg"}) {
+    lhscond::Difference::Block b;
+    b.equation = "E_xghg", b.variable = v, b.entries = 1, b.largest = 1e-5, b.row = "E_xghg(g1)";
+    b.column = std::string(v) + "(g1)", b.values = {1.0, 1.00001};
+    d.blocks.push_back(b);
+  }
+  d.blocks.push_back(d.blocks.back());
+  d.blocks.back().equation = "E_qo", d.blocks.back().variable = "qo";
+  std::ostringstream report;
+  lhscond::print_difference(d, 1e-6, report, &first);
+  const std::string r = report.str();
+  EXPECT_NE(r.find("E_xghg xghgd: 1, largest 1e-05 at E_xghg(g1) xghgd(g1) (1 and 1.00001); a generic record; from the "
+                   "first pass: QGHGXD (1055)\n"),
+            std::string::npos)
+      << r;
+  EXPECT_NE(r.find("E_xghg xghgm: 1, largest 1e-05 at E_xghg(g1) xghgm(g1) (1 and 1.00001); a generic record; from the "
+                   "first pass: QGHGXM (1056)\n"),
+            std::string::npos)
+      << r;
+  EXPECT_NE(r.find("\nblocks that differ built from no coefficient set on the first pass only: 2\n"), std::string::npos) << r;
+  // A file cut inside a record is refused with its name.
+  make_file(dir.file("cut.axs"), axs.substr(0, axs.size() - 3));
+  try {
+    fensyn::read_generic_records(dir.file("cut.axs"));
+    ADD_FAILURE() << "no refusal";
+  } catch (const fensyn::Error& e) {
+    EXPECT_EQ(std::string(e.what()), "E-\"" + dir.file("cut.axs") + "\" ends inside a record");
+  }
+}
+
 // With --equilibrate each difference is taken in the equilibrated scaling of the two: a difference of
 // 1e-4 in an entry of 1 beside a row's 1000 is 1e-7 of the row's largest, within single precision,
 // but that column's factor makes it 3.2e-6 of the equilibrated matrix, where the row's and the

@@ -3,9 +3,6 @@
 // coefficients from the data files.
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <ostream>
 #include <set>
@@ -21,34 +18,6 @@ namespace fencov {
 namespace {
 
 using fensyn::Error;
-
-std::int32_t le32(const std::string& b, std::size_t at) {
-  std::uint32_t v = 0;
-  std::memcpy(&v, b.data() + at, 4);
-  return static_cast<std::int32_t>(v);
-}
-
-// The (equation, variable) of every generic record of an auxiliary statement file: its
-// sequential records (a byte count before and after each), a record "    sf" followed by one that
-// carries the equation and the variable numbers.
-std::set<std::pair<std::int32_t, std::int32_t>> generic_records(const std::string& axs) {
-  std::ifstream in(axs, std::ios::binary);
-  if (!in) throw Error("E-Unable to open \"" + axs + "\"");
-  const std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<std::string> records;
-  for (std::size_t at = 0; at + 4 <= b.size();) {
-    const std::int32_t n = le32(b, at);
-    const std::size_t len = static_cast<std::size_t>(n < 0 ? -static_cast<std::int64_t>(n) : n);
-    if (at + 8 + len > b.size()) throw Error("E-\"" + axs + "\" ends inside a record");
-    records.push_back(b.substr(at + 4, len));
-    at += 8 + len;
-  }
-  std::set<std::pair<std::int32_t, std::int32_t>> out;
-  for (std::size_t k = 0; k + 1 < records.size(); ++k)
-    if (records[k] == "    sf" && records[k + 1].size() >= 12)
-      out.insert({le32(records[k + 1], 4), le32(records[k + 1], 8)});
-  return out;
-}
 
 std::string trimmed(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -120,7 +89,8 @@ Report coverage(const std::string& eqfile, const std::string& aux, const std::st
       for (std::int32_t c : s->coefs)
         if (c > 0 && std::find(pl.coefs.begin(), pl.coefs.end(), c) == pl.coefs.end()) pl.coefs.push_back(c);
     }
-  const auto generic = generic_records(aux + ".axs");
+  std::set<std::pair<std::int32_t, std::int32_t>> generic;  // (equation, variable) of each generic record
+  for (const fensyn::GenericRecord& g : fensyn::read_generic_records(aux + ".axs")) generic.insert({g.equation, g.variable});
   r.generic_records = static_cast<std::int64_t>(generic.size());
   for (Place& pl : r.places) {
     if (pl.eqno < 1 || pl.eqno > static_cast<std::int32_t>(f.equations.size()) || pl.vcno < 1 ||

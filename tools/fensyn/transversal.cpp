@@ -12,8 +12,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <ostream>
 #include <set>
@@ -203,6 +205,37 @@ std::vector<bool> repair_closure(const SystemPattern& p, const std::vector<bool>
   std::vector<bool> out(static_cast<std::size_t>(ncol), true);
   for (std::int32_t i = 1; i <= p.rows; ++i)
     if (col_of_row[static_cast<std::size_t>(i - 1)] > 0) out[static_cast<std::size_t>(col_of_row[static_cast<std::size_t>(i - 1)] - 1)] = false;
+  return out;
+}
+
+std::vector<GenericRecord> read_generic_records(const std::string& axs) {
+  std::ifstream in(axs, std::ios::binary);
+  if (!in) throw Error("E-Unable to open \"" + axs + "\"");
+  const std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto le32 = [](const std::string& t, std::size_t at) {
+    std::uint32_t v = 0;
+    std::memcpy(&v, t.data() + at, 4);
+    return static_cast<std::int32_t>(v);
+  };
+  // Sequential records, a 4-byte count before and after each (a continued subrecord's negative).
+  std::vector<std::string> records;
+  for (std::size_t at = 0; at + 4 <= b.size();) {
+    const std::int32_t n = le32(b, at);
+    const auto len = static_cast<std::size_t>(n < 0 ? -static_cast<std::int64_t>(n) : n);
+    if (at + 8 + len > b.size()) throw Error("E-\"" + axs + "\" ends inside a record");
+    records.push_back(b.substr(at + 4, len));
+    at += 8 + len;
+  }
+  // Each generic record: "    sf", then four blanks, the equation's and the variable's numbers (4 bytes
+  // each), the kind ("cf" entries from a coefficient, "rc" a constant) and the coefficient's number.
+  std::vector<GenericRecord> out;
+  for (std::size_t k = 0; k + 1 < records.size(); ++k) {
+    const std::string& r = records[k + 1];
+    if (records[k] != "    sf" || r.size() < 12) continue;
+    GenericRecord g{le32(r, 4), le32(r, 8), 0};
+    if (r.size() >= 18 && r.compare(12, 2, "cf") == 0) g.coef = le32(r, 14);
+    out.push_back(g);
+  }
   return out;
 }
 

@@ -161,6 +161,15 @@ struct EquationsFile {
 };
 EquationsFile read_equations_file(const std::string& path);
 
+// A generic record of an auxiliary statement file: its equation's and its variable's numbers and the
+// coefficient its entries come from (0: a constant).
+struct GenericRecord {
+  std::int32_t equation = 0, variable = 0, coef = 0;
+};
+// The generic records of an auxiliary statement file, in record order; stops with an "E-" text where
+// the file does not open or ends inside a record.
+std::vector<GenericRecord> read_generic_records(const std::string& axs);
+
 // The label of row r ("E_qo1(a2,r3)") and of column c ("qo(a2,r3)") from the blocks' sets.
 std::string row_label(const EquationsFile& f, std::int32_t r);
 std::string column_label(const EquationsFile& f, std::int32_t c);

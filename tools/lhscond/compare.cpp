@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tools/fensyn/equation_stretch.hpp"
+#include "tools/fensyn/transversal.hpp"
 #include "tools/lhscond/lhscond.hpp"
 
 namespace lhscond {
@@ -201,6 +202,19 @@ FirstPass first_pass_coefficients(const std::string& tables) {
   return f;
 }
 
+void add_generic_records(FirstPass& first, const std::vector<fensyn::GenericRecord>& records,
+                         const fensyn::EquationsFile& equations) {
+  const auto name = [](const std::vector<std::string>& names, std::int32_t n) {
+    return n >= 1 && n <= static_cast<std::int32_t>(names.size()) ? trimmed(names[static_cast<std::size_t>(n - 1)])
+                                                                  : std::string();
+  };
+  for (const fensyn::GenericRecord& g : records) {
+    if (g.coef <= 0) continue;  // a constant's entries
+    std::vector<std::int32_t>& coefs = first.generic[{name(equations.equations, g.equation), name(equations.variables, g.variable)}];
+    if (std::find(coefs.begin(), coefs.end(), g.coef) == coefs.end()) coefs.push_back(g.coef);
+  }
+}
+
 std::string FirstPass::name(std::int32_t c) const {
   const auto it = names.find(c);
   return (it == names.end() ? std::string("c") : it->second) + " (" + std::to_string(c) + ")";
@@ -208,9 +222,10 @@ std::string FirstPass::name(std::int32_t c) const {
 
 std::vector<std::int32_t> FirstPass::built_from(const std::string& equation, const std::string& variable) const {
   std::vector<std::int32_t> out;
-  if (const auto it = reads.find({equation, variable}); it != reads.end())
-    for (std::int32_t c : it->second)
-      if (origin.count(c)) out.push_back(c);
+  for (const auto* from : {&reads, &generic})
+    if (const auto it = from->find({equation, variable}); it != from->end())
+      for (std::int32_t c : it->second)
+        if (origin.count(c) && std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
   return out;
 }
 

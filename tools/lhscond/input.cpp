@@ -118,7 +118,11 @@ void run_compare(const std::vector<std::string>& args, Scale how, std::ostream& 
     throw Error("E-\"" + args[5] + "\" under its closure has " + std::to_string(labels.rows.size()) + " rows and " +
                 std::to_string(labels.columns.size()) + " endogenous columns, the left-hand sides " + std::to_string(a.n));
   if (args.size() == 7) {
-    const FirstPass first = first_pass_coefficients(LHSCOND_SOURCE_DIR);
+    FirstPass first = first_pass_coefficients(LHSCOND_SOURCE_DIR);
+    // The generic records' coefficients from the auxiliary statement file beside the Command file.
+    add_generic_records(first,
+                        fensyn::read_generic_records((std::filesystem::path(args[6]).parent_path() / "fenmor.axs").string()),
+                        fensyn::read_equations_file(args[5]));
     print_difference(compare(a, b, labels, kCompareTolerance, how), kCompareTolerance, out, &first, how);
   } else {
     print_difference(compare(a, b, labels, kCompareTolerance, how), kCompareTolerance, out, nullptr, how);

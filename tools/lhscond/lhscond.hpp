@@ -15,6 +15,7 @@
 
 namespace fensyn {
 struct EquationsFile;
+struct GenericRecord;
 }
 
 namespace lhscond {
@@ -212,11 +213,17 @@ struct FirstPass {
   std::map<std::int32_t, std::int32_t> origin;          // coefficient: the first-pass one it comes from
   std::map<std::int32_t, std::string> names;
   std::map<std::pair<std::string, std::string>, std::vector<std::int32_t>> reads;  // (equation, variable)
+  // (equation, variable): the coefficients the generic records there take their entries from.
+  std::map<std::pair<std::string, std::string>, std::vector<std::int32_t>> generic;
   std::string name(std::int32_t c) const;               // "EI (1060)"
-  // The coefficients of the block's routines that come from the first pass (none for a generic record).
+  // The coefficients of the block's routines and of its generic records that come from the first pass.
   std::vector<std::int32_t> built_from(const std::string& equation, const std::string& variable) const;
 };
 FirstPass first_pass_coefficients(const std::string& tables);
+// The generic records' coefficients (an auxiliary statement file's, fensyn::read_generic_records())
+// into first.generic, by the names the run's Equations file gives their equations and variables.
+void add_generic_records(FirstPass& first, const std::vector<fensyn::GenericRecord>& records,
+                         const fensyn::EquationsFile& equations);
 
 // The comparison, each block followed, with `first`, by the coefficients its routines read that come
 // from the first pass, and the count of the blocks that differ without one.

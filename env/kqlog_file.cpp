@@ -77,10 +77,13 @@ void kqtlog(std::string_view prognv, ErrorText& errmes) {
     std::int32_t acrecl = 0;
     opseq(unit, name.view(), "nwk", "formatted", 0, acrecl, openok, errmes);
     // The try made the file of its name: one it cannot open goes again, or every failed try would
-    // keep one of the hundred names from each later run in the folder.
+    // keep one of the hundred names from each later run in the folder. So does the early lock file
+    // taken for it: kept, it held that name's lock for the rest of the run, so that the next try's
+    // name went unlocked and a run starting meanwhile took the free name without a lock of its own.
     if (!openok) {
       platform::remove_file(name.trimmed());
       kq_run_lock::forget(name.trimmed());
+      kq_run_lock::drop_early_lock();
     }
     previous = name;
   }

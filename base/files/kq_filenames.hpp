@@ -40,7 +40,8 @@ void kqomsf(std::span<char> str1, std::string_view suffix, ErrorText& errmes);
 
 // A temporary name "kqxx1" .. "kqx99" (then "kqxxx") followed by suffix, not equal to nothis
 // (letter case and trailing blanks ignored). The file is created empty and exclusively, so that the
-// name is claimed at once; when every name is taken, or no file can be created, the run stops.
+// name is claimed at once; when every name is taken (a line says which files to remove), or no file
+// can be created, the run stops.
 void kqtmn2(std::string_view suffix, std::string_view nothis, std::span<char> fname, ErrorText& errmes);
 // kqtmn2 for a file the run's early lock file lists: each candidate is noted and its early lock file
 // ("<stem>.lck", kq_run_lock::take_early) taken before the file is made, and let go again when the

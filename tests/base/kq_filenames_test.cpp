@@ -218,9 +218,10 @@ TEST_F(KqTempNames, TwoDigitNumbersThenTheStemThenAClearStop) {
   for (int k = 11; k <= 99; ++k) touch("kqx" + std::to_string(k) + ".tmp");
   kqtmpn(".tmp", text_out(name), e);
   EXPECT_EQ(name, "kqxxx.tmp");
-  // Mended: with every name taken the run stops instead of handing out an existing name.
+  // Mended: with every name taken the run stops instead of handing out an existing name, saying which
+  // files to remove.
   EXPECT_EQ(run_end_status([&] { kqtmpn(".tmp", text_out(name), e); }), 1);
-  EXPECT_EQ(e.trimmed(), "E-No free temporary file name kqxx1 to kqxxx with suffix .tmp");
+  EXPECT_EQ(e.trimmed(), "E-Every temporary name taken: remove unused kqxx1.tmp to kqxxx.tmp");
   EXPECT_EQ(std::ifstream("kqxxx.tmp").peek(), std::ifstream::traits_type::eof());  // untouched, still empty
 }
 

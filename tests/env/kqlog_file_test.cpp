@@ -1,12 +1,14 @@
 // The LOG file: temporary LOG heading, the whole copy into a named LOG and settling the temporary LOG.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "base/core/console.hpp"
+#include "base/files/kq_run_lock.hpp"
 #include "base/fio/fio.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/platform/platform.hpp"
@@ -93,6 +95,53 @@ TEST_F(KqLogFile, TemporaryLogThatCannotBeOpenedLeavesNoFile) {
   std::vector<std::string> left;
   for (const auto& f : std::filesystem::directory_iterator(dir.path())) left.push_back(f.path().filename().string());
   EXPECT_EQ(left, std::vector<std::string>());
+}
+
+// A try whose file cannot be opened lets go of the early lock file taken for its name as well as the
+// file: the temporary LOG that the next try opens is locked under its own name. Before, the run held
+// kqxx1.lck for the rest of the run beside kqxx2.log, and a run starting meanwhile took kqxx1.log
+// without any early lock file.
+TEST_F(KqLogFile, AFailedTryLetsGoOfItsEarlyLock) {
+  platform::InstantSleep no_waits;  // the tries wait a second each
+  fio::testing::fail_operations(fio::testing::Op::open, 1, 4, ENOSPC);  // the four attempts of the first try
+  kqtlog("<TEST program>", e);
+  fio::testing::fail_operations(fio::testing::Op::open, 0);
+  ASSERT_TRUE(kqlog_file::temporary_log_in_use());
+  EXPECT_EQ(kqlog_file::temporary_log_name(), "kqxx2.log");
+  std::vector<std::string> left;
+  for (const auto& f : std::filesystem::directory_iterator(dir.path())) left.push_back(f.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"kqxx2.lck", "kqxx2.log"}));
+  kq_run_lock::reset_for_tests();
+}
+
+// Runs that fail before their LOG is named keep their temporary LOGs; with all hundred names taken
+// no run starts in the folder, and the run says which files to remove. The kept LOGs stay as they
+// are; with one of them removed the next run starts under its name.
+TEST_F(KqLogFile, EveryTemporaryLogNameTakenSaysWhichFilesToRemove) {
+  for (int k = 1; k <= 99; ++k) make_file(dir.file((k < 10 ? "kqxx" : "kqx") + std::to_string(k) + ".log"), "kept\n");
+  make_file(dir.file("kqxxx.log"), "kept\n");
+  int status = 0;
+  try {
+    kqtlog("<TEST program>", e);
+  } catch (const RunEnd& end) {
+    status = end.status;
+  }
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(e.trimmed(), "E-Every temporary name taken: remove unused kqxx1.log to kqxxx.log");
+  EXPECT_NE(cap.out.find("  %% Every temporary file name is taken: kqxx1.log to kqx99.log and kqxxx.log all exist in\n  '" +
+                         dir.path() + "'.\n  Runs that failed before their LOG was named kept their LOGs under these "
+                                      "names.\n  Remove those files that no running program is using, then run again.\n"),
+            std::string::npos)
+      << cap.out;
+  EXPECT_EQ(file_bytes(dir.file("kqx50.log")), "kept\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("kqxx1.lck")));
+  test_support::fresh_run_state();
+  std::filesystem::remove(dir.file("kqx50.log"));
+  e = "";
+  kqtlog("<TEST program>", e);
+  EXPECT_EQ(kqlog_file::temporary_log_name(), "kqx50.log");
+  kq_run_lock::reset_for_tests();
 }
 
 TEST_F(KqLogFile, CopyNeedsTheLogOnlyChannelWhenSilent) {

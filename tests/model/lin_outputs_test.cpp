@@ -1241,19 +1241,41 @@ TEST_F(LinOutputs, AFullDiskAtAnyOpenIsTheUsersErrorAndKeepsTheEarlierResults) {
   }
 }
 
-// Under "arithmetic problems = warn ;" a level of V so large that its update overflows: the updated
-// data file is refused as the error of its writer, XQWFUDF (the report named the value writer
-// XQWCVVA, which the run never called there), with status 1 and the earlier results kept whole.
-TEST_F(LinOutputs, AnUpdatedValueThatOverflowsIsRefusedByItsWriter) {
-  const std::map<std::string, std::string> first = first_results();
+// Under "arithmetic problems = warn ;" a level of V (3e38) so large that a result overflows: the run
+// stops as the error of the writer that refused it, with status 1, and the earlier results as they
+// were. Its update: the updated data file, refused by XQWFUDF (the report named the value writer
+// XQWCVVA, which the run never called there). With no final updates (nud) p's post-simulation level
+// alone: the levels results, refused by WRLSL4 (the run ended with status 0, LEVA holding +Infinity).
+TEST_F(LinOutputs, AResultThatOverflowsIsRefusedByItsWriter) {
+  const std::string warn = "arithmetic problems = warn ;\n";
+  struct Case {
+    std::string cmf, line, error;
+    std::vector<std::string> kept;
+  };
+  const Case cases[] = {
+      {warn + results_cmf,
+       "The value of 'V' at (north) to be written to updated data file 'base_upd.har' is +Infinity.",
+       "(ERROR RETURN FROM ROUTINE:XQWFUDF)\n (E-Updated data value is not a finite number)",
+       {"lin.sl4", "lin.slc", "base_upd.har", "lin.xac"}},
+      {warn + "nud = yes ;\nmethod = johansen ;\n" + lin_run::closure,
+       "The post-simulation levels value of component 1 of 'p' to be written to the Solution file is +Infinity.",
+       "(ERROR RETURN FROM ROUTINE:WRLSL4)\n (E-Solution value is not a finite number)",
+       {"lin.sl4", "lin.slc"}},
+  };
   std::string description = lin_run::lin_description();
   const std::string data = "VVAL real 2 1.5 4";
   description.replace(description.find(data), data.size(), "VVAL real 2 3e38 4");
-  EXPECT_EQ(run_program("arithmetic problems = warn ;\n" + results_cmf, description), 1) << out();
-  EXPECT_TRUE(said("The value of 'V' at (north) to be written to updated data file 'base_upd.har' is +Infinity."))
-      << out();
-  EXPECT_TRUE(said("(ERROR RETURN FROM ROUTINE:XQWFUDF)\n (E-Updated data value is not a finite number)")) << out();
-  const std::map<std::string, std::string> now = results();
-  for (const char* kept : {"lin.sl4", "lin.slc", "base_upd.har", "lin.xac"})
-    EXPECT_TRUE(now.count(kept) && now.at(kept) == first.at(kept)) << kept;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    ASSERT_EQ(run_program(c.cmf), 0) << out();
+    const std::map<std::string, std::string> first = results();
+    next_run();
+    EXPECT_EQ(run_program(c.cmf, description), 1) << out();
+    EXPECT_TRUE(said(c.line)) << out();
+    EXPECT_TRUE(said(c.error)) << out();
+    const std::map<std::string, std::string> now = results();
+    for (const std::string& kept : c.kept)
+      EXPECT_TRUE(first.count(kept) && now.count(kept) && now.at(kept) == first.at(kept)) << kept;
+    next_run();
+  }
 }

@@ -1212,7 +1212,8 @@ TEST_F(LinOutputs, AFolderWhoseFileSystemTakesNoLocksRunsAndSaysSo) {
 // run never ends as an internal error (status 4 and its banner); one that fails says why with an
 // "E-" line and status 1, and leaves the earlier Solution file and its companions whole. Before, the
 // current SLC file that could not be opened again to be read or written on, and the updated data
-// file that could not be opened again for its updated values, ended the run with status 4.
+// file that could not be opened again for its updated values, ended the run with status 4. One that
+// ends well leaves no work file but a CND work file it could not open to delete, and says so.
 TEST_F(LinOutputs, AFullDiskAtAnyOpenIsTheUsersErrorAndKeepsTheEarlierResults) {
   const std::map<std::string, std::string> first = first_results();
   const std::vector<std::string> set = {"lin.sl4", "lin.slc", "base_upd.har", "lin.xac"};
@@ -1237,6 +1238,15 @@ TEST_F(LinOutputs, AFullDiskAtAnyOpenIsTheUsersErrorAndKeepsTheEarlierResults) {
     // A run that fails before its LOG is named keeps its temporary LOG, one of a hundred names.
     for (const auto& e : fs::directory_iterator(dir.path()))
       if (e.path().filename().string().starts_with("kqx")) fs::remove(e.path());
+    // A run that ends well leaves no work file but the CND work file it could not open to delete,
+    // which it says it leaves (before, without a word).
+    if (status == 0)
+      for (const std::string& f : leftovers()) {
+        EXPECT_EQ(f, "lin.cdk") << out();
+        EXPECT_TRUE(said("(The CND work file 'lin.cdk' could not be opened to be deleted and is left in place: "
+                         "remove it by hand.)"))
+            << out();
+      }
     next_run();
   }
 }

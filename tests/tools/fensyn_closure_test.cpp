@@ -1046,10 +1046,12 @@ TEST(FensynClosure, TheLandNestsSubnestQuantityIsHeldWhereNoOtherRowReachesIt) {
 // on qc, not the make matrix's qca), with a group row (E_shrN over the regions, on yp, ppa and qpa)
 // for each set in `groups`, whose block on ppa reads a coefficient over that set: FOOD (set 4, c1),
 // PRAG (set 5, c1 and c2), REST (set 6, c2 and c3). Variables qpa 1, ppa 2, yp 3, qo 4, qca 5, qc 6,
-// tpm 7 (E_ppma's too) and E_tpmB's part v297 8 (E_z holds it too where `part_elsewhere`).
+// tpm 7 (E_ppma's too) and E_tpmB's part v297 8 (E_z holds it too where `part_elsewhere`). With
+// `index`, the households' agricultural price index v409 9 as well, of its own row E_ppriag (over the
+// regions, last), whose block on ppa reads a coefficient over PRAG.
 std::pair<fensyn::Database, fensyn::Simulation> households_with_groups(const std::vector<std::string>& comms,
                                                                       const std::vector<std::int32_t>& groups,
-                                                                      bool part_elsewhere = false) {
+                                                                      bool part_elsewhere = false, bool index = false) {
   fensyn::Database db = small_sets();
   db.sets.push_back({"COMMQ", comms, {}, 0, false, {}});        // set 3
   db.sets.push_back({"FOOD", {"c1"}, {}, 0, false, {}});        // set 4
@@ -1067,8 +1069,20 @@ std::pair<fensyn::Database, fensyn::Simulation> households_with_groups(const std
     db.coefs.push_back(share);
     eqs.push_back({"E_shr" + std::to_string(g + 1), {3, 2, 1}});
   }
-  fensyn::Simulation s = simulation_of(
-      {{"qpa", {3, 1}}, {"ppa", {3, 1}}, {"yp", {1}}, {"qo", {1}}, {"qca", {1}}, {"qc", {1}}, {"tpm", {3, 1}}, {"v297", {3, 1}}}, eqs);
+  std::vector<std::pair<std::string, std::vector<std::int32_t>>> vars = {
+      {"qpa", {3, 1}}, {"ppa", {3, 1}}, {"yp", {1}}, {"qo", {1}}, {"qca", {1}}, {"qc", {1}}, {"tpm", {3, 1}}, {"v297", {3, 1}}};
+  const auto shares = static_cast<std::int32_t>(groups.size());
+  if (index) {
+    fensyn::CoefData share;
+    share.number = shares + 1;
+    share.name = "SHRAG";
+    share.sets = {5, 1};
+    db.coefs.push_back(share);
+    vars.push_back({"v409", {1}});
+    eqs.push_back({"E_ppriag", {9, 2}});
+  }
+  fensyn::Simulation s = simulation_of(vars, eqs);
+  if (index) s.equations.back().blocks[1].reads = {shares + 1};
   s.equations[0].sets = {3, 1};
   s.equations[2].sets = {3, 1};
   s.equations[2].blocks[1].generic = true;
@@ -1145,6 +1159,33 @@ TEST(FensynClosure, TheHouseholdsImportTaxPartIsHeldWhereNoRowSetsTheirPrice) {
     s.standard_closure = c.standard;
     const std::vector<fensyn::Exogenous> got = fensyn::role_exogenous(s, db);
     EXPECT_EQ(held_or_whole(got, 8), c.v297) << c.what;
+    EXPECT_EQ(held_or_whole(got, 2), std::vector<std::int32_t>{}) << c.what;
+  }
+}
+
+// The households' agricultural price index (E_ppriag's own v409, which no other row holds) is left to
+// its row where the supply is held, and in its place the households' import tax part (E_tpmB's v297)
+// is held at the index's commodities but the first (c2), in every region: there both the preference's
+// part and the tax's are free, and the count held the index, a price besides the numeraire. The group
+// rules hold what they hold without it (the index a group row over c1 and c2: c3 the budget's, c4 and
+// c5 past it). Not where the part enters another row.
+TEST(FensynClosure, TheHouseholdsImportTaxPartTakesTheAgriculturalIndex) {
+  struct Case {
+    const char* what;
+    bool part_elsewhere;
+    std::vector<std::int32_t> v297;  // its exogenous components (commodity fastest)
+  };
+  const Case cases[] = {
+      {"the part E_tpmB's own", false, {2, 4, 5, 7, 9, 10, 12, 14, 15}},
+      {"the part in another row", true, {}},
+  };
+  for (const Case& c : cases) {
+    const auto [db, s] = households_with_groups({"c1", "c2", "c3", "c4", "c5"}, {4}, c.part_elsewhere, true);
+    const std::vector<fensyn::Exogenous> got = fensyn::role_exogenous(s, db);
+    EXPECT_EQ(held_or_whole(got, 8), c.v297) << c.what;
+    if (!c.part_elsewhere) {
+      EXPECT_EQ(held_or_whole(got, 9), std::vector<std::int32_t>{}) << c.what;
+    }
     EXPECT_EQ(held_or_whole(got, 2), std::vector<std::int32_t>{}) << c.what;
   }
 }

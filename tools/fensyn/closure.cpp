@@ -1287,6 +1287,26 @@ std::vector<Exogenous> nest_region_output(const Simulation& s, const Database& d
   return {tax};
 }
 
+// The commodities of `comms` (0-based) that a group row names: those of each coefficient over a
+// proper subset of them that the row's compiled blocks on one of `on` read, each with whether that
+// coefficient names it alone. None where the row names no group.
+std::vector<std::pair<std::size_t, bool>> group_commodities(const Simulation& s, const Database& db, const EquationData& e,
+                                                            const std::vector<std::int32_t>& on, const std::vector<std::string>& comms) {
+  std::vector<std::pair<std::size_t, bool>> out;
+  for (const BlockData& b : e.blocks) {
+    if (std::find(on.begin(), on.end(), b.variable) == on.end() || b.generic) continue;
+    for (const std::int32_t c : b.reads) {
+      const CoefData& k = db.coef(c);
+      const std::vector<std::string>* sub = k.sets.empty() ? nullptr : elements_of(s, db, k.sets[0]);
+      if (sub == nullptr || sub->empty() || sub->size() >= comms.size()) continue;
+      for (const std::string& x : *sub)
+        if (const auto it = std::find(comms.begin(), comms.end(), x); it != comms.end())
+          out.emplace_back(static_cast<std::size_t>(it - comms.begin()), sub->size() == 1);
+    }
+  }
+  return out;
+}
+
 // The households' purchases (qpa, endogenous, over the commodities and regions as ppa) grouped by the
 // group rows of a region (rows whose compiled block on ppa
 // or qpa reads a coefficient over a proper subset of the commodities): those that a row names alone,
@@ -1321,22 +1341,12 @@ std::optional<HouseholdGroups> households_groups(const Simulation& s, const Data
     if (e.sets.size() != 1 || rowless(s, db, e)) continue;
     const std::vector<std::string>* at = elements_of(s, db, e.sets[0]);
     if (at == nullptr || *at != *g.regions) continue;
-    bool group = false;
-    for (const BlockData& b : e.blocks) {
-      if ((b.variable != ppa->number && b.variable != qpa->number) || b.generic) continue;
-      for (const std::int32_t c : b.reads) {
-        const CoefData& k = db.coef(c);
-        const std::vector<std::string>* sub = k.sets.empty() ? nullptr : elements_of(s, db, k.sets[0]);
-        if (sub == nullptr || sub->empty() || sub->size() >= comms.size()) continue;
-        for (const std::string& x : *sub)
-          if (const auto it = std::find(comms.begin(), comms.end(), x); it != comms.end()) {
-            group = true;
-            grouped[static_cast<std::size_t>(it - comms.begin())] = 1;
-            if (sub->size() == 1) g.alone[static_cast<std::size_t>(it - comms.begin())] = 1;
-          }
-      }
+    const std::vector<std::pair<std::size_t, bool>> named = group_commodities(s, db, e, {ppa->number, qpa->number}, comms);
+    for (const auto& [c, alone] : named) {
+      grouped[c] = 1;
+      if (alone) g.alone[c] = 1;
     }
-    if (group) ++rows;
+    if (!named.empty()) ++rows;
   }
   if (std::find(grouped.begin(), grouped.end(), 0) == grouped.end()) return std::nullopt;
   g.past.assign(comms.size(), 0);
@@ -1486,6 +1496,21 @@ std::vector<Exogenous> mobile_wage_level(const Simulation& s, const Database& db
   return out;
 }
 
+// E_ppriag's own invented variable (v409, the households' agricultural price index, which only its
+// row holds), endogenous by role and not yet left to its row: 0 where there is none.
+std::int32_t agricultural_index(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
+                                const std::vector<Role>& role) {
+  std::int32_t index = 0;
+  for (const EquationData& e : s.equations)
+    if (e.name == "E_ppriag" && !rowless(s, db, e))
+      for (const BlockData& b : e.blocks) {
+        const ClosureVariable& v = vars.at(static_cast<std::size_t>(b.variable - 1));
+        if (invented(v.name) && !v.explained && role[static_cast<std::size_t>(v.number)] == Role::endogenous && held_only_by(s, e, v.number))
+          index = v.number;
+      }
+  return index;
+}
+
 // The households' agricultural price index where the supply is held and the domestic prices are
 // left to their markets (domestic_prices_free(): the margin the last commodity, scale 1): E_ppriag's
 // own invented variable v409, which only its row holds, was the count's in every region, a price
@@ -1508,14 +1533,7 @@ std::optional<AgriculturalIndexTax> agricultural_index_tax(const Simulation& s, 
   const std::vector<std::string>* comms = elements_of(s, db, tgd->sets[0]);
   const std::vector<std::string>* margins = elements_of(s, db, kMarg);
   if (nc <= 0 || nr <= 0 || comms == nullptr || margins == nullptr || static_cast<std::int64_t>(comms->size()) != nc) return std::nullopt;
-  std::int32_t index = 0;
-  for (const EquationData& e : s.equations)
-    if (e.name == "E_ppriag" && !rowless(s, db, e))
-      for (const BlockData& b : e.blocks) {
-        const ClosureVariable& v = vars.at(static_cast<std::size_t>(b.variable - 1));
-        if (invented(v.name) && !v.explained && role[static_cast<std::size_t>(v.number)] == Role::endogenous && held_only_by(s, e, v.number))
-          index = v.number;
-      }
+  const std::int32_t index = agricultural_index(s, db, vars, role);
   if (index == 0) return std::nullopt;
   for (const TaxPart& t : tax_parts(s, db, vars, role)) {
     if (t.rate != tgd->number || t.priced.size() != static_cast<std::size_t>(nc * nr)) continue;
@@ -1532,6 +1550,41 @@ std::optional<AgriculturalIndexTax> agricultural_index_tax(const Simulation& s, 
     return out;  // no part where every other commodity is a margin: the index is left to its row all the same
   }
   return std::nullopt;
+}
+
+// The households' agricultural price index where the supply is held and the domestic prices are not
+// left to their markets (from six regions on): E_ppriag's own v409, which only its row holds, was the
+// count's in every region, a price index held besides the numeraire, and with one numeraire the
+// repair freed it for a households' purchase, preference or import tax near the index (ap, qpa, qrpm,
+// tpm, v276; 6 / 9 / 12 / 15 columns at scales 2 to 5). At the index's commodities but the first
+// commodity, whose preference part preference_level() holds, the households' purchase has both E_ap's
+// part (v276) and E_tpmB's (v297) free: the market row takes one, no row the other, and the count held
+// the index in its place. E_tpmB's part is held there in each region, as a modeller holds a tax rate
+// (the price then follows the domestic and import prices), and the index left to its row (the count
+// passes over it). Nothing where the index's rows, its commodities or an element are not known.
+std::optional<AgriculturalIndexTax> households_agricultural_index_tax(const Simulation& s, const Database& db,
+                                                                      const std::vector<ClosureVariable>& vars,
+                                                                      const std::vector<Role>& role) {
+  const ClosureVariable* ppa = by_name(vars, "ppa");
+  const ClosureVariable* qpa = by_name(vars, "qpa");
+  if (ppa == nullptr || qpa == nullptr || ppa->sets.size() != 2 || domestic_prices_free(s, db, vars, role)) return std::nullopt;
+  const std::vector<std::string>* comms = elements_of(s, db, ppa->sets[0]);
+  const std::vector<std::string>* regions = elements_of(s, db, ppa->sets[1]);
+  const std::int32_t index = agricultural_index(s, db, vars, role);
+  if (comms == nullptr || regions == nullptr || comms->empty() || index == 0) return std::nullopt;
+  const std::int32_t part = own_invented_part(s, db, vars, role, "E_tpmB", *comms, *regions);
+  if (part == 0) return std::nullopt;
+  std::vector<char> named(comms->size(), 0);
+  for (const EquationData& e : s.equations)
+    if (e.name == "E_ppriag" && !rowless(s, db, e))
+      for (const auto& [c, alone] : group_commodities(s, db, e, {ppa->number, qpa->number}, *comms)) named[c] = 1;
+  AgriculturalIndexTax out{{part, {}}, index};
+  const std::size_t nc = comms->size();
+  for (std::size_t r = 0; r < regions->size(); ++r)
+    for (std::size_t c = 1; c < nc; ++c)
+      if (named[c] != 0) out.part.components.push_back(static_cast<std::int32_t>(1 + c + nc * r));
+  if (out.part.components.empty()) return std::nullopt;
+  return out;
 }
 
 // The price of the land where no market row clears it (the regions whose firms pay it one price,
@@ -2081,7 +2134,8 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
         for (Exogenous& x : p->held) part.push_back(std::move(x));
       }
     if (!s.matched_closure && !supply_held.empty())
-      if (std::optional<AgriculturalIndexTax> a = agricultural_index_tax(s, db, vars, role)) {
+      if (std::optional<AgriculturalIndexTax> a = domestic_prices_free(s, db, vars, role) ? agricultural_index_tax(s, db, vars, role)
+                                                                                         : households_agricultural_index_tax(s, db, vars, role)) {
         if (!a->part.components.empty()) part.push_back(std::move(a->part));  // an empty list would hold it whole
         vars.at(static_cast<std::size_t>(a->index - 1)).explained = true;  // left to its row, not the count's
       }

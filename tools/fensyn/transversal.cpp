@@ -913,6 +913,13 @@ std::vector<std::string> price_report(const EquationsFile& f, const NumericClosu
       line.pop_back();
       out.push_back(line);
     }
+    // By pair: which kind of column took each kind of price.
+    std::map<std::pair<std::string, std::string>, std::int32_t> pairs;
+    for (const auto& [price, other] : n.exchanges) ++pairs[{name(price), name(other)}];
+    std::string line = "  by pair (price kept / column given up):";
+    for (const auto& [p, k] : pairs) line += " " + p.first + "/" + p.second + " " + std::to_string(k) + ",";
+    line.pop_back();
+    out.push_back(line);
   }
   if (n.numeraire > 0) out.push_back("numeraire: " + column_label(f, n.numeraire) + ", the held price of most entries, in place of the role's");
   for (const PriceDependency& d : n.prices_left) {

@@ -1047,6 +1047,30 @@ TEST(FensynConditionAtScaleTwo, WithOneNumeraireTheWorldMarginPriceIsTheNumerair
   std::string out;
   ASSERT_NO_FATAL_FAILURE(check_one_numeraire_at_pt(shared, 1.86e6, out, 16));
   EXPECT_NE(out.find("\nprices and values held besides the numeraire: 0 columns\n"), std::string::npos) << out;
+  // The exchanges by pair sum to the prices kept and to the columns given up, kind by kind; the
+  // households' agricultural index is left to its row, so none of them frees it (6 did, one a region,
+  // while the count held it).
+  const auto counts = [&](const std::string& head) {
+    std::map<std::string, std::int32_t> m;
+    const std::size_t at = out.find("\n  " + head + ":");
+    if (at == std::string::npos) return m;
+    std::istringstream line(out.substr(at + head.size() + 4, out.find('\n', at + 1) - at - head.size() - 4));
+    for (std::string name, n; line >> name >> n;) m[name] += std::stoi(n);
+    return m;
+  };
+  const std::map<std::string, std::int32_t> kept = counts("prices kept"), given = counts("given up in their place"),
+                                            pairs = counts("by pair (price kept / column given up)");
+  std::map<std::string, std::int32_t> freed_by_pair, held_by_pair;
+  for (const auto& [pair, n] : pairs) {
+    const std::size_t slash = pair.find('/');
+    ASSERT_NE(slash, std::string::npos) << pair;
+    freed_by_pair[pair.substr(0, slash)] += n;
+    held_by_pair[pair.substr(slash + 1)] += n;
+  }
+  EXPECT_FALSE(pairs.empty()) << out;
+  EXPECT_EQ(freed_by_pair, kept) << out;
+  EXPECT_EQ(held_by_pair, given) << out;
+  EXPECT_EQ(kept.count("v409"), 0u) << out;
 }
 
 // With one numeraire the exchanges free every held domestic price in the end, and the repair offers

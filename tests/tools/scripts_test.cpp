@@ -209,6 +209,58 @@ TEST(RealMissScript, RefusesWhatIsNoScalesFolder) {
     EXPECT_FALSE(std::filesystem::exists(dir.file(std::string(folder) + "/real-miss-types.txt"))) << folder;
 }
 
+// scripts/exchange-census reads the repair's exchanges by pair from each folder's repair.out: per price
+// kind freed its count in each folder (marked where it grows from folder to folder) and each kind held
+// in its place, then the totals; a report without exchanges counts 0. A folder without a report, or
+// with exchanges but no pair line, stops it on one E- line before it prints anything.
+TEST(ExchangeCensusScript, TabulatesThePairsByKind) {
+  const ScratchDir dir;
+  for (const char* f : {"s2", "s3", "none", "old", "empty"}) std::filesystem::create_directories(dir.file(f));
+  make_file(dir.file("s2/repair.out"),
+            "2 prices and values exchanged for other columns (condition estimate 1 before)\n"
+            "  prices kept: pds 2, v409 1\n  given up in their place: ap 1, qgd 2\n"
+            "  by pair (price kept / column given up): pds/qgd 2, v409/ap 1\n");
+  make_file(dir.file("s3/repair.out"), "  by pair (price kept / column given up): pds/qgd 3, pds/tgd 1, v409/ap 1\n");
+  make_file(dir.file("none/repair.out"), "numerical rank 5 of 5 rows, 0 dependent columns given up\n");
+  make_file(dir.file("old/repair.out"), "3 prices and values exchanged for other columns (condition estimate 1 before)\n");
+  const std::string script = std::string(FENMOR_SOURCE_DIR) + "/scripts/exchange-census";
+  struct Case {
+    std::vector<std::string> folders;
+    int status;
+    std::string out, err;
+  };
+  const std::string e = "E-scripts/exchange-census: ";
+  const std::vector<Case> cases = {
+      {{"s2", "s3"}, 0,
+       "freed / held                  s2      s3\n"
+       "pds                            2       4  grows\n"
+       "  /qgd                         2       3\n"
+       "  /tgd                         0       1\n"
+       "v409                           1       1\n"
+       "  /ap                          1       1\n"
+       "exchanges                      3       5\n",
+       ""},
+      {{"s3", "none"}, 0,
+       "freed / held                  s3    none\n"
+       "pds                            4       0\n"
+       "  /qgd                         3       0\n"
+       "  /tgd                         1       0\n"
+       "v409                           1       0\n"
+       "  /ap                          1       0\n"
+       "exchanges                      5       0\n",
+       ""},
+      {{"s2", "empty"}, 1, "", e + "no repair report empty/repair.out (No such file or directory)\n"},
+      {{"s2", "old"}, 1, "", e + "old/repair.out has exchanges but no \"by pair\" line\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folders.back());
+    const test_support::ProgramRun r = test_support::run_program(script, dir.path(), c.folders);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
 // scripts/real-miss --nominal moves prices and values by 1 and holds quantities (the numeraire's shock);
 // without it quantities and values move; a change variable stays at 0 either way. --every-row, with or
 // without --nominal, goes to the program; any other word, or one given twice, is refused.

@@ -1555,13 +1555,14 @@ std::optional<AgriculturalIndexTax> agricultural_index_tax(const Simulation& s, 
 // The households' agricultural price index where the supply is held and the domestic prices are not
 // left to their markets (from six regions on): E_ppriag's own v409, which only its row holds, was the
 // count's in every region, a price index held besides the numeraire, and with one numeraire the
-// repair freed it for a households' purchase, preference or import tax near the index (ap, qpa, qrpm,
-// tpm, v276; 6 / 9 / 12 / 15 columns at scales 2 to 5). At the index's commodities but the first
-// commodity, whose preference part preference_level() holds, the households' purchase has both E_ap's
-// part (v276) and E_tpmB's (v297) free: the market row takes one, no row the other, and the count held
-// the index in its place. E_tpmB's part is held there in each region, as a modeller holds a tax rate
-// (the price then follows the domestic and import prices), and the index left to its row (the count
-// passes over it). Nothing where the index's rows, its commodities or an element are not known.
+// repair freed it for a households' column near the index, a different one in each region (ap, qpda,
+// qpm, qmargm, qrpm, tpm, v276; 6 / 9 / 12 / 15 columns at scales 2 to 5). At the index's
+// commodities but the first, whose preference part preference_level() holds, the households'
+// purchase has both E_ap's part (v276) and E_tpmB's (v297) free: the market row takes one, no row the
+// other, and the count held the index in its place. E_tpmB's part is held there in each region, as a
+// modeller holds a tax rate (the price then follows the domestic and import prices), and the index
+// left to its row (the count passes over it). Nothing where the index's rows, its commodities or an
+// element are not known.
 std::optional<AgriculturalIndexTax> households_agricultural_index_tax(const Simulation& s, const Database& db,
                                                                       const std::vector<ClosureVariable>& vars,
                                                                       const std::vector<Role>& role) {

@@ -108,10 +108,15 @@ class Reader {
       return;
     }
     const std::string_view text = line.sub(1, static_cast<std::size_t>(n));
-    if (state_ == State::inside && verbal_ && w_ > 3)
+    if (state_ == State::inside && verbal_ && w_ > 3) {
       take_verbal_line(text);
-    else
-      take_words(text);
+      return;
+    }
+    verbal_words_on_line_ = false;
+    take_words(text);
+    // Words of a verbal description after its "=" end their line as every later line does, so that
+    // the next line is not run on to them.
+    if (state_ == State::inside && verbal_ && verbal_words_on_line_) append(std::string_view(&npch_, 1), false);
   }
 
   // The end of the input.
@@ -224,6 +229,7 @@ class Reader {
       return;
     }
     append(match_.sub(1, static_cast<std::size_t>(endm)), true);
+    if (verbal_ && target == "...") verbal_words_on_line_ = true;
     if (word == ";") {
       end_statement();
       return;
@@ -312,6 +318,7 @@ class Reader {
 
   State state_ = State::expecting;
   bool verbal_ = false;
+  bool verbal_words_on_line_ = false;  // a word of a verbal description was taken on this line
   std::int32_t p_ = 0;  // the pattern of the statement being read
   std::int32_t w_ = 0;  // its next pattern word
   std::int32_t cmchps_ = 1;

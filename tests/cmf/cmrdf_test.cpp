@@ -179,9 +179,28 @@ TEST_F(CmfTest, VerbalDescriptionKeepsItsLines) {
       << out();
   const std::string broken_long = std::string(60, 'a') + "|" + std::string(39, 'b');
   const std::string broken_solid = std::string(48, 'c') + "|" + std::string(51, 'c');
-  EXPECT_EQ(statements(), (std::vector<std::string>{"verbal description = first wordssecond ; line| |" + broken_long +
+  EXPECT_EQ(statements(), (std::vector<std::string>{"verbal description = first words|second ; line| |" + broken_long +
                                                         "|" + broken_solid + "|last ;",
                                                     "steps = 2 ;"}));
+}
+
+// The words after "=" are a line of their own, whether the next line has text or is blank; with no
+// words after "=" the description starts on the next line.
+TEST_F(CmfTest, VerbalDescriptionFirstLineEndsAtItsLineBreak) {
+  const struct {
+    std::string cmf;
+    std::string stored;
+  } cases[] = {
+      {"verbal description = tariff cut\nby Gragg ;", "verbal description = tariff cut|by Gragg ;"},
+      {"verbal description = a\n\nb ;", "verbal description = a| |b ;"},
+      {"verbal description =\nline one\nline two ;", "verbal description =line one|line two ;"},
+      {"steps = 2 ; verbal description = x y\nz ;", "verbal description = x y|z ;"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(read(c.cmf)) << c.cmf << out();
+    const auto got = statements();
+    EXPECT_EQ(got.back(), c.stored) << c.cmf;
+  }
 }
 
 TEST_F(CmfTest, VerbalDescriptionEndingOnItsFirstLine) {

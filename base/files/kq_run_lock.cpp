@@ -345,7 +345,34 @@ int remove_listed(const std::string& text, const std::string& listing) {
 // A result staged as "<name>.<pid>.tmp" by a run that no longer exists: a run killed before it took
 // the lock listed it nowhere. Under the lock no other run writes these results, so such a file of a
 // dead process beside this run's own temporary is removed.
-bool no_such_process(long pid) { return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
+// A process that has ended but that its parent has not waited for yet (a zombie: a servant killed
+// while its master is still at work) has let go of its locks and will write nothing more: it counts
+// as ended, so that what it listed goes like any ended run's.
+bool ended_unwaited(long pid) {
+  if (pid <= 0) return false;
+  char digits[24];
+  int k = 0;
+  for (long v = pid; v > 0 && k < 20; v /= 10) digits[k++] = static_cast<char>('0' + v % 10);
+  char path[40] = "/proc/";
+  int at = 6;
+  while (k > 0) path[at++] = digits[--k];
+  std::memcpy(path + at, "/stat", 6);
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char text[512];
+  const ssize_t n = ::read(fd, text, sizeof text - 1);
+  ::close(fd);
+  if (n <= 0) return false;
+  text[n] = '\0';
+  // "pid (name) state ...": the name may hold blanks and brackets, the state follows the last ')'.
+  const char* close = std::strrchr(text, ')');
+  return close != nullptr && close[1] == ' ' && (close[2] == 'Z' || close[2] == 'X');
+}
+
+bool no_such_process(long pid) {
+  if (::kill(static_cast<pid_t>(pid), 0) != 0) return errno == ESRCH;
+  return ended_unwaited(pid);
+}
 
 bool dead_process(const std::string& digits) {
   if (digits.empty() || digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), ::isdigit)) return false;

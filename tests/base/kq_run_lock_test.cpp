@@ -505,6 +505,38 @@ TEST_F(RunLock, AKilledRunsEarlyFilesGoWhenTheNextRunsEarlyLockTakesItsName) {
   EXPECT_EQ(file_bytes(dir.file("kqxx1.lck")), lock_line());
 }
 
+// A servant killed while its master is still at work has ended but is not waited for yet: its early
+// lock file names a process that is still there (a zombie) and that holds nothing. What it listed goes
+// when the next run makes its early lock file, under another name or under the same one.
+TEST_F(RunLock, AnEndedRunNotYetWaitedForLeavesItsEarlyFilesToTheNext) {
+  for (const std::string next : {"kqxx2.lck", "kqxx1.lck"}) {
+    SCOPED_TRACE(next);
+    kq_run_lock::reset_for_tests();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      kq_run_lock::reset_for_tests();
+      kq_run_lock::take_early(dir.file("kqxx1.lck"));
+      make_file(dir.file("kq123.taxs"), "a copy");
+      kq_run_lock::note(dir.file("kq123.taxs"));
+      ::_exit(0);
+    }
+    // Ended, not waited for: still a process to kill(pid, 0).
+    siginfo_t info{};
+    ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT), 0);
+    ASSERT_EQ(::kill(child, 0), 0);
+    ASSERT_NE(file_bytes(dir.file("kqxx1.lck")).find("kq123.taxs"), std::string::npos);
+    kq_run_lock::take_early(dir.file(next));
+    EXPECT_FALSE(fs::exists(dir.file("kq123.taxs")));
+    EXPECT_EQ(file_bytes(dir.file(next)), lock_line());
+    if (next != "kqxx1.lck") EXPECT_FALSE(fs::exists(dir.file("kqxx1.lck")));
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    kq_run_lock::reset_for_tests();
+    fs::remove(dir.file(next));
+  }
+}
+
 // The early lock file is never under its name empty or unlocked, so what a killed run can leave of
 // it goes with the next run's: an empty one that no run holds (as earlier versions left), and the
 // file a run makes under "<name>.<pid>" before it gives it its name, when that process has ended;

@@ -235,6 +235,12 @@ void temporary_name(std::string_view suffix, std::string_view nothis, std::span<
       if (platform::file_exists(trim_right(name))) return false;
       kq_run_lock::note(trim_right(name));
       early = kq_run_lock::take_early(std::string(stem) + ".lck");
+      // A living run holds the early lock file of the stem (its temporary LOG has gone, the name
+      // being free): this run would have no list of its early files, so it takes another stem.
+      if (!early && kq_run_lock::held_by_another(std::string(stem) + ".lck")) {
+        kq_run_lock::forget(trim_right(name));
+        return false;
+      }
     }
     std::string why;
     switch (platform::create_new_file(name, &why)) {

@@ -678,6 +678,17 @@ bool take_early(std::string_view lock_file) {
 
 void drop_early_lock() { drop_early(); }
 
+bool held_by_another(std::string_view lock_file) {
+  const std::string path = absolute_name(lock_file);
+  if (state.early_fd >= 0 && state.early_path == path) return false;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  struct stat sb {};
+  const bool held = ::fstat(fd, &sb) == 0 && S_ISREG(sb.st_mode) && try_lock(fd, LOCK_SH) == EWOULDBLOCK;
+  ::close(fd);
+  return held;
+}
+
 namespace {
 
 volatile sig_atomic_t exit_watched = 0;

@@ -1,6 +1,9 @@
 // File names and paths: full path names under unix (and the windows rules), the length limit,
 // short names, quotes, suffix removal, temporary names claimed exclusively, the existence test.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -206,6 +209,28 @@ TEST_F(KqTempNames, AListedNameIsInItsEarlyLockFileBeforeItsFileIsMade) {
   std::ifstream lock("kqxx2.lck");
   const std::string text((std::istreambuf_iterator<char>(lock)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find((fs::current_path() / "kqxx2.log").string() + "\n"), std::string::npos) << text;
+  kq_run_lock::reset_for_tests();
+}
+
+// A living run holds the early lock file kqxx1.lck while its temporary LOG has gone (a servant keeps
+// it for its whole run): the name kqxx1.log is free, but a run that took it would have no list of
+// its early files, and a copy it made would stay for good once that run was killed. It takes kqxx2.
+TEST_F(KqTempNames, AStemWhoseEarlyLockFileALivingRunHoldsIsPassedOver) {
+  {
+    std::ofstream("kqxx1.lck") << "FENMOR lock file\n" << ::getppid() << " work files\n";
+  }
+  const int other = ::open("kqxx1.lck", O_RDWR | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  FixedText<30> name;
+  ErrorText e;
+  listed_temporary_name(".log", " ", text_out(name), e);
+  EXPECT_EQ(name, "kqxx2.log");
+  EXPECT_FALSE(fs::exists("kqxx1.log"));
+  std::ifstream lock("kqxx2.lck");
+  const std::string text((std::istreambuf_iterator<char>(lock)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find((fs::current_path() / "kqxx2.log").string() + "\n"), std::string::npos) << text;
+  ::close(other);
   kq_run_lock::reset_for_tests();
 }
 

@@ -104,6 +104,12 @@ TEST_F(Extrapolation, JudgementAndKeptValue) {
       // is kept; 4-6-8's 0.386 lies in the narrow band about its 0.35 and its extrapolation is kept.
       {"gragg", {2, 4, 6}, {0.22151151, 0.22212195, 0.2223108}, 11, 3, 0.2223108},
       {"gragg", {4, 6, 8}, {0.22212195, 0.2223108, 0.22238365}, 7, 4, 0.22248246},
+      // A result whose limit is 0, the step error alone (a synthetic tariff cut's gas-tax power of a
+      // government import, about 4.7 / n^2): Delta2/Delta1 in the narrow band, but two-result
+      // extrapolations of 0.03, 0.003 and 0.01 agree to no figure, so code 7 turns 11 and each run keeps
+      // its last result, 2-4-6 and 4-6-8 then differing by (8/6)^2 - 1 whatever the data.
+      {"gragg", {2, 4, 6}, {1.068394, 0.2900225, 0.1306927}, 11, 0, 0.1306927},
+      {"gragg", {4, 6, 8}, {0.2900225, 0.1306927, 0.07384896}, 11, 0, 0.07384896},
       {"euler", {2, 4, 8}, {0.0, 0.0, 0.0}, 3, 6, 0.0},
       {"euler", {2, 4, 8}, {1e-9, 2e-9, 3e-9}, 5, -1, 4.3333333e-9},
       {"euler", {2, 4, 8}, {1e-6, 2e-6, 3e-6}, 6, -1, 4.3333333e-6},

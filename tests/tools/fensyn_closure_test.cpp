@@ -1792,6 +1792,26 @@ TEST(FensynNumericClosure, TheNumeraireMovesToAWiderHeldPrice) {
   }
 }
 
+// Where the Command file leaves the role's numeraire free (7, kNumeraireKind, offered first and kept)
+// and holds a wide price (6, the world margin price that --pinned-tariff holds in the world price
+// level's place), that price is the one numeraire: it stays held and no price is exchanged.
+TEST(FensynNumericClosure, AHeldPriceIsTheNumeraireWhereTheRolesIsFree) {
+  std::vector<Entry> e = {{5, 5, 1.0F}, {5, 6, 1.0F}, {5, 7, -1.0F}};
+  const float share[] = {0.2F, 0.5F, 0.9F, 1.0F};
+  for (std::int32_t r = 1; r <= 4; ++r) e.push_back({r, r, 1.0F}), e.push_back({r, 6, -share[r - 1]});
+  auto [p, v] = matrix(5, 7, e);
+  const std::vector<bool> given = {false, false, false, false, false, true, false};
+  const std::string kinds = std::string("ppppqp") + fensyn::kNumeraireKind;
+  const fensyn::NumericClosure n =
+      fensyn::numeric_closure(p, v, given, std::vector<std::int32_t>(7, 0), 1e-3, 1e-5, std::vector<char>(kinds.begin(), kinds.end()),
+                              {}, {false, false, false, false, false, false, true});
+  EXPECT_EQ(n.exogenous, (std::vector<bool>{false, false, false, false, true, true, false}));
+  EXPECT_EQ(n.numeraire, 6);
+  EXPECT_TRUE(n.exchanges.empty());
+  EXPECT_TRUE(n.prices_left.empty());
+  EXPECT_EQ(endogenous_rank(p, v, n.exogenous), 5);
+}
+
 TEST(FensynNumericClosure, ARowThatDependsOnTheOthersIsNamedWithTheWeightsOfItsDependency) {
   // Row 3 = 2 row 1 - row 2 / 1000 (row 2 written in units a thousand times smaller); column 4 is
   // twice column 1, so no column spans the third row.

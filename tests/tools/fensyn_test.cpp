@@ -792,9 +792,10 @@ TEST(FensynProgram, UsageAndMissingTables) {
 
 // The pinned import markets' tariff rule (--pinned-tariff) at six regions and six commodities (c3 the
 // margin, c4 and c5 its pair): every domestic price free, E_tgdB's part v299 held but at the margin,
-// the pair's export tax free in the last region and its import tax in every region (E_tgmB's part
-// v272 held there), and c1's imports into each region cleared by the tariff of the flow held from the
-// region before (tms(c1,r6,r1), tms(c1,r1,r2), ...), v272 held at c1. Nothing else in the closure moves.
+// the pair's import tax free in every region (E_tgmB's part v272 held there), c1's imports into each
+// region cleared by the tariff of the flow held from the region before (tms(c1,r6,r1), tms(c1,r1,r2),
+// ...), v272 held at c1, and the margins' world price pt the one numeraire: the world price level
+// pgdpwrld free, and of the pair's export taxes in the last region only c4's. Nothing else moves.
 TEST(FensynProgram, ThePinnedImportMarketsTariffRule) {
   const ScratchDir scratch;
   std::ostringstream out, err;
@@ -817,9 +818,11 @@ TEST(FensynProgram, ThePinnedImportMarketsTariffRule) {
   std::map<std::string, std::string> main = exogenous(file_bytes(scratch.file("main") + "/syn.cmf"));
   const std::map<std::string, std::string> pinned = exogenous(file_bytes(scratch.file("pinned") + "/syn.cmf"));
   ASSERT_TRUE(main.contains("pds") && main.contains("tx") && main.contains("tm") && main.contains("tms"));
+  ASSERT_TRUE(main.contains("pgdpwrld") && main.contains("pt"));
   EXPECT_FALSE(main.contains("v272") || main.contains("v299"));
   main.erase("pds");
-  main["tx"] = "1-33 36";
+  main.erase("pgdpwrld");
+  main["tx"] = "1-33 35-36";
   main["tm"] = "1-3 6-9 12-15 18-21 24-27 30-33 36";
   main["tms"] = "1-30 32-36 38-78 80-120 122-162 164-204 206-216";
   main["v272"] = "1 4-5 7 10-11 13 16-17 19 22-23 25 28-29 31 34-35";

@@ -1983,11 +1983,16 @@ std::int32_t world_margin_source(const Simulation& s, const Database& db, const 
 // (held_output()) and the import markets a held source pins cleared by that flow's tariff
 // (Simulation::pinned_tariff): every domestic price left to its market; E_tgdB's part held but at
 // the margin, whose government purchase takes the margin's second market row in each region; the
-// margin pair's (margin_pair()) export tax free in the last region, whose held flows enter the first
-// region, and its imports' tax tm free in every region, E_tgmB's part held there; and in each region
-// the first commodity's imports, pinned by held_sources()' flow from the region before, cleared by
-// that flow's tariff tms, E_tgmB's part held there too. What the rule holds and frees; nothing where
-// it does not act or an element is not known.
+// margin pair's (margin_pair()) imports' tax tm free in every region, E_tgmB's part held there, and
+// the export tax of its first commodity free in the last region, whose held flows enter the first
+// region; in each region the first commodity's imports, pinned by held_sources()' flow from the
+// region before, cleared by that flow's tariff tms, E_tgmB's part held there too. Where the margins'
+// world price is held (world_margin_price()) it is the one numeraire: the role's world price level
+// is left free, in place of the pair's second export tax (held beside it, the two prices fixed the
+// margins' price against the world's, and the pair's export taxes in the last region took up
+// whatever a shock asks of that ratio: 68 percent at tx(c5,r9) by Gragg in the scale-3 technology
+// shock, its Gragg pair 7.9e-2 apart). What the rule holds and frees; nothing where it does not act
+// or an element is not known.
 struct PinnedTariff {
   std::vector<Exogenous> held, freed;
   std::int32_t prices = 0;  // pds, which the held output's list no longer holds
@@ -2036,10 +2041,21 @@ std::optional<PinnedTariff> pinned_import_tariff(const Simulation& s, const Data
     for (const std::size_t c : pair) free_tm.components.push_back(at(c, r));
     free_tms.components.push_back(static_cast<std::int32_t>(1 + nc * ((r + nr - 1) % nr) + nc * nr * r));
   }
-  for (const std::size_t c : pair) free_tx.components.push_back(at(c, nr - 1));
+  if (const std::vector<Exogenous> margin = world_margin_price(s, db, vars, role, output); !margin.empty()) {
+    const auto level = std::find_if(vars.begin(), vars.end(), [&](const ClosureVariable& v) {
+      return role[static_cast<std::size_t>(v.number)] == Role::numeraire && v.number != margin.front().variable;
+    });
+    if (level == vars.end()) return std::nullopt;
+    Exogenous free_level{level->number, {}};
+    for (std::int32_t j = 1; j <= variable_columns(s, db, {level->number}); ++j) free_level.components.push_back(j);
+    if (free_level.components.empty()) return std::nullopt;
+    out.freed.push_back(std::move(free_level));
+    free_tx.components.push_back(at(pair[0], nr - 1));
+  } else
+    for (const std::size_t c : pair) free_tx.components.push_back(at(c, nr - 1));
   for (Exogenous* x : {&held_domestic, &held_imported, &free_tx, &free_tm, &free_tms}) std::sort(x->components.begin(), x->components.end());
   out.held = {std::move(held_domestic), std::move(held_imported)};
-  out.freed = {std::move(free_tx), std::move(free_tm), std::move(free_tms)};
+  for (Exogenous* x : {&free_tx, &free_tm, &free_tms}) out.freed.push_back(std::move(*x));
   return out;
 }
 

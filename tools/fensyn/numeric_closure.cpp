@@ -478,17 +478,23 @@ NumericClosure numeric_closure(const SystemPattern& p, const std::vector<float>&
       if (!kind.empty()) {
         const NumericClosure held = out;
         std::int32_t role = -1, widest = -1;
+        bool marked = false;  // a role's numeraire, held or not
         auto entries = [&](std::int32_t j) { return p.colptr[static_cast<std::size_t>(j) + 1] - p.colptr[static_cast<std::size_t>(j)]; };
         for (std::int32_t j = 0; j < ncol; ++j) {
           const std::size_t k = static_cast<std::size_t>(j);
+          marked = marked || kind[k] == kNumeraireKind;
           if (kind[k] == kNumeraireKind && out.exogenous[k]) role = j;
           const bool level = kind[k] == 'p' && out.exogenous[k] && !(exogenous[k] && preference[k] != 0);
           if (level && (widest < 0 || entries(j) > entries(widest))) widest = j;
         }
-        if (role < 0 || widest < 0 || entries(widest) <= entries(role)) widest = -1;
+        // Where the closure leaves the role's numeraire free the widest held price is the one numeraire.
+        const bool free_role = marked && role < 0;
+        if (!free_role && (role < 0 || widest < 0 || entries(widest) <= entries(role))) widest = -1;
         bool any = false;
         for (const std::int32_t numeraire : {-1, widest}) {
           if (numeraire < 0 && any) break;  // widest < 0: the role's numeraire alone
+          // Not every price exchanged but one left by chance: the widest is never exchanged.
+          if (numeraire < 0 && free_role && widest >= 0) continue;
           for (const bool by_growth : {false, true}) {
             NumericClosure c = held;
             if (take_up_prices(p, values, exogenous, preference, kind, b, c, by_growth, numeraire)) {
@@ -501,6 +507,8 @@ NumericClosure numeric_closure(const SystemPattern& p, const std::vector<float>&
               c.numeraire = numeraire + 1;
             } else if (by_growth) {
               continue;  // nothing exchanged: as by the largest weight
+            } else if (free_role) {
+              c.numeraire = numeraire + 1;  // nothing to exchange: the held price is the numeraire all the same
             }
             // Fewer prices left exogenous first, then the better conditioned.
             if (!any || c.prices_left.size() < out.prices_left.size() ||

@@ -135,7 +135,8 @@ inline bool NumericClosure::nearly_singular() const { return condition > kMostCo
 // or each column's value-price-quantity type 'v', 'p', 'q' or 'n'), each price or value the closure
 // leaves exogenous (given up, or exogenous without a role: preference 0) is exchanged for a kept
 // column of another kind where one takes its dependency (take_up_prices(), numeric_closure.cpp); the
-// kind kNumeraireKind marks the role's numeraire, which may then give its place to a held price.
+// kind kNumeraireKind marks the role's numeraire, which may then give its place to a held price (and
+// where the closure leaves it free, the held price of most entries is the numeraire).
 inline constexpr std::int32_t kNeverFreed = -1;
 inline constexpr char kNumeraireKind = 'N';
 inline constexpr double kSwapShare = 0.1;

@@ -253,9 +253,10 @@ struct Sizes {
   // market and firm price everywhere) and the factor tax's part v290 of E_tfeB exogenous.
   bool standard_closure = false;
   // The governments' purchase taxes rates where the supply is held (--pinned-tariff): every domestic
-  // price left to its market, E_tgdB's part held but at the margin, the margin pair's export tax free
-  // in the last region and its imports' tax free, and the import markets of the first commodity that
-  // a held source pins cleared by that flow's tariff (closure.cpp's pinned_import_tariff()).
+  // price left to its market, E_tgdB's part held but at the margin, the margin pair's imports' tax
+  // free and the export tax of its first commodity in the last region, the import markets of the
+  // first commodity that a held source pins cleared by that flow's tariff, and the margins' world
+  // price the one numeraire (closure.cpp's pinned_import_tariff()).
   bool pinned_tariff = false;
   // The households' spending a fixed share of the region's income (--income-share): E_yp as yp = y,
   // in place of its invented records (true_records.cpp).

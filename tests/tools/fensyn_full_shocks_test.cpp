@@ -258,6 +258,66 @@ TEST_F(FensynFullShocks, TheNumerairesShockRunsOnTheClosureWithOneNumeraire) {
   EXPECT_EQ(r.out.find("does not hold"), std::string::npos);
 }
 
+// The governments' imports at basic prices (VMGB, header C042 of the data file BASE) of a base or an
+// updated data file.
+std::vector<float> government_imports(const std::string& har) {
+  for (const axgen::Header& h : fensyn::read_har(har))
+    if (h.name == "C042") return h.reals;
+  ADD_FAILURE() << "no VMGB (C042) on " << har;
+  return {};
+}
+
+// The three full-size shocks under automatic accuracy (Gragg 2-4-6, two subintervals to begin with) at
+// scales 2 and 3, on the repaired closure and on the one with one numeraire: each run ends with status 0
+// in its first two subintervals, none redone, and every government's import stays above a quarter of
+// its base value on the updated data. The governments' imports take up each import market whose held
+// source (held_sources()) pins its total through E_tgmB's free part, so a shock that moves the held
+// source's price against the others' moves them by the sourcing elasticity over the government's share
+// of the market: the 10 percent tariff cut leaves the government's c5 imports in r2 at 0.53 of base at
+// scale 2, and a cut of 20 percent drives them through zero (-0.71 of base), where automatic accuracy
+// stops at 81 percent of the simulation ("E-Insufficient accuracy").
+TEST_F(FensynFullShocks, AutomaticAccuracyCompletesTheShocksAtScalesTwoAndThree) {
+  std::vector<int> scales = {2, 3};
+#if defined(__SANITIZE_ADDRESS__)
+  // Scale 2 alone: a run takes some 100 s under the sanitizers.
+  scales = {2};
+#endif
+  for (const int scale : scales)
+    for (const bool one_numeraire : {false, true}) {
+      const std::string s = std::to_string(scale) + (one_numeraire ? "-one" : "");
+      const std::string base = fensyn_fixtures::ready_database("fensyn-ready-scale-" + std::to_string(scale),
+                                                               {"--scale", std::to_string(scale)});
+      ASSERT_EQ(file_bytes(base + "/repair.status"), "0\n") << file_bytes(base + "/repair.out");
+      std::string closure = file_bytes(base + "/ready/syn.cmf");
+      if (one_numeraire) {
+        const std::string d = dir.file("closure-" + s);
+        fensyn_fixtures::copy_ready(base, d);
+        std::ostringstream out, err;
+        ASSERT_EQ(fensyn::repair_command_file(base + "/syn.eq4", d + "/syn.cmf", out, err, true), 0) << out.str() << err.str();
+        closure = file_bytes(d + "/syn.cmf");
+      }
+      const std::vector<float> before = government_imports(base + "/ready/base.har");
+      ASSERT_FALSE(before.empty());
+      for (const auto& [shock, shock_line] : kShocks) {
+        SCOPED_TRACE("scale " + s + ", " + shock);
+        const std::string d = dir.file(std::string("automatic-") + s + "-" + shock);
+        fensyn_fixtures::copy_ready(base, d);
+        make_file(d + "/syn.cmf", with_shock(closure, "method = gragg ;\nsteps = 2 4 6 ;\nautomatic accuracy = yes ;\n", shock_line));
+        const test_support::ProgramRun r = test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
+        EXPECT_EQ(r.status, 0) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
+        EXPECT_NE(r.out.find("Accuracy for subinterval 2 is sufficient"), std::string::npos);
+        EXPECT_EQ(r.out.find("Beginning subinterval number 3."), std::string::npos);
+        if (r.status != 0) continue;
+        const std::vector<float> after = government_imports(d + "/base_upd.har");
+        ASSERT_EQ(after.size(), before.size());
+        for (std::size_t k = 0; k < before.size(); ++k) {
+          EXPECT_GT(before[k], 0.0F) << "element " << k;
+          EXPECT_GT(after[k], 0.25F * before[k]) << "element " << k << ": " << after[k] << " against " << before[k];
+        }
+      }
+    }
+}
+
 // A database with E_qc's record from the make matrix, made ready as the base one is.
 class FensynMadeSupply : public fensyn_fixtures::FilesTest {
  protected:

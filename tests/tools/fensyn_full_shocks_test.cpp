@@ -278,12 +278,14 @@ std::vector<float> government_imports(const std::string& har) {
 // stops at 81 percent of the simulation ("E-Insufficient accuracy").
 TEST_F(FensynFullShocks, AutomaticAccuracyCompletesTheShocksAtScalesTwoAndThree) {
   std::vector<int> scales = {2, 3};
+  std::vector<bool> closures = {false, true};  // with one numeraire
 #if defined(__SANITIZE_ADDRESS__)
-  // Scale 2 alone: a run takes some 100 s under the sanitizers.
+  // Scale 2's default closure alone: a run takes some 100 s under the sanitizers.
   scales = {2};
+  closures = {false};
 #endif
   for (const int scale : scales)
-    for (const bool one_numeraire : {false, true}) {
+    for (const bool one_numeraire : closures) {
       const std::string s = std::to_string(scale) + (one_numeraire ? "-one" : "");
       const std::string base = fensyn_fixtures::ready_database("fensyn-ready-scale-" + std::to_string(scale),
                                                                {"--scale", std::to_string(scale)});

@@ -267,6 +267,28 @@ std::vector<float> government_imports(const std::string& har) {
   return {};
 }
 
+// A run of the ready database `base` in d on `closure` with shock_line under automatic accuracy (Gragg
+// 2-4-6 from two subintervals): status 0 in the first two subintervals, none redone, and every
+// government's import on the updated data above `least` of its base value.
+void expect_automatic_accuracy_completes(const std::string& base, const std::string& d, const std::string& closure,
+                                         const std::string& shock_line, float least) {
+  const std::vector<float> before = government_imports(base + "/ready/base.har");
+  ASSERT_FALSE(before.empty());
+  fensyn_fixtures::copy_ready(base, d);
+  make_file(d + "/syn.cmf", with_shock(closure, "method = gragg ;\nsteps = 2 4 6 ;\nautomatic accuracy = yes ;\n", shock_line));
+  const test_support::ProgramRun r = test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
+  EXPECT_EQ(r.status, 0) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
+  EXPECT_NE(r.out.find("Accuracy for subinterval 2 is sufficient"), std::string::npos);
+  EXPECT_EQ(r.out.find("Beginning subinterval number 3."), std::string::npos);
+  if (r.status != 0) return;
+  const std::vector<float> after = government_imports(d + "/base_upd.har");
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t k = 0; k < before.size(); ++k) {
+    EXPECT_GT(before[k], 0.0F) << "element " << k;
+    EXPECT_GT(after[k], least * before[k]) << "element " << k << ": " << after[k] << " against " << before[k];
+  }
+}
+
 // The three full-size shocks under automatic accuracy (Gragg 2-4-6, two subintervals to begin with) at
 // scales 2 and 3, on the repaired closure and on the one with one numeraire: each run ends with status 0
 // in its first two subintervals, none redone, and every government's import stays above a quarter of
@@ -298,26 +320,29 @@ TEST_F(FensynFullShocks, AutomaticAccuracyCompletesTheShocksAtScalesTwoAndThree)
         ASSERT_EQ(fensyn::repair_command_file(base + "/syn.eq4", d + "/syn.cmf", out, err, true), 0) << out.str() << err.str();
         closure = file_bytes(d + "/syn.cmf");
       }
-      const std::vector<float> before = government_imports(base + "/ready/base.har");
-      ASSERT_FALSE(before.empty());
       for (const auto& [shock, shock_line] : kShocks) {
         SCOPED_TRACE("scale " + s + ", " + shock);
-        const std::string d = dir.file(std::string("automatic-") + s + "-" + shock);
-        fensyn_fixtures::copy_ready(base, d);
-        make_file(d + "/syn.cmf", with_shock(closure, "method = gragg ;\nsteps = 2 4 6 ;\nautomatic accuracy = yes ;\n", shock_line));
-        const test_support::ProgramRun r = test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
-        EXPECT_EQ(r.status, 0) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
-        EXPECT_NE(r.out.find("Accuracy for subinterval 2 is sufficient"), std::string::npos);
-        EXPECT_EQ(r.out.find("Beginning subinterval number 3."), std::string::npos);
-        if (r.status != 0) continue;
-        const std::vector<float> after = government_imports(d + "/base_upd.har");
-        ASSERT_EQ(after.size(), before.size());
-        for (std::size_t k = 0; k < before.size(); ++k) {
-          EXPECT_GT(before[k], 0.0F) << "element " << k;
-          EXPECT_GT(after[k], 0.25F * before[k]) << "element " << k << ": " << after[k] << " against " << before[k];
-        }
+        expect_automatic_accuracy_completes(base, dir.file(std::string("automatic-") + s + "-" + shock), closure, shock_line, 0.25F);
       }
     }
+}
+
+// Under the pinned tariff rule (--pinned-tariff: the c1 markets cleared by their held flow's tariff,
+// the margin pair's by its import tax) the cuts that drive the governments' imports through zero on the
+// default closure complete at scale 2 in their first two subintervals, every government's import above
+// three quarters of base: c1's tariff from r2 into r1 cut by 20 percent (by default VMGB of c5 in r2
+// -0.71 of base, automatic accuracy stopping at 81 percent) and c5's from r1 into r2, the held flow's
+// own, by 10 (by default the government's domestic price of c4 in r1 -272 percent, stopping at 98.8).
+TEST_F(FensynFullShocks, UnderThePinnedTariffRuleLargerCutsComplete) {
+  const std::string base = fensyn_fixtures::ready_database("fensyn-ready-scale-2-pinned", {"--scale", "2", "--pinned-tariff"});
+  ASSERT_EQ(file_bytes(base + "/repair.status"), "0\n") << file_bytes(base + "/repair.out");
+  const std::string closure = file_bytes(base + "/ready/syn.cmf");
+  const std::pair<const char*, const char*> cuts[] = {{"c1", "shock tms(\"c1\",\"r2\",\"r1\") = -20 ;"},
+                                                      {"c5", "shock tms(\"c5\",\"r1\",\"r2\") = -10 ;"}};
+  for (const auto& [name, shock_line] : cuts) {
+    SCOPED_TRACE(name);
+    expect_automatic_accuracy_completes(base, dir.file(std::string("pinned-") + name), closure, shock_line, 0.75F);
+  }
 }
 
 // A database with E_qc's record from the make matrix, made ready as the base one is.

@@ -271,13 +271,15 @@ void temporary_name(std::string_view suffix, std::string_view nothis, std::span<
   // handing out a name that may exist.
   const std::optional<bool> got = claim("kqxxx");
   if (!got || *got) return;
-  // Each run that fails before its LOG is named keeps its temporary LOG under one of these names, so
-  // that a folder can hold them all: no run starts there until the user removes them.
+  // The lines say which files to remove. Only the temporary LOG's names (the listed search) are
+  // those that runs failing before their LOG was named keep, so only they are said to be such LOGs.
   const std::string suf(trim_right(suffix));
   const std::string folder = platform::current_directory().value_or(".");
+  const std::string_view kept = listed ? "\\\\n Runs that failed before their LOG was named kept their LOGs under these names."
+                                       : "";
   kq_output::kq_to_out('t', 0, "\\\\n %% Every temporary file name is taken: kqxx1", suf, " to kqx99", suf, " and kqxxx", suf,
-                       " all exist in\\\\n '", folder, "'.\\\\n Runs that failed before their LOG was named kept their LOGs "
-                       "under these names.\\\\n Remove those files that no running program is using, then run again.");
+                       " all exist in\\\\n '", folder, "'.", kept,
+                       "\\\\n Remove those files that no running program is using, then run again.");
   errmes = "E-Every temporary name taken: remove unused kqxx1" + suf + " to kqxxx" + suf;
   termination::error_stop("KQTMN2", errmes.view(), termination::user_err_id);
 }

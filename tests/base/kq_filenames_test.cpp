@@ -248,6 +248,14 @@ TEST_F(KqTempNames, TwoDigitNumbersThenTheStemThenAClearStop) {
   EXPECT_EQ(run_end_status([&] { kqtmpn(".tmp", text_out(name), e); }), 1);
   EXPECT_EQ(e.trimmed(), "E-Every temporary name taken: remove unused kqxx1.tmp to kqxxx.tmp");
   EXPECT_EQ(std::ifstream("kqxxx.tmp").peek(), std::ifstream::traits_type::eof());  // untouched, still empty
+  // Only the temporary LOG's names are those kept by runs that failed before their LOG was named:
+  // these are said to be in the way and nothing more (before, they were said to be such LOGs).
+  EXPECT_NE(terminal().find("  %% Every temporary file name is taken: kqxx1.tmp to kqx99.tmp and kqxxx.tmp all exist "
+                            "in\n  '" + fs::current_path().string() +
+                            "'.\n  Remove those files that no running program is using, then run again.\n"),
+            std::string::npos)
+      << terminal();
+  EXPECT_EQ(terminal().find("LOG"), std::string::npos) << terminal();
 }
 
 TEST_F(KqTempNames, ExistenceTestIsForFilesOnly) {

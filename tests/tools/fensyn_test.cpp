@@ -772,7 +772,7 @@ TEST(FensynProgram, UsageAndMissingTables) {
   EXPECT_EQ(fensyn::run({}, out, err), 1);
   EXPECT_EQ(err.str(),
             "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--regions N] [--commodities N] [--sizes LOG ...] [--varied] [--route-margin] [--two-margins] [--extra-statements] "
-            "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n");
+            "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff | --unpinned-tariff] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n");
   // An option missing its value, an unknown one, a word such as "-h" or an empty name is refused rather
   // than taken for the folder.
   const std::string usage = err.str();
@@ -790,7 +790,8 @@ TEST(FensynProgram, UsageAndMissingTables) {
 
 }  // namespace
 
-// The pinned import markets' tariff rule (--pinned-tariff) at six regions and six commodities (c3 the
+// The pinned import markets' tariff rule (the default closure, --pinned-tariff by name) against the role
+// closure without it (--unpinned-tariff) at six regions and six commodities (c3 the
 // margin, c4 and c5 its pair): every domestic price free, E_tgdB's part v299 held but at the margin,
 // the pair's import tax free in every region (E_tgmB's part v272 held there), c1's imports into each
 // region cleared by the tariff of the flow held from the region before (tms(c1,r6,r1), tms(c1,r1,r2),
@@ -799,8 +800,10 @@ TEST(FensynProgram, UsageAndMissingTables) {
 TEST(FensynProgram, ThePinnedImportMarketsTariffRule) {
   const ScratchDir scratch;
   std::ostringstream out, err;
-  ASSERT_EQ(fensyn::run({"--scale", "2", scratch.file("main")}, out, err), 0) << err.str();
-  ASSERT_EQ(fensyn::run({"--scale", "2", "--pinned-tariff", scratch.file("pinned")}, out, err), 0) << err.str();
+  ASSERT_EQ(fensyn::run({"--scale", "2", "--unpinned-tariff", scratch.file("main")}, out, err), 0) << err.str();
+  ASSERT_EQ(fensyn::run({"--scale", "2", scratch.file("pinned")}, out, err), 0) << err.str();
+  ASSERT_EQ(fensyn::run({"--scale", "2", "--pinned-tariff", scratch.file("named")}, out, err), 0) << err.str();
+  EXPECT_EQ(file_bytes(scratch.file("named") + "/syn.cmf"), file_bytes(scratch.file("pinned") + "/syn.cmf"));
   const auto exogenous = [](const std::string& cmf) {
     std::map<std::string, std::string> held;  // variable: its components ("" whole)
     std::istringstream in(cmf);
@@ -829,7 +832,7 @@ TEST(FensynProgram, ThePinnedImportMarketsTariffRule) {
   main["v299"] = "1-2 4-8 10-14 16-20 22-26 28-32 34-36";
   EXPECT_EQ(pinned, main);
   // Where the margin is the last commodity (scale 1) the prices are free already and the rule does not act.
-  ASSERT_EQ(fensyn::run({"--scale", "1", scratch.file("one")}, out, err), 0) << err.str();
-  ASSERT_EQ(fensyn::run({"--scale", "1", "--pinned-tariff", scratch.file("one-pinned")}, out, err), 0) << err.str();
+  ASSERT_EQ(fensyn::run({"--scale", "1", "--unpinned-tariff", scratch.file("one")}, out, err), 0) << err.str();
+  ASSERT_EQ(fensyn::run({"--scale", "1", scratch.file("one-pinned")}, out, err), 0) << err.str();
   EXPECT_EQ(file_bytes(scratch.file("one-pinned") + "/syn.cmf"), file_bytes(scratch.file("one") + "/syn.cmf"));
 }

@@ -256,8 +256,9 @@ struct Sizes {
   // price left to its market, E_tgdB's part held but at the margin, the margin pair's imports' tax
   // free and the export tax of its first commodity in the last region, the import markets of the
   // first commodity that a held source pins cleared by that flow's tariff, and the margins' world
-  // price the one numeraire (closure.cpp's pinned_import_tariff()).
-  bool pinned_tariff = false;
+  // price the one numeraire (closure.cpp's pinned_import_tariff()). The default closure; the role
+  // closure without it (--unpinned-tariff) holds the role's numeraires and needs the repair from scale 2.
+  bool pinned_tariff = true;
   // The households' spending a fixed share of the region's income (--income-share): E_yp as yp = y,
   // in place of its invented records (true_records.cpp).
   bool income_share = false;

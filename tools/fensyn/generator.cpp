@@ -689,7 +689,7 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
   std::string tables = FENSYN_SOURCE_DIR, program, eqfile;
   std::vector<std::string> size_logs, hold;  // LOGs of earlier runs; the repair's held variables
   bool varied = false, repair = false, extras = false, usage = false, count = false, blocks = false, shares = false,
-       matched = false, one_numeraire = false, options_only = false;
+       matched = false, one_numeraire = false, options_only = false, pinned = false, unpinned = false;
   Sizes sizes;
   std::vector<std::string> rest;
   for (std::size_t k = 0; k < args.size(); ++k) {
@@ -713,7 +713,8 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
     else if (args[k] == "--standard-emissions") sizes.standard_emissions = true;
     else if (args[k] == "--make-supply") sizes.make_supply = true;
     else if (args[k] == "--standard-closure") sizes.standard_closure = true;
-    else if (args[k] == "--pinned-tariff") sizes.pinned_tariff = true;
+    else if (args[k] == "--pinned-tariff") sizes.pinned_tariff = pinned = true;
+    else if (args[k] == "--unpinned-tariff") sizes.pinned_tariff = false, unpinned = true;
     else if (args[k] == "--paid-margins") sizes.paid_margins = true;
     else if (args[k] == "--zero-profit") sizes.zero_profit = true;
     else if (args[k] == "--income-share") sizes.income_share = true;
@@ -744,17 +745,21 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
     return check_closure(eqfile, rest.empty() ? "" : rest[0], out, err);
   if ((rest.size() != 1 && !options_only) || usage) {
     err << "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--regions N] [--commodities N] [--sizes LOG ...] [--varied] [--route-margin] [--two-margins] [--extra-statements] "
-           "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
+           "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff | --unpinned-tariff] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
     return 1;
   }
   if (const std::string fault = sizes_fault(sizes); !fault.empty()) {
     err << fault << "\n";
     return 1;
   }
-  // The pinned tariff rule edits the default role closure alone (pinned_import_tariff()): beside the
-  // standard closure or the matching it would be dropped without a word.
+  // The pinned tariff rule edits the default role closure alone (pinned_import_tariff()): the standard
+  // closure and the matching do without it; asked for by name beside them it would be dropped without a word.
+  if (pinned && unpinned) {
+    err << "E-Options --pinned-tariff and --unpinned-tariff together: the one holds the tariff rule, the other drops it\n";
+    return 1;
+  }
   for (const auto& [other, given] : {std::pair{"--standard-closure", sizes.standard_closure}, std::pair{"--match-closure", matched}})
-    if (sizes.pinned_tariff && given) {
+    if (pinned && given) {
       err << "E-Options --pinned-tariff and " << other
           << " together: the tariff rule holds and frees parts of the default role closure only, and would be ignored\n";
       return 1;

@@ -650,8 +650,15 @@ TEST(FensynConditionAtScaleTwo, TheFirstStepsLeftHandSideStaysBelowTheBound) {
   EXPECT_LT(r.scaled_condition, 1.2e6);
 }
 
-// Beside the margin's price in every region the repair frees two domestic prices, which take up the
-// world's margin market through the swap of one region's exports between the two commodities. The
+// The role closure without the pinned tariff rule (--unpinned-tariff), which holds the domestic prices
+// where the supply is held: the repair's order of what it frees is still fensyn's to keep.
+std::string unpinned_scale_two() {
+  return fensyn_fixtures::ready_database("fensyn-ready-scale-2-unpinned", {"--scale", "2", "--unpinned-tariff"});
+}
+
+// The default closure (the pinned tariff rule) leaves every domestic price to its market. Without the
+// rule (--unpinned-tariff), beside the margin's price in every region the repair frees two domestic
+// prices, which take up the world's margin market through the swap of one region's exports between the two commodities. The
 // first two of equal size were the fuels' in r1 (c1 and c2), whose purchases every gas's emission
 // and gas-tax rows follow: the largest column of the inverse, 1.83e4 at E_pds3(c3,r4), ran through
 // the government's purchases of c1 in r1 and their emissions. Offered after the others, the fuels'
@@ -659,16 +666,23 @@ TEST(FensynConditionAtScaleTwo, TheFirstStepsLeftHandSideStaysBelowTheBound) {
 // The estimate stops at 1.06e6 on another mode either way; every column solved, the bound lies
 // some 10% above.
 TEST(FensynConditionAtScaleTwo, TheDomesticPricesFreedBesideTheMarginsAreNotTheFuels) {
-  const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-scale-2", {"--scale", "2"});
+  const auto freed_prices = [](const std::string& shared) {
+    const fensyn::EquationsFile f = fensyn::read_equations_file(shared + "/syn.eq4");
+    const std::vector<bool> exogenous = fensyn::command_file_closure(f, shared + "/ready/syn.cmf");
+    std::vector<std::string> freed;
+    for (std::int32_t c = 1; c <= static_cast<std::int32_t>(exogenous.size()); ++c) {
+      const std::string label = fensyn::column_label(f, c);
+      if (label.rfind("pds(", 0) == 0 && label.rfind("pds(c3,", 0) != 0 && !exogenous[static_cast<std::size_t>(c - 1)])
+        freed.push_back(label);
+    }
+    return freed;
+  };
+  const std::string pinned = fensyn_fixtures::ready_database("fensyn-ready-scale-2", {"--scale", "2"});
+  ASSERT_EQ(file_bytes(pinned + "/repair.status"), "0\n") << file_bytes(pinned + "/repair.out");
+  EXPECT_EQ(freed_prices(pinned).size(), 30u);  // five commodities besides the margin in six regions
+  const std::string shared = unpinned_scale_two();
   ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
-  const fensyn::EquationsFile f = fensyn::read_equations_file(shared + "/syn.eq4");
-  const std::vector<bool> exogenous = fensyn::command_file_closure(f, shared + "/ready/syn.cmf");
-  std::vector<std::string> freed;
-  for (std::int32_t c = 1; c <= static_cast<std::int32_t>(exogenous.size()); ++c) {
-    const std::string label = fensyn::column_label(f, c);
-    if (label.rfind("pds(", 0) == 0 && label.rfind("pds(c3,", 0) != 0 && !exogenous[static_cast<std::size_t>(c - 1)]) freed.push_back(label);
-  }
-  EXPECT_EQ(freed, (std::vector<std::string>{"pds(c4,r1)", "pds(c5,r1)"}));
+  EXPECT_EQ(freed_prices(shared), (std::vector<std::string>{"pds(c4,r1)", "pds(c5,r1)"}));
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "every column of the inverse is solved in the optimised build";
 #endif
@@ -1039,9 +1053,17 @@ void check_one_numeraire_at_pt(const std::string& shared, double bound, std::str
 // two (1.29e6 with pgdpwrld kept and pt exchanged), 1.97e6 exactly. Since the role closure holds the
 // wage level, the land's supply and the emissions where E_xghgdB's rows leave a column spare, the
 // estimate in blocks of two falls further short (1.59e6 against 1.69e6), so the blocks of sixteen (the
-// repair's) measure it. The bound lies some 10% above.
+// repair's) measure it. The bound lies some 10% above. That is the role closure without the pinned
+// tariff rule (--unpinned-tariff); the default closure holds no price but pt (4.75e5 by the estimate),
+// so that the one-numeraire repair exchanges nothing there.
 TEST(FensynConditionAtScaleTwo, WithOneNumeraireTheWorldMarginPriceIsTheNumeraire) {
-  const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-scale-2", {"--scale", "2"});
+  const std::string pinned = fensyn_fixtures::ready_database("fensyn-ready-scale-2", {"--scale", "2"});
+  ASSERT_EQ(file_bytes(pinned + "/repair.status"), "0\n") << file_bytes(pinned + "/repair.out");
+  EXPECT_EQ(exogenous_prices(pinned + "/syn.eq4", pinned + "/ready/syn.cmf"), (std::map<std::string, std::int32_t>{{"pt", 1}}));
+  std::string none;
+  ASSERT_NO_FATAL_FAILURE(check_one_numeraire_at_pt(pinned, 5.3e5, none, 16));
+  EXPECT_NE(none.find("\nmade exogenous: 0 columns\nmade endogenous: 0 columns\n"), std::string::npos) << none;
+  const std::string shared = unpinned_scale_two();
   ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
   EXPECT_EQ(exogenous_prices(shared + "/syn.eq4", shared + "/ready/syn.cmf").count("pt"), 1u);
   std::string out;

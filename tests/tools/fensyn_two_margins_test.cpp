@@ -78,7 +78,8 @@ TEST(FensynTwoMargins, TheRouteTotalsAreFreeAtOneSourcePerMargin) {
 // held beside the numeraire), its imports are held from no source (at scale 1 qxs(c2,r3,r1),
 // qxs(c2,r1,r2) and qxs(c2,r2,r3) free, the other commodities' as without the option), and at scale 1
 // the government's tax part of c2 (v299 2 5 8) is free as c3's is while the agricultural index stays
-// with its row (before, both held).
+// with its row (before, both held). Scale 2 on the role closure without the pinned tariff rule
+// (--unpinned-tariff), which holds the domestic prices where the supply is held; the default holds none.
 TEST(FensynTwoMargins, TheSecondMarginsMarketIsLeftToItsRows) {
   struct Case {
     const char* scale;
@@ -95,7 +96,9 @@ TEST(FensynTwoMargins, TheSecondMarginsMarketIsLeftToItsRows) {
   for (const char* scale : {"1", "2"}) {
     const std::string d = scratch.file(std::string("s") + scale);
     std::ostringstream out, err;
-    ASSERT_EQ(fensyn::run({"--two-margins", "--scale", scale, "--program", FENMOR_BINARY, d}, out, err), 0) << err.str();
+    std::vector<std::string> args = {"--two-margins", "--scale", scale, "--program", FENMOR_BINARY, d};
+    if (std::string(scale) == "2") args.insert(args.begin(), "--unpinned-tariff");
+    ASSERT_EQ(fensyn::run(args, out, err), 0) << err.str();
     for (const Case& c : cases) {
       if (std::string(c.scale) == scale) {
         EXPECT_EQ(held_line(d, c.name), c.held) << scale << " " << c.name;

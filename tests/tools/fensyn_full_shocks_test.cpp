@@ -297,9 +297,10 @@ void expect_automatic_accuracy_completes(const std::string& base, const std::str
 // its base value on the updated data. The governments' imports take up each import market whose held
 // source (held_sources()) pins its total through E_tgmB's free part, so a shock that moves the held
 // source's price against the others' moves them by the sourcing elasticity over the government's share
-// of the market: the 10 percent tariff cut leaves the government's c5 imports in r2 at 0.53 of base at
-// scale 2, and a cut of 20 percent drives them through zero (-0.71 of base), where automatic accuracy
-// stops at 81 percent of the simulation ("E-Insufficient accuracy").
+// of the market: on the closure without the pinned tariff rule (--unpinned-tariff, the default before)
+// the 10 percent tariff cut leaves the government's c5 imports in r2 at 0.53 of base at scale 2, and a
+// cut of 20 percent drives them through zero (-0.71 of base), where automatic accuracy stops at 81
+// percent of the simulation ("E-Insufficient accuracy").
 TEST_F(FensynFullShocks, AutomaticAccuracyCompletesTheShocksAtScalesTwoAndThree) {
   std::vector<int> scales = {2, 3};
   std::vector<bool> closures = {false, true};  // with one numeraire
@@ -329,14 +330,15 @@ TEST_F(FensynFullShocks, AutomaticAccuracyCompletesTheShocksAtScalesTwoAndThree)
     }
 }
 
-// Under the pinned tariff rule (--pinned-tariff: the c1 markets cleared by their held flow's tariff,
+// Under the pinned tariff rule (the default closure: the c1 markets cleared by their held flow's tariff,
 // the margin pair's by its import tax) the cuts that drive the governments' imports through zero on the
-// default closure complete at scale 2 in their first two subintervals, every government's import above
-// three quarters of base: c1's tariff from r2 into r1 cut by 20 percent (by default VMGB of c5 in r2
-// -0.71 of base, automatic accuracy stopping at 81 percent) and c5's from r1 into r2, the held flow's
-// own, by 10 (by default the government's domestic price of c4 in r1 -272 percent, stopping at 98.8).
+// closure without it (--unpinned-tariff) complete at scale 2 in their first two subintervals, every
+// government's import above three quarters of base: c1's tariff from r2 into r1 cut by 20 percent
+// (without the rule VMGB of c5 in r2 -0.71 of base, automatic accuracy stopping at 81 percent) and c5's
+// from r1 into r2, the held flow's own, by 10 (without it the government's domestic price of c4 in r1
+// -272 percent, stopping at 98.8).
 TEST_F(FensynFullShocks, UnderThePinnedTariffRuleLargerCutsComplete) {
-  const std::string base = fensyn_fixtures::ready_database("fensyn-ready-scale-2-pinned", {"--scale", "2", "--pinned-tariff"});
+  const std::string base = fensyn_fixtures::ready_database("fensyn-ready-scale-2", {"--scale", "2"});
   ASSERT_EQ(file_bytes(base + "/repair.status"), "0\n") << file_bytes(base + "/repair.out");
   const std::string closure = file_bytes(base + "/ready/syn.cmf");
   const std::pair<const char*, const char*> cuts[] = {{"c1", "shock tms(\"c1\",\"r2\",\"r1\") = -20 ;"},

@@ -19,6 +19,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -292,43 +293,39 @@ void expect_automatic_accuracy_completes(const std::string& base, const std::str
 }
 
 // The three full-size shocks under automatic accuracy (Gragg 2-4-6, two subintervals to begin with) at
-// scales 2 and 3, on the repaired closure and on the one with one numeraire: each run ends with status 0
-// in its first two subintervals, none redone, and every government's import stays above a quarter of
-// its base value on the updated data. The governments' imports take up each import market whose held
-// source (held_sources()) pins its total through E_tgmB's free part, so a shock that moves the held
-// source's price against the others' moves them by the sourcing elasticity over the government's share
-// of the market: on the closure without the pinned tariff rule (--unpinned-tariff, the default before)
-// the 10 percent tariff cut leaves the government's c5 imports in r2 at 0.53 of base at scale 2, and a
-// cut of 20 percent drives them through zero (-0.71 of base), where automatic accuracy stops at 81
-// percent of the simulation ("E-Insufficient accuracy").
-TEST_F(FensynFullShocks, AutomaticAccuracyCompletesTheShocksAtScalesTwoAndThree) {
-  std::vector<int> scales = {2, 3};
-  std::vector<bool> closures = {false, true};  // with one numeraire
+// scales 2 and 3 on the default closure (the one-numeraire repair leaves it as it is): each run ends with
+// status 0 in its first two subintervals, none redone, and every government's import stays above a
+// quarter of its base value on the updated data. The governments' imports take up each import market
+// whose held source (held_sources()) pins its total through E_tgmB's free part, so a shock that moves the
+// held source's price against the others' moves them by the sourcing elasticity over the government's
+// share of the market: on the closure without the pinned tariff rule (--unpinned-tariff, the default
+// before) the 10 percent tariff cut leaves the government's c5 imports in r2 at 0.53 of base at scale 2,
+// and a cut of 20 percent drives them through zero (-0.71 of base), where automatic accuracy stops at 81
+// percent of the simulation ("E-Insufficient accuracy"). One case a scale and shock, so that the runs go
+// side by side.
+class FensynAutomaticAccuracy : public fensyn_fixtures::ReadyTest,
+                                public ::testing::WithParamInterface<std::tuple<int, std::size_t>> {};
+
+TEST_P(FensynAutomaticAccuracy, CompletesTheShockInTwoSubintervals) {
+  const auto [scale, k] = GetParam();
 #if defined(__SANITIZE_ADDRESS__)
-  // Scale 2's default closure alone: a run takes some 100 s under the sanitizers.
-  scales = {2};
-  closures = {false};
+  // Scale 2 alone: a run takes some 100 s under the sanitizers.
+  if (scale != 2) GTEST_SKIP() << "scale 3 runs in the optimised build only";
 #endif
-  for (const int scale : scales)
-    for (const bool one_numeraire : closures) {
-      const std::string s = std::to_string(scale) + (one_numeraire ? "-one" : "");
-      const std::string base = fensyn_fixtures::ready_database("fensyn-ready-scale-" + std::to_string(scale),
-                                                               {"--scale", std::to_string(scale)});
-      ASSERT_EQ(file_bytes(base + "/repair.status"), "0\n") << file_bytes(base + "/repair.out");
-      std::string closure = file_bytes(base + "/ready/syn.cmf");
-      if (one_numeraire) {
-        const std::string d = dir.file("closure-" + s);
-        fensyn_fixtures::copy_ready(base, d);
-        std::ostringstream out, err;
-        ASSERT_EQ(fensyn::repair_command_file(base + "/syn.eq4", d + "/syn.cmf", out, err, true), 0) << out.str() << err.str();
-        closure = file_bytes(d + "/syn.cmf");
-      }
-      for (const auto& [shock, shock_line] : kShocks) {
-        SCOPED_TRACE("scale " + s + ", " + shock);
-        expect_automatic_accuracy_completes(base, dir.file(std::string("automatic-") + s + "-" + shock), closure, shock_line, 0.25F);
-      }
-    }
+  const auto& [shock, shock_line] = kShocks[k];
+  const std::string s = std::to_string(scale);
+  const std::string base = fensyn_fixtures::ready_database("fensyn-ready-scale-" + s, {"--scale", s});
+  ASSERT_EQ(file_bytes(base + "/repair.status"), "0\n") << file_bytes(base + "/repair.out");
+  expect_automatic_accuracy_completes(base, dir.file(std::string("automatic-") + s + "-" + shock),
+                                      file_bytes(base + "/ready/syn.cmf"), shock_line, 0.25F);
 }
+
+INSTANTIATE_TEST_SUITE_P(ScalesTwoAndThree, FensynAutomaticAccuracy,
+                         ::testing::Combine(::testing::Values(2, 3), ::testing::Values<std::size_t>(0, 1, 2)),
+                         [](const ::testing::TestParamInfo<std::tuple<int, std::size_t>>& info) {
+                           return "Scale" + std::to_string(std::get<0>(info.param)) + "_" +
+                                  std::string(kShocks[std::get<1>(info.param)].first);
+                         });
 
 // Under the pinned tariff rule (the default closure: the c1 markets cleared by their held flow's tariff,
 // the margin pair's by its import tax) the cuts that drive the governments' imports through zero on the

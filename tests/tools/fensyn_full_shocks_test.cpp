@@ -227,12 +227,11 @@ TEST_F(FensynFullShocks, TheTechnologyShocksGraggRunsAgreeAtScalesTwoAndFive) {
   }
 }
 
-// A 10% shock of the numeraire alone (Gragg 2-4-6 over two subintervals) on the closure repaired with
-// --one-numeraire ends with status 0 and the data checks holding. On the default repaired closure,
-// which holds peb, pe and v409 exogenous as well, it is a real shock: it runs to its end (status 0
-// with the assertions as warnings) but moves quantities.
+// A 10% shock of the numeraire alone (Gragg 2-4-6 over two subintervals) on the scale-1 closure repaired
+// with --one-numeraire ends with status 0 and the data checks holding.
 // The statement shocking by 10 percent the numeraire that the repair's report names in the role's
-// place ("numeraire: pds(c3,r2), the held price ..."), or the role's pgdpwrld where it names none.
+// place ("numeraire: pds(c3,r2), the held price ..."), or the role's pgdpwrld where it names none (the
+// scale-1 role closure, which the pinned tariff rule leaves as it is, holds no other price).
 std::string numeraire_shock(const std::string& report) {
   const std::string key = "\nnumeraire: ";
   const std::size_t at = report.find(key);
@@ -253,7 +252,7 @@ TEST_F(FensynFullShocks, TheNumerairesShockRunsOnTheClosureWithOneNumeraire) {
   fensyn_fixtures::copy_ready(shared, d);
   std::ostringstream out, err;
   ASSERT_EQ(fensyn::repair_command_file(shared + "/syn.eq4", d + "/syn.cmf", out, err, true), 0) << out.str() << err.str();
-  // At scale 1 the repair names the margin's domestic price in r2 (pds(c3,r2)).
+  // At scale 1 the repair names no price in pgdpwrld's place: the shock is pgdpwrld's.
   make_file(d + "/syn.cmf", with_shock(file_bytes(d + "/syn.cmf"), "method = gragg ;\nsteps = 2 4 6 ;\nsubintervals = 2 ;\n",
                                        numeraire_shock(out.str())));
   const test_support::ProgramRun r = test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});

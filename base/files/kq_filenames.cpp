@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/core/fixed_text.hpp"
 #include "base/files/kq_run_lock.hpp"
@@ -216,6 +217,64 @@ void kqomsf(std::span<char> str1, std::string_view suffix, ErrorText& errmes) {
 
 namespace {
 
+// The k-th temporary stem: kqxx1 to kqx99, and the bare kqxxx as the hundredth.
+std::string temporary_stem(int k) {
+  std::string stem = "kqxxx";
+  if (k >= 100) return stem;
+  const std::string digits = std::to_string(k);
+  stem.replace(stem.size() - digits.size(), digits.size(), digits);
+  return stem;
+}
+
+// The names of the stems given (1 to 100, ascending) with the suffix, runs of neighbours as
+// "first to last": "kqxx1.log to kqxx4.log, kqxx6.log".
+std::string temporary_name_ranges(const std::vector<int>& ks, std::string_view suffix) {
+  std::string text;
+  for (std::size_t i = 0; i < ks.size();) {
+    std::size_t j = i;
+    while (j + 1 < ks.size() && ks[j + 1] == ks[j] + 1) ++j;
+    if (!text.empty()) text += ", ";
+    text += temporary_stem(ks[i]) + std::string(suffix);
+    if (j > i) text += " to " + temporary_stem(ks[j]) + std::string(suffix);
+    i = j + 1;
+  }
+  return text;
+}
+
+// The stop when every temporary name is taken. The lines say which files to remove: only those
+// that block the name for good. A stem whose early lock file a living run holds is that run's (its
+// temporary LOG, when there, is the LOG it writes now): it is named apart, to be left alone, as it
+// comes free when that run ends. Only the temporary LOG's names (the listed search) are those that
+// runs failing before their LOG was named keep, so only they are said to be such LOGs.
+void every_temporary_name_taken(std::string_view suffix, bool listed, ErrorText& errmes) {
+  const std::string suf(trim_right(suffix));
+  std::vector<int> in_the_way, held;
+  for (int k = 1; k <= 100; ++k) {
+    const std::string stem = temporary_stem(k);
+    if (listed && kq_run_lock::held_by_another(stem + ".lck")) held.push_back(k);
+    else if (platform::file_exists(stem + suf)) in_the_way.push_back(k);
+  }
+  const std::string folder = platform::current_directory().value_or(".");
+  const std::string_view kept = listed ? "\\\\n Runs that failed before their LOG was named kept their LOGs under these names."
+                                       : "";
+  if (held.empty()) {
+    kq_output::kq_to_out('t', 0, "\\\\n %% Every temporary file name is taken: kqxx1", suf, " to kqx99", suf, " and kqxxx", suf,
+                         " all exist in\\\\n '", folder, "'.", kept,
+                         "\\\\n Remove those files that no running program is using, then run again.");
+    errmes = "E-Every temporary name taken: remove unused kqxx1" + suf + " to kqxxx" + suf;
+  } else {
+    const std::string remedy = in_the_way.empty()
+                                   ? std::string("\\\\n Run again when one of those runs has ended.")
+                                   : "\\\\n " + temporary_name_ranges(in_the_way, suf) + " exist." + std::string(kept) +
+                                         "\\\\n Remove those of them that no running program is using, then run again.";
+    kq_output::kq_to_out('t', 0, "\\\\n %% Every temporary file name is taken in\\\\n '", folder, "'.\\\\n Living runs hold the names ",
+                         temporary_name_ranges(held, suf), " (each by its early lock file, the stem with .lck): ",
+                         "leave their files alone; the names come free when those runs end.", remedy);
+    errmes = "E-Every temporary name taken, " + std::to_string(held.size()) + " by living runs: see above";
+  }
+  termination::error_stop("KQTMN2", errmes.view(), termination::user_err_id);
+}
+
 // kqtmn2's search; with listed, each candidate is noted and its early lock file ("<stem>.lck")
 // taken before its file is made, so that a run killed at any moment leaves no temporary file that
 // no lock file lists.
@@ -261,27 +320,14 @@ void temporary_name(std::string_view suffix, std::string_view nothis, std::span<
     return std::nullopt;
   };
   for (int k = 1; k <= 99; ++k) {
-    std::string stem = "kqxxx";
-    const std::string digits = std::to_string(k);
-    stem.replace(stem.size() - digits.size(), digits.size(), digits);
-    const std::optional<bool> got = claim(stem);
+    const std::optional<bool> got = claim(temporary_stem(k));
     if (!got || *got) return;
   }
   // Mended: the last candidate is the bare stem, and when it is taken too the run stops instead of
   // handing out a name that may exist.
-  const std::optional<bool> got = claim("kqxxx");
+  const std::optional<bool> got = claim(temporary_stem(100));
   if (!got || *got) return;
-  // The lines say which files to remove. Only the temporary LOG's names (the listed search) are
-  // those that runs failing before their LOG was named keep, so only they are said to be such LOGs.
-  const std::string suf(trim_right(suffix));
-  const std::string folder = platform::current_directory().value_or(".");
-  const std::string_view kept = listed ? "\\\\n Runs that failed before their LOG was named kept their LOGs under these names."
-                                       : "";
-  kq_output::kq_to_out('t', 0, "\\\\n %% Every temporary file name is taken: kqxx1", suf, " to kqx99", suf, " and kqxxx", suf,
-                       " all exist in\\\\n '", folder, "'.", kept,
-                       "\\\\n Remove those files that no running program is using, then run again.");
-  errmes = "E-Every temporary name taken: remove unused kqxx1" + suf + " to kqxxx" + suf;
-  termination::error_stop("KQTMN2", errmes.view(), termination::user_err_id);
+  every_temporary_name_taken(suffix, listed, errmes);
 }
 
 

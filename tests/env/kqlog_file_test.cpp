@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -141,6 +144,89 @@ TEST_F(KqLogFile, EveryTemporaryLogNameTakenSaysWhichFilesToRemove) {
   e = "";
   kqtlog("<TEST program>", e);
   EXPECT_EQ(kqlog_file::temporary_log_name(), "kqx50.log");
+  kq_run_lock::reset_for_tests();
+}
+
+// A living run holds the early lock file of its stem for the whole run, whether its temporary LOG is
+// still there (a run in start-up) or gone (a servant). With every other name taken, the stop names the
+// held names apart, as that run's to leave alone, and tells the user to remove only the files that
+// block their names for good. Before, the held names were counted among those that "all exist" and
+// were to be removed.
+TEST_F(KqLogFile, EveryTemporaryLogNameTakenNamesThoseALivingRunHoldsApart) {
+  struct Case {
+    std::vector<int> held;         // stems (1 to 99, 100 the bare kqxxx) whose lock another run holds
+    std::vector<int> held_log;     // of those, the ones whose temporary LOG is still there
+    std::string held_names, in_the_way, error;
+  };
+  const Case cases[] = {
+      {{1, 2}, {2}, "kqxx1.log to kqxx2.log", "kqxx3.log to kqxxx.log", "E-Every temporary name taken, 2 by living runs: see above"},
+      {{7, 50, 51, 100}, {50}, "kqxx7.log, kqx50.log to kqx51.log, kqxxx.log",
+       "kqxx1.log to kqxx6.log, kqxx8.log to kqx49.log, kqx52.log to kqx99.log",
+       "E-Every temporary name taken, 4 by living runs: see above"},
+  };
+  const auto stem = [](int k) { return k == 100 ? std::string("kqxxx") : (k < 10 ? "kqxx" : "kqx") + std::to_string(k); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.held_names);
+    test_support::fresh_run_state();
+    cap.out.clear();
+    e = "";
+    for (const auto& f : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove(f.path());
+    std::vector<int> locks;
+    for (int k = 1; k <= 100; ++k) {
+      const bool held = std::find(c.held.begin(), c.held.end(), k) != c.held.end();
+      if (!held || std::find(c.held_log.begin(), c.held_log.end(), k) != c.held_log.end())
+        make_file(dir.file(stem(k) + ".log"), "kept\n");
+      if (!held) continue;
+      make_file(dir.file(stem(k) + ".lck"), "FENMOR lock file\n" + std::to_string(::getppid()) + " work files\n");
+      locks.push_back(::open(dir.file(stem(k) + ".lck").c_str(), O_RDWR | O_CLOEXEC));
+      ASSERT_EQ(::flock(locks.back(), LOCK_EX | LOCK_NB), 0);
+    }
+    int status = 0;
+    try {
+      kqtlog("<TEST program>", e);
+    } catch (const RunEnd& end) {
+      status = end.status;
+    }
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(e.trimmed(), c.error);
+    EXPECT_NE(cap.out.find("  %% Every temporary file name is taken in\n  '" + dir.path() + "'.\n  Living runs hold the names " +
+                           c.held_names + " (each by its early lock file, the stem with .lck): leave their files alone; the "
+                           "names come free when those runs end.\n  " + c.in_the_way + " exist.\n  Runs that failed before "
+                           "their LOG was named kept their LOGs under these names.\n  Remove those of them that no running "
+                           "program is using, then run again.\n"),
+              std::string::npos)
+        << cap.out;
+    for (int k : c.held_log) EXPECT_EQ(file_bytes(dir.file(stem(k) + ".log")), "kept\n");
+    for (int k : c.held) EXPECT_TRUE(std::filesystem::exists(dir.file(stem(k) + ".lck")));
+    for (int fd : locks) ::close(fd);
+    kq_run_lock::reset_for_tests();
+  }
+}
+
+// Every name held by living runs and none in the way: nothing to remove, the user waits for a run to end.
+TEST_F(KqLogFile, EveryTemporaryLogNameHeldByLivingRunsSaysToWait) {
+  std::vector<int> locks;
+  for (int k = 1; k <= 100; ++k) {
+    const std::string lck = dir.file(k == 100 ? std::string("kqxxx.lck") : (k < 10 ? "kqxx" : "kqx") + std::to_string(k) + ".lck");
+    make_file(lck, "FENMOR lock file\n" + std::to_string(::getppid()) + " work files\n");
+    locks.push_back(::open(lck.c_str(), O_RDWR | O_CLOEXEC));
+    ASSERT_EQ(::flock(locks.back(), LOCK_EX | LOCK_NB), 0);
+  }
+  int status = 0;
+  try {
+    kqtlog("<TEST program>", e);
+  } catch (const RunEnd& end) {
+    status = end.status;
+  }
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(e.trimmed(), "E-Every temporary name taken, 100 by living runs: see above");
+  EXPECT_NE(cap.out.find("Living runs hold the names kqxx1.log to kqxxx.log (each by its early lock file, the stem with "
+                         ".lck): leave their files alone; the names come free when those runs end.\n  Run again when one "
+                         "of those runs has ended.\n"),
+            std::string::npos)
+      << cap.out;
+  EXPECT_EQ(cap.out.find("Remove"), std::string::npos) << cap.out;
+  for (int fd : locks) ::close(fd);
   kq_run_lock::reset_for_tests();
 }
 

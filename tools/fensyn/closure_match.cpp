@@ -4,12 +4,14 @@
 // endogenous columns by the surer layers first, the columns no row takes exogenous and, where rows
 // are left, columns the count fixed or role columns freed to take them.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -186,9 +188,13 @@ struct Frame {
 // is kAny; with `scan` no compiled block's entries are made, only the marks of its variable where an
 // element of its index sets lies outside the variable's sets. nullopt where a set's elements are not
 // known before the run; else the rows.
-template <class Add>
+// Without kinds, a compiled block whose variable's arguments all run over its extra indices (no sign
+// test) enters the same columns in every row of its equation: given whole to whole(first row, rows,
+// columns), each column once, when the caller takes such blocks, in place of an add for each of rows
+// times columns tuples (most of the entries, and of the time, from six regions on).
+template <class Add, class Whole = std::nullptr_t>
 std::optional<std::int32_t> each_entry(const Simulation& s, const Database& db, SetNames& names, Frame& out, bool kinds, bool scan,
-                                       Add&& add) {
+                                       Add&& add, Whole&& whole = nullptr) {
   out = Frame{};
   out.first_column.push_back(1);
   for (const VariableData& v : s.variables) {
@@ -280,6 +286,39 @@ std::optional<std::int32_t> each_entry(const Simulation& s, const Database& db, 
       // The block of the variable its equation explains, by name or by its own term.
       const bool own = kinds && (explains(e.name, v.name, true) || own_block(s, e, b));
       const bool is_aligned = std::all_of(aligned.begin(), aligned.end(), [&](std::size_t x) { return x < rows.size(); });
+      if constexpr (!std::is_same_v<std::decay_t<Whole>, std::nullptr_t>) {
+        if (!kinds && !b.generic && test == nullptr &&
+            std::all_of(place.begin(), place.end(), [&](std::size_t x) { return x >= rows.size(); })) {
+          std::vector<std::size_t> columns;
+          // Every tuple of the extra indices, first fastest; a column outside the variable's sets
+          // marks it, as in the walk below.
+          std::vector<std::size_t> ex(index_sets.size() - rows.size(), 0);
+          for (;;) {
+            std::int64_t c = 0, stride = 1;
+            for (std::size_t k = 0; k < place.size() && c >= 0; ++k) {
+              const std::int64_t p = col_at[k][ex[place[k] - rows.size()]];
+              if (p < 0) {
+                c = -1;
+                out.unforeseen[static_cast<std::size_t>(b.variable - 1)] = 1;
+              } else {
+                c += p * stride;
+                stride *= static_cast<std::int64_t>(cols[k]->size());
+              }
+            }
+            if (c >= 0) columns.push_back(static_cast<std::size_t>(out.first_column[static_cast<std::size_t>(b.variable - 1)] - 1 + c));
+            std::size_t d = 0;
+            for (; d < ex.size(); ++d) {
+              if (++ex[d] < index_sets[rows.size() + d]->size()) break;
+              ex[d] = 0;
+            }
+            if (d == ex.size()) break;
+          }
+          std::sort(columns.begin(), columns.end());
+          columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+          whole(static_cast<std::uint32_t>(row0 + 1), nrows, columns);
+          continue;
+        }
+      }
       // Every tuple of the block's indices, first fastest.
       std::vector<std::size_t> at(index_sets.size(), 0);
       for (;;) {
@@ -470,7 +509,7 @@ std::optional<NarrowLayer> narrow_layer(const Simulation& s, const Database& db,
       for (const std::uint32_t row : by_col[j]) count(row, j);
     std::vector<std::uint32_t>().swap(by_col[j]);
   };
-  const std::optional<std::int32_t> again = each_entry(s, db, names, frame, false, false, [&](std::size_t j, std::uint32_t row, int) {
+  auto enter = [&](std::size_t j, std::uint32_t row) {
     if (wide[j]) {
       if (!out.exogenous[j]) count(row, j);
       return;
@@ -487,7 +526,31 @@ std::optional<NarrowLayer> narrow_layer(const Simulation& s, const Database& db,
       if (col.size() > col.capacity() / 4 * 3) col.reserve(col.capacity() * 2);
     }
     col.push_back(row);
-  });
+  };
+  // A block that enters its columns in every row of its equation. What the pass keeps does not hang
+  // on the order of the entries (a column's distinct rows; each row's distinct wide endogenous
+  // columns, counted up to kHeld), so with more rows than kWidest its columns are wide at once and
+  // each row counts them until it holds kHeld: some kHeld * 2 steps a row, not one for each column.
+  auto whole = [&](std::uint32_t first, std::int64_t nrows, const std::vector<std::size_t>& columns) {
+    const std::uint32_t end = first + static_cast<std::uint32_t>(nrows);
+    if (nrows <= kWidest) {
+      for (const std::size_t j : columns)
+        for (std::uint32_t row = first; row < end; ++row) enter(j, row);
+      return;
+    }
+    std::vector<std::size_t> endogenous;
+    for (const std::size_t j : columns) {
+      if (!wide[j]) widen(j);
+      if (!out.exogenous[j]) endogenous.push_back(j);
+    }
+    for (std::uint32_t row = first; row < end; ++row)
+      for (const std::size_t j : endogenous) {
+        if (out.wide[row - 1] >= kHeld) break;
+        count(row, j);
+      }
+  };
+  const std::optional<std::int32_t> again =
+      each_entry(s, db, names, frame, false, false, [&](std::size_t j, std::uint32_t row, int) { enter(j, row); }, whole);
   if (!again || *again != *rows) return std::nullopt;
   if (frame.unforeseen != marks) throw Error("E-The surplus pass marked other variables in its scan than in its entries (a fault of fensyn)");
   out.first_column = std::move(frame.first_column);

@@ -161,12 +161,14 @@ TEST_F(FensynMatchedClosureRun, TheFirstRunEndsWithStatusZeroWithoutTheRepair) {
   }
 }
 
-// The default database (scale 1) with the run's set sizes.
-fensyn::Database default_database() {
+// The default database (scale 1, or the scale given) with the run's set sizes.
+fensyn::Database default_database(std::int32_t scale = 1) {
   fensyn::Program p = fensyn::read_program_stretches(FENMOR_SOURCE_DIR);
   fensyn::place_equations_and_updates(p);
   const std::string store = std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt";
-  fensyn::Database db = fensyn::invent(p, fensyn::read_store(store));
+  fensyn::Sizes sizes;
+  sizes.scale = scale;
+  fensyn::Database db = fensyn::invent(p, fensyn::read_store(store), sizes);
   db.simulation = fensyn::simulation(p, db, store);
   const fensyn::FormulaSets picked = fensyn::work_out_formula_sets(p, db);
   db.simulation.run_sizes = fensyn::formula_set_sizes(picked, db);
@@ -184,15 +186,24 @@ std::optional<fensyn::ForeseenPattern> foreseen_default() {
 // The surplus pass's layer built from the blocks without the widest layer is the one read from it:
 // the same marks, the same narrow columns' rows, the same counts of each row's wide endogenous
 // columns, under no closure and under one that holds every other variable (wide columns among them).
+// Also at scale 3 with the first third of the activities' makes (MAKES, coefficient 39) zero: E_qo1's
+// blocks on the purchases (afa, pfa) enter their columns in every row that makes something, more
+// rows than kWidest, which the layer from the blocks takes whole, the rows that make nothing left out.
 TEST(FensynSurplusColumns, TheLayerFromTheBlocksIsTheWidestLayersNarrowPart) {
-  const fensyn::Database db = default_database();
+  for (const std::int32_t scale : {1, 3}) {
+  fensyn::Database db = default_database(scale);
+  if (scale == 3) {
+    std::vector<float>& makes = db.coef(39).reals;
+    ASSERT_EQ(db.coef(39).name, "MAKES");
+    std::fill(makes.begin(), makes.begin() + static_cast<std::ptrdiff_t>(makes.size() / 3), 0.0F);
+  }
   const std::optional<fensyn::ForeseenPattern> f = fensyn::foreseen_pattern(db.simulation, db);
   ASSERT_TRUE(f.has_value());
   std::vector<fensyn::Exogenous> every_other;
   for (std::int32_t v = 1; v <= static_cast<std::int32_t>(db.simulation.variables.size()); v += 2) every_other.push_back({v, {}});
   every_other.push_back({2, {1, 3}});
   for (const std::vector<fensyn::Exogenous>& closure : {std::vector<fensyn::Exogenous>{}, every_other}) {
-    const std::string what = closure.empty() ? "no closure" : "every other variable";
+    const std::string what = (closure.empty() ? "no closure" : "every other variable") + std::string(" at scale ") + std::to_string(scale);
     const fensyn::NarrowLayer want = fensyn::narrow_layer(*f, closure);
     const std::optional<fensyn::NarrowLayer> got = fensyn::narrow_layer(db.simulation, db, closure);
     ASSERT_TRUE(got.has_value()) << what;
@@ -212,6 +223,7 @@ TEST(FensynSurplusColumns, TheLayerFromTheBlocksIsTheWidestLayersNarrowPart) {
     for (const fensyn::Exogenous& x : fensyn::surplus_columns(want))
       for (std::int32_t c : x.components) want_fixed.push_back(f->first_column[static_cast<std::size_t>(x.variable - 1)] + c - 1);
     EXPECT_EQ(got_fixed, want_fixed) << what;
+  }
   }
 }
 

@@ -188,10 +188,11 @@ struct Frame {
 // is kAny; with `scan` no compiled block's entries are made, only the marks of its variable where an
 // element of its index sets lies outside the variable's sets. nullopt where a set's elements are not
 // known before the run; else the rows.
-// Without kinds, a compiled block whose variable's arguments all run over its extra indices (no sign
-// test) enters the same columns in every row of its equation: given whole to whole(first row, rows,
-// columns), each column once, when the caller takes such blocks, in place of an add for each of rows
-// times columns tuples (most of the entries, and of the time, from six regions on).
+// Without kinds, a compiled block whose variable's arguments all run over its extra indices enters
+// the same columns in every row of its equation that its sign test (if any) lets it: given whole to
+// whole(rows, columns), each row and column once, ascending, when the caller takes such blocks, in
+// place of an add for each of rows times columns tuples (most of the entries, and of the time, from
+// six regions on).
 template <class Add, class Whole = std::nullptr_t>
 std::optional<std::int32_t> each_entry(const Simulation& s, const Database& db, SetNames& names, Frame& out, bool kinds, bool scan,
                                        Add&& add, Whole&& whole = nullptr) {
@@ -287,8 +288,18 @@ std::optional<std::int32_t> each_entry(const Simulation& s, const Database& db, 
       const bool own = kinds && (explains(e.name, v.name, true) || own_block(s, e, b));
       const bool is_aligned = std::all_of(aligned.begin(), aligned.end(), [&](std::size_t x) { return x < rows.size(); });
       if constexpr (!std::is_same_v<std::decay_t<Whole>, std::nullptr_t>) {
-        if (!kinds && !b.generic && test == nullptr &&
-            std::all_of(place.begin(), place.end(), [&](std::size_t x) { return x >= rows.size(); })) {
+        if (!kinds && !b.generic && std::all_of(place.begin(), place.end(), [&](std::size_t x) { return x >= rows.size(); })) {
+          std::vector<std::uint32_t> made;
+          made.reserve(static_cast<std::size_t>(nrows));
+          std::vector<std::size_t> row_at(rows.size(), 0);
+          for (std::int64_t r = 0; r < nrows; ++r) {
+            if (test == nullptr || passes(names, db, *test, rows, row_at) != std::optional<bool>(false))
+              made.push_back(static_cast<std::uint32_t>(row0 + 1 + r));
+            for (std::size_t d = 0; d < row_at.size(); ++d) {
+              if (++row_at[d] < rows[d]->size()) break;
+              row_at[d] = 0;
+            }
+          }
           std::vector<std::size_t> columns;
           // Every tuple of the extra indices, first fastest; a column outside the variable's sets
           // marks it, as in the walk below.
@@ -315,7 +326,7 @@ std::optional<std::int32_t> each_entry(const Simulation& s, const Database& db, 
           }
           std::sort(columns.begin(), columns.end());
           columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
-          whole(static_cast<std::uint32_t>(row0 + 1), nrows, columns);
+          whole(made, columns);
           continue;
         }
       }
@@ -531,11 +542,10 @@ std::optional<NarrowLayer> narrow_layer(const Simulation& s, const Database& db,
   // on the order of the entries (a column's distinct rows; each row's distinct wide endogenous
   // columns, counted up to kHeld), so with more rows than kWidest its columns are wide at once and
   // each row counts them until it holds kHeld: some kHeld * 2 steps a row, not one for each column.
-  auto whole = [&](std::uint32_t first, std::int64_t nrows, const std::vector<std::size_t>& columns) {
-    const std::uint32_t end = first + static_cast<std::uint32_t>(nrows);
-    if (nrows <= kWidest) {
+  auto whole = [&](const std::vector<std::uint32_t>& rows, const std::vector<std::size_t>& columns) {
+    if (rows.size() <= static_cast<std::size_t>(kWidest)) {
       for (const std::size_t j : columns)
-        for (std::uint32_t row = first; row < end; ++row) enter(j, row);
+        for (const std::uint32_t row : rows) enter(j, row);
       return;
     }
     std::vector<std::size_t> endogenous;
@@ -543,7 +553,7 @@ std::optional<NarrowLayer> narrow_layer(const Simulation& s, const Database& db,
       if (!wide[j]) widen(j);
       if (!out.exogenous[j]) endogenous.push_back(j);
     }
-    for (std::uint32_t row = first; row < end; ++row)
+    for (const std::uint32_t row : rows)
       for (const std::size_t j : endogenous) {
         if (out.wide[row - 1] >= kHeld) break;
         count(row, j);

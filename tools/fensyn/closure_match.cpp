@@ -188,11 +188,12 @@ struct Frame {
 // is kAny; with `scan` no compiled block's entries are made, only the marks of its variable where an
 // element of its index sets lies outside the variable's sets. nullopt where a set's elements are not
 // known before the run; else the rows.
-// Without kinds, a compiled block whose variable's arguments all run over its extra indices enters
-// the same columns in every row of its equation that its sign test (if any) lets it: given whole to
-// whole(rows, columns), each row and column once, ascending, when the caller takes such blocks, in
-// place of an add for each of rows times columns tuples (most of the entries, and of the time, from
-// six regions on).
+// Without kinds, a compiled block enters the same columns in every row that has the same elements at
+// the row indices its variable's arguments take (the row's key), where its sign test (if any) lets
+// it: for a block with extra indices (or whose arguments take no row index), the rows of each key are
+// given whole to whole(rows, columns), each row and column once, ascending, when the caller takes
+// such blocks, in place of an add for each of rows times extra tuples (most of the entries, and of
+// the time, from six regions on).
 template <class Add, class Whole = std::nullptr_t>
 std::optional<std::int32_t> each_entry(const Simulation& s, const Database& db, SetNames& names, Frame& out, bool kinds, bool scan,
                                        Add&& add, Whole&& whole = nullptr) {
@@ -288,45 +289,66 @@ std::optional<std::int32_t> each_entry(const Simulation& s, const Database& db, 
       const bool own = kinds && (explains(e.name, v.name, true) || own_block(s, e, b));
       const bool is_aligned = std::all_of(aligned.begin(), aligned.end(), [&](std::size_t x) { return x < rows.size(); });
       if constexpr (!std::is_same_v<std::decay_t<Whole>, std::nullptr_t>) {
-        if (!kinds && !b.generic && std::all_of(place.begin(), place.end(), [&](std::size_t x) { return x >= rows.size(); })) {
-          std::vector<std::uint32_t> made;
-          made.reserve(static_cast<std::size_t>(nrows));
-          std::vector<std::size_t> row_at(rows.size(), 0);
+        const bool all_extra = std::all_of(place.begin(), place.end(), [&](std::size_t x) { return x >= rows.size(); });
+        if (!kinds && !b.generic && (all_extra || index_sets.size() > rows.size())) {
+          // The row indices the variable's arguments take (the key of a row), each once.
+          std::vector<std::size_t> keyed;
+          for (const std::size_t x : place)
+            if (x < rows.size() && std::find(keyed.begin(), keyed.end(), x) == keyed.end()) keyed.push_back(x);
+          std::sort(keyed.begin(), keyed.end());
+          std::size_t keys = 1;
+          for (const std::size_t x : keyed) keys *= rows[x]->size();
+          // The rows of each key that the sign test (if any) lets the block enter, ascending.
+          std::vector<std::vector<std::uint32_t>> made(keys);
+          std::vector<std::size_t> at(index_sets.size(), 0);
           for (std::int64_t r = 0; r < nrows; ++r) {
-            if (test == nullptr || passes(names, db, *test, rows, row_at) != std::optional<bool>(false))
-              made.push_back(static_cast<std::uint32_t>(row0 + 1 + r));
-            for (std::size_t d = 0; d < row_at.size(); ++d) {
-              if (++row_at[d] < rows[d]->size()) break;
-              row_at[d] = 0;
+            if (test == nullptr || passes(names, db, *test, rows, at) != std::optional<bool>(false)) {
+              std::size_t key = 0, kstride = 1;
+              for (const std::size_t x : keyed) {
+                key += at[x] * kstride;
+                kstride *= rows[x]->size();
+              }
+              made[key].push_back(static_cast<std::uint32_t>(row0 + 1 + r));
+            }
+            for (std::size_t d = 0; d < rows.size(); ++d) {
+              if (++at[d] < rows[d]->size()) break;
+              at[d] = 0;
             }
           }
           std::vector<std::size_t> columns;
-          // Every tuple of the extra indices, first fastest; a column outside the variable's sets
-          // marks it, as in the walk below.
-          std::vector<std::size_t> ex(index_sets.size() - rows.size(), 0);
-          for (;;) {
-            std::int64_t c = 0, stride = 1;
-            for (std::size_t k = 0; k < place.size() && c >= 0; ++k) {
-              const std::int64_t p = col_at[k][ex[place[k] - rows.size()]];
-              if (p < 0) {
-                c = -1;
-                out.unforeseen[static_cast<std::size_t>(b.variable - 1)] = 1;
-              } else {
-                c += p * stride;
-                stride *= static_cast<std::int64_t>(cols[k]->size());
+          for (std::size_t key = 0; key < keys; ++key) {
+            std::size_t rest = key;
+            for (const std::size_t x : keyed) {
+              at[x] = rest % rows[x]->size();
+              rest /= rows[x]->size();
+            }
+            columns.clear();
+            // Every tuple of the extra indices at the key's row elements, first fastest; a column
+            // outside the variable's sets marks it, as in the walk below.
+            for (;;) {
+              std::int64_t c = 0, stride = 1;
+              for (std::size_t k = 0; k < place.size() && c >= 0; ++k) {
+                const std::int64_t p = col_at[k][at[place[k]]];
+                if (p < 0) {
+                  c = -1;
+                  out.unforeseen[static_cast<std::size_t>(b.variable - 1)] = 1;
+                } else {
+                  c += p * stride;
+                  stride *= static_cast<std::int64_t>(cols[k]->size());
+                }
               }
+              if (c >= 0) columns.push_back(static_cast<std::size_t>(out.first_column[static_cast<std::size_t>(b.variable - 1)] - 1 + c));
+              std::size_t d = rows.size();
+              for (; d < at.size(); ++d) {
+                if (++at[d] < index_sets[d]->size()) break;
+                at[d] = 0;
+              }
+              if (d == at.size()) break;
             }
-            if (c >= 0) columns.push_back(static_cast<std::size_t>(out.first_column[static_cast<std::size_t>(b.variable - 1)] - 1 + c));
-            std::size_t d = 0;
-            for (; d < ex.size(); ++d) {
-              if (++ex[d] < index_sets[rows.size() + d]->size()) break;
-              ex[d] = 0;
-            }
-            if (d == ex.size()) break;
+            std::sort(columns.begin(), columns.end());
+            columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+            whole(made[key], columns);
           }
-          std::sort(columns.begin(), columns.end());
-          columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
-          whole(made, columns);
           continue;
         }
       }
@@ -538,8 +560,8 @@ std::optional<NarrowLayer> narrow_layer(const Simulation& s, const Database& db,
     }
     col.push_back(row);
   };
-  // A block that enters its columns in every row of its equation. What the pass keeps does not hang
-  // on the order of the entries (a column's distinct rows; each row's distinct wide endogenous
+  // Rows of a block that all enter the same columns. What the pass keeps does not hang on the order
+  // of the entries (a column's distinct rows; each row's distinct wide endogenous
   // columns, counted up to kHeld), so with more rows than kWidest its columns are wide at once and
   // each row counts them until it holds kHeld: some kHeld * 2 steps a row, not one for each column.
   auto whole = [&](const std::vector<std::uint32_t>& rows, const std::vector<std::size_t>& columns) {

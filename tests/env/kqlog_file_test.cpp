@@ -49,6 +49,26 @@ class KqLogFile : public ::testing::Test {
     EXPECT_EQ(fio::open(unit, spec), 0);
     return dir.file(name);
   }
+  // kqtlog's status when it stops the run, 0 when it returns.
+  int kqtlog_status() {
+    try {
+      kqtlog("<TEST program>", e);
+    } catch (const RunEnd& end) {
+      return end.status;
+    }
+    return 0;
+  }
+  // The stem of the k-th temporary name, k = 100 the bare kqxxx.
+  static std::string stem(int k) { return k == 100 ? std::string("kqxxx") : (k < 10 ? "kqxx" : "kqx") + std::to_string(k); }
+  // The early lock file of a living run (of the parent's process id) for the stem, its lock held
+  // through the descriptor returned, on an open file of its own as another process's would be.
+  int hold_early_lock(int k) {
+    const std::string lck = dir.file(stem(k) + ".lck");
+    make_file(lck, "FENMOR lock file\n" + std::to_string(::getppid()) + " work files\n");
+    const int fd = ::open(lck.c_str(), O_RDWR | O_CLOEXEC);
+    EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    return fd;
+  }
   ScratchDir dir;
   std::filesystem::path previous_;
   console::CapturingConsole cap;
@@ -122,15 +142,8 @@ TEST_F(KqLogFile, AFailedTryLetsGoOfItsEarlyLock) {
 // no run starts in the folder, and the run says which files to remove. The kept LOGs stay as they
 // are; with one of them removed the next run starts under its name.
 TEST_F(KqLogFile, EveryTemporaryLogNameTakenSaysWhichFilesToRemove) {
-  for (int k = 1; k <= 99; ++k) make_file(dir.file((k < 10 ? "kqxx" : "kqx") + std::to_string(k) + ".log"), "kept\n");
-  make_file(dir.file("kqxxx.log"), "kept\n");
-  int status = 0;
-  try {
-    kqtlog("<TEST program>", e);
-  } catch (const RunEnd& end) {
-    status = end.status;
-  }
-  EXPECT_EQ(status, 1);
+  for (int k = 1; k <= 100; ++k) make_file(dir.file(stem(k) + ".log"), "kept\n");
+  EXPECT_EQ(kqtlog_status(), 1);
   EXPECT_EQ(e.trimmed(), "E-Every temporary name taken: remove unused kqxx1.log to kqxxx.log");
   EXPECT_NE(cap.out.find("  %% Every temporary file name is taken: kqxx1.log to kqx99.log and kqxxx.log all exist in\n  '" +
                          dir.path() + "'.\n  Runs that failed before their LOG was named kept their LOGs under these "
@@ -164,7 +177,6 @@ TEST_F(KqLogFile, EveryTemporaryLogNameTakenNamesThoseALivingRunHoldsApart) {
        "kqxx1.log to kqxx6.log, kqxx8.log to kqx49.log, kqx52.log to kqx99.log",
        "E-Every temporary name taken, 4 by living runs: see above"},
   };
-  const auto stem = [](int k) { return k == 100 ? std::string("kqxxx") : (k < 10 ? "kqxx" : "kqx") + std::to_string(k); };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.held_names);
     test_support::fresh_run_state();
@@ -176,18 +188,9 @@ TEST_F(KqLogFile, EveryTemporaryLogNameTakenNamesThoseALivingRunHoldsApart) {
       const bool held = std::find(c.held.begin(), c.held.end(), k) != c.held.end();
       if (!held || std::find(c.held_log.begin(), c.held_log.end(), k) != c.held_log.end())
         make_file(dir.file(stem(k) + ".log"), "kept\n");
-      if (!held) continue;
-      make_file(dir.file(stem(k) + ".lck"), "FENMOR lock file\n" + std::to_string(::getppid()) + " work files\n");
-      locks.push_back(::open(dir.file(stem(k) + ".lck").c_str(), O_RDWR | O_CLOEXEC));
-      ASSERT_EQ(::flock(locks.back(), LOCK_EX | LOCK_NB), 0);
+      if (held) locks.push_back(hold_early_lock(k));
     }
-    int status = 0;
-    try {
-      kqtlog("<TEST program>", e);
-    } catch (const RunEnd& end) {
-      status = end.status;
-    }
-    EXPECT_EQ(status, 1);
+    EXPECT_EQ(kqtlog_status(), 1);
     EXPECT_EQ(e.trimmed(), c.error);
     EXPECT_NE(cap.out.find("  %% Every temporary file name is taken in\n  '" + dir.path() + "'.\n  Living runs hold the names " +
                            c.held_names + " (each by its early lock file, the stem with .lck): leave their files alone; the "
@@ -206,19 +209,8 @@ TEST_F(KqLogFile, EveryTemporaryLogNameTakenNamesThoseALivingRunHoldsApart) {
 // Every name held by living runs and none in the way: nothing to remove, the user waits for a run to end.
 TEST_F(KqLogFile, EveryTemporaryLogNameHeldByLivingRunsSaysToWait) {
   std::vector<int> locks;
-  for (int k = 1; k <= 100; ++k) {
-    const std::string lck = dir.file(k == 100 ? std::string("kqxxx.lck") : (k < 10 ? "kqxx" : "kqx") + std::to_string(k) + ".lck");
-    make_file(lck, "FENMOR lock file\n" + std::to_string(::getppid()) + " work files\n");
-    locks.push_back(::open(lck.c_str(), O_RDWR | O_CLOEXEC));
-    ASSERT_EQ(::flock(locks.back(), LOCK_EX | LOCK_NB), 0);
-  }
-  int status = 0;
-  try {
-    kqtlog("<TEST program>", e);
-  } catch (const RunEnd& end) {
-    status = end.status;
-  }
-  EXPECT_EQ(status, 1);
+  for (int k = 1; k <= 100; ++k) locks.push_back(hold_early_lock(k));
+  EXPECT_EQ(kqtlog_status(), 1);
   EXPECT_EQ(e.trimmed(), "E-Every temporary name taken, 100 by living runs: see above");
   EXPECT_NE(cap.out.find("Living runs hold the names kqxx1.log to kqxxx.log (each by its early lock file, the stem with "
                          ".lck): leave their files alone; the names come free when those runs end.\n  Run again when one "

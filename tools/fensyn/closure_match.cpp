@@ -177,6 +177,16 @@ std::optional<bool> passes(SetNames& names, const Database& db, const SignTest& 
   return t.positive ? v > 0.0 : v <= 0.0;
 }
 
+// The next tuple of sets[from] to sets[to - 1] in at (the first fastest); false after the last, at
+// back at the first.
+bool next_tuple(std::vector<std::size_t>& at, const std::vector<const Names*>& sets, std::size_t from, std::size_t to) {
+  for (std::size_t d = from; d < to; ++d) {
+    if (++at[d] < sets[d]->size()) return true;
+    at[d] = 0;
+  }
+  return false;
+}
+
 // The foreseen pattern's numbering and marks (ForeseenPattern's first_row, first_column, unforeseen).
 struct Frame {
   std::vector<std::int32_t> first_row, first_column;
@@ -288,6 +298,22 @@ std::optional<std::int32_t> each_entry(const Simulation& s, const Database& db, 
       // The block of the variable its equation explains, by name or by its own term.
       const bool own = kinds && (explains(e.name, v.name, true) || own_block(s, e, b));
       const bool is_aligned = std::all_of(aligned.begin(), aligned.end(), [&](std::size_t x) { return x < rows.size(); });
+      // The variable's column (from its first) at a tuple of the block's indices; -1 where an element
+      // lies outside the variable's sets, which marks a compiled block's variable.
+      auto column_at = [&](const std::vector<std::size_t>& at) {
+        std::int64_t c = 0, stride = 1;
+        for (std::size_t k = 0; k < place.size() && c >= 0; ++k) {
+          const std::int64_t p = col_at[k][at[place[k]]];
+          if (p < 0) {
+            c = -1;
+            if (!b.generic) out.unforeseen[static_cast<std::size_t>(b.variable - 1)] = 1;
+          } else {
+            c += p * stride;
+            stride *= static_cast<std::int64_t>(cols[k]->size());
+          }
+        }
+        return c;
+      };
       if constexpr (!std::is_same_v<std::decay_t<Whole>, std::nullptr_t>) {
         const bool all_extra = std::all_of(place.begin(), place.end(), [&](std::size_t x) { return x >= rows.size(); });
         if (!kinds && !b.generic && (all_extra || index_sets.size() > rows.size())) {
@@ -310,10 +336,7 @@ std::optional<std::int32_t> each_entry(const Simulation& s, const Database& db, 
               }
               made[key].push_back(static_cast<std::uint32_t>(row0 + 1 + r));
             }
-            for (std::size_t d = 0; d < rows.size(); ++d) {
-              if (++at[d] < rows[d]->size()) break;
-              at[d] = 0;
-            }
+            next_tuple(at, index_sets, 0, rows.size());
           }
           std::vector<std::size_t> columns;
           for (std::size_t key = 0; key < keys; ++key) {
@@ -325,26 +348,10 @@ std::optional<std::int32_t> each_entry(const Simulation& s, const Database& db, 
             columns.clear();
             // Every tuple of the extra indices at the key's row elements, first fastest; a column
             // outside the variable's sets marks it, as in the walk below.
-            for (;;) {
-              std::int64_t c = 0, stride = 1;
-              for (std::size_t k = 0; k < place.size() && c >= 0; ++k) {
-                const std::int64_t p = col_at[k][at[place[k]]];
-                if (p < 0) {
-                  c = -1;
-                  out.unforeseen[static_cast<std::size_t>(b.variable - 1)] = 1;
-                } else {
-                  c += p * stride;
-                  stride *= static_cast<std::int64_t>(cols[k]->size());
-                }
-              }
+            do {
+              const std::int64_t c = column_at(at);
               if (c >= 0) columns.push_back(static_cast<std::size_t>(out.first_column[static_cast<std::size_t>(b.variable - 1)] - 1 + c));
-              std::size_t d = rows.size();
-              for (; d < at.size(); ++d) {
-                if (++at[d] < index_sets[d]->size()) break;
-                at[d] = 0;
-              }
-              if (d == at.size()) break;
-            }
+            } while (next_tuple(at, index_sets, rows.size(), at.size()));
             std::sort(columns.begin(), columns.end());
             columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
             whole(made[key], columns);
@@ -354,18 +361,8 @@ std::optional<std::int32_t> each_entry(const Simulation& s, const Database& db, 
       }
       // Every tuple of the block's indices, first fastest.
       std::vector<std::size_t> at(index_sets.size(), 0);
-      for (;;) {
-        std::int64_t c = 0, stride = 1;
-        for (std::size_t k = 0; k < place.size() && c >= 0; ++k) {
-          const std::int64_t p = col_at[k][at[place[k]]];
-          if (p < 0) {
-            c = -1;
-            if (!b.generic) out.unforeseen[static_cast<std::size_t>(b.variable - 1)] = 1;
-          } else {
-            c += p * stride;
-            stride *= static_cast<std::int64_t>(cols[k]->size());
-          }
-        }
+      do {
+        const std::int64_t c = column_at(at);
         ok = true;
         if (c >= 0) {
           std::int64_t r = 0, rs = 1;
@@ -399,13 +396,7 @@ std::optional<std::int32_t> each_entry(const Simulation& s, const Database& db, 
             add(static_cast<std::size_t>(out.first_column[static_cast<std::size_t>(b.variable - 1)] - 1 + c),
                 static_cast<std::uint32_t>(row0 + 1 + r), kind | (own && kind <= kLikely ? kOwn : 0));
         }
-        std::size_t d = 0;
-        for (; d < at.size(); ++d) {
-          if (++at[d] < index_sets[d]->size()) break;
-          at[d] = 0;
-        }
-        if (d == at.size()) break;
-      }
+      } while (next_tuple(at, index_sets, 0, at.size()));
     }
     row0 += static_cast<std::int32_t>(nrows);
   }

@@ -28,8 +28,6 @@ const std::map<std::string, std::string>& known_unreached() {
     {"routine s02404 E_qca1 po", "the transformation's price entry, weighed by c00116: 0 on the default database, where each activity's output mix is fixed so that E_qc's make record keeps the held supply (--make-supply and --make-record transform)"},
     {"coefficient c00116", "E_qca1's transformation elasticity, 0 at every position on the default database (each activity's output mix fixed; --make-supply and --make-record transform)"},
     {"routine s02333 E_qo1 qo", "the entry for an activity with no output (MAKES summed not above 0): every activity produces in every region of the data"},
-    {"routine s02935 E_c1_cr pxwcom", "weight SX_CR - SM_CR, a region's share in the world's exports of the commodity less its share in the imports: 0 where every region provides the same transport and trades alike; small weights left the rows nearly dependent on their invented record"},
-    {"routine s02936 E_c1_cr pxwwld", "weight SX_CR - SM_CR, a region's share in the world's exports of the commodity less its share in the imports: 0 where every region provides the same transport and trades alike; small weights left the rows nearly dependent on their invented record"},
     {"equation E_qfmA", "no rows: a scalar switch picks all or none of GREG (c00007 = 1 puts every region in MREG), so one of the two forms is empty in any database"},
     {"equation E_afaA", "no rows: a scalar switch picks all or none of GREG (c00007 = 1 puts every region in MREG), so one of the two forms is empty in any database"},
     {"equation E_toA", "no rows: a scalar switch picks all or none of GREG (c00007 = 1 puts every region in MREG), so one of the two forms is empty in any database"},

@@ -348,11 +348,42 @@ TEST(FensynEconomy, NoOneFlowTakesUpTheBalances) {
         fewest = std::min(fewest, fensyn::value(db, VST, {m, r}));
         most = std::max(most, fensyn::value(db, VST, {m, r}));
       }
-      EXPECT_LE(most - fewest, 1.0F) << "margin " << m;
+      EXPECT_LE(most - fewest, most / 64.0F) << "margin " << m;
     }
     const std::vector<float>& factors = db.coef(EVFB).reals;
     ASSERT_EQ(factors.size(), static_cast<std::size_t>(db.size(ENDW) * db.size(ACTS) * db.size(REG)));
     EXPECT_LE(*std::max_element(factors.begin(), factors.end()) - *std::min_element(factors.begin(), factors.end()), 3.0F);
+  }
+}
+
+// The margins' world price is the supply shares' sum of the regions' margin prices (E_pt); the
+// shares VTSUPPSHR are VST over its world total, formed in double and stored single. With the
+// transport spread in even whole parts (1/3, 1/12, 1/15 of the total) the stored shares summed to 1
+// only within some 3e-8, and a shock of the numeraire pt alone moved the quantities by that residual
+// times the inverse (1.4e-5 of the shock at scale 4, the government's margin purchase in r1). The
+// parts, at least 64 units of 2^-n each, stay within 1/64 of even, so that each region's share of the
+// exports is nearly its share of the imports.
+TEST(FensynEconomy, TheMarginsSupplySharesAreExactAndSumToOne) {
+  constexpr std::int32_t REG = 1, MARG = 3, VST = 62;
+  for (const std::int32_t scale : {1, 2, 3, 4, 5}) {
+    SCOPED_TRACE(scale);
+    const fensyn::Database db = database(scale);
+    for (std::int32_t m = 1; m <= db.size(MARG); ++m) {
+      double world = 0.0;
+      for (std::int32_t r = 1; r <= db.size(REG); ++r) world += static_cast<double>(fensyn::value(db, VST, {m, r}));
+      const float stored = static_cast<float>(world);
+      double shares = 0.0;
+      float fewest = fensyn::value(db, VST, {m, 1}), most = fewest;
+      for (std::int32_t r = 1; r <= db.size(REG); ++r) {
+        const float v = fensyn::value(db, VST, {m, r});
+        shares += static_cast<double>(static_cast<float>(static_cast<double>(v) / static_cast<double>(stored)));
+        fewest = std::min(fewest, v);
+        most = std::max(most, v);
+      }
+      EXPECT_EQ(static_cast<double>(stored), world) << "margin " << m;
+      EXPECT_EQ(shares, 1.0) << "margin " << m;
+      EXPECT_LE(most - fewest, most / 64.0F) << "margin " << m;
+    }
   }
 }
 

@@ -328,7 +328,7 @@ TEST(FensynZeroProfit, TheMarginSellsTheHouseholdsMarginsAndOutputPaysForCost) {
 }
 
 // A value flow whose regions all hold the same values is refused by name; one region's value
-// changed passes. VST, spread evenly over the regions on purpose, is not checked.
+// changed passes. VST, spread nearly evenly over the regions on purpose, is not checked.
 TEST(FensynRegions, AValueFlowTheSameInEveryRegionIsRefused) {
   EXPECT_EQ(refusal(invented(), fensyn::check_regions_differ), "");
   fensyn::Database db = invented();

@@ -331,8 +331,8 @@ void check_taxes(const Database& db) {
 
 void check_regions_differ(const Database& db) {
   for (const ReadMeasure& m : read_measures()) {
-    // VST, the transport the margins provide, is spread evenly over the regions on purpose: each
-    // region's share in the world's exports is then its share in the imports (close_balances()).
+    // VST, the transport the margins provide, is spread nearly evenly over the regions on purpose:
+    // each region's share in the world's exports is then about its share in the imports (close_balances()).
     if (m.measure != Measure::value || m.coef == VST || static_cast<std::size_t>(m.coef) > db.coefs.size()) continue;
     const CoefData& c = db.coef(m.coef);
     // The stride of the region index and the positions between two regions (first index fastest).

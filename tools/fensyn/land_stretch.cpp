@@ -395,6 +395,36 @@ std::vector<double> own_parts(double total, std::int32_t i, std::int32_t count, 
   return parts;
 }
 
+// The transport a margin provides, spread over the regions in parts whose shares of the total are
+// whole multiples of 2^-n, one unit of 2^-n apart: VTSUPPSHR (VST over its total, formed in double and
+// stored single) is then exact and E_pt's shares sum to 1 exactly. Even parts (1/3, 1/12, 1/15 of the
+// total) summed to 1 only within some 3e-8 once stored, and a shock of the numeraire pt alone then
+// moved the quantities by that residual times the inverse. n is the least with at least 64 units a
+// part (the parts within 1.6 percent of even) whose parts are exact in single precision on a grid of
+// at most 2^-12 (the makers' traces' grid; coarser where the total is large), so that the markets' sums
+// they enter stay exact. Where there is none up to 2^20 the parts are even_parts()'.
+std::vector<double> dyadic_parts(double total, std::int32_t count) {
+  int exponent = 0;
+  std::frexp(total, &exponent);
+  const int places = std::min(12, 23 - exponent);
+  if (count > 0 && total > 0.0 && static_cast<double>(static_cast<float>(total)) == total)
+    for (std::int32_t n = 0; n <= 20; ++n) {
+      const double grid = std::ldexp(1.0, n);
+      if (grid < 64.0 * count) continue;
+      const std::vector<double> units = even_parts(grid, count);
+      std::vector<double> parts;
+      for (const double k : units) {
+        const double part = total * (k / grid), fine = std::ldexp(part, places);
+        if (static_cast<double>(static_cast<float>(part)) != part || fine != std::floor(fine) ||
+            static_cast<float>(part / total) != static_cast<float>(k / grid))
+          break;
+        parts.push_back(part);
+      }
+      if (parts.size() == units.size()) return parts;
+    }
+  return even_parts(total, count);
+}
+
 void close_balances(Database& db) {
   const std::int32_t nr = db.size(REG), nc = db.size(COMM), na = db.size(ACTS), nm = db.size(MARG);
   const std::vector<std::string>& comm = db.set(COMM).elements;
@@ -403,10 +433,10 @@ void close_balances(Database& db) {
     for (std::int32_t d = 1; d <= nr; ++d)
       for (std::int32_t s = 1; s <= nr; ++s)
         for (std::int32_t c = 1; c <= nc; ++c) used += static_cast<double>(at(db, VTMFSD, {m, c, s, d}));
-    // Evenly: every region's share in the world's exports of a commodity is then its share in the
-    // imports, so that E_c1_cr's terms-of-trade weights are 0; small ones (a unit moved between two
-    // regions) leave those rows nearly dependent on their invented record.
-    const std::vector<double> provided = even_parts(used, nr);
+    // Nearly evenly: every region's share in the world's exports of a commodity is then about its
+    // share in the imports, so that E_c1_cr's terms-of-trade weights are small (some 1e-3; v235,
+    // which no other row holds, takes them up).
+    const std::vector<double> provided = dyadic_parts(used, nr);
     for (std::int32_t r = 1; r <= nr; ++r) at(db, VST, {m, r}) = static_cast<float>(provided[static_cast<std::size_t>(r - 1)]);
   }
   for (std::int32_t r = 1; r <= nr; ++r)

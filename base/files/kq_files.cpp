@@ -319,9 +319,18 @@ void clfile(std::int32_t unit, std::string_view status, ErrorText& errmes) {
   }
   int st = 0;
   int attempt = 1;
+  const std::string name = fio::unit_name(unit);
   for (;; ++attempt) {
     st = fio::close(unit, how);
     if (st == 0) break;
+    // Closed, but the system refused the deletion: a retry would find the unit closed and call that
+    // a success. The removal is best effort, as the Fortran close's; the file left is said.
+    if (how == fio::CloseStatus::delete_file && !fio::is_connected(unit)) {
+      kq_output::kq_to_out('t', 0, " (The file '", name,
+                           "' could not be deleted and is left in place: remove it by hand.)");
+      st = 0;
+      break;
+    }
     if (attempt == maxtries) {
       if (fatal_situation) return;
       blank_line();

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 
 #include "base/fio/fio.hpp"
@@ -268,6 +269,34 @@ TEST_F(Files, ClfileTempCopiesStatusWordsAndRetries) {
   EXPECT_THAT(out(), HasSubstr("** ERROR closing file attached to unit number     51."));
   EXPECT_TRUE(fio::is_connected(u));
   EXPECT_EQ(registered.count(u), 1u);  // left for the end of the run
+}
+
+// A close with delete whose deletion the system refuses (the name has become a folder) closes the
+// file: no retry is made and no success claimed for one, the file left is said, and the run goes on
+// (the removal is best effort). A close that fails before the file is closed is still retried.
+TEST_F(Files, ClfileSaysAFileWhoseDeletionIsRefusedIsLeft) {
+  const std::int32_t u = new_unit();
+  for (const std::string_view status : {"delete", "keep"}) {
+    SCOPED_TRACE(status);
+    cap.out.clear();
+    ASSERT_TRUE(open_seq(u, "w.bin", "new", "unformatted"));
+    if (status == "keep") {  // a temporary copy goes with "keep"
+      std::int32_t v = u;
+      kquni2("tempcopy", v, std::string_view(), errmes);
+    }
+    ASSERT_TRUE(std::filesystem::remove("w.bin"));
+    ASSERT_TRUE(std::filesystem::create_directory("w.bin"));
+    const int before = sleeps->calls;
+    clfile(u, status, errmes);
+    EXPECT_TRUE(errmes.blank()) << errmes.trimmed();
+    EXPECT_THAT(out(), HasSubstr(" (The file 'w.bin' could not be deleted and is left in place: remove it by hand.)"));
+    EXPECT_THAT(out(), Not(HasSubstr("Success with ThisTry")));
+    EXPECT_EQ(sleeps->calls, before);
+    EXPECT_FALSE(fio::is_connected(u));
+    EXPECT_EQ(registered.count(u), 0u);
+    EXPECT_TRUE(std::filesystem::is_directory("w.bin"));
+    std::filesystem::remove("w.bin");
+  }
 }
 
 TEST_F(Files, ClseqOnAUnitWithoutAFileIsAProgramError) {

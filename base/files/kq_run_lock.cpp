@@ -721,13 +721,15 @@ void end_by_exit_before_the_end() {
               false);
 }
 
+constexpr char out_of_memory_text[] = "\n E-Not enough memory for this run: its work files are removed.\n";
+
 [[noreturn]] void end_by_terminate() {
   if (const std::exception_ptr e = std::current_exception()) {
     try {
       std::rethrow_exception(e);
     } catch (const std::bad_alloc&) {
       // Nothing can finish the settling of the results now: their temporary files go too.
-      end_at_once("\n E-Not enough memory for this run: its work files are removed.\n", true);
+      end_at_once(out_of_memory_text, true);
     } catch (...) {
     }
   }
@@ -737,6 +739,8 @@ void end_by_exit_before_the_end() {
 }  // namespace
 
 void end_by_uncaught_memory_failure() { std::set_terminate(&end_by_terminate); }
+
+void end_out_of_memory() { end_at_once(out_of_memory_text, true); }
 
 void end_by_exit() {
   static const bool registered = std::atexit(&end_by_exit_before_the_end) == 0;

@@ -288,8 +288,8 @@ int out_of_memory_end() {
     return end.status;
   } catch (const std::bad_alloc&) {
   }
-  console::current().stderr_write("E-Not enough memory for this run\n");
-  return 1;
+  // The fatal end could not be made either: nothing removes the run's files but the lock's list.
+  kq_run_lock::end_out_of_memory();
 }
 
 }  // namespace

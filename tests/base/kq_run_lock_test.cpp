@@ -529,7 +529,9 @@ TEST_F(RunLock, AnEndedRunNotYetWaitedForLeavesItsEarlyFilesToTheNext) {
     kq_run_lock::take_early(dir.file(next));
     EXPECT_FALSE(fs::exists(dir.file("kq123.taxs")));
     EXPECT_EQ(file_bytes(dir.file(next)), lock_line());
-    if (next != "kqxx1.lck") EXPECT_FALSE(fs::exists(dir.file("kqxx1.lck")));
+    if (next != "kqxx1.lck") {
+      EXPECT_FALSE(fs::exists(dir.file("kqxx1.lck")));
+    }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     kq_run_lock::reset_for_tests();
@@ -928,7 +930,9 @@ TEST_F(RunLock, ARunEndedByALibrarysExitRemovesItsListedFiles) {
 }
 
 // Memory that runs out where no code may throw ends the run as a signal does, with an E- line and
-// status 1, its listed files removed; another exception that no code catches still aborts.
+// status 1, its listed files removed; so does memory that runs out again as the run's fatal end
+// reports it (before, that end's lines alone went and the listed files stayed); another exception
+// that no code catches still aborts.
 void fail(bool memory) {
   if (memory) throw std::bad_alloc();
   throw std::runtime_error("an internal fault");
@@ -936,14 +940,17 @@ void fail(bool memory) {
 void throw_where_none_may(bool memory) noexcept { fail(memory); }
 
 TEST_F(RunLock, MemoryThatRunsOutWhereNoneMayThrowEndsTheRunWithItsFilesRemoved) {
-  for (const bool memory : {true, false}) {
-    SCOPED_TRACE(memory ? "out of memory" : "another exception");
+  enum class End { uncaught_memory, another_exception, at_the_fatal_end };
+  for (const End end : {End::uncaught_memory, End::another_exception, End::at_the_fatal_end}) {
+    SCOPED_TRACE(static_cast<int>(end));
+    const bool memory = end != End::another_exception;
     const std::string lock = dir.file("run.lck");
     const std::string said = dir.file("stderr.txt");
     const pid_t child = fork_run_saying_to(said);
     ASSERT_GE(child, 0);
     if (child == 0) {
       if (kq_run_lock::take(lock).outcome != kq_run_lock::Outcome::taken) ::_exit(3);
+      if (end == End::at_the_fatal_end) kq_run_lock::end_out_of_memory();
       kq_run_lock::settle_results();  // as at the end of the run, where nothing else will remove them
       kq_run_lock::end_by_uncaught_memory_failure();
       throw_where_none_may(memory);
@@ -954,7 +961,9 @@ TEST_F(RunLock, MemoryThatRunsOutWhereNoneMayThrowEndsTheRunWithItsFilesRemoved)
     if (memory) {
       ASSERT_TRUE(WIFEXITED(status)) << status;
       EXPECT_EQ(WEXITSTATUS(status), 1);
-      EXPECT_NE(file_bytes(said).find(" E-Not enough memory for this run"), std::string::npos) << file_bytes(said);
+      EXPECT_NE(file_bytes(said).find(" E-Not enough memory for this run: its work files are removed."),
+                std::string::npos)
+          << file_bytes(said);
       EXPECT_FALSE(fs::exists(dir.file("run.swk")));
       EXPECT_FALSE(fs::exists(lock));
     } else {

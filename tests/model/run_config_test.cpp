@@ -2,11 +2,17 @@
 // the post-simulation, master and servant decisions, over the tiny test model's auxiliary files.
 #include <gtest/gtest.h>
 
-#include <new>
+#include <fcntl.h>
+#include <omp.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -918,6 +924,66 @@ TEST_F(RunConfig, MemoryThatRunsOutEndsTheRunWithAnELine) {
   EXPECT_EQ(status, 1) << out();
   EXPECT_TRUE(has_line(" (E-Not enough memory for this run)")) << out();
   EXPECT_TRUE(has_line("  (The program terminated with an error.)")) << out();
+}
+
+// Memory that runs out again while the fatal end reports the first shortage (here the screen's lines
+// of that end cannot be had) ends the run with its listed files removed, as memory that runs out
+// where no code can report it does: the E- line on standard error, status 1, no temporary result or
+// lock file left. Before, the run returned with its E- line alone and left them.
+bool screen_short_of_memory = false;
+class ShortOfMemoryConsole final : public console::Console {
+ public:
+  void terminal_line(std::string_view line) override { write(line); }
+  void stdout_write(std::string_view text) override { write(text); }
+  void stderr_write(std::string_view text) override { std::fwrite(text.data(), 1, text.size(), stderr); }
+  bool stdin_line(std::string&) override { return false; }
+
+ private:
+  static void write(std::string_view) {
+    if (screen_short_of_memory) throw std::bad_alloc();
+  }
+};
+void group_out_of_memory_to_the_end(model_program::FormulaArgs& a) {
+  screen_short_of_memory = true;
+  group_out_of_memory(a);
+}
+const model_program::FormulaEntry out_of_memory_to_the_end_formulas[] = {{&group_out_of_memory_to_the_end, nullptr}};
+
+TEST_F(RunConfig, MemoryThatRunsOutAgainAtTheFatalEndRemovesTheRunsFiles) {
+  write_tiny();
+  model_program::Model model = tiny_model;
+  model.formulas = out_of_memory_to_the_end_formulas;
+  const auto names = [&] {
+    std::vector<std::string> v;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) v.push_back(e.path().filename().string());
+    std::sort(v.begin(), v.end());
+    return v;
+  };
+  std::vector<std::string> before = names();
+  before.push_back("run.cmf");
+  before.push_back("stderr.txt");
+  std::sort(before.begin(), before.end());
+  const std::string said = dir.file("stderr.txt");
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const int err = ::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (err < 0 || ::dup2(err, 2) < 0) ::_exit(6);
+    // The OpenMP threads of earlier runs of this process are not in the child: its parallel regions
+    // run on its own thread alone.
+    omp_set_num_threads(1);
+    ShortOfMemoryConsole screen;
+    console::ScopedConsole in_use(screen);
+    ::_exit(10 + run_program("method = euler ;\nsteps = 2 ;\nlog file = tiny.log ;\n" + tiny_file_statements, model));
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_NE(file_bytes(said).find("E-Not enough memory for this run: its work files are removed."), std::string::npos)
+      << file_bytes(said);
+  EXPECT_EQ(names(), before);
 }
 
 // A whole run of the linear model whose Command file asks for automatic accuracy together with a

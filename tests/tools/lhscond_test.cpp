@@ -585,8 +585,10 @@ TEST_F(LhscondProgram, RefusesWhatItCannotEstimate) {
   }
   EXPECT_EQ(run({}), 1);
   const std::string usage =
-      "E-Usage: lhscond [--equilibrate] [--block T] [--exact] [--vectors K] [--worst K] [--rows LABEL] FILE.mtx | "
-      "lhscond [--equilibrate] [--block T] [--exact] [--bound] [--vectors K] [--worst K] [--rows LABEL] EQFILE CMF | "
+      "E-Usage: lhscond [--equilibrate] [--block T] [--exact [--over LINE]] [--vectors K] [--worst K] [--rows LABEL] "
+      "FILE.mtx | "
+      "lhscond [--equilibrate] [--block T] [--exact [--over LINE]] [--bound] [--vectors K] [--worst K] [--rows LABEL] "
+      "[--shift EQUATION FROM TO SHARE ...] [--column ROW ...] EQFILE CMF | "
       "lhscond [--equilibrate] --compare LOG1 N1 LOG2 N2 [EQFILE CMF]\n";
   EXPECT_EQ(err.str(), usage);
   for (const char* count : {"0", "x", "", "12345"}) {
@@ -629,6 +631,124 @@ TEST_F(LhscondProgram, RefusesWhatItCannotEstimate) {
       << err.str();
   EXPECT_EQ(err.str().find('\n'), err.str().size() - 1) << err.str();
   EXPECT_EQ(terminal.out + terminal.err + out.str(), "");
+}
+
+// The options of the what-ifs and of the count over the line: each refusal one E- line, nothing printed.
+TEST_F(LhscondProgram, RefusesShiftsAndLinesItCannotTake) {
+  make_file(dir.file("two.mtx"), "%%MatrixMarket matrix coordinate real general\n2 2 2\n1 1 1\n2 2 1\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"--over", "1e6", dir.file("two.mtx")}, "E---over needs --exact: it counts every column of the inverse"},
+      {{"--exact", "--over", "0", dir.file("two.mtx")}, "E---over takes the condition's line, a number above 0"},
+      {{"--exact", "--over", "1e6x", dir.file("two.mtx")}, "E---over takes the condition's line, a number above 0"},
+      {{"--exact", "--over", "nan", dir.file("two.mtx")}, "E---over takes the condition's line, a number above 0"},
+      {{"--exact", "--over"}, "E---over takes the condition's line, a number above 0"},
+      {{"--shift", "E_a", "u", "v", "1.5", dir.file("two.mtx")}, "E---shift takes a share from 0 to 1, not \"1.5\""},
+      {{"--shift", "E_a", "u", "v", "-0.1", dir.file("two.mtx")}, "E---shift takes a share from 0 to 1, not \"-0.1\""},
+      {{"--shift", "E_a", "u", "v", "half", dir.file("two.mtx")}, "E---shift takes a share from 0 to 1, not \"half\""},
+      {{"--shift", "E_a", "u", "v"}, "E---shift takes an equation, two variables and a share (0 to 1)"},
+      {{"--shift", "E_a", "u", "v", "0.5", dir.file("two.mtx")},
+       "E---shift needs an Equations file and its Command file: it finds rows and columns by their names"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(run(c.args), 1) << c.message;
+    EXPECT_EQ(err.str(), c.message + "\n");
+    EXPECT_EQ(out.str(), "") << c.message;
+  }
+}
+
+// A matrix of order 4 whose rows and columns are named as an Equations file names them: E_m balances
+// q against d and s (the weights 0.6 and 0.3 of a market's sales), E_d and E_s set d and s, E_x p.
+struct Named {
+  Matrix a;
+  lhscond::Labels labels;
+};
+Named named_market(double d_weight, double s_weight) {
+  Named n;
+  n.a = lhscond::from_entries(4, 4, {{0, 0, 1.0}, {0, 1, -d_weight}, {0, 2, -s_weight}, {1, 1, 1.0}, {1, 3, 0.5},
+                                     {2, 2, 1.0}, {2, 3, -0.25}, {3, 3, 1.0}});
+  n.labels.rows = {"E_m(c3,r1)", "E_d(c3,r1)", "E_s(c3,r1)", "E_x(r1)"};
+  n.labels.columns = {"q(c3,r1)", "d(c3,r1)", "s(c3,r1)", "p(r1)"};
+  return n;
+}
+
+// The shift moves the share of one entry onto the other in the equation's rows that hold both, the
+// pair's sum kept (the matrix is then the one a database of those weights gives), and nothing else.
+TEST(LhscondShift, MovesWeightBetweenTwoEntriesOfARow) {
+  for (const double share : {0.0, 0.25, 1.0}) {
+    Named n = named_market(0.6, 0.3);
+    EXPECT_EQ(lhscond::shift_weight(n.a, n.labels, "E_m", "d", "s", share), 1);
+    const Named want = named_market(0.6 * (1 - share), 0.3 + 0.6 * share);
+    ASSERT_EQ(n.a.entries(), want.a.entries());
+    for (std::int64_t e = 0; e < n.a.entries(); ++e) {
+      EXPECT_EQ(n.a.row[e], want.a.row[e]);
+      EXPECT_NEAR(n.a.value[e], want.a.value[e], 1e-15) << share << " at " << e;
+    }
+  }
+  // A row holding neither, or one of the two, is left: E_d holds d but not s.
+  Named n = named_market(0.6, 0.3);
+  EXPECT_EQ(lhscond::shift_weight(n.a, n.labels, "E_d", "d", "p", 0.5), 1);
+  EXPECT_DOUBLE_EQ(n.a.value[2], 1.0 - 0.5);  // E_d's d (entries by column)
+  EXPECT_DOUBLE_EQ(n.a.value[5], 0.5 + 0.5);  // E_d's p
+  struct Refusal {
+    const char *equation, *from, *to;
+    std::string message;
+  };
+  for (const Refusal& r : std::vector<Refusal>{
+           {"E_m", "d", "p", "E---shift found no row of E_m holding both d and p"},
+           {"E_q", "d", "s", "E---shift found no row of E_q holding both d and s"},
+           {"E_m", "d", "d", "E---shift moves weight between two variables, not from d onto itself"}}) {
+    Named m = named_market(0.6, 0.3);
+    try {
+      lhscond::shift_weight(m.a, m.labels, r.equation, r.from, r.to, 0.5);
+      ADD_FAILURE() << r.message;
+    } catch (const lhscond::Error& e) {
+      EXPECT_EQ(std::string(e.what()), r.message);
+    }
+  }
+  // Two entries of one variable in a row: which one would take the weight is not the tool's to choose,
+  // and the matrix is left as it was.
+  Named two = named_market(0.6, 0.3);
+  two.labels.columns[3] = "s(c3,r2)";
+  const std::vector<double> before = two.a.value;
+  try {
+    lhscond::shift_weight(two.a, two.labels, "E_s", "p", "s", 0.5);
+    ADD_FAILURE();
+  } catch (const lhscond::Error& e) {
+    EXPECT_EQ(std::string(e.what()), "E---shift found no row of E_s holding both p and s");
+  }
+  two.labels.columns[1] = "s(c3,r3)";
+  try {
+    lhscond::shift_weight(two.a, two.labels, "E_m", "q", "s", 0.5);
+    ADD_FAILURE();
+  } catch (const lhscond::Error& e) {
+    EXPECT_EQ(std::string(e.what()), "E---shift moves one entry onto one in each row; E_m(c3,r1) holds several of s");
+  }
+  EXPECT_EQ(two.a.value, before);
+}
+
+// The columns of the inverse over the line's share: counted by equation, the equation of the largest
+// first, a column at the threshold itself not counted.
+TEST(LhscondOver, CountsTheInversesColumnsAboveTheLineByEquation) {
+  lhscond::Labels labels;
+  labels.rows = {"E_pds3(c3,r1)", "E_pds3(c3,r2)", "E_qc(c1,r1)", "E_pt(c3)", "E_pds3(c3,r3)"};
+  const std::vector<double> norms = {30.0, 50.0, 80.0, 20.0, 10.0};
+  std::ostringstream out;
+  lhscond::print_columns_over(norms, 10.0, 200.0, labels, out);
+  EXPECT_EQ(out.str(),
+            "columns of the inverse (rows and columns scaled) above 2.000e+01, the condition 2.000e+02 over the 1-norm "
+            "1.000e+01: 3 of 5\n"
+            " by equation (rows):\n"
+            "  E_qc 1, largest 8.000e+01 at E_qc(c1,r1)\n"
+            "  E_pds3 2, largest 5.000e+01 at E_pds3(c3,r2)\n");
+  out.str("");
+  lhscond::print_columns_over(norms, 10.0, 1000.0, labels, out);
+  EXPECT_EQ(out.str(),
+            "columns of the inverse (rows and columns scaled) above 1.000e+02, the condition 1.000e+03 over the 1-norm "
+            "1.000e+01: 0 of 5\n");
 }
 
 // A left-hand side of order 2 as debug switch 170 prints it into a LOG (lines begin with a blank).
@@ -968,6 +1088,53 @@ TEST_F(LhscondReady, EstimatesTheFirstStepsLeftHandSide) {
 // E_c1_cr(c3,r2), the single vector at 0.77 and the block of two at 0.95; before the land-augmenting
 // changes were technology, on a database whose largest column lay elsewhere, the block of two met it and
 // the single vector came within 1e-4).
+// On the synthetic run's left-hand side: the count over a line just below the exact condition holds the
+// largest column every column solved finds, and the inverse's column at that row, asked by name, has
+// that 1-norm; qst given the whole of the margin's domestic weight in E_pds3 (its three rows of c3)
+// changes the figures, and a row not in the matrix is refused.
+TEST_F(LhscondReady, CountsTheColumnsOverALineAndPrintsANamedColumn) {
+  const std::string eq = shared + "/syn.eq4", cmf_file = shared + "/ready/syn.cmf";
+  std::ostringstream out, err;
+  ASSERT_EQ(lhscond::run({"--exact", eq, cmf_file}, out, err), 0) << err.str();
+  const auto after = [](const std::string& text, const std::string& key) {
+    const std::size_t at = text.find(key);
+    EXPECT_NE(at, std::string::npos) << key << "\n" << text;
+    return at == std::string::npos ? std::string() : text.substr(at + key.size(), text.find('\n', at) - at - key.size());
+  };
+  const std::string exact = after(out.str(), "1-norm of the inverse, every column solved ");
+  const std::string worst_row = exact.substr(exact.find("(at ") + 4, exact.size() - exact.find("(at ") - 5);
+  const double inverse = std::stod(exact), condition = std::stod(after(out.str(), "every column solved) "));
+  out.str("");
+  char line[32];
+  // The report's figures have four digits: a line 1 percent below holds the largest column.
+  std::snprintf(line, sizeof line, "%.6e", condition * 0.99);
+  ASSERT_EQ(lhscond::run({"--exact", "--over", line, eq, cmf_file}, out, err), 0) << err.str();
+  const std::string over = after(out.str(), "columns of the inverse (rows and columns scaled) above ");
+  EXPECT_EQ(over.find(": 0 of "), std::string::npos) << out.str();
+  const std::string group = out.str().substr(out.str().find(" by equation (rows):\n") + 21);
+  const std::string equation = worst_row.substr(0, worst_row.find('('));
+  EXPECT_EQ(group.rfind("  " + equation + " ", 0), 0u) << out.str();
+  EXPECT_EQ(group.substr(0, group.find('\n')).substr(group.find(" at ") + 4), worst_row) << out.str();
+  EXPECT_NEAR(std::stod(group.substr(group.find("largest ") + 8)), inverse, 1e-3 * inverse) << out.str();
+  out.str("");
+  ASSERT_EQ(lhscond::run({"--worst", "2", "--column", worst_row, eq, cmf_file}, out, err), 0) << err.str();
+  const std::string named = after(out.str(), "column of the inverse (rows and columns scaled): at " + worst_row + ", 1-norm ");
+  EXPECT_NEAR(std::stod(named), inverse, 1e-3 * inverse) << out.str();
+  out.str("");
+  ASSERT_EQ(lhscond::run({"--shift", "E_pds3", "qds", "qst", "1", eq, cmf_file}, out, err), 0) << err.str();
+  EXPECT_EQ(out.str().rfind("shifted 1 of qds's entries onto qst's in 3 rows of E_pds3\n", 0), 0u) << out.str();
+  EXPECT_NE(std::stod(after(out.str(), "1-norm of the inverse, estimate ")), inverse) << out.str();
+  out.str("");
+  EXPECT_EQ(lhscond::run({"--worst", "2", "--column", "E_pds3(c9,r9)", eq, cmf_file}, out, err), 1);
+  EXPECT_EQ(err.str(), "E---column: no row E_pds3(c9,r9) in the left-hand side\n");
+  err.str("");
+  EXPECT_EQ(lhscond::run({"--column", worst_row, eq, cmf_file}, out, err), 1);
+  EXPECT_EQ(err.str(), "E---column needs --worst K: the components it prints\n");
+  err.str("");
+  EXPECT_EQ(lhscond::run({"--bound", "--shift", "E_pds3", "qds", "qst", "1", eq, cmf_file}, out, err), 1);
+  EXPECT_EQ(err.str(), "E---shift and --bound cannot be given together\n");
+}
+
 // An Equations file with a count damaged, a column pointer past the next one's, a value that is not a
 // finite number, a header's size past what the file holds, an argument count short, fewer values than entries, or the file cut short: one E- line naming the fault (the header array reader's own
 // reason), and no crash or attempt at making room for it. The repair refuses each too, the Command file

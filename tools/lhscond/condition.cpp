@@ -344,15 +344,17 @@ double inverse_norm1_estimate(std::int32_t n, const Solve& solve, const Solve& s
   return estimate;
 }
 
-double inverse_norm1_exact(std::int32_t n, const Solve& solve, std::int32_t* column) {
+double inverse_norm1_exact(std::int32_t n, const Solve& solve, std::int32_t* column, std::vector<double>* sizes) {
   double most = 0;
   if (column != nullptr) *column = -1;
+  if (sizes != nullptr) sizes->assign(static_cast<std::size_t>(n), 0.0);
   std::vector<double> x(n);
   for (std::int32_t j = 0; j < n; ++j) {
     std::fill(x.begin(), x.end(), 0.0);
     x[j] = 1.0;
     solve(x);
     const double size = sum_of_magnitudes(x);
+    if (sizes != nullptr) (*sizes)[static_cast<std::size_t>(j)] = size;
     if (size > most) {
       most = size;
       if (column != nullptr) *column = j;
@@ -393,7 +395,7 @@ Report condition_report(Matrix a, std::int32_t block, bool exact, Scale how) {
       nullptr, block);
   r.condition = given_norm * inverse;
   if (exact) {
-    r.exact_scaled_inverse_norm = inverse_norm1_exact(a.n, scaled, &r.exact_worst_row);
+    r.exact_scaled_inverse_norm = inverse_norm1_exact(a.n, scaled, &r.exact_worst_row, &r.exact_column_norms);
     r.exact_scaled_condition = r.scaled_norm * r.exact_scaled_inverse_norm;
     r.exact_condition = given_norm * inverse_norm1_exact(a.n, given);
   }

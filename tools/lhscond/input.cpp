@@ -1,10 +1,13 @@
 // The left-hand side read from a saved file, and the program's report.
+#include <cmath>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "lu/matrix_market.hpp"
 #include "tools/fensyn/fensyn.hpp"
@@ -147,6 +150,16 @@ int run_work(const std::vector<std::string>& given, std::ostream& out, std::ostr
     std::int32_t vectors = 0, worst = 0, block = kDefaultBlock;
     std::string rows_wanted;
     bool rows_asked = false, exact = false, bound = false;
+    // --shift EQUATION FROM TO SHARE, in the order given: the what-ifs made on the matrix before its figures.
+    struct Shift {
+      std::string equation, from, to;
+      double share;
+    };
+    std::vector<Shift> shifts;
+    // --over LINE (with --exact): the columns of the inverse that alone put the condition above LINE.
+    double line = 0;
+    // --column ROW (with --worst K): the inverse's column at each row so named, as --worst prints its largest.
+    std::vector<std::string> columns_wanted;
     const auto count = [&](const char* what) {
       if (args.size() < 2 || args[1].empty() || args[1].find_first_not_of("0123456789") != std::string::npos ||
           args[1].size() > 4 || std::stoi(args[1]) < 1)
@@ -155,7 +168,42 @@ int run_work(const std::vector<std::string>& given, std::ostream& out, std::ostr
     };
     while (!args.empty() && (args[0] == "--vectors" || args[0] == "--worst" || args[0] == "--rows" ||
                              args[0] == "--block" || args[0] == "--exact" || args[0] == "--bound" ||
-                             args[0] == "--equilibrate")) {
+                             args[0] == "--equilibrate" || args[0] == "--shift" || args[0] == "--over" ||
+                             args[0] == "--column")) {
+      if (args[0] == "--column") {
+        if (args.size() < 2 || args[1].empty()) throw Error("E---column takes a row's label, such as E_pds3(c3,r4)");
+        columns_wanted.push_back(args[1]);
+        args.erase(args.begin(), args.begin() + 2);
+        continue;
+      }
+      if (args[0] == "--over") {
+        std::size_t used = 0;
+        try {
+          if (args.size() >= 2) line = std::stod(args[1], &used);
+        } catch (const std::exception&) {
+          used = 0;
+        }
+        if (args.size() < 2 || used == 0 || used != args[1].size() || !(line > 0) || !std::isfinite(line))
+          throw Error("E---over takes the condition's line, a number above 0");
+        args.erase(args.begin(), args.begin() + 2);
+        continue;
+      }
+      if (args[0] == "--shift") {
+        if (args.size() < 5) throw Error("E---shift takes an equation, two variables and a share (0 to 1)");
+        const std::string& share = args[4];
+        std::size_t used = 0;
+        double value = -1;
+        try {
+          value = std::stod(share, &used);
+        } catch (const std::exception&) {
+          used = 0;
+        }
+        if (share.empty() || used != share.size() || !(value >= 0 && value <= 1))
+          throw Error("E---shift takes a share from 0 to 1, not \"" + share + "\"");
+        shifts.push_back({args[1], args[2], args[3], value});
+        args.erase(args.begin(), args.begin() + 5);
+        continue;
+      }
       if (args[0] == "--exact" || args[0] == "--bound" || args[0] == "--equilibrate") {
         (args[0] == "--exact" ? exact : args[0] == "--bound" ? bound : equilibrated) = true;
         args.erase(args.begin());
@@ -176,9 +224,14 @@ int run_work(const std::vector<std::string>& given, std::ostream& out, std::ostr
     }
     const Scale how = equilibrated ? Scale::equilibrated : Scale::one_pass;
     const std::string usage =
-        "E-Usage: lhscond [--equilibrate] [--block T] [--exact] [--vectors K] [--worst K] [--rows LABEL] FILE.mtx | "
-        "lhscond [--equilibrate] [--block T] [--exact] [--bound] [--vectors K] [--worst K] [--rows LABEL] EQFILE CMF | "
+        "E-Usage: lhscond [--equilibrate] [--block T] [--exact [--over LINE]] [--vectors K] [--worst K] [--rows LABEL] "
+        "FILE.mtx | "
+        "lhscond [--equilibrate] [--block T] [--exact [--over LINE]] [--bound] [--vectors K] [--worst K] [--rows LABEL] "
+        "[--shift EQUATION FROM TO SHARE ...] [--column ROW ...] EQFILE CMF | "
         "lhscond [--equilibrate] --compare LOG1 N1 LOG2 N2 [EQFILE CMF]";
+    // Every column's 1-norm comes from every column solved.
+    if (line > 0 && !exact) throw Error("E---over needs --exact: it counts every column of the inverse");
+    if (!columns_wanted.empty() && worst == 0) throw Error("E---column needs --worst K: the components it prints");
     // An option not known (or given after the files) is not a file name.
     for (const std::string& word : args)
       if (word.starts_with("--")) throw Error(usage);
@@ -193,10 +246,16 @@ int run_work(const std::vector<std::string>& given, std::ostream& out, std::ostr
     } else if (args.size() == 1 && is_matrix_market(args[0])) {
       // The directions come from the variables' types, which a Matrix Market file lacks.
       if (bound) throw Error("E---bound needs an Equations file and its Command file, beside it the auxiliary table fenmor.axt");
+      if (!shifts.empty()) throw Error("E---shift needs an Equations file and its Command file: it finds rows and columns by their names");
       a = read_matrix_market(args[0]);
     } else if (args.size() == 2) {
       a = read_equations_file(args[0], args[1]);
-      if (vectors > 0 || worst > 0 || rows_asked || exact) labels = equations_file_labels(args[0], args[1]);
+      if (vectors > 0 || worst > 0 || rows_asked || exact || !shifts.empty() || line > 0) labels = equations_file_labels(args[0], args[1]);
+      // --bound reads its closures from the file itself: its figures would not be the shifted matrix's.
+      if (bound && !shifts.empty()) throw Error("E---shift and --bound cannot be given together");
+      for (const Shift& w : shifts)
+        out << "shifted " << w.share << " of " << w.from << "'s entries onto " << w.to << "'s in "
+            << shift_weight(a, labels, w.equation, w.from, w.to, w.share) << " rows of " << w.equation << "\n";
     } else if (args.size() == 1) {
       throw Error("E-\"" + args[0] + "\" is not a Matrix Market file (an Equations file needs its Command file too)");
     } else {
@@ -231,6 +290,7 @@ int run_work(const std::vector<std::string>& given, std::ostream& out, std::ostr
       if (r.exact_worst_row >= 0) out << " (at " << labels.row(r.exact_worst_row) << ")";
       out << "\ncondition (1-norm, " << scaled << ", every column solved) " << figure(r.exact_scaled_condition)
           << "\ncondition (1-norm, as given, every column solved) " << figure(r.exact_condition) << "\n";
+      if (line > 0) print_columns_over(r.exact_column_norms, r.scaled_norm, line, labels, out, how);
     }
     // The variables' types from the auxiliary table beside the Command file, as the repair reads them.
     if (bound)
@@ -245,6 +305,14 @@ int run_work(const std::vector<std::string>& given, std::ostream& out, std::ostr
       const std::int32_t row = exact && r.exact_worst_row >= 0 ? r.exact_worst_row : r.worst_row;
       if (worst > 0 && row >= 0)
         print_inverse_column(scaled_matrix, solver, row, labels, static_cast<std::size_t>(worst), out, how);
+      for (const std::string& wanted : columns_wanted) {
+        std::int32_t at = -1;
+        for (std::int32_t i = 0; i < scaled_matrix.n && at < 0; ++i)
+          if (labels.row(i) == wanted) at = i;
+        if (at < 0) throw Error("E---column: no row " + wanted + " in the left-hand side");
+        print_inverse_column(scaled_matrix, solver, at, labels, static_cast<std::size_t>(worst), out, how,
+                             "column of the inverse");
+      }
     }
     return 0;
   } catch (const Error& e) {

@@ -144,8 +144,10 @@ using Solve = std::function<void(std::vector<double>&)>;
 constexpr std::int32_t kDefaultBlock = 48;
 double inverse_norm1_estimate(std::int32_t n, const Solve& solve, const Solve& solve_transposed,
                               std::int32_t* column = nullptr, std::int32_t block = kDefaultBlock);
-// ||A^-1||_1 itself, one solve for every column (with `column`, the largest column's, 0-based).
-double inverse_norm1_exact(std::int32_t n, const Solve& solve, std::int32_t* column = nullptr);
+// ||A^-1||_1 itself, one solve for every column (with `column`, the largest column's, 0-based; with
+// `sizes`, every column's 1-norm).
+double inverse_norm1_exact(std::int32_t n, const Solve& solve, std::int32_t* column = nullptr,
+                           std::vector<double>* sizes = nullptr);
 
 // A singular value of a matrix with its left (rows) and right (columns) vectors, each of length 1.
 struct SingularPair {
@@ -163,8 +165,10 @@ void print_singular_pairs(const std::vector<SingularPair>& pairs, const Labels& 
 // The solution for a unit right-hand side on row `row` of the scaled matrix `a` (factors `s`): the
 // row's label and the solution's 1-norm, its `most` largest components by label, then its 1-norm
 // summed by variable (the label before its elements), the largest first.
+// `heading` names the column ("largest column of the inverse found", "column of the inverse").
 void print_inverse_column(const Matrix& a, const Solver& s, std::int32_t row, const Labels& labels, std::size_t most,
-                          std::ostream& out, Scale how = Scale::one_pass);
+                          std::ostream& out, Scale how = Scale::one_pass,
+                          const std::string& heading = "largest column of the inverse found");
 
 // The column of the scaled matrix `a` of the largest 1-norm (the figure the report's "1-norm (rows and
 // columns scaled)" is): its label, 1-norm and entries, then its magnitudes summed by equation (the
@@ -176,6 +180,19 @@ void print_matrix_column(const Matrix& a, const Labels& labels, std::size_t most
 // column's label ("E_qc(c3,r1): qc(c3,r1) 1 v235(c3,r1) 1.4"), as given (not scaled).
 void print_rows(const Matrix& a, const Labels& labels, const std::string& start, std::ostream& out);
 
+// The scaled inverse's columns whose 1-norm lies above `line` over the scaled matrix's 1-norm (those that
+// alone put the condition above `line`: the matrix's 1-norm a factor no change of the inverse lowers),
+// gathered by equation (the row's label before its elements), the largest first, each with its count,
+// its largest column and where it lies; `norms` the columns' 1-norms by row, from every column solved.
+void print_columns_over(const std::vector<double>& norms, double matrix_norm, double line, const Labels& labels,
+                        std::ostream& out, Scale how = Scale::one_pass);
+// A what-if on the data that weights a block: in every row of `equation` that holds one entry of the
+// variable `from` and one of `to` (by the labels' names before their elements), `share` (0 to 1) of
+// from's entry is moved onto to's, so that the row's sum of the two stays. Rows holding neither or one
+// are left; a row holding several entries of either is refused, and so is an equation none of whose
+// rows holds both. Returns the rows changed.
+std::int32_t shift_weight(Matrix& a, const Labels& labels, const std::string& equation, const std::string& from,
+                          const std::string& to, double share);
 // The left-hand sides a run's LOG (or terminal output) holds as debug switch 170 prints them, in their
 // order (a multi-step run prints one each step): their entries by column, each value as printed.
 // Throws Error where a printed matrix is cut short or does not fit its counts.
@@ -309,6 +326,7 @@ struct Report {
   // With every column solved (`exact`; else 0 and -1): the same figures without estimate.
   double exact_scaled_inverse_norm = 0, exact_scaled_condition = 0, exact_condition = 0;
   std::int32_t exact_worst_row = -1;
+  std::vector<double> exact_column_norms;  // every column's 1-norm of the scaled inverse, by its row
   std::int32_t sweeps = 0;  // the equilibration's, and its largest distance from 1 (Scaling)
   double scaling_off = 0;
 };

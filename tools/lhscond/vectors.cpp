@@ -116,7 +116,7 @@ void print_singular_pairs(const std::vector<SingularPair>& pairs, const Labels& 
 }
 
 void print_inverse_column(const Matrix& a, const Solver& s, std::int32_t row, const Labels& labels, std::size_t most,
-                          std::ostream& out, Scale how) {
+                          std::ostream& out, Scale how, const std::string& heading) {
   std::vector<double> x(static_cast<std::size_t>(a.n), 0.0);
   x[static_cast<std::size_t>(row)] = 1.0;
   s.solve(x);
@@ -129,7 +129,7 @@ void print_inverse_column(const Matrix& a, const Solver& s, std::int32_t row, co
   }
   char text[96];
   std::snprintf(text, sizeof text, "%.3e", total);
-  out << "largest column of the inverse found (" << scaling_words(how) << "): at " << labels.row(row) << ", 1-norm " << text
+  out << heading << " (" << scaling_words(how) << "): at " << labels.row(row) << ", 1-norm " << text
       << "\n columns:\n";
   std::vector<std::int32_t> at(x.size());
   std::iota(at.begin(), at.end(), 0);
@@ -168,6 +168,42 @@ void print_matrix_column(const Matrix& a, const Labels& labels, std::size_t most
   out << "largest column of the matrix (" << scaling_words(how) << "): " << labels.column(widest) << ", 1-norm " << text << ", "
       << a.start[widest + 1] - a.start[widest] << " entries\n";
   print_sums(" by equation (rows):\n", by_equation, rows, most, out);
+}
+
+}  // namespace lhscond
+
+namespace lhscond {
+
+void print_columns_over(const std::vector<double>& norms, double matrix_norm, double line, const Labels& labels,
+                        std::ostream& out, Scale how) {
+  const double most = line / matrix_norm;
+  struct Group {
+    std::int64_t count = 0;
+    double largest = 0;
+    std::int32_t at = -1;
+  };
+  std::map<std::string, Group> by_equation;
+  std::int64_t over = 0;
+  for (std::size_t i = 0; i < norms.size(); ++i) {
+    if (!(norms[i] > most)) continue;
+    ++over;
+    const std::string label = labels.row(static_cast<std::int32_t>(i));
+    Group& g = by_equation[label.substr(0, label.find('('))];
+    ++g.count;
+    if (norms[i] > g.largest) g.largest = norms[i], g.at = static_cast<std::int32_t>(i);
+  }
+  std::vector<std::pair<std::string, Group>> order(by_equation.begin(), by_equation.end());
+  std::stable_sort(order.begin(), order.end(),
+                   [](const auto& p, const auto& q) { return p.second.largest > q.second.largest; });
+  char text[160];
+  std::snprintf(text, sizeof text, "columns of the inverse (%s) above %.3e, the condition %.3e over the 1-norm %.3e: %lld of %zu\n",
+                scaling_words(how).c_str(), most, line, matrix_norm, static_cast<long long>(over), norms.size());
+  out << text;
+  if (over > 0) out << " by equation (rows):\n";
+  for (const auto& [equation, g] : order) {
+    std::snprintf(text, sizeof text, "  %s %lld, largest %.3e at ", equation.c_str(), static_cast<long long>(g.count), g.largest);
+    out << text << labels.row(g.at) << "\n";
+  }
 }
 
 }  // namespace lhscond

@@ -411,23 +411,36 @@ TEST(FensynEconomy, TheGovernmentsDomesticShareHoldsAsTheSourcesGrow) {
 }
 
 // Where the users of an import spend below its landed value and least tariffs, the households take up a
-// quarter of the rest on every commodity but the fuels and the government the rest,
-// its domestic purchase growing by twice as much: the government held up to 0.79 of the imports of such a
-// market (the households 0.21 at scale 3), its domestic share at most 0.61, and with one numeraire the
-// first step's inverse ran through the government's imports of the markets it cleared. At nine to twelve
-// regions the government takes up the whole rest again (the households 0.21 at scale 3), its domestic
-// purchase still growing twice as much: with the households' margins at three quarters there the
-// households' quarter was 27 percent worse with one numeraire at scale 4. On the fuels (c1, c2) the
-// households' gas-tax rows weigh their imports: taking up a part there left the first step 50 percent
-// worse conditioned at scale 1, and the domestic purchase grown there parted the scale-1 tariff cut's
-// Gragg pair, so the government clears them as before. The firms' fuels grow with the regions (min(R / 3,
-// 2) times the invented 1 to 3 units).
-TEST(FensynEconomy, TheHouseholdsTakeUpAQuarterOfTheImportsTheGovernmentClearsButAtNineToTwelveRegions) {
+// part of the rest on every commodity but the fuels and the government the rest, its domestic purchase
+// growing by twice as much. With the routes' transport twice the invented units (from four regions on)
+// the households take up half of it: the larger landed values left to the government with the
+// households' quarter gave them 0.23 of income at scale 3, the government up to 0.72; from nine regions
+// on the government's domestic purchase then grows by one and a half times as much (its domestic share
+// of such a market at most 0.69 in place of 0.74), which kept the scale-4 population and technology
+// shocks' Gragg pairs within 1e-4. With the invented
+// transport (--invented-transport, and at three regions) their quarter, but at nine to twelve regions the
+// government takes up the whole rest (the households 0.21 of such a market at scale 3). On the fuels (c1,
+// c2) the households' gas-tax rows weigh their imports: taking up a part there left the first step 50
+// percent worse conditioned at scale 1, and the domestic purchase grown there parted the scale-1 tariff
+// cut's Gragg pair, so the government clears them as before. The firms' fuels grow with the regions
+// (min(R / 3, 2) times the invented 1 to 3 units).
+TEST(FensynEconomy, TheHouseholdsTakeUpAPartOfTheImportsTheGovernmentClears) {
   constexpr std::int32_t REG = 1, COMM = 2, MARG = 3, ACTS = 5, VDFB = 32, VMFB = 33, VDGB = 41, VMGB = 42, VMPB = 47,
                          VMIB = 53, VFOB = 59, VTMFSD = 156;
-  for (const std::int32_t scale : {1, 2, 3, 5}) {
-    SCOPED_TRACE(testing::Message() << "scale " << scale);
-    const fensyn::Database db = database(scale);
+  struct Case {
+    std::int32_t scale;
+    bool heavier_transport;
+    double least, most;  // bounds on the households' least share of a market the government clears, not the fuels'
+    double domestic;     // above the government's largest domestic share of such a market
+  };
+  for (const Case& k : {Case{1, true, 0.3, 0.5, 0.76}, Case{2, true, 0.5, 1.0, 0.76}, Case{3, true, 0.5, 1.0, 0.7},
+                        Case{5, true, 0.5, 1.0, 0.7}, Case{2, false, 0.3, 0.5, 0.76}, Case{3, false, 0.0, 0.25, 0.76},
+                        Case{5, false, 0.3, 0.5, 0.76}}) {
+    SCOPED_TRACE(testing::Message() << "scale " << k.scale << (k.heavier_transport ? "" : ", --invented-transport"));
+    fensyn::Sizes sizes;
+    sizes.scale = k.scale;
+    sizes.heavier_transport = k.heavier_transport;
+    const fensyn::Database db = fensyn::invent(placed(), fensyn::read_store(store()), sizes);
     double others = 1.0, fuels = 1.0, domestic_others = 0.0, domestic_fuels = 0.0;
     float least_fuel = 1e9F;
     for (std::int32_t r = 1; r <= db.size(REG); ++r)
@@ -449,21 +462,68 @@ TEST(FensynEconomy, TheHouseholdsTakeUpAQuarterOfTheImportsTheGovernmentClearsBu
         const double domestic = fensyn::value(db, VDGB, {i, r}) / (fensyn::value(db, VDGB, {i, r}) + fensyn::value(db, VMGB, {i, r}));
         (fuel ? domestic_fuels : domestic_others) = std::max(fuel ? domestic_fuels : domestic_others, domestic);
       }
-    if (db.size(REG) < 9 || db.size(REG) > 12) {
-      EXPECT_GT(others, 0.3);
-    } else {
-      EXPECT_LT(others, 0.25);
-    }
+    EXPECT_GE(others, k.least);
+    EXPECT_LT(others, k.most);
     EXPECT_GT(domestic_others, 0.65);
+    EXPECT_LT(domestic_others, k.domestic);
     EXPECT_LT(domestic_fuels, 0.65);
     // At scale 1 the government clears some fuel's imports alone; from scale 2 the firms' fuels grown
     // leave it none.
-    if (scale == 1) {
+    if (k.scale == 1) {
       EXPECT_LT(fuels, 0.3);
     } else {
       EXPECT_EQ(fuels, 1.0);
     }
     EXPECT_GE(least_fuel, std::min(db.size(REG) / 3.0F, 2.0F));  // min(R / 3, 2) times at least one unit
+  }
+}
+
+// The margins' transport on the routes (VTMFSD) twice the invented 1 to 3 units from four regions on, but
+// on the fuels (c1, c2), whose doubled transport let the government's gas-tax rows of its c1 imports lead
+// the first step's inverse at scale 3; the routes' FOB values as invented. The margin c3's world supply
+// VST, which closes the transport balance, then holds over half of c3's supply by value in every region
+// (0.51 at scale 3, 0.37 before; the first step's inverse there went as one over VST's weight in the
+// margin's market); at three regions, where twice was 26 percent worse, the invented units.
+TEST(FensynEconomy, TheRoutesTransportIsTwiceTheInventedUnitsFromFourRegionsOnButOnTheFuels) {
+  constexpr std::int32_t REG = 1, COMM = 2, MARG = 3, VDPB = 45, VDGB = 41, VDIB = 52, VDFB = 32, ACTS = 5, VXSB = 58,
+                         VFOB = 59, VST = 62, VTMFSD = 156;
+  for (const std::int32_t scale : {1, 2, 3}) {
+    SCOPED_TRACE(testing::Message() << "scale " << scale);
+    fensyn::Sizes sizes;
+    sizes.scale = scale;
+    const fensyn::Database heavier = fensyn::invent(placed(), fensyn::read_store(store()), sizes);
+    sizes.heavier_transport = false;
+    const fensyn::Database invented = fensyn::invent(placed(), fensyn::read_store(store()), sizes);
+    const float by = heavier.size(REG) >= 4 ? 2.0F : 1.0F;
+    const std::int32_t nr = heavier.size(REG);
+    for (std::int32_t i = 1; i <= heavier.size(COMM); ++i)
+      for (std::int32_t s = 1; s <= nr; ++s)
+        for (std::int32_t r = 1; r <= nr; ++r) {
+          const float fuel_or_by = i <= 2 ? 1.0F : by;
+          for (std::int32_t m = 1; m <= heavier.size(MARG); ++m)
+            ASSERT_EQ(fensyn::value(heavier, VTMFSD, {m, i, s, r}), fuel_or_by * fensyn::value(invented, VTMFSD, {m, i, s, r}))
+                << "c" << i << " from r" << s << " to r" << r;
+          ASSERT_EQ(fensyn::value(heavier, VFOB, {i, s, r}), fensyn::value(invented, VFOB, {i, s, r}));
+        }
+    // VST's weight in c3's market: its domestic sales (the agents' purchases and the margins they sell),
+    // VST and its exports.
+    const auto weight = [&](const fensyn::Database& db, std::int32_t r) {
+      constexpr std::int32_t c3 = 3;
+      double domestic = fensyn::value(db, VDPB, {c3, r}) + fensyn::value(db, VDGB, {c3, r}) + fensyn::value(db, VDIB, {c3, r});
+      for (std::int32_t a = 1; a <= db.size(ACTS); ++a) domestic += fensyn::value(db, VDFB, {c3, a, r});
+      double exports = 0.0;
+      for (std::int32_t d = 1; d <= nr; ++d) exports += fensyn::value(db, VXSB, {c3, r, d});
+      const double vst = fensyn::value(db, VST, {1, r});
+      return vst / (domestic + vst + exports);
+    };
+    for (std::int32_t r = 1; r <= nr; ++r) {
+      if (by == 1.0F) {
+        EXPECT_EQ(weight(heavier, r), weight(invented, r)) << "r" << r;
+      } else {
+        EXPECT_LT(weight(invented, r), 0.41) << "r" << r;
+        EXPECT_GT(weight(heavier, r), 0.5) << "r" << r;
+      }
+    }
   }
 }
 
@@ -1085,14 +1145,15 @@ void check_one_numeraire_at_pt(const std::string& shared, double bound, std::str
 // wage level, the land's supply and the emissions where E_xghgdB's rows leave a column spare, the
 // estimate in blocks of two falls further short (1.59e6 against 1.69e6), so the blocks of sixteen (the
 // repair's) measure it. The bound lies some 10% above. That is the role closure without the pinned
-// tariff rule (--unpinned-tariff); the default closure holds no price but pt (4.75e5 by the estimate),
-// so that the one-numeraire repair exchanges nothing there.
+// tariff rule (--unpinned-tariff); the default closure holds no price but pt (5.76e5 by the estimate, as
+// exactly; 4.75e5 against 5.99e5 exactly with the invented transport), so that the one-numeraire repair
+// exchanges nothing there.
 TEST(FensynConditionAtScaleTwo, WithOneNumeraireTheWorldMarginPriceIsTheNumeraire) {
   const std::string pinned = fensyn_fixtures::ready_database("fensyn-ready-scale-2", {"--scale", "2"});
   ASSERT_EQ(file_bytes(pinned + "/repair.status"), "0\n") << file_bytes(pinned + "/repair.out");
   EXPECT_EQ(exogenous_prices(pinned + "/syn.eq4", pinned + "/ready/syn.cmf"), (std::map<std::string, std::int32_t>{{"pt", 1}}));
   std::string none;
-  ASSERT_NO_FATAL_FAILURE(check_one_numeraire_at_pt(pinned, 5.3e5, none, 16));
+  ASSERT_NO_FATAL_FAILURE(check_one_numeraire_at_pt(pinned, 6.3e5, none, 16));
   EXPECT_NE(none.find("\nmade exogenous: 0 columns\nmade endogenous: 0 columns\n"), std::string::npos) << none;
   const std::string shared = unpinned_scale_two();
   ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");

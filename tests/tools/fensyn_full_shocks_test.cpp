@@ -198,8 +198,11 @@ TEST_F(FensynFullShocks, ThePopulationShockSolvesAtScalesTwoAndFour) {
 // crossed 0 along the path: the two runs ended 9.6 apart at scale 2 (ppm of c3 in r3 -25.6 and -241).
 // At scale 5, with a1's top elasticity in r9 on the lower edge of E_ao's band (a net weight of -0.06),
 // a1 traded e1 for e2 there along the path (qfe(e1,a1,r9) +100 percent) and the runs ended 4.6e-4
-// apart (r9's tax revenue, -33.27 and -33.26). Scale 5 is the role closure without the pinned tariff
-// rule (--unpinned-tariff): on the default closure the pair misses there (6.0e-4 at result 44876).
+// apart (r9's tax revenue, -33.27 and -33.26). On the default closure (the pinned tariff rule) with the
+// routes' invented transport the pair missed at scale 5 (6.1e-4 at qxs(c12,r12,r1): small trade flows
+// where Gragg 2-4-6 keeps its 6-step result), and the case ran on the earlier closure; with the
+// transport twice the invented units it holds there (8.5e-5), the earlier closure missing it (1.64e-4,
+// measured before the margins' supply shares were made exact).
 TEST_F(FensynFullShocks, TheTechnologyShocksGraggRunsAgreeAtScalesTwoAndFive) {
   std::vector<int> scales = {2, 5};
 #if defined(__SANITIZE_ADDRESS__)
@@ -208,8 +211,7 @@ TEST_F(FensynFullShocks, TheTechnologyShocksGraggRunsAgreeAtScalesTwoAndFive) {
 #endif
   for (const int scale : scales) {
     const std::string s = std::to_string(scale);
-    const std::string base = scale == 5 ? fensyn_fixtures::ready_database("fensyn-ready-scale-5-unpinned", {"--scale", s, "--unpinned-tariff"})
-                                        : fensyn_fixtures::ready_database("fensyn-ready-scale-" + s, {"--scale", s});
+    const std::string base = fensyn_fixtures::ready_database("fensyn-ready-scale-" + s, {"--scale", s});
     ASSERT_EQ(file_bytes(base + "/repair.status"), "0\n") << file_bytes(base + "/repair.out");
     const std::string ready = file_bytes(base + "/ready/syn.cmf");
     std::vector<std::vector<float>> results;

@@ -478,6 +478,7 @@ Database Inventor::run() {
   db_.income_share = sizes_.income_share;
   db_.household_purchases = sizes_.household_purchases;
   db_.make_record = sizes_.make_record;
+  db_.heavier_transport = sizes_.heavier_transport;
   land_stretch_values(db_);
   equation_stretch_values(db_, sizes_.standard_emissions);
   elasticity_values(db_);

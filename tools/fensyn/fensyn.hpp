@@ -202,6 +202,7 @@ struct Database {
   bool income_share = false;           // E_yp as yp = y (Sizes::income_share)
   bool household_purchases = false;    // the households' purchases grown with the regions (Sizes::household_purchases)
   bool make_record = false;            // E_qc's record from the make matrix (Sizes::make_record)
+  bool heavier_transport = true;       // the routes' transport twice the invented units (Sizes::heavier_transport)
   std::vector<SetData> sets;           // sets[k] is set k + 1
   std::vector<SubsetData> subsets;     // subsets[k] is subset k + 1
   std::vector<CoefData> coefs;         // coefs[k] is coefficient k + 1
@@ -269,6 +270,10 @@ struct Sizes {
   // E_qc's record from the make matrix on this database's make matrix (--make-record; --make-supply
   // has it too): the supply follows its makers' outputs, so that the updated data keep VDBCHK.
   bool make_record = false;
+  // The margins' transport on the routes of every commodity but the fuels twice the invented units from
+  // four regions on, the households taking up half of what is left of each import's landed value
+  // (heavier_transport() in land_stretch.cpp); --invented-transport keeps the invented units.
+  bool heavier_transport = true;
 };
 std::int32_t sectors_of(const Sizes& sizes);
 // The "E-" text of sizes outside their range (at most 20 sectors, a scale of at most 20), else empty.

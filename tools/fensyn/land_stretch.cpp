@@ -331,7 +331,46 @@ struct ImportTakeUp {
 // rows weigh their imports: a part taken up there left scale 1 50 percent worse; the domestic purchase
 // grown there parted the scale-1 tariff cut's Gragg pair at the government's gas tax on c1's imports.
 // From scale 2 the firms' fuels grown leave no fuel's imports to take up.
-ImportTakeUp shared_take_up(std::int32_t regions) { return {regions >= 9 && regions <= 12 ? 0.0 : 0.25, 2.0}; }
+// With the transport doubled (transport_size()) the households take up half of the rest everywhere:
+// with their quarter of the larger landed values the government took up to 0.72 of income at scale 3
+// and the households as little as 0.23. From nine regions on the government's domestic purchase then
+// grows by one and a half times as much: growing twice as much there, the population shock's Gragg runs
+// parted by 2.9e-4 at scale 4 (7.3e-5 so) and the technology shock's by 3.8e-4 (9.8e-5); with six
+// regions one and a half left the households 0.453 of income (README, "The world's transport twice the
+// invented units").
+ImportTakeUp shared_take_up(std::int32_t regions, double transport) {
+  if (transport > 1.0) return {0.5, regions >= 9 ? 1.5 : 2.0};
+  return {regions >= 9 && regions <= 12 ? 0.0 : 0.25, 2.0};
+}
+
+// How many times the invented units the transport on each route carries (heavier_transport()): twice
+// from four regions on, the invented units below (and with Database::heavier_transport false). The
+// margin c3's market in every region (E_pds3) splits its supply into its domestic sales, the world's
+// transport VST and its exports; the first step's inverse there went as one over VST's weight in that
+// row (0.321 at scale 3 with the invented units). Twice the transport on every commodity but the
+// fuels raises VST's share of c3's supply from 0.37 to 0.51 at scale 3, the condition falls by 4 / 32 / 28
+// / 35 percent at scales 2 to 5 and the technology shock's Gragg pair at scale 5 comes within 1e-4 (6.1e-4
+// before); with the fuels' transport doubled too the government's gas-tax rows of its c1 imports led at
+// scale 3 (14 percent better in place of 32), three times the transport was 7 percent worse than twice,
+// and at three regions twice was 26 percent worse.
+double transport_size(const Database& db) { return db.heavier_transport && db.size(REG) >= 4 ? 2.0 : 1.0; }
+
+// The margins' transport VTMFSD on every route of the commodities but the fuels `by` times the
+// invented units (whole units), before the landed values are taken up and the margins' supply VST
+// closes the transport balance (close_balances()); the routes' FOB values stay.
+void heavier_transport(Database& db, double by) {
+  if (by == 1.0) return;
+  const std::int32_t nr = db.size(REG), nm = db.size(MARG);
+  for (std::int32_t i = 1; i <= db.size(COMM); ++i) {
+    if (is_fuel(db, i)) continue;
+    for (std::int32_t r = 1; r <= nr; ++r)
+      for (std::int32_t s = 1; s <= nr; ++s)
+        for (std::int32_t m = 1; m <= nm; ++m) {
+          float& v = at(db, VTMFSD, {m, i, s, r});
+          v = static_cast<float>(std::round(static_cast<double>(v) * by));
+        }
+  }
+}
 
 // Where the users of an import spend less than its landed value and least tariffs, the government's
 // imports (VMGB and VMGP alike, no tax on them) take up the rest, and its domestic purchase grows by
@@ -619,9 +658,11 @@ void land_stretch_values(Database& db) {
     } else {
       final_demands(db);
     }
+    const double transport = db.make_supply ? 1.0 : transport_size(db);
+    heavier_transport(db, transport);
     untraded_route_margins(db);
     if (db.paid_margins) paid_household_margins(db);
-    government_imports(db, db.make_supply ? ImportTakeUp{} : shared_take_up(db.size(REG)));
+    government_imports(db, db.make_supply ? ImportTakeUp{} : shared_take_up(db.size(REG), transport));
     close_margin_flows(db);
     close_balances(db);
     if (db.zero_profit) zero_profit(db);

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/core/console.hpp"
 #include "base/fio/fio.hpp"
 
 namespace kq_run_lock {
@@ -694,10 +695,14 @@ namespace {
 volatile sig_atomic_t exit_watched = 0;
 
 // The run ended at once, before its end: its listed files removed (while it settles its results only
-// when nothing else will end it), the line given on standard error, status 1.
+// when nothing else will end it), the screen's lines written so far flushed, the line given on
+// standard error, status 1. Never called from a signal's handler, so the flush may be made: _exit
+// would drop the lines still buffered for a screen that is a file or a pipe (the fatal end's among
+// them).
 template <std::size_t n>
 [[noreturn]] void end_at_once(const char (&text)[n], bool though_settling) {
   if (!settling || though_settling) remove_run_files();
+  console::current().flush();
   [[maybe_unused]] ssize_t w = ::write(2, text, n - 1);
   static constexpr char undone[] = " %% The results this run was settling are put back: the earlier files are under "
                                    "their names again.\n";

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
@@ -25,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/core/console.hpp"
 #include "base/fio/fio.hpp"
 #include "base/files/kq_run_lock.hpp"
 #include "base/output/kq_files_end.hpp"
@@ -932,7 +934,8 @@ TEST_F(RunLock, ARunEndedByALibrarysExitRemovesItsListedFiles) {
 // Memory that runs out where no code may throw ends the run as a signal does, with an E- line and
 // status 1, its listed files removed; so does memory that runs out again as the run's fatal end
 // reports it (before, that end's lines alone went and the listed files stayed); another exception
-// that no code catches still aborts.
+// that no code catches still aborts. The screen's lines written before the end reach it, those
+// still buffered too (a screen that is a file; the last is not even a whole line).
 void fail(bool memory) {
   if (memory) throw std::bad_alloc();
   throw std::runtime_error("an internal fault");
@@ -946,9 +949,14 @@ TEST_F(RunLock, MemoryThatRunsOutWhereNoneMayThrowEndsTheRunWithItsFilesRemoved)
     const bool memory = end != End::another_exception;
     const std::string lock = dir.file("run.lck");
     const std::string said = dir.file("stderr.txt");
+    const std::string screen = dir.file("stdout.txt");
+    std::fflush(stdout);  // the child's standard output holds none of this process's lines
     const pid_t child = fork_run_saying_to(said);
     ASSERT_GE(child, 0);
     if (child == 0) {
+      const int out = ::open(screen.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (out < 0 || ::dup2(out, 1) < 0) ::_exit(6);
+      console::current().stdout_write(" The run's last words");
       if (kq_run_lock::take(lock).outcome != kq_run_lock::Outcome::taken) ::_exit(3);
       if (end == End::at_the_fatal_end) kq_run_lock::end_out_of_memory();
       kq_run_lock::settle_results();  // as at the end of the run, where nothing else will remove them
@@ -966,6 +974,7 @@ TEST_F(RunLock, MemoryThatRunsOutWhereNoneMayThrowEndsTheRunWithItsFilesRemoved)
           << file_bytes(said);
       EXPECT_FALSE(fs::exists(dir.file("run.swk")));
       EXPECT_FALSE(fs::exists(lock));
+      EXPECT_EQ(file_bytes(screen), " The run's last words");
     } else {
       EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << status;
       kq_run_lock::reset_for_tests();

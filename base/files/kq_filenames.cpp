@@ -263,10 +263,15 @@ void every_temporary_name_taken(std::string_view suffix, bool listed, ErrorText&
                          "\\\\n Remove those files that no running program is using, then run again.");
     errmes = "E-Every temporary name taken: remove unused kqxx1" + suf + " to kqxxx" + suf;
   } else {
-    const std::string remedy = in_the_way.empty()
-                                   ? std::string("\\\\n Run again when one of those runs has ended.")
-                                   : "\\\\n " + temporary_name_ranges(in_the_way, suf) + " exist." + std::string(kept) +
-                                         "\\\\n Remove those of them that no running program is using, then run again.";
+    // Names are held only in the listed search, whose names are the temporary LOG's.
+    const std::string in_the_way_names = temporary_name_ranges(in_the_way, suf);
+    const std::string remedy =
+        in_the_way.empty()        ? std::string("\\\\n Run again when one of those runs has ended.")
+        : in_the_way.size() == 1 ? "\\\\n " + in_the_way_names +
+                                       " exists.\\\\n A run that failed before its LOG was named kept its LOG under this name."
+                                       "\\\\n Remove it if no running program is using it, then run again."
+                                 : "\\\\n " + in_the_way_names + " exist." + std::string(kept) +
+                                       "\\\\n Remove those of them that no running program is using, then run again.";
     kq_output::kq_to_out('t', 0, "\\\\n %% Every temporary file name is taken in\\\\n '", folder, "'.\\\\n Living runs hold the names ",
                          temporary_name_ranges(held, suf), " (each by its early lock file, the stem with .lck): ",
                          "leave their files alone; the names come free when those runs end.", remedy);

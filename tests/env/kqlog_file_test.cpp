@@ -170,12 +170,21 @@ TEST_F(KqLogFile, EveryTemporaryLogNameTakenNamesThoseALivingRunHoldsApart) {
     std::vector<int> held;         // stems (1 to 99, 100 the bare kqxxx) whose lock another run holds
     std::vector<int> held_log;     // of those, the ones whose temporary LOG is still there
     std::string held_names, in_the_way, error;
+    std::string_view remedy = " exist.\n  Runs that failed before their LOG was named kept their LOGs under these names."
+                              "\n  Remove those of them that no running program is using";
   };
+  std::vector<int> all_but_3;
+  for (int k = 1; k <= 100; ++k)
+    if (k != 3) all_but_3.push_back(k);
   const Case cases[] = {
       {{1, 2}, {2}, "kqxx1.log to kqxx2.log", "kqxx3.log to kqxxx.log", "E-Every temporary name taken, 2 by living runs: see above"},
       {{7, 50, 51, 100}, {50}, "kqxx7.log, kqx50.log to kqx51.log, kqxxx.log",
        "kqxx1.log to kqxx6.log, kqxx8.log to kqx49.log, kqx52.log to kqx99.log",
        "E-Every temporary name taken, 4 by living runs: see above"},
+      {all_but_3, {}, "kqxx1.log to kqxx2.log, kqxx4.log to kqxxx.log", "kqxx3.log",
+       "E-Every temporary name taken, 99 by living runs: see above",
+       " exists.\n  A run that failed before its LOG was named kept its LOG under this name.\n  Remove it if no running "
+       "program is using it"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.held_names);
@@ -194,9 +203,7 @@ TEST_F(KqLogFile, EveryTemporaryLogNameTakenNamesThoseALivingRunHoldsApart) {
     EXPECT_EQ(e.trimmed(), c.error);
     EXPECT_NE(cap.out.find("  %% Every temporary file name is taken in\n  '" + dir.path() + "'.\n  Living runs hold the names " +
                            c.held_names + " (each by its early lock file, the stem with .lck): leave their files alone; the "
-                           "names come free when those runs end.\n  " + c.in_the_way + " exist.\n  Runs that failed before "
-                           "their LOG was named kept their LOGs under these names.\n  Remove those of them that no running "
-                           "program is using, then run again.\n"),
+                           "names come free when those runs end.\n  " + c.in_the_way + std::string(c.remedy) + ", then run again.\n"),
               std::string::npos)
         << cap.out;
     for (int k : c.held_log) EXPECT_EQ(file_bytes(dir.file(stem(k) + ".log")), "kept\n");

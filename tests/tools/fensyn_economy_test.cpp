@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -423,7 +424,8 @@ TEST(FensynEconomy, TheGovernmentsDomesticShareHoldsAsTheSourcesGrow) {
 // c2) the households' gas-tax rows weigh their imports: taking up a part there left the first step 50
 // percent worse conditioned at scale 1, and the domestic purchase grown there parted the scale-1 tariff
 // cut's Gragg pair, so the government clears them as before. The firms' fuels grow with the regions
-// (min(R / 3, 2) times the invented 1 to 3 units).
+// (min(R / 3, 2) times the invented 1 to 3 units). Without the weighted transport ("--transport-weights 1"): its
+// heavier landed values are taken up apart (TheRoutesCarryTheirCommoditysWeightOfTheWorldsTransport).
 TEST(FensynEconomy, TheHouseholdsTakeUpAPartOfTheImportsTheGovernmentClears) {
   constexpr std::int32_t REG = 1, COMM = 2, MARG = 3, ACTS = 5, VDFB = 32, VMFB = 33, VDGB = 41, VMGB = 42, VMPB = 47,
                          VMIB = 53, VFOB = 59, VTMFSD = 156;
@@ -440,6 +442,7 @@ TEST(FensynEconomy, TheHouseholdsTakeUpAPartOfTheImportsTheGovernmentClears) {
     fensyn::Sizes sizes;
     sizes.scale = k.scale;
     sizes.heavier_transport = k.heavier_transport;
+    sizes.transport_weights = fensyn::TransportWeights{{1.0}, {}};
     const fensyn::Database db = fensyn::invent(placed(), fensyn::read_store(store()), sizes);
     double others = 1.0, fuels = 1.0, domestic_others = 0.0, domestic_fuels = 0.0;
     float least_fuel = 1e9F;
@@ -576,6 +579,88 @@ TEST(FensynShares, TheReportGivesEachKindsLeastAndLargestShareWhereItIs) {
     EXPECT_GT(doctored.at(kind).most, 0.99);
     EXPECT_EQ(doctored.at(kind).most_at, "(c2,r3)");
   }
+}
+
+// The world's transport weighted by commodity: on the default database c1 to c3 keep weight 1 and from
+// c4 on the goods weigh 2 and every third commodity (the services) 1/2, the world's total the same
+// (on a grid of 1/16); "--transport-weights 1" gives the invented transport. Where a landed value
+// grows the households' imports take up a quarter of the growth (none on the fuels c1, c2) and the
+// government's the rest, its domestic purchase and the other users' imports as on the invented
+// transport, the shares of income in their ranges at scales 2 to 5 (the domestic purchase grown with
+// the heavier landed values left the households below 0.25 of income at scale 3; the government
+// taking up the growth alone, at 0.246 at scale 4). At three commodities the weights are 1 and the
+// database is the invented one.
+TEST(FensynTransportWeights, TheRoutesCarryTheirCommoditysWeightOfTheWorldsTransport) {
+  constexpr std::int32_t REG = 1, COMM = 2, MARG = 3, VDGB = 41, VMGB = 42, VDGP = 43, VMGP = 44, VMPB = 47, VMPP = 51,
+                         VMIB = 53, VTMFSD = 156;
+  const auto invented = [](std::int32_t scale, const std::optional<fensyn::TransportWeights>& weights) {
+    fensyn::Sizes sizes;
+    sizes.scale = scale;
+    sizes.transport_weights = weights;
+    return fensyn::invent(placed(), fensyn::read_store(store()), sizes);
+  };
+  const auto carried = [&](const fensyn::Database& db, std::int32_t c, std::int32_t d) {
+    double t = 0.0;
+    for (std::int32_t s = 1; s <= db.size(REG); ++s)
+      for (std::int32_t m = 1; m <= db.size(MARG); ++m) t += fensyn::value(db, VTMFSD, {m, c, s, d});
+    return t;
+  };
+  for (const std::int32_t scale : {1, 2, 3, 4, 5}) {
+    SCOPED_TRACE(testing::Message() << "scale " << scale);
+    const fensyn::Database even = invented(scale, fensyn::TransportWeights{{1.0}, {}});
+    std::int32_t grown = 0;
+    const fensyn::Database db = invented(scale, std::nullopt);
+    EXPECT_NO_THROW(fensyn::check(db));
+    const std::int32_t nr = db.size(REG), nc = db.size(COMM);
+    std::vector<double> before(static_cast<std::size_t>(nc), 0.0), after(before);
+    for (std::int32_t c = 1; c <= nc; ++c)
+      for (std::int32_t d = 1; d <= nr; ++d) {
+        before[static_cast<std::size_t>(c - 1)] += carried(even, c, d);
+        after[static_cast<std::size_t>(c - 1)] += carried(db, c, d);
+      }
+    double world_before = 0.0, world_after = 0.0;
+    for (std::int32_t c = 1; c <= nc; ++c) world_before += before[static_cast<std::size_t>(c - 1)], world_after += after[static_cast<std::size_t>(c - 1)];
+    EXPECT_NEAR(world_after / world_before, 1.0, 0.01);
+    if (nc == 3) {
+      EXPECT_EQ(after, before);
+    } else {
+      // Each commodity's routes by its weight, the grid's rounding aside.
+      const double unit = after[0] / before[0];
+      EXPECT_LT(unit, 1.0);
+      for (std::int32_t c = 1; c <= nc; ++c) {
+        const double weight = c <= 3 ? 1.0 : (c - 4) % 3 == 2 ? 0.5 : 2.0;
+        EXPECT_NEAR(after[static_cast<std::size_t>(c - 1)] / before[static_cast<std::size_t>(c - 1)] / unit, weight, 0.08 * weight) << "c" << c;
+      }
+    }
+    for (std::int32_t r = 1; r <= nr; ++r)
+      for (std::int32_t i = 1; i <= nc; ++i) {
+        SCOPED_TRACE(testing::Message() << "c" << i << " r" << r);
+        for (const std::int32_t c : {VDGB, VDGP, VMIB}) EXPECT_EQ(fensyn::value(db, c, {i, r}), fensyn::value(even, c, {i, r})) << c;
+        double growth = 0.0;
+        for (std::int32_t s = 1; s <= nr; ++s)
+          for (std::int32_t m = 1; m <= db.size(MARG); ++m)
+            growth += fensyn::value(db, VTMFSD, {m, i, s, r}) - fensyn::value(even, VTMFSD, {m, i, s, r});
+        const double taken_up = std::max(growth, 0.0), households = i <= 2 ? 0.0 : std::round(16.0 * taken_up / 4.0) / 16.0;  // a quarter on the grid
+        EXPECT_DOUBLE_EQ(fensyn::value(db, VMPB, {i, r}) - fensyn::value(even, VMPB, {i, r}), households);
+        EXPECT_DOUBLE_EQ(fensyn::value(db, VMPP, {i, r}) - fensyn::value(even, VMPP, {i, r}), households);
+        EXPECT_DOUBLE_EQ(fensyn::value(db, VMGB, {i, r}) - fensyn::value(even, VMGB, {i, r}), taken_up - households);
+        EXPECT_DOUBLE_EQ(fensyn::value(db, VMGP, {i, r}) - fensyn::value(even, VMGP, {i, r}), taken_up - households);
+        if (taken_up > 0.0) ++grown;
+      }
+    EXPECT_EQ(grown > 0, scale > 1);
+    const std::map<std::string, ShareLine> shares = share_lines(db);
+    EXPECT_GT(shares.at("households' share of income").least, 0.25);
+    EXPECT_LT(shares.at("government's share of income").most, 0.7);
+  }
+  // The option's weights reach the data, on --make-supply too (which by default keeps the invented transport).
+  fensyn::Sizes sizes;
+  sizes.scale = 2;
+  sizes.make_supply = true;
+  const fensyn::Database plain = fensyn::invent(placed(), fensyn::read_store(store()), sizes);
+  sizes.transport_weights = fensyn::TransportWeights{{1.0, 1.0, 1.0}, {2.0, 2.0, 0.25}};
+  const fensyn::Database weighted = fensyn::invent(placed(), fensyn::read_store(store()), sizes);
+  EXPECT_GT(carried(weighted, 4, 1), 1.5 * carried(plain, 4, 1));
+  EXPECT_LT(carried(weighted, 6, 1), 0.5 * carried(plain, 6, 1));
 }
 
 // The households' margin flows follow the margins they pay on each route: the flows VMARGDB and

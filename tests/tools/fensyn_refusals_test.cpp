@@ -170,7 +170,7 @@ TEST(FensynTaxes, EveryTaxOfTheInventedDatabasesIsZeroOrAbove) {
   const fensyn::Program& p = fensyn_fixtures::placed_program();
   const std::vector<fensyn::StoreCoef> store =
       fensyn::read_store(std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt");
-  for (const fensyn::Sizes sizes : {fensyn::Sizes{0, 1}, fensyn::Sizes{0, 2}, fensyn::Sizes{20, 1}}) {
+  for (const fensyn::Sizes& sizes : {fensyn::Sizes{0, 1}, fensyn::Sizes{0, 2}, fensyn::Sizes{20, 1}}) {
     SCOPED_TRACE("sectors " + std::to_string(sizes.sectors) + ", scale " + std::to_string(sizes.scale));
     const fensyn::Database db = fensyn::invent(p, store, sizes);
     EXPECT_EQ(refusal(db, fensyn::check_taxes), "");
@@ -403,7 +403,7 @@ TEST(FensynVaried, EveryVariantBalancesExactly) {
   const fensyn::Program& p = fensyn_fixtures::placed_program();
   const std::vector<fensyn::StoreCoef> store =
       fensyn::read_store(std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt");
-  for (const fensyn::Sizes sizes : {fensyn::Sizes{0, 2}, fensyn::Sizes{0, 3}, fensyn::Sizes{20, 1}, fensyn::Sizes{1, 1}}) {
+  for (const fensyn::Sizes& sizes : {fensyn::Sizes{0, 2}, fensyn::Sizes{0, 3}, fensyn::Sizes{20, 1}, fensyn::Sizes{1, 1}}) {
     SCOPED_TRACE("sectors " + std::to_string(sizes.sectors) + ", scale " + std::to_string(sizes.scale));
     fensyn::Database db = fensyn::invent(p, store, sizes);
     fensyn::vary(db);

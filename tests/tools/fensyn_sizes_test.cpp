@@ -182,7 +182,7 @@ TEST(FensynSizes, TwentySectorsGiveEachItsOwnActivity) {
 TEST(FensynSizes, OptionsOutsideTheirRangeAreRefused) {
   const std::string usage =
       "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--regions N] [--commodities N] [--sizes LOG ...] [--varied] [--route-margin] [--two-margins] [--extra-statements] "
-      "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff | --unpinned-tariff] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] [--invented-transport] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
+      "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff | --unpinned-tariff] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] [--invented-transport] [--transport-weights LEAD/CYCLE] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
   const ScratchDir scratch;  // a folder no other process uses
   const std::string out_dir = scratch.file("refused");
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
@@ -197,6 +197,17 @@ TEST(FensynSizes, OptionsOutsideTheirRangeAreRefused) {
       {{"--scale", "21", out_dir}, "E-Scale 21: it must lie in 1 to 20"},
       {{"--regions", "0", out_dir}, usage},
       {{"--commodities", "y", out_dir}, usage},
+      // Weights are positive numbers (at most 1000) joined by commas, the cycle after one slash.
+      {{"--transport-weights", "0", out_dir}, usage},
+      {{"--transport-weights", "1,,2", out_dir}, usage},
+      {{"--transport-weights", "1/", out_dir}, usage},
+      {{"--transport-weights", "/2", out_dir}, usage},
+      {{"--transport-weights", "1/2/3", out_dir}, usage},
+      {{"--transport-weights", "-1", out_dir}, usage},
+      {{"--transport-weights", "1e3", out_dir}, usage},
+      {{"--transport-weights", "1.2.3", out_dir}, usage},
+      {{"--transport-weights", ".", out_dir}, usage},
+      {{"--transport-weights", "1001", out_dir}, usage},
       {{"--regions", "2", out_dir}, "E-2 regions: they must lie in 3 to 60"},
       {{"--commodities", "61", out_dir}, "E-61 commodities: they must lie in 3 to 60"},
       // The tariff rule edits the default role closure only: beside another it would be dropped unseen.
@@ -224,6 +235,8 @@ TEST(FensynSizes, OptionsOutsideTheirRangeAreRefused) {
   }
   std::ostringstream out, err;
   EXPECT_EQ(fensyn::run({"--check-options", "--scale", "3", "--regions", "4", "--paid-margins"}, out, err), 0) << err.str();
+  for (const char* weights : {"2", "1,1,1/2,2,0.25", "0.5/.25,3"})
+    EXPECT_EQ(fensyn::run({"--check-options", "--transport-weights", weights}, out, err), 0) << weights << ": " << err.str();
   EXPECT_EQ(out.str() + err.str(), "");
   EXPECT_EQ(fensyn::run({"--check-options", "--scale", "3", out_dir}, out, err), 1);  // no folder to write
   EXPECT_EQ(err.str(), usage);

@@ -13,6 +13,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -192,6 +193,14 @@ struct Simulation {
   std::vector<std::string> empty_rows;            // the rows a run reported with no endogenous entry
 };
 
+// The world's transport weighted by commodity (weighted_transport() in land_stretch.cpp): `lead`
+// gives the weights of the first commodities in order, `cycle` those of the rest in turn. Both empty:
+// every commodity's routes carry the invented transport.
+struct TransportWeights {
+  std::vector<double> lead, cycle;
+  bool operator==(const TransportWeights&) const = default;
+};
+
 struct Database {
   Simulation simulation;               // empty: the description marks no simulation
   bool extra_statements = false;       // the Command file may carry extra statements (xwrite ...)
@@ -203,6 +212,7 @@ struct Database {
   bool household_purchases = false;    // the households' purchases grown with the regions (Sizes::household_purchases)
   bool make_record = false;            // E_qc's record from the make matrix (Sizes::make_record)
   bool heavier_transport = true;       // the routes' transport twice the invented units (Sizes::heavier_transport)
+  TransportWeights transport_weights{};  // the world's transport by commodity (Sizes::transport_weights)
   std::vector<SetData> sets;           // sets[k] is set k + 1
   std::vector<SubsetData> subsets;     // subsets[k] is subset k + 1
   std::vector<CoefData> coefs;         // coefs[k] is coefficient k + 1
@@ -274,7 +284,14 @@ struct Sizes {
   // four regions on, the households taking up half of what is left of each import's landed value
   // (heavier_transport() in land_stretch.cpp); --invented-transport keeps the invented units.
   bool heavier_transport = true;
+  // The world's transport weighted by commodity (--transport-weights LEAD/CYCLE, lists of weights
+  // joined by commas): the world's total the same, each commodity's routes carrying their share.
+  // Not given: default_transport_weights() on the default database, the invented transport on
+  // --make-supply; "--transport-weights 1" gives the invented transport on either.
+  std::optional<TransportWeights> transport_weights = std::nullopt;
 };
+// The weights of the default database's transport (land_stretch.cpp).
+TransportWeights default_transport_weights();
 std::int32_t sectors_of(const Sizes& sizes);
 // The "E-" text of sizes outside their range (at most 20 sectors, a scale of at most 20), else empty.
 std::string sizes_fault(const Sizes& sizes);

@@ -390,6 +390,35 @@ bool size_option(const std::string& text, std::int32_t& to) {
   return to > 0;
 }
 
+// The world's transport weights "LEAD/CYCLE" (--transport-weights): each a list of positive numbers
+// joined by commas, CYCLE (with its slash) left out where the lead's weights are all there are.
+bool transport_weights_option(const std::string& text, TransportWeights& to) {
+  const auto list = [](const std::string& t, std::vector<double>& out) {
+    out.clear();
+    if (t.empty()) return false;
+    std::size_t from = 0;
+    while (true) {
+      const std::size_t comma = t.find(',', from);
+      const std::string w = t.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+      if (w.empty() || w.size() > 12 || w.find_first_not_of("0123456789.") != std::string::npos ||
+          w.find_first_of("0123456789") == std::string::npos || std::count(w.begin(), w.end(), '.') > 1)
+        return false;
+      const double x = std::stod(w);
+      if (!(x > 0.0) || x > 1000.0) return false;
+      out.push_back(x);
+      if (comma == std::string::npos) return true;
+      from = comma + 1;
+    }
+  };
+  const std::size_t slash = text.find('/');
+  if (!list(text.substr(0, slash), to.lead)) return false;
+  if (slash == std::string::npos) {
+    to.cycle.clear();
+    return true;
+  }
+  return list(text.substr(slash + 1), to.cycle);
+}
+
 // The folder of a fensyn run that was killed (".fensyn.PID.tmp" of a process that no longer exists)
 // is left over: it goes. One of a process that exists may be a run in progress and stays.
 void remove_dead_stagings(const std::string& dir) {
@@ -721,6 +750,7 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
     else if (args[k] == "--household-purchases") sizes.household_purchases = true;
     else if (args[k] == "--make-record") sizes.make_record = true;
     else if (args[k] == "--invented-transport") sizes.heavier_transport = false;
+    else if (args[k] == "--transport-weights" && k + 1 < args.size()) usage |= !transport_weights_option(args[++k], sizes.transport_weights.emplace());
     else if (args[k] == "--one-numeraire") one_numeraire = true;
     else if (args[k] == "--hold" && k + 1 < args.size()) hold.push_back(args[++k]);
     else if (args[k] == "--check-options") options_only = true;
@@ -746,7 +776,7 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
     return check_closure(eqfile, rest.empty() ? "" : rest[0], out, err);
   if ((rest.size() != 1 && !options_only) || usage) {
     err << "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--regions N] [--commodities N] [--sizes LOG ...] [--varied] [--route-margin] [--two-margins] [--extra-statements] "
-           "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff | --unpinned-tariff] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] [--invented-transport] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
+           "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff | --unpinned-tariff] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] [--invented-transport] [--transport-weights LEAD/CYCLE] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
     return 1;
   }
   if (const std::string fault = sizes_fault(sizes); !fault.empty()) {

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -252,6 +253,13 @@ std::pair<double, double> landed_and_tariff(Database& db, std::int32_t i, std::i
   return {landed, least};
 }
 
+// What the users of commodity i's imports in region r spend on them at basic prices.
+double import_users(Database& db, std::int32_t i, std::int32_t r) {
+  double users = static_cast<double>(at(db, VMPB, {i, r}) + at(db, VMGB, {i, r}) + at(db, VMIB, {i, r}));
+  for (std::int32_t a = 1; a <= db.size(ACTS); ++a) users += static_cast<double>(at(db, VMFB, {i, a, r}));
+  return users;
+}
+
 // The purchases c(i, r) of each commodity and region times `by`, whole units.
 void grow_purchases(Database& db, std::initializer_list<std::int32_t> coefs, double by) {
   for (std::int32_t r = 1; r <= db.size(REG); ++r)
@@ -384,8 +392,7 @@ void heavier_transport(Database& db, double by) {
 void government_imports(Database& db, const ImportTakeUp& share) {
   for (std::int32_t r = 1; r <= db.size(REG); ++r)
     for (std::int32_t i = 1; i <= db.size(COMM); ++i) {
-      double users = static_cast<double>(at(db, VMPB, {i, r}) + at(db, VMGB, {i, r}) + at(db, VMIB, {i, r}));
-      for (std::int32_t a = 1; a <= db.size(ACTS); ++a) users += static_cast<double>(at(db, VMFB, {i, a, r}));
+      const double users = import_users(db, i, r);
       const auto [landed, least] = landed_and_tariff(db, i, r);
       if (users == 0.0 || users >= landed + least) continue;
       const double rest = landed + least - users;
@@ -398,6 +405,94 @@ void government_imports(Database& db, const ImportTakeUp& share) {
       const float domestic = static_cast<float>(std::round(more * (fuel ? 1.0 : share.domestic) * (4 + (i + 2 * r) % 4) / 4.0));
       at(db, VDGB, {i, r}) += domestic;
       at(db, VDGP, {i, r}) += domestic;
+    }
+}
+
+// The regions' parts of a total whose shares of it are exact in single precision, if there are such
+// parts (dyadic_parts()).
+std::optional<std::vector<double>> exact_dyadic_parts(double total, std::int32_t count);
+
+// The world's transport weighted by commodity (Database::transport_weights), as in real data heavy
+// goods carrying the most and services the least: each commodity's routes' transport VTMFSD times
+// its weight over the weights' mean (weighed by the transport the routes carry), so that the world's
+// total stays, on a grid of 1/16 and at least 1/16 a route. The lead's weights go to the first
+// commodities, the cycle's to the rest in turn (1 where there is no cycle); a commodity whose routes
+// carry no transport (a route margin of its own) keeps none. It runs after the government has taken
+// up the landed values of the invented transport (government_imports()): where a landed value grows,
+// the households' imports take up a quarter of the growth (none on the fuels, whose imports their
+// gas-tax rows weigh) and the government's imports the rest, no tax on either, its domestic purchase
+// staying as the invented transport grew it; where one falls the users' spending beyond it goes to
+// the tariffs (close_balances()). Taken up as the invented values are (the domestic purchase
+// growing with it), the heavier landed values left the households below 0.25 of income at scale 3
+// and the government above 0.7; with the government alone taking up the growth the households were
+// at 0.246 at scale 4 (a half for the households: 4 percent worse at scale 4); with the
+// government's imports cut where a landed value falls its imports of the light commodities were a
+// thin residual, and at scale 3 the technology shock's Gragg runs parted by 0.77 at its gas tax on
+// them (README, "The world's transport weighted by commodity").
+void weighted_transport(Database& db) {
+  const TransportWeights& w = db.transport_weights;
+  if (w.lead.empty() && w.cycle.empty()) return;
+  const std::int32_t nr = db.size(REG), nc = db.size(COMM), nm = db.size(MARG);
+  std::vector<double> carried(static_cast<std::size_t>(nc), 0.0), weight(static_cast<std::size_t>(nc), 0.0);
+  for (std::int32_t c = 1; c <= nc; ++c)
+    for (std::int32_t s = 1; s <= nr; ++s)
+      for (std::int32_t d = 1; d <= nr; ++d)
+        for (std::int32_t m = 1; m <= nm; ++m) carried[static_cast<std::size_t>(c - 1)] += static_cast<double>(at(db, VTMFSD, {m, c, s, d}));
+  double world = 0.0, weighed = 0.0;
+  for (std::size_t k = 0; k < weight.size(); ++k) {
+    const std::size_t after = k - std::min(k, w.lead.size());
+    weight[k] = k < w.lead.size() ? w.lead[k] : w.cycle.empty() ? 1.0 : w.cycle[after % w.cycle.size()];
+    world += carried[k];
+    weighed += carried[k] * weight[k];
+  }
+  if (weighed == 0.0) return;
+  std::vector<double> landed(static_cast<std::size_t>(nc * nr));
+  for (std::int32_t c = 1; c <= nc; ++c)
+    for (std::int32_t d = 1; d <= nr; ++d) landed[static_cast<std::size_t>((c - 1) * nr + d - 1)] = landed_and_tariff(db, c, d).first;
+  const std::vector<float> invented = db.coef(VTMFSD).reals;
+  // Commodity c's routes at factor f of their invented transport.
+  const auto scale = [&](std::int32_t c, double f) {
+    for (std::int32_t d = 1; d <= nr; ++d)
+      for (std::int32_t s = 1; s <= nr; ++s)
+        for (std::int32_t m = 1; m <= nm; ++m) {
+          float& v = at(db, VTMFSD, {m, c, s, d});
+          const double was = static_cast<double>(invented[static_cast<std::size_t>(&v - db.coef(VTMFSD).reals.data())]);
+          if (was != 0.0) v = static_cast<float>(std::max(1.0, std::round(16.0 * f * was)) / 16.0);
+        }
+  };
+  std::int32_t heaviest = 1;
+  for (std::int32_t c = 1; c <= nc; ++c) {
+    scale(c, weight[static_cast<std::size_t>(c - 1)] * world / weighed);
+    if (carried[static_cast<std::size_t>(c - 1)] * weight[static_cast<std::size_t>(c - 1)] >
+        carried[static_cast<std::size_t>(heaviest - 1)] * weight[static_cast<std::size_t>(heaviest - 1)])
+      heaviest = c;
+  }
+  // Each margin's world total on a grid from which the regions' parts of the transport it provides
+  // are exact in single precision (exact_dyadic_parts(); at scale 5 a total of 6768.75 left them even
+  // and inexact): where it is not, the heaviest commodity's factor moves by steps of 2^-12 until it is,
+  // all its routes alike. A route alone taking up the rounding left a source's shares into a
+  // destination no longer those of the source before it (repeated_route_terms()) and the role closure
+  // singular at scales 2 and 5; the factor moved where the parts were exact already parted the scale-2
+  // population shock's Gragg runs by 1.8e-4 (4.0e-5 unmoved), a result near 1e-3 of the largest.
+  const auto exact = [&] {
+    for (std::int32_t m = 1; m <= nm; ++m) {
+      double total = 0.0;
+      for (std::int32_t c = 1; c <= nc; ++c)
+        for (std::int32_t d = 1; d <= nr; ++d)
+          for (std::int32_t s = 1; s <= nr; ++s) total += static_cast<double>(at(db, VTMFSD, {m, c, s, d}));
+      if (!exact_dyadic_parts(total, nr)) return false;
+    }
+    return true;
+  };
+  const double f = weight[static_cast<std::size_t>(heaviest - 1)] * world / weighed;
+  for (std::int32_t k = 1; k <= 1024 && !exact(); ++k) scale(heaviest, f * (1.0 + (k % 2 == 1 ? 1 : -1) * ((k + 1) / 2) / 4096.0));
+  for (std::int32_t c = 1; c <= nc; ++c)
+    for (std::int32_t d = 1; d <= nr; ++d) {
+      const double growth = landed_and_tariff(db, c, d).first - landed[static_cast<std::size_t>((c - 1) * nr + d - 1)];
+      if (growth <= 0.0 || import_users(db, c, d) == 0.0) continue;  // nothing imported: no tariff to close
+      const double households = is_fuel(db, c) ? 0.0 : std::round(growth * 4.0) / 16.0;  // a quarter, on the grid
+      for (const std::int32_t v : {VMPB, VMPBA, VMPP}) at(db, v, {c, d}) += static_cast<float>(households);
+      for (const std::int32_t v : {VMGB, VMGP}) at(db, v, {c, d}) += static_cast<float>(growth - households);
     }
 }
 
@@ -442,7 +537,7 @@ std::vector<double> own_parts(double total, std::int32_t i, std::int32_t count, 
 // part (the parts within 1.6 percent of even) whose parts are exact in single precision on a grid of
 // at most 2^-12 (the makers' traces' grid; coarser where the total is large), so that the markets' sums
 // they enter stay exact. Where there is none up to 2^20 the parts are even_parts()'.
-std::vector<double> dyadic_parts(double total, std::int32_t count) {
+std::optional<std::vector<double>> exact_dyadic_parts(double total, std::int32_t count) {
   int exponent = 0;
   std::frexp(total, &exponent);
   const int places = std::min(12, 23 - exponent);
@@ -461,7 +556,10 @@ std::vector<double> dyadic_parts(double total, std::int32_t count) {
       }
       if (parts.size() == units.size()) return parts;
     }
-  return even_parts(total, count);
+  return std::nullopt;
+}
+std::vector<double> dyadic_parts(double total, std::int32_t count) {
+  return exact_dyadic_parts(total, count).value_or(even_parts(total, count));
 }
 
 void close_balances(Database& db) {
@@ -522,8 +620,7 @@ void close_balances(Database& db) {
         for (std::int32_t m = 1; m <= nm; ++m) v += static_cast<double>(at(db, VTMFSD, {m, i, s, r}));
         at(db, VCIF, {i, s, r}) = static_cast<float>(v);
       }
-      double users = static_cast<double>(at(db, VMPB, {i, r}) + at(db, VMGB, {i, r}) + at(db, VMIB, {i, r}));
-      for (std::int32_t a = 1; a <= na; ++a) users += static_cast<double>(at(db, VMFB, {i, a, r}));
+      const double users = import_users(db, i, r);
       if (users == 0.0) {  // nothing imported: a route margin of its own
         for (std::int32_t s = 1; s <= nr; ++s) at(db, VMSB, {i, s, r}) = 0.0f;
         continue;
@@ -630,6 +727,15 @@ namespace {
 void land_asymptotes(Database& db);
 }  // namespace
 
+// The default database's weights: c1 to c3 (the fuels and the margin) 1, then in turn 2, 2 and 1/2
+// (c4, c7, ... and c5, c8, ... the heavy goods, c6, c9, ... the services). On the default closure the
+// first step's condition is 9.5 / 18 / 17 / 17 percent better at scales 2 to 5 than on the invented
+// transport (scale 1's data the same), every shock line at scales 2 to 4 holding that held there, the
+// scale-4 technology pair at 1.0e-4 (1.6e-4 before). With the services at 1/4 the conditions were
+// within 1 percent, but at scale 4 the population shock's Gragg runs parted by 2.2e-4 (README, "The
+// world's transport weighted by commodity").
+TransportWeights default_transport_weights() { return {{1.0, 1.0, 1.0}, {2.0, 2.0, 0.5}}; }
+
 void land_stretch_values(Database& db) {
   // The land-use nest's tree: c01029(input, subnest) is 1.0 where the input feeds the subnest.
   if (reaches(db, kNestTable)) {
@@ -663,6 +769,7 @@ void land_stretch_values(Database& db) {
     untraded_route_margins(db);
     if (db.paid_margins) paid_household_margins(db);
     government_imports(db, db.make_supply ? ImportTakeUp{} : shared_take_up(db.size(REG), transport));
+    weighted_transport(db);
     close_margin_flows(db);
     close_balances(db);
     if (db.zero_profit) zero_profit(db);

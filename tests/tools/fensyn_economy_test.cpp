@@ -424,8 +424,7 @@ TEST(FensynEconomy, TheGovernmentsDomesticShareHoldsAsTheSourcesGrow) {
 // c2) the households' gas-tax rows weigh their imports: taking up a part there left the first step 50
 // percent worse conditioned at scale 1, and the domestic purchase grown there parted the scale-1 tariff
 // cut's Gragg pair, so the government clears them as before. The firms' fuels grow with the regions
-// (min(R / 3, 2) times the invented 1 to 3 units). Without the weighted transport ("--transport-weights 1"): its
-// heavier landed values are taken up apart (TheRoutesCarryTheirCommoditysWeightOfTheWorldsTransport).
+// (min(R / 3, 2) times the invented 1 to 3 units).
 TEST(FensynEconomy, TheHouseholdsTakeUpAPartOfTheImportsTheGovernmentClears) {
   constexpr std::int32_t REG = 1, COMM = 2, MARG = 3, ACTS = 5, VDFB = 32, VMFB = 33, VDGB = 41, VMGB = 42, VMPB = 47,
                          VMIB = 53, VFOB = 59, VTMFSD = 156;
@@ -442,7 +441,6 @@ TEST(FensynEconomy, TheHouseholdsTakeUpAPartOfTheImportsTheGovernmentClears) {
     fensyn::Sizes sizes;
     sizes.scale = k.scale;
     sizes.heavier_transport = k.heavier_transport;
-    sizes.transport_weights = fensyn::TransportWeights{{1.0}, {}};
     const fensyn::Database db = fensyn::invent(placed(), fensyn::read_store(store()), sizes);
     double others = 1.0, fuels = 1.0, domestic_others = 0.0, domestic_fuels = 0.0;
     float least_fuel = 1e9F;
@@ -581,21 +579,22 @@ TEST(FensynShares, TheReportGivesEachKindsLeastAndLargestShareWhereItIs) {
   }
 }
 
-// The world's transport weighted by commodity: on the default database c1 to c3 keep weight 1 and from
-// c4 on the goods weigh 2 and every third commodity (the services) 1/2, the world's total the same
-// (on a grid of 1/16); "--transport-weights 1" gives the invented transport. Where a landed value
-// grows the households' imports take up a quarter of the growth (none on the fuels c1, c2) and the
-// government's the rest, its domestic purchase and the other users' imports as on the invented
-// transport, the shares of income in their ranges at scales 2 to 5 (the domestic purchase grown with
-// the heavier landed values left the households below 0.25 of income at scale 3; the government
-// taking up the growth alone, at 0.246 at scale 4). At three commodities the weights are 1 and the
-// database is the invented one.
+// The world's transport weighted by commodity (--transport-weights 1,1,1/2,2,0.5 on the invented
+// transport): c1 to c3 keep weight 1 and from c4 on the goods weigh 2 and every third commodity (the
+// services) 1/2, the world's total the same (on a grid of 1/16), the margins' supply shares exact;
+// "--transport-weights 1" leaves the transport as it is. Where a landed value grows the households'
+// imports take up a quarter of the growth (none on the fuels c1, c2) and the government's the rest, its
+// domestic purchase and the other users' imports as without the weights, the shares of income in their
+// ranges at scales 2 to 5 (the domestic purchase grown with the heavier landed values left the
+// households below 0.25 of income at scale 3; the government taking up the growth alone, at 0.246 at
+// scale 4). At three commodities the weights are 1 and the database is the unweighted one.
 TEST(FensynTransportWeights, TheRoutesCarryTheirCommoditysWeightOfTheWorldsTransport) {
   constexpr std::int32_t REG = 1, COMM = 2, MARG = 3, VDGB = 41, VMGB = 42, VDGP = 43, VMGP = 44, VMPB = 47, VMPP = 51,
                          VMIB = 53, VTMFSD = 156;
   const auto invented = [](std::int32_t scale, const std::optional<fensyn::TransportWeights>& weights) {
     fensyn::Sizes sizes;
     sizes.scale = scale;
+    sizes.heavier_transport = false;
     sizes.transport_weights = weights;
     return fensyn::invent(placed(), fensyn::read_store(store()), sizes);
   };
@@ -607,9 +606,12 @@ TEST(FensynTransportWeights, TheRoutesCarryTheirCommoditysWeightOfTheWorldsTrans
   };
   for (const std::int32_t scale : {1, 2, 3, 4, 5}) {
     SCOPED_TRACE(testing::Message() << "scale " << scale);
-    const fensyn::Database even = invented(scale, fensyn::TransportWeights{{1.0}, {}});
+    const fensyn::Database even = invented(scale, std::nullopt);
     std::int32_t grown = 0;
-    const fensyn::Database db = invented(scale, std::nullopt);
+    const fensyn::Database db = invented(scale, fensyn::TransportWeights{{1.0, 1.0, 1.0}, {2.0, 2.0, 0.5}});
+    const fensyn::Database unit = invented(scale, fensyn::TransportWeights{{1.0}, {}});
+    EXPECT_EQ(unit.coef(VTMFSD).reals, even.coef(VTMFSD).reals);
+    EXPECT_EQ(unit.coef(VMGB).reals, even.coef(VMGB).reals);
     EXPECT_NO_THROW(fensyn::check(db));
     const std::int32_t nr = db.size(REG), nc = db.size(COMM);
     std::vector<double> before(static_cast<std::size_t>(nc), 0.0), after(before);
@@ -652,7 +654,7 @@ TEST(FensynTransportWeights, TheRoutesCarryTheirCommoditysWeightOfTheWorldsTrans
     EXPECT_GT(shares.at("households' share of income").least, 0.25);
     EXPECT_LT(shares.at("government's share of income").most, 0.7);
   }
-  // The option's weights reach the data, on --make-supply too (which by default keeps the invented transport).
+  // The option's weights reach the data on --make-supply too.
   fensyn::Sizes sizes;
   sizes.scale = 2;
   sizes.make_supply = true;

@@ -479,7 +479,7 @@ Database Inventor::run() {
   db_.household_purchases = sizes_.household_purchases;
   db_.make_record = sizes_.make_record;
   db_.heavier_transport = sizes_.heavier_transport;
-  db_.transport_weights = sizes_.transport_weights.value_or(sizes_.make_supply ? TransportWeights{} : default_transport_weights());
+  db_.transport_weights = sizes_.transport_weights.value_or(TransportWeights{});
   land_stretch_values(db_);
   equation_stretch_values(db_, sizes_.standard_emissions);
   elasticity_values(db_);

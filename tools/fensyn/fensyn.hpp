@@ -286,12 +286,9 @@ struct Sizes {
   bool heavier_transport = true;
   // The world's transport weighted by commodity (--transport-weights LEAD/CYCLE, lists of weights
   // joined by commas): the world's total the same, each commodity's routes carrying their share.
-  // Not given: default_transport_weights() on the default database, the invented transport on
-  // --make-supply; "--transport-weights 1" gives the invented transport on either.
+  // Not given, the routes keep the transport the database gives them.
   std::optional<TransportWeights> transport_weights = std::nullopt;
 };
-// The weights of the default database's transport (land_stretch.cpp).
-TransportWeights default_transport_weights();
 std::int32_t sectors_of(const Sizes& sizes);
 // The "E-" text of sizes outside their range (at most 20 sectors, a scale of at most 20), else empty.
 std::string sizes_fault(const Sizes& sizes);

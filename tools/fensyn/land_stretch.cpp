@@ -727,14 +727,6 @@ namespace {
 void land_asymptotes(Database& db);
 }  // namespace
 
-// The default database's weights: c1 to c3 (the fuels and the margin) 1, then in turn 2, 2 and 1/2
-// (c4, c7, ... and c5, c8, ... the heavy goods, c6, c9, ... the services). On the default closure the
-// first step's condition is 9.5 / 18 / 17 / 17 percent better at scales 2 to 5 than on the invented
-// transport (scale 1's data the same), every shock line at scales 2 to 4 holding that held there, the
-// scale-4 technology pair at 1.0e-4 (1.6e-4 before). With the services at 1/4 the conditions were
-// within 1 percent, but at scale 4 the population shock's Gragg runs parted by 2.2e-4 (README, "The
-// world's transport weighted by commodity").
-TransportWeights default_transport_weights() { return {{1.0, 1.0, 1.0}, {2.0, 2.0, 0.5}}; }
 
 void land_stretch_values(Database& db) {
   // The land-use nest's tree: c01029(input, subnest) is 1.0 where the input feeds the subnest.

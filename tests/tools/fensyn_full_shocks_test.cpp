@@ -347,6 +347,43 @@ TEST_F(FensynFullShocks, UnderThePinnedTariffRuleLargerCutsComplete) {
   }
 }
 
+// With every pinned import market cleared by its held flow's tariff (--every-pinned-tariff), a cut of
+// c2's tariffs into r1 from every source whose tariff the closure holds (r2 to r5; r6's flow into r1 is
+// held, its tariff free) by 10 percent, Johansen's method at scale 2: no result moves by more than
+// three times the cut (14.9 percent, the households' c2 imports in r1), with or without c1's tariffs
+// cut by 20 beside it (58.0, the firms' c4 imports). With the rule's tariff clearing c1's markets
+// alone (the default), c2's are cleared by the government's free import tax part v272(c2,r1), and the
+// government's c2 imports in r1 fall by 97 percent (-194.5 with c1's cut), linear in the cut: a path
+// through zero.
+TEST_F(FensynFullShocks, WithEveryPinnedTariffATariffCutMovesNoResultFarBeyondTheCut) {
+  const std::string base =
+      fensyn_fixtures::ready_database("fensyn-ready-scale-2-every-tariff", {"--scale", "2", "--every-pinned-tariff"});
+  ASSERT_EQ(file_bytes(base + "/repair.status"), "0\n") << file_bytes(base + "/repair.out");
+  const std::string closure = file_bytes(base + "/ready/syn.cmf");
+  const auto cut = [](const std::vector<std::string>& comms, const char* size) {
+    std::string lines;
+    for (const std::string& c : comms)
+      for (int r = 2; r <= 5; ++r) lines += "shock tms(\"" + c + "\",\"r" + std::to_string(r) + "\",\"r1\") = " + size + " ;\n";
+    return lines;
+  };
+  const std::pair<const char*, std::string> cuts[] = {{"c2", cut({"c2"}, "-10")}, {"c1-c2", cut({"c1", "c2"}, "-20")}};
+  const float bound[] = {30.0F, 60.0F};
+  for (std::size_t k = 0; k < std::size(cuts); ++k) {
+    const auto& [name, shock_lines] = cuts[k];
+    SCOPED_TRACE(name);
+    const std::string d = dir.file(std::string("tariffs-") + name);
+    fensyn_fixtures::copy_ready(base, d);
+    make_file(d + "/syn.cmf", with_shock(closure, "method = johansen ;\n", shock_lines));
+    const test_support::ProgramRun r = test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
+    ASSERT_EQ(r.status, 0) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
+    const std::vector<float> results = cumulative_results(d + "/syn.sl4");
+    ASSERT_FALSE(results.empty());
+    float largest = 0.0F;
+    for (float x : results) largest = std::max(largest, std::fabs(x));
+    EXPECT_LT(largest, bound[k]);
+  }
+}
+
 // A database with E_qc's record from the make matrix, made ready as the base one is.
 class FensynMadeSupply : public fensyn_fixtures::FilesTest {
  protected:

@@ -1985,14 +1985,30 @@ std::int32_t world_margin_source(const Simulation& s, const Database& db, const 
 // the margin, whose government purchase takes the margin's second market row in each region; the
 // margin pair's (margin_pair()) imports' tax tm free in every region, E_tgmB's part held there, and
 // the export tax of its first commodity free in the last region, whose held flows enter the first
-// region; in each region the first commodity's imports, pinned by held_sources()' flow from the
-// region before, cleared by that flow's tariff tms, E_tgmB's part held there too. Where the margins'
+// region; in each region the imports of tariff_cleared_commodities(), pinned by held_sources()' flow
+// from the region before, cleared by that flow's tariff tms, E_tgmB's part held there too. Where the margins'
 // world price is held (world_margin_price()) it is the one numeraire: the role's world price level
 // is left free, in place of the pair's second export tax (held beside it, the two prices fixed the
 // margins' price against the world's, and the pair's export taxes in the last region took up
 // whatever a shock asks of that ratio: 68 percent at tx(c5,r9) by Gragg in the scale-3 technology
 // shock, its Gragg pair 7.9e-2 apart). What the rule holds and frees; nothing where it does not act
 // or an element is not known.
+// The commodities whose import markets in every region the pinned tariff rule clears by the held
+// flow's tariff (held_sources()' flow from the region before): the first alone, or with
+// Simulation::every_pinned_tariff every commodity a held flow pins but the margin `m`, the margin
+// pair (whose imports' tax tm is free instead) and a second route margin (no held flow). Ascending.
+std::vector<std::size_t> tariff_cleared_commodities(const Simulation& s, const Database& db, const std::vector<std::string>& comms,
+                                                    std::size_t m, const std::vector<std::size_t>& pair) {
+  if (!s.every_pinned_tariff) return {0};
+  const std::vector<std::size_t> second = db.set(kMarg).elements.empty() ? std::vector<std::size_t>{}
+                                                                          : other_route_margins(s, db, comms, db.set(kMarg).elements.front());
+  std::vector<std::size_t> out;
+  for (std::size_t c = 0; c < comms.size(); ++c)
+    if (c != m && std::find(pair.begin(), pair.end(), c) == pair.end() && std::find(second.begin(), second.end(), c) == second.end())
+      out.push_back(c);
+  return out;
+}
+
 struct PinnedTariff {
   std::vector<Exogenous> held, freed;
   std::int32_t prices = 0;  // pds, which the held output's list no longer holds
@@ -2033,13 +2049,19 @@ std::optional<PinnedTariff> pinned_import_tariff(const Simulation& s, const Data
   const auto at = [&](std::size_t c, std::size_t r) { return static_cast<std::int32_t>(1 + c + nc * r); };
   PinnedTariff out;
   out.prices = pds->number;
+  const std::vector<std::size_t> cleared = tariff_cleared_commodities(s, db, *comms, m, pair);
   Exogenous held_domestic{domestic, {}}, held_imported{imported, {}}, free_tx{tx->number, {}}, free_tm{tm->number, {}}, free_tms{tms->number, {}};
   for (std::size_t r = 0; r < nr; ++r) {
     for (std::size_t c = 0; c < nc; ++c)
       if (c != m) held_domestic.components.push_back(at(c, r));
-    for (const std::size_t c : {std::size_t{0}, pair[0], pair[1]}) held_imported.components.push_back(at(c, r));
-    for (const std::size_t c : pair) free_tm.components.push_back(at(c, r));
-    free_tms.components.push_back(static_cast<std::int32_t>(1 + nc * ((r + nr - 1) % nr) + nc * nr * r));
+    for (const std::size_t c : cleared) {
+      held_imported.components.push_back(at(c, r));
+      free_tms.components.push_back(static_cast<std::int32_t>(1 + c + nc * ((r + nr - 1) % nr) + nc * nr * r));
+    }
+    for (const std::size_t c : pair) {
+      if (std::find(cleared.begin(), cleared.end(), c) == cleared.end()) held_imported.components.push_back(at(c, r));
+      free_tm.components.push_back(at(c, r));
+    }
   }
   if (const std::vector<Exogenous> margin = world_margin_price(s, db, vars, role, output); !margin.empty()) {
     const auto level = std::find_if(vars.begin(), vars.end(), [&](const ClosureVariable& v) {

@@ -189,6 +189,8 @@ struct Simulation {
   bool standard_closure = false;
   // The import markets a held source pins cleared by that flow's tariff (Sizes::pinned_tariff).
   bool pinned_tariff = false;
+  // Every commodity's import markets so cleared, not the first's alone (Sizes::every_pinned_tariff).
+  bool every_pinned_tariff = false;
   std::vector<std::string> empty_columns;         // the columns a run reported empty ("name(...)")
   std::vector<std::string> empty_rows;            // the rows a run reported with no endogenous entry
 };
@@ -265,11 +267,14 @@ struct Sizes {
   bool standard_closure = false;
   // The governments' purchase taxes rates where the supply is held (--pinned-tariff): every domestic
   // price left to its market, E_tgdB's part held but at the margin, the margin pair's imports' tax
-  // free and the export tax of its first commodity in the last region, the import markets of the
-  // first commodity that a held source pins cleared by that flow's tariff, and the margins' world
+  // free and the export tax of its first commodity in the last region, the import markets that a
+  // held source pins cleared by that flow's tariff (every_pinned_tariff's reach), and the margins' world
   // price the one numeraire (closure.cpp's pinned_import_tariff()). The default closure; the role
   // closure without it (--unpinned-tariff) holds the role's numeraires and needs the repair from scale 2.
   bool pinned_tariff = true;
+  // The tariff rule's import markets cleared by the held flow's tariff for every commodity a held
+  // flow pins but the margin and the margin pair (--every-pinned-tariff), not the first's alone.
+  bool every_pinned_tariff = false;
   // The households' spending a fixed share of the region's income (--income-share): E_yp as yp = y,
   // in place of its invented records (true_records.cpp).
   bool income_share = false;

@@ -718,7 +718,7 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
   std::string tables = FENSYN_SOURCE_DIR, program, eqfile;
   std::vector<std::string> size_logs, hold;  // LOGs of earlier runs; the repair's held variables
   bool varied = false, repair = false, extras = false, usage = false, count = false, blocks = false, shares = false,
-       matched = false, one_numeraire = false, options_only = false, pinned = false, unpinned = false;
+       matched = false, one_numeraire = false, options_only = false, pinned = false, unpinned = false, every = false;
   Sizes sizes;
   std::vector<std::string> rest;
   for (std::size_t k = 0; k < args.size(); ++k) {
@@ -744,6 +744,7 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
     else if (args[k] == "--standard-closure") sizes.standard_closure = true;
     else if (args[k] == "--pinned-tariff") sizes.pinned_tariff = pinned = true;
     else if (args[k] == "--unpinned-tariff") sizes.pinned_tariff = false, unpinned = true;
+    else if (args[k] == "--every-pinned-tariff") sizes.every_pinned_tariff = every = true;
     else if (args[k] == "--paid-margins") sizes.paid_margins = true;
     else if (args[k] == "--zero-profit") sizes.zero_profit = true;
     else if (args[k] == "--income-share") sizes.income_share = true;
@@ -776,7 +777,7 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
     return check_closure(eqfile, rest.empty() ? "" : rest[0], out, err);
   if ((rest.size() != 1 && !options_only) || usage) {
     err << "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--regions N] [--commodities N] [--sizes LOG ...] [--varied] [--route-margin] [--two-margins] [--extra-statements] "
-           "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff | --unpinned-tariff] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] [--invented-transport] [--transport-weights LEAD/CYCLE] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
+           "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff | --unpinned-tariff] [--every-pinned-tariff] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] [--invented-transport] [--transport-weights LEAD/CYCLE] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
     return 1;
   }
   if (const std::string fault = sizes_fault(sizes); !fault.empty()) {
@@ -789,9 +790,13 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
     err << "E-Options --pinned-tariff and --unpinned-tariff together: the one holds the tariff rule, the other drops it\n";
     return 1;
   }
+  if (every && unpinned) {
+    err << "E-Options --every-pinned-tariff and --unpinned-tariff together: the one widens the tariff rule, the other drops it\n";
+    return 1;
+  }
   for (const auto& [other, given] : {std::pair{"--standard-closure", sizes.standard_closure}, std::pair{"--match-closure", matched}})
-    if (pinned && given) {
-      err << "E-Options --pinned-tariff and " << other
+    if ((pinned || every) && given) {
+      err << "E-Options " << (pinned ? "--pinned-tariff" : "--every-pinned-tariff") << " and " << other
           << " together: the tariff rule holds and frees parts of the default role closure only, and would be ignored\n";
       return 1;
     }
@@ -816,6 +821,7 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
     db.simulation.standard_emissions = sizes.standard_emissions;
     db.simulation.standard_closure = sizes.standard_closure;
     db.simulation.pinned_tariff = sizes.pinned_tariff;
+    db.simulation.every_pinned_tariff = sizes.every_pinned_tariff;
     std::map<std::string, std::int32_t> logged;
     for (const std::string& log : size_logs) {
       logged.merge(read_set_sizes(log));

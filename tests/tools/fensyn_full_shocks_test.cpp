@@ -348,25 +348,44 @@ TEST_F(FensynFullShocks, UnderThePinnedTariffRuleLargerCutsComplete) {
 }
 
 // With every pinned import market cleared by its held flow's tariff (--every-pinned-tariff), a cut of
-// c2's tariffs into r1 from every source whose tariff the closure holds (r2 to r5; r6's flow into r1 is
-// held, its tariff free) by 10 percent, Johansen's method at scale 2: no result moves by more than
-// three times the cut (14.9 percent, the households' c2 imports in r1), with or without c1's tariffs
-// cut by 20 beside it (58.0, the firms' c4 imports). With the rule's tariff clearing c1's markets
-// alone (the default), c2's are cleared by the government's free import tax part v272(c2,r1), and the
-// government's c2 imports in r1 fall by 97 percent (-194.5 with c1's cut), linear in the cut: a path
+// c2's tariffs into r1 from every source whose tariff the closure holds (r2 to r5: r6's flow into r1
+// is held, its tariff tms(c2,r6,r1) free, +1.5 percent) by 10 percent, Johansen's method at scale 2:
+// no result moves by more than three times the cut (14.9 percent, the households' c2 imports in r1),
+// with or without c1's tariffs cut by 20 beside it (53.5, the routes of c4 into r1). With the rule's
+// tariff clearing c1's markets alone (the default), r6's tariff is held too, c2's market is cleared by
+// the government's free import tax part v272(c2,r1), and the same cut of every held tariff moves the
+// government's c2 imports in r1 by -97 percent (-194.5 with c1's cut), linear in the cut: a path
 // through zero.
 TEST_F(FensynFullShocks, WithEveryPinnedTariffATariffCutMovesNoResultFarBeyondTheCut) {
   const std::string base =
       fensyn_fixtures::ready_database("fensyn-ready-scale-2-every-tariff", {"--scale", "2", "--every-pinned-tariff"});
   ASSERT_EQ(file_bytes(base + "/repair.status"), "0\n") << file_bytes(base + "/repair.out");
   const std::string closure = file_bytes(base + "/ready/syn.cmf");
-  const auto cut = [](const std::vector<std::string>& comms, const char* size) {
+  // The components of tms the closure holds ("exogenous tms 1-30,33,... ;").
+  std::set<int> held;
+  {
+    std::istringstream in(closure);
+    for (std::string line; std::getline(in, line);)
+      if (line.starts_with("exogenous tms ") && line.ends_with(" ;")) {
+        std::istringstream words(line.substr(14, line.size() - 16));
+        for (std::string w; std::getline(words, w, ',');) {
+          const std::size_t dash = w.find('-');
+          const int from = std::stoi(w.substr(0, dash)), to = dash == std::string::npos ? from : std::stoi(w.substr(dash + 1));
+          for (int j = from; j <= to; ++j) held.insert(j);
+        }
+      }
+  }
+  ASSERT_FALSE(held.empty()) << "no tms components held";
+  // tms(c, rs, r1) is component 1 + c + 6 (s - 1) over six commodities and regions (c counted from 0).
+  const auto cut = [&](const std::vector<int>& comms, const char* size) {
     std::string lines;
-    for (const std::string& c : comms)
-      for (int r = 2; r <= 5; ++r) lines += "shock tms(\"" + c + "\",\"r" + std::to_string(r) + "\",\"r1\") = " + size + " ;\n";
+    for (const int c : comms)
+      for (int r = 2; r <= 6; ++r)
+        if (held.contains(1 + c + 6 * (r - 1)))
+          lines += "shock tms(\"c" + std::to_string(c + 1) + "\",\"r" + std::to_string(r) + "\",\"r1\") = " + size + " ;\n";
     return lines;
   };
-  const std::pair<const char*, std::string> cuts[] = {{"c2", cut({"c2"}, "-10")}, {"c1-c2", cut({"c1", "c2"}, "-20")}};
+  const std::pair<const char*, std::string> cuts[] = {{"c2", cut({1}, "-10")}, {"c1-c2", cut({0, 1}, "-20")}};
   const float bound[] = {30.0F, 60.0F};
   for (std::size_t k = 0; k < std::size(cuts); ++k) {
     const auto& [name, shock_lines] = cuts[k];

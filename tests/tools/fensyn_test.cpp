@@ -797,7 +797,8 @@ TEST(FensynProgram, UsageAndMissingTables) {
 // region cleared by the tariff of the flow held from the region before (tms(c1,r6,r1), tms(c1,r1,r2),
 // ...), v272 held at c1, and the margins' world price pt the one numeraire: the world price level
 // pgdpwrld free, and of the pair's export taxes in the last region only c4's. Nothing else moves. With
-// --every-pinned-tariff c2's and c6's markets are cleared as c1's are, v272 held at them too.
+// --every-pinned-tariff c2's and c6's markets are cleared as c1's are, v272 held at them too, and c4's
+// held flow from r6 into r1 by its own tariff tms(c4,r6,r1), tx held whole.
 TEST(FensynProgram, ThePinnedImportMarketsTariffRule) {
   const ScratchDir scratch;
   std::ostringstream out, err;
@@ -827,13 +828,15 @@ TEST(FensynProgram, ThePinnedImportMarketsTariffRule) {
   EXPECT_FALSE(main.contains("v272") || main.contains("v299"));
   main.erase("pds");
   main.erase("pgdpwrld");
+  const std::string tx = main["tx"];  // held whole with --every-pinned-tariff
   main["tx"] = "1-33 35-36";
   main["tm"] = "1-3 6-9 12-15 18-21 24-27 30-33 36";
   main["tms"] = "1-30 32-36 38-78 80-120 122-162 164-204 206-216";
   main["v272"] = "1 4-5 7 10-11 13 16-17 19 22-23 25 28-29 31 34-35";
   main["v299"] = "1-2 4-8 10-14 16-20 22-26 28-32 34-36";
   EXPECT_EQ(pinned, main);
-  main["tms"] = "1-30 33-35 39-41 43-78 81-83 85-120 123-125 127-162 165-167 169-204 207-209 211-216";
+  main["tx"] = tx;
+  main["tms"] = "1-30 33 35 39-41 43-78 81-83 85-120 123-125 127-162 165-167 169-204 207-209 211-216";
   main["v272"] = main["v299"];
   EXPECT_EQ(exogenous(file_bytes(scratch.file("every") + "/syn.cmf")), main);
   // Where the margin is the last commodity (scale 1) the prices are free already and the rule does not act.

@@ -1979,20 +1979,6 @@ std::int32_t world_margin_source(const Simulation& s, const Database& db, const 
   return std::binary_search(sources[0].components.begin(), sources[0].components.end(), source) ? source : 0;
 }
 
-// The governments' purchase taxes held as rates where the supply holds the domestic prices
-// (held_output()) and the import markets a held source pins cleared by that flow's tariff
-// (Simulation::pinned_tariff): every domestic price left to its market; E_tgdB's part held but at
-// the margin, whose government purchase takes the margin's second market row in each region; the
-// margin pair's (margin_pair()) imports' tax tm free in every region, E_tgmB's part held there, and
-// the export tax of its first commodity free in the last region, whose held flows enter the first
-// region; in each region the imports of tariff_cleared_commodities(), pinned by held_sources()' flow
-// from the region before, cleared by that flow's tariff tms, E_tgmB's part held there too. Where the margins'
-// world price is held (world_margin_price()) it is the one numeraire: the role's world price level
-// is left free, in place of the pair's second export tax (held beside it, the two prices fixed the
-// margins' price against the world's, and the pair's export taxes in the last region took up
-// whatever a shock asks of that ratio: 68 percent at tx(c5,r9) by Gragg in the scale-3 technology
-// shock, its Gragg pair 7.9e-2 apart). What the rule holds and frees; nothing where it does not act
-// or an element is not known.
 // The commodities whose import markets in every region the pinned tariff rule clears by the held
 // flow's tariff (held_sources()' flow from the region before): the first alone, or with
 // Simulation::every_pinned_tariff every commodity a held flow pins but the margin `m`, the margin
@@ -2009,6 +1995,30 @@ std::vector<std::size_t> tariff_cleared_commodities(const Simulation& s, const D
   return out;
 }
 
+// The tms component that clears the margin pair's first commodity's held flow from the last region
+// into the first where every pinned market is cleared by its tariff (Simulation::every_pinned_tariff):
+// the route's own tariff, in place of the last region's export tax on every route of that commodity,
+// which moved the whole region's exports of it to keep one flow (a population shock at fifteen regions
+// drove qxs(c4,r15,r10) to 335 percent). 0 otherwise.
+std::int32_t pair_route_tariff(const Simulation& s, std::size_t first, std::size_t nc, std::size_t nr) {
+  if (!s.every_pinned_tariff) return 0;
+  return static_cast<std::int32_t>(1 + first + nc * (nr - 1));  // tms(first, last region, first region)
+}
+
+// The governments' purchase taxes held as rates where the supply holds the domestic prices
+// (held_output()) and the import markets a held source pins cleared by that flow's tariff
+// (Simulation::pinned_tariff): every domestic price left to its market; E_tgdB's part held but at
+// the margin, whose government purchase takes the margin's second market row in each region; the
+// margin pair's (margin_pair()) imports' tax tm free in every region, E_tgmB's part held there, and
+// the export tax of its first commodity free in the last region, whose held flows enter the first
+// region (or that flow's tariff, pair_route_tariff()); in each region the imports of
+// tariff_cleared_commodities(), pinned by held_sources()' flow from the region before, cleared by
+// that flow's tariff tms, E_tgmB's part held there too. Where the margins' world price is held (world_margin_price()) it is the one numeraire: the role's world price level
+// is left free, in place of the pair's second export tax (held beside it, the two prices fixed the
+// margins' price against the world's, and the pair's export taxes in the last region took up
+// whatever a shock asks of that ratio: 68 percent at tx(c5,r9) by Gragg in the scale-3 technology
+// shock, its Gragg pair 7.9e-2 apart). What the rule holds and frees; nothing where it does not act
+// or an element is not known.
 struct PinnedTariff {
   std::vector<Exogenous> held, freed;
   std::int32_t prices = 0;  // pds, which the held output's list no longer holds
@@ -2072,12 +2082,16 @@ std::optional<PinnedTariff> pinned_import_tariff(const Simulation& s, const Data
     for (std::int32_t j = 1; j <= variable_columns(s, db, {level->number}); ++j) free_level.components.push_back(j);
     if (free_level.components.empty()) return std::nullopt;
     out.freed.push_back(std::move(free_level));
-    free_tx.components.push_back(at(pair[0], nr - 1));
+    if (const std::int32_t route = pair_route_tariff(s, pair[0], nc, nr); route != 0)
+      free_tms.components.push_back(route);
+    else
+      free_tx.components.push_back(at(pair[0], nr - 1));
   } else
     for (const std::size_t c : pair) free_tx.components.push_back(at(c, nr - 1));
   for (Exogenous* x : {&held_domestic, &held_imported, &free_tx, &free_tm, &free_tms}) std::sort(x->components.begin(), x->components.end());
   out.held = {std::move(held_domestic), std::move(held_imported)};
-  for (Exogenous* x : {&free_tx, &free_tm, &free_tms}) out.freed.push_back(std::move(*x));
+  for (Exogenous* x : {&free_tx, &free_tm, &free_tms})
+    if (!x->components.empty()) out.freed.push_back(std::move(*x));  // an empty list frees nothing
   return out;
 }
 

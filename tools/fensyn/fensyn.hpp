@@ -273,7 +273,8 @@ struct Sizes {
   // closure without it (--unpinned-tariff) holds the role's numeraires and needs the repair from scale 2.
   bool pinned_tariff = true;
   // The tariff rule's import markets cleared by the held flow's tariff for every commodity a held
-  // flow pins but the margin and the margin pair (--every-pinned-tariff), not the first's alone.
+  // flow pins but the margin and the margin pair, not the first's alone, and the pair's first
+  // commodity's flow from the last region by its route's tariff (--every-pinned-tariff).
   bool every_pinned_tariff = false;
   // The households' spending a fixed share of the region's income (--income-share): E_yp as yp = y,
   // in place of its invented records (true_records.cpp).

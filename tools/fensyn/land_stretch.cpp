@@ -727,7 +727,6 @@ namespace {
 void land_asymptotes(Database& db);
 }  // namespace
 
-
 void land_stretch_values(Database& db) {
   // The land-use nest's tree: c01029(input, subnest) is 1.0 where the input feeds the subnest.
   if (reaches(db, kNestTable)) {

@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <system_error>
@@ -136,6 +137,19 @@ void run_compare(const std::vector<std::string>& args, Scale how, std::ostream& 
 
 namespace {
 
+// A number that takes the whole of text; nullopt where text is empty, not a number or has more after it.
+std::optional<double> whole_number(const std::string& text) {
+  std::size_t used = 0;
+  double value = 0;
+  try {
+    value = std::stod(text, &used);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  if (used == 0 || used != text.size()) return std::nullopt;
+  return value;
+}
+
 int run_work(const std::vector<std::string>& given, std::ostream& out, std::ostream& err) {
   try {
     std::vector<std::string> args = given;
@@ -177,30 +191,19 @@ int run_work(const std::vector<std::string>& given, std::ostream& out, std::ostr
         continue;
       }
       if (args[0] == "--over") {
-        std::size_t used = 0;
-        try {
-          if (args.size() >= 2) line = std::stod(args[1], &used);
-        } catch (const std::exception&) {
-          used = 0;
-        }
-        if (args.size() < 2 || used == 0 || used != args[1].size() || !(line > 0) || !std::isfinite(line))
+        const std::optional<double> given_line = args.size() >= 2 ? whole_number(args[1]) : std::nullopt;
+        if (!given_line || !(*given_line > 0) || !std::isfinite(*given_line))
           throw Error("E---over takes the condition's line, a number above 0");
+        line = *given_line;
         args.erase(args.begin(), args.begin() + 2);
         continue;
       }
       if (args[0] == "--shift") {
         if (args.size() < 5) throw Error("E---shift takes an equation, two variables and a share (0 to 1)");
         const std::string& share = args[4];
-        std::size_t used = 0;
-        double value = -1;
-        try {
-          value = std::stod(share, &used);
-        } catch (const std::exception&) {
-          used = 0;
-        }
-        if (share.empty() || used != share.size() || !(value >= 0 && value <= 1))
-          throw Error("E---shift takes a share from 0 to 1, not \"" + share + "\"");
-        shifts.push_back({args[1], args[2], args[3], value});
+        const std::optional<double> value = whole_number(share);
+        if (!value || !(*value >= 0 && *value <= 1)) throw Error("E---shift takes a share from 0 to 1, not \"" + share + "\"");
+        shifts.push_back({args[1], args[2], args[3], *value});
         args.erase(args.begin(), args.begin() + 5);
         continue;
       }

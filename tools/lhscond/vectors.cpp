@@ -170,10 +170,6 @@ void print_matrix_column(const Matrix& a, const Labels& labels, std::size_t most
   print_sums(" by equation (rows):\n", by_equation, rows, most, out);
 }
 
-}  // namespace lhscond
-
-namespace lhscond {
-
 void print_columns_over(const std::vector<double>& norms, double matrix_norm, double line, const Labels& labels,
                         std::ostream& out, Scale how) {
   const double most = line / matrix_norm;

@@ -182,7 +182,7 @@ TEST(FensynSizes, TwentySectorsGiveEachItsOwnActivity) {
 TEST(FensynSizes, OptionsOutsideTheirRangeAreRefused) {
   const std::string usage =
       "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--regions N] [--commodities N] [--sizes LOG ...] [--varied] [--route-margin] [--two-margins] [--extra-statements] "
-      "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff | --unpinned-tariff] [--every-pinned-tariff] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] [--invented-transport] [--transport-weights LEAD/CYCLE] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
+      "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff | --unpinned-tariff] [--every-pinned-tariff | --c1-pinned-tariff] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] [--invented-transport] [--transport-weights LEAD/CYCLE] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
   const ScratchDir scratch;  // a folder no other process uses
   const std::string out_dir = scratch.file("refused");
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
@@ -218,6 +218,9 @@ TEST(FensynSizes, OptionsOutsideTheirRangeAreRefused) {
       {{"--unpinned-tariff", "--pinned-tariff", out_dir}, "E-Options --pinned-tariff and --unpinned-tariff together"},
       {{"--every-pinned-tariff", "--unpinned-tariff", out_dir}, "E-Options --every-pinned-tariff and --unpinned-tariff together"},
       {{"--every-pinned-tariff", "--standard-closure", out_dir}, "E-Options --every-pinned-tariff and --standard-closure together"},
+      {{"--c1-pinned-tariff", "--every-pinned-tariff", out_dir}, "E-Options --every-pinned-tariff and --c1-pinned-tariff together"},
+      {{"--c1-pinned-tariff", "--unpinned-tariff", out_dir}, "E-Options --c1-pinned-tariff and --unpinned-tariff together"},
+      {{"--c1-pinned-tariff", "--match-closure", out_dir}, "E-Options --c1-pinned-tariff and --match-closure together"},
   };
   for (const auto& [args, text] : cases) {
     SCOPED_TRACE(args.at(1));

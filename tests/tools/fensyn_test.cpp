@@ -772,7 +772,7 @@ TEST(FensynProgram, UsageAndMissingTables) {
   EXPECT_EQ(fensyn::run({}, out, err), 1);
   EXPECT_EQ(err.str(),
             "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--regions N] [--commodities N] [--sizes LOG ...] [--varied] [--route-margin] [--two-margins] [--extra-statements] "
-            "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff | --unpinned-tariff] [--every-pinned-tariff] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] [--invented-transport] [--transport-weights LEAD/CYCLE] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n");
+            "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff | --unpinned-tariff] [--every-pinned-tariff | --c1-pinned-tariff] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] [--invented-transport] [--transport-weights LEAD/CYCLE] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n");
   // An option missing its value, an unknown one, a word such as "-h" or an empty name is refused rather
   // than taken for the folder.
   const std::string usage = err.str();
@@ -790,15 +790,16 @@ TEST(FensynProgram, UsageAndMissingTables) {
 
 }  // namespace
 
-// The pinned import markets' tariff rule (the default closure, --pinned-tariff by name) against the role
-// closure without it (--unpinned-tariff) at six regions and six commodities (c3 the
-// margin, c4 and c5 its pair): every domestic price free, E_tgdB's part v299 held but at the margin,
-// the pair's import tax free in every region (E_tgmB's part v272 held there), c1's imports into each
-// region cleared by the tariff of the flow held from the region before (tms(c1,r6,r1), tms(c1,r1,r2),
-// ...), v272 held at c1, and the margins' world price pt the one numeraire: the world price level
-// pgdpwrld free, and of the pair's export taxes in the last region only c4's. Nothing else moves. With
-// --every-pinned-tariff c2's and c6's markets are cleared as c1's are, v272 held at them too, and c4's
-// held flow from r6 into r1 by its own tariff tms(c4,r6,r1), tx held whole.
+// The pinned import markets' tariff rule (the default closure, --pinned-tariff and --every-pinned-tariff
+// by name) against the role closure without it (--unpinned-tariff) at six regions and six commodities
+// (c3 the margin, c4 and c5 its pair): every domestic price free, E_tgdB's part v299 held but at the
+// margin, the pair's import tax free in every region (E_tgmB's part v272 held there), the imports of c1,
+// c2 and c6 into each region cleared by the tariff of the flow held from the region before
+// (tms(c1,r6,r1), tms(c1,r1,r2), ...), v272 held at them, c4's held flow from r6 into r1 cleared by its
+// own tariff tms(c4,r6,r1), tx held whole, and the margins' world price pt the one numeraire: the world
+// price level pgdpwrld free. Nothing else moves. With --c1-pinned-tariff (the default up to main
+// 7dad4df0) c1's markets alone are cleared by their tariff, and of the pair's export taxes in the last
+// region c4's is free in place of its route's tariff.
 TEST(FensynProgram, ThePinnedImportMarketsTariffRule) {
   const ScratchDir scratch;
   std::ostringstream out, err;
@@ -806,7 +807,9 @@ TEST(FensynProgram, ThePinnedImportMarketsTariffRule) {
   ASSERT_EQ(fensyn::run({"--scale", "2", scratch.file("pinned")}, out, err), 0) << err.str();
   ASSERT_EQ(fensyn::run({"--scale", "2", "--pinned-tariff", scratch.file("named")}, out, err), 0) << err.str();
   ASSERT_EQ(fensyn::run({"--scale", "2", "--every-pinned-tariff", scratch.file("every")}, out, err), 0) << err.str();
+  ASSERT_EQ(fensyn::run({"--scale", "2", "--c1-pinned-tariff", scratch.file("c1")}, out, err), 0) << err.str();
   EXPECT_EQ(file_bytes(scratch.file("named") + "/syn.cmf"), file_bytes(scratch.file("pinned") + "/syn.cmf"));
+  EXPECT_EQ(file_bytes(scratch.file("every") + "/syn.cmf"), file_bytes(scratch.file("pinned") + "/syn.cmf"));
   const auto exogenous = [](const std::string& cmf) {
     std::map<std::string, std::string> held;  // variable: its components ("" whole)
     std::istringstream in(cmf);
@@ -828,19 +831,21 @@ TEST(FensynProgram, ThePinnedImportMarketsTariffRule) {
   EXPECT_FALSE(main.contains("v272") || main.contains("v299"));
   main.erase("pds");
   main.erase("pgdpwrld");
-  const std::string tx = main["tx"];  // held whole with --every-pinned-tariff
+  const std::string tx = main["tx"];  // held whole by the default rule
   main["tx"] = "1-33 35-36";
   main["tm"] = "1-3 6-9 12-15 18-21 24-27 30-33 36";
   main["tms"] = "1-30 32-36 38-78 80-120 122-162 164-204 206-216";
   main["v272"] = "1 4-5 7 10-11 13 16-17 19 22-23 25 28-29 31 34-35";
   main["v299"] = "1-2 4-8 10-14 16-20 22-26 28-32 34-36";
-  EXPECT_EQ(pinned, main);
+  EXPECT_EQ(exogenous(file_bytes(scratch.file("c1") + "/syn.cmf")), main);
   main["tx"] = tx;
   main["tms"] = "1-30 33 35 39-41 43-78 81-83 85-120 123-125 127-162 165-167 169-204 207-209 211-216";
   main["v272"] = main["v299"];
-  EXPECT_EQ(exogenous(file_bytes(scratch.file("every") + "/syn.cmf")), main);
+  EXPECT_EQ(pinned, main);
   // Where the margin is the last commodity (scale 1) the prices are free already and the rule does not act.
   ASSERT_EQ(fensyn::run({"--scale", "1", "--unpinned-tariff", scratch.file("one")}, out, err), 0) << err.str();
   ASSERT_EQ(fensyn::run({"--scale", "1", scratch.file("one-pinned")}, out, err), 0) << err.str();
+  ASSERT_EQ(fensyn::run({"--scale", "1", "--c1-pinned-tariff", scratch.file("one-c1")}, out, err), 0) << err.str();
   EXPECT_EQ(file_bytes(scratch.file("one-pinned") + "/syn.cmf"), file_bytes(scratch.file("one") + "/syn.cmf"));
+  EXPECT_EQ(file_bytes(scratch.file("one-c1") + "/syn.cmf"), file_bytes(scratch.file("one") + "/syn.cmf"));
 }

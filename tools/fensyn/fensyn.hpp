@@ -274,8 +274,10 @@ struct Sizes {
   bool pinned_tariff = true;
   // The tariff rule's import markets cleared by the held flow's tariff for every commodity a held
   // flow pins but the margin and the margin pair, not the first's alone, and the pair's first
-  // commodity's flow from the last region by its route's tariff (--every-pinned-tariff).
-  bool every_pinned_tariff = false;
+  // commodity's flow from the last region by its route's tariff (the default; --every-pinned-tariff
+  // names it). --c1-pinned-tariff clears the first commodity's markets alone and frees the pair's
+  // first export tax in the last region instead, the earlier default.
+  bool every_pinned_tariff = true;
   // The households' spending a fixed share of the region's income (--income-share): E_yp as yp = y,
   // in place of its invented records (true_records.cpp).
   bool income_share = false;

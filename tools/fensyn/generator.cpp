@@ -718,7 +718,8 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
   std::string tables = FENSYN_SOURCE_DIR, program, eqfile;
   std::vector<std::string> size_logs, hold;  // LOGs of earlier runs; the repair's held variables
   bool varied = false, repair = false, extras = false, usage = false, count = false, blocks = false, shares = false,
-       matched = false, one_numeraire = false, options_only = false, pinned = false, unpinned = false, every = false;
+       matched = false, one_numeraire = false, options_only = false, pinned = false, unpinned = false, every = false,
+       first_only = false;
   Sizes sizes;
   std::vector<std::string> rest;
   for (std::size_t k = 0; k < args.size(); ++k) {
@@ -745,6 +746,7 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
     else if (args[k] == "--pinned-tariff") sizes.pinned_tariff = pinned = true;
     else if (args[k] == "--unpinned-tariff") sizes.pinned_tariff = false, unpinned = true;
     else if (args[k] == "--every-pinned-tariff") sizes.every_pinned_tariff = every = true;
+    else if (args[k] == "--c1-pinned-tariff") sizes.every_pinned_tariff = false, first_only = true;
     else if (args[k] == "--paid-margins") sizes.paid_margins = true;
     else if (args[k] == "--zero-profit") sizes.zero_profit = true;
     else if (args[k] == "--income-share") sizes.income_share = true;
@@ -777,7 +779,7 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
     return check_closure(eqfile, rest.empty() ? "" : rest[0], out, err);
   if ((rest.size() != 1 && !options_only) || usage) {
     err << "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--regions N] [--commodities N] [--sizes LOG ...] [--varied] [--route-margin] [--two-margins] [--extra-statements] "
-           "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff | --unpinned-tariff] [--every-pinned-tariff] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] [--invented-transport] [--transport-weights LEAD/CYCLE] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
+           "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff | --unpinned-tariff] [--every-pinned-tariff | --c1-pinned-tariff] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] [--invented-transport] [--transport-weights LEAD/CYCLE] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
     return 1;
   }
   if (const std::string fault = sizes_fault(sizes); !fault.empty()) {
@@ -790,13 +792,19 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
     err << "E-Options --pinned-tariff and --unpinned-tariff together: the one holds the tariff rule, the other drops it\n";
     return 1;
   }
-  if (every && unpinned) {
-    err << "E-Options --every-pinned-tariff and --unpinned-tariff together: the one widens the tariff rule, the other drops it\n";
+  if (every && first_only) {
+    err << "E-Options --every-pinned-tariff and --c1-pinned-tariff together: the one clears every pinned market by its "
+           "tariff, the other the first commodity's alone\n";
+    return 1;
+  }
+  const char* reach = every ? "--every-pinned-tariff" : first_only ? "--c1-pinned-tariff" : nullptr;
+  if (reach != nullptr && unpinned) {
+    err << "E-Options " << reach << " and --unpinned-tariff together: the one sets the tariff rule's reach, the other drops the rule\n";
     return 1;
   }
   for (const auto& [other, given] : {std::pair{"--standard-closure", sizes.standard_closure}, std::pair{"--match-closure", matched}})
-    if ((pinned || every) && given) {
-      err << "E-Options " << (pinned ? "--pinned-tariff" : "--every-pinned-tariff") << " and " << other
+    if ((pinned || reach != nullptr) && given) {
+      err << "E-Options " << (pinned ? "--pinned-tariff" : reach) << " and " << other
           << " together: the tariff rule holds and frees parts of the default role closure only, and would be ignored\n";
       return 1;
     }

@@ -1761,16 +1761,14 @@ std::vector<std::string> settle_results(bool failed, int held_unit) {
   const int held = held_at == t.units.end() ? -1 : held_at->second.staged;
   drop_open_staged(held_unit);
   // Whether the run's set of results (the principal one and its companions) is whole.
-  // A failed run that was to write a principal result and did not complete it (also one that
-  // stopped before beginning it) leaves the earlier set as it was: its companions written so far
-  // (a data file's first records, say) belong to results the run never reached.
-  bool principal_staged = false, principal_complete = false;
-  for (const Staged& st : t.staged) {
-    if (st.role != Role::principal) continue;
-    principal_staged = true;
-    principal_complete = principal_complete || st.state == Staged::State::written;
-  }
-  const bool set_whole = !failed || ((principal_complete || !principal_staged) && !t.result_refused);
+  // A failed run whose principal result is not complete (one that stopped before beginning it, or a
+  // run that writes none, such as one that does not simulate) leaves the earlier set as it was: its
+  // companions written so far (a data file's first records, say) belong to results the run never
+  // reached.
+  bool principal_complete = false;
+  for (const Staged& st : t.staged)
+    if (st.role == Role::principal) principal_complete = principal_complete || st.state == Staged::State::written;
+  const bool set_whole = !failed || (principal_complete && !t.result_refused);
   std::vector<std::string> folders;  // those whose entries changed, synced at the end
   const auto note_folder = [&](const std::string& path) {
     const std::string folder = std::filesystem::path(path).parent_path().string();

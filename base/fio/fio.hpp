@@ -281,8 +281,8 @@ TemporaryNote set_temporary_note(TemporaryNote f);
 // with keep over its name (after fsync) and removes the earlier file of each name it deleted. A
 // failed run renames its completed independent results; its principal result and the companions are
 // renamed (and the earlier files of the companions it deleted removed) only when the principal one
-// was completed, or the run stages none, and the system refused no data of a staged result; otherwise
-// the earlier ones stay as they were. Every file is synced before any is renamed: when the sync of
+// was completed and the system refused no data of a staged result; otherwise (a run that stages no
+// principal one too, such as one that does not simulate) the earlier ones stay as they were. Every file is synced before any is renamed: when the sync of
 // the principal one or of a companion fails, none of them is renamed. The principal one and its
 // companions take their names all together or not at all: the earlier files stay until every new one
 // is in place, and when one cannot take its name those already in place are put back, so that no new

@@ -580,11 +580,12 @@ TEST_F(FioOutputs, WithStagingOffAResultIsWrittenInPlace) {
 }
 
 // The settling of the run's results by how the run ended: a failed run whose Solution file (the
-// principal result) is incomplete, deleted or not yet begun leaves the earlier Solution file and
-// companions; one that completed it keeps its completed results and drops the earlier companions it
-// deleted; a completed independent result is kept either way; a good run removes what it deleted.
+// principal result) is incomplete, deleted or not yet begun, or a failed run that writes none, leaves
+// the earlier Solution file and companions; one that completed it keeps its completed results and
+// drops the earlier companions it deleted; a completed independent result is kept either way; a good
+// run removes what it deleted.
 TEST_F(FioOutputs, HowTheRunEndedDecidesWhichResultsTakeTheirNames) {
-  enum class Sl4 { kept, deleted, not_begun };  // how the run left its Solution file
+  enum class Sl4 { kept, deleted, not_begun, none };  // how the run left its Solution file; none: it has none
   struct Case {
     const char* what;
     bool failed;
@@ -599,6 +600,9 @@ TEST_F(FioOutputs, HowTheRunEndedDecidesWhichResultsTakeTheirNames) {
       {"failed, Solution file deleted", true, Sl4::deleted, "old sl4\n", "old slc\n", "old upd\n"},
       // A data file's first lines, written before the run stopped short of its Solution file.
       {"failed before the Solution file", true, Sl4::not_begun, "old sl4\n", "old slc\n", "old upd\n"},
+      // A run that does not simulate: its data files are the whole of its results.
+      {"good end, no Solution file", false, Sl4::none, "old sl4\n", "-", "new upd\n"},
+      {"failed, no Solution file", true, Sl4::none, "old sl4\n", "old slc\n", "old upd\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -606,7 +610,7 @@ TEST_F(FioOutputs, HowTheRunEndedDecidesWhichResultsTakeTheirNames) {
     make_file(sl4, "old sl4\n");
     make_file(slc, "old slc\n");
     make_file(upd, "old upd\n");
-    fio::stage_result(sl4, fio::Role::principal);
+    if (c.principal != Sl4::none) fio::stage_result(sl4, fio::Role::principal);
     fio::stage_result(slc, fio::Role::companion);
     fio::stage_result(upd, fio::Role::companion);
     const std::string eq4 = dir.file("r.eq4");  // independent: kept whenever complete
@@ -616,10 +620,11 @@ TEST_F(FioOutputs, HowTheRunEndedDecidesWhichResultsTakeTheirNames) {
     ASSERT_EQ(fio::close(53), 0);
     const std::string untouched = dir.file("other.har");
     fio::stage_result(untouched);
-    if (c.principal != Sl4::not_begun) start_text(50, sl4, "new sl4");
+    const bool begun = c.principal == Sl4::kept || c.principal == Sl4::deleted;
+    if (begun) start_text(50, sl4, "new sl4");
     start_text(51, slc, "new slc");
     start_text(52, upd, "new upd");
-    if (c.principal != Sl4::not_begun) {
+    if (begun) {
       ASSERT_EQ(fio::close(50, c.principal == Sl4::kept ? fio::CloseStatus::keep : fio::CloseStatus::delete_file), 0);
     }
     ASSERT_EQ(fio::close(51, fio::CloseStatus::delete_file), 0);

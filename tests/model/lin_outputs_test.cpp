@@ -165,6 +165,25 @@ TEST_F(LinOutputs, AFailedRunLeavesTheEarlierNewDataFileAsItWas) {
   }
 }
 
+// A run that does not simulate writes no Solution file, but its xfile is a result all the same: one
+// that fails after the file is opened (a value of the data not a finite number) leaves the earlier run's
+// file as it was, not the few lines the failed run wrote into it before it stopped.
+TEST_F(LinOutputs, AFailedRunWithoutASimulationLeavesTheEarlierNewDataFileAsItWas) {
+  const std::string cmf = "simulation = no ;\nfile base = base.har ;\nlog file = lin.log ;\n"
+                          "xfile (new, text) out ;\nfile out = out.txt ;\nxwrite V to file out ;\n";
+  const std::string extras = lin_run::lin_description() + "flag allexs y\n";
+  ASSERT_EQ(run_program(cmf, extras), 0) << out();
+  const std::string first = file_bytes(dir.file("out.txt"));
+  ASSERT_NE(first.find("Values of V"), std::string::npos) << first;
+  next_run();
+  std::string not_finite = extras;
+  not_finite.replace(not_finite.find("VVAL real 2 1.5 4"), 17, "VVAL real 2 nan 4");
+  EXPECT_EQ(run_program(cmf, not_finite), 1) << out();
+  EXPECT_TRUE(said("(E-Header 'VVAL' holds a value that is not a finite number)")) << out();
+  EXPECT_EQ(file_bytes(dir.file("out.txt")), first) << out();
+  EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
+}
+
 // The memory runs out at the SLC file of the post-simulation job, after the cumulative results went
 // to the Solution file and before its last records: the run ends with status 1 and leaves the
 // earlier run's Solution file, SLC, updated data, XAC file and xfile whole, not the cut-short ones.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -492,6 +493,28 @@ TEST_F(ExampleRun, TakesOverWhatAKilledRunLeft) {
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   expect_example_run(r);
   for (const std::string& f : left) EXPECT_FALSE(fs::exists(folder + f)) << f;
+}
+
+// A first run stopped by Ctrl-C (SIGINT to its process group) as the simulation starts, after it
+// wrote the database and the Command file: the next run takes the folder as the example's and runs.
+// It stopped on every file the stopped run had written, as files the example did not write.
+TEST_F(ExampleRun, ARunStoppedAsTheSimulationStartsLeavesTheFolderToTheNext) {
+  const fs::path build = fs::path(FENMOR_BINARY).parent_path().parent_path().parent_path();
+  setenv("FENMOR_BUILD_DIR", build.c_str(), 1);
+  const long pid = test_support::start_program(std::string(FENMOR_SOURCE_DIR) + "/scripts/run", dir.path(), {},
+                                               dir.file("stopped.txt"), true);
+  unsetenv("FENMOR_BUILD_DIR");
+  ASSERT_GT(pid, 0);
+  // The simulation's output file is made as the program starts, the copies done.
+  const std::string terminal = dir.file("fenmor-example/terminal.txt");
+  for (int k = 0; k < 60000 && !fs::exists(terminal); ++k) ::usleep(1000);
+  ASSERT_TRUE(fs::exists(terminal)) << file_bytes(dir.file("stopped.txt"));
+  ::kill(static_cast<pid_t>(-pid), SIGINT);
+  EXPECT_NE(test_support::wait_program(pid), 0) << file_bytes(dir.file("stopped.txt"));
+  const test_support::ProgramRun r = run();
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.err.find("holds files that the example run did not write"), std::string::npos) << r.err;
+  expect_example_run(r);
 }
 
 }  // namespace

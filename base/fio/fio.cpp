@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <new>
 #include <utility>
 
 #include "base/core/console.hpp"
@@ -1752,6 +1753,40 @@ bool log_kept_aside(int unit) {
     return false;
   const Staged& st = t.staged[static_cast<std::size_t>(it->second.staged)];
   return !st.log_mark.empty() && !st.forgone && !st.yielded && !log_may_replace(st.target_path, st.log_mark);
+}
+
+bool settle_log_at_once(int unit, std::string_view line) {
+  Table& t = table();
+  const auto it = t.units.find(unit);
+  if (it == t.units.end() || it->second.kind != Kind::file || it->second.staged < 0 ||
+      static_cast<std::size_t>(it->second.staged) >= t.staged.size())
+    return false;
+  Staged& st = t.staged[static_cast<std::size_t>(it->second.staged)];
+  if (st.log_mark.empty() || st.forgone || st.yielded || st.refused || it->second.write_error != 0) return false;
+  try {
+    write_line_unchecked(unit, line, nullptr);
+  } catch (const std::bad_alloc&) {
+    // The LOG as it stands is still the run's account.
+  }
+  std::string ignored;
+  const bool closed = close_connection(it->second, false, &ignored) == 0 && it->second.fd < 0;
+  // The run is ending: a refusal here leaves the LOG to go with the other files, not to the handler.
+  t.pending_error = 0;
+  t.pending_name.clear();
+  if (!closed || it->second.write_error != 0) return false;
+  t.units.erase(it);
+  st.state = Staged::State::untouched;  // settled here: no later settling touches it
+  if (!sync_path(st.temp_path.c_str(), false)) return false;
+  bool placed = false;
+  if (log_may_replace(st.target_path, st.log_mark)) {
+    keep_earlier_mode(st.temp_path, st.target_path);
+    placed = ::rename(st.temp_path.c_str(), st.target_path.c_str()) == 0;
+    if (placed && t.note_temporary) t.note_temporary(st.temp_path, false);
+  } else {
+    placed = keep_log_aside(st.temp_path) != st.temp_path;
+  }
+  if (placed) sync_path(std::filesystem::path(st.target_path).parent_path().c_str(), true);
+  return placed;
 }
 
 std::vector<std::string> settle_results(bool failed, int held_unit) {

@@ -929,7 +929,9 @@ TEST_F(RunConfig, MemoryThatRunsOutEndsTheRunWithAnELine) {
 // Memory that runs out again while the fatal end reports the first shortage (here the screen's lines
 // of that end cannot be had) ends the run with its listed files removed, as memory that runs out
 // where no code can report it does: the E- line on standard error, status 1, no temporary result or
-// lock file left. Before, the run returned with its E- line alone and left them.
+// lock file left. Before, the run returned with its E- line alone and left them. The LOG the user
+// named survives it as any failed run's does, its last line the E- line: in place of no file, or kept
+// aside beside a file of its name that is no LOG (before, it went with the temporary files).
 bool screen_short_of_memory = false;
 class ShortOfMemoryConsole final : public console::Console {
  public:
@@ -949,7 +951,7 @@ void group_out_of_memory_to_the_end(model_program::FormulaArgs& a) {
 }
 const model_program::FormulaEntry out_of_memory_to_the_end_formulas[] = {{&group_out_of_memory_to_the_end, nullptr}};
 
-TEST_F(RunConfig, MemoryThatRunsOutAgainAtTheFatalEndRemovesTheRunsFiles) {
+TEST_F(RunConfig, MemoryThatRunsOutAgainAtTheFatalEndRemovesTheRunsFilesAndKeepsItsLog) {
   write_tiny();
   model_program::Model model = tiny_model;
   model.formulas = out_of_memory_to_the_end_formulas;
@@ -959,31 +961,47 @@ TEST_F(RunConfig, MemoryThatRunsOutAgainAtTheFatalEndRemovesTheRunsFiles) {
     std::sort(v.begin(), v.end());
     return v;
   };
-  std::vector<std::string> before = names();
-  before.push_back("run.cmf");
-  before.push_back("stderr.txt");
-  std::sort(before.begin(), before.end());
   const std::string said = dir.file("stderr.txt");
-  std::fflush(nullptr);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    const int err = ::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (err < 0 || ::dup2(err, 2) < 0) ::_exit(6);
-    // The OpenMP threads of earlier runs of this process are not in the child: its parallel regions
-    // run on its own thread alone.
-    omp_set_num_threads(1);
-    ShortOfMemoryConsole screen;
-    console::ScopedConsole in_use(screen);
-    ::_exit(10 + run_program("method = euler ;\nsteps = 2 ;\nlog file = tiny.log ;\n" + tiny_file_statements, model));
+  const std::string last_line = " E-Not enough memory for this run: its work files are removed.\n";
+  for (const bool earlier_data : {false, true}) {
+    SCOPED_TRACE(earlier_data ? "a data file of the LOG's name" : "no file of the LOG's name");
+    std::filesystem::remove(dir.file("tiny.log"));
+    if (earlier_data) make_file(dir.file("tiny.log"), "the user's data\n");
+    std::vector<std::string> before = names();
+    for (const char* n : {"run.cmf", "stderr.txt", "tiny.log"})
+      if (std::find(before.begin(), before.end(), n) == before.end()) before.push_back(n);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const int err = ::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (err < 0 || ::dup2(err, 2) < 0) ::_exit(6);
+      // The OpenMP threads of earlier runs of this process are not in the child: its parallel regions
+      // run on its own thread alone.
+      omp_set_num_threads(1);
+      ShortOfMemoryConsole screen;
+      console::ScopedConsole in_use(screen);
+      ::_exit(10 + run_program("method = euler ;\nsteps = 2 ;\nlog file = tiny.log ;\n" + tiny_file_statements, model));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(file_bytes(said).find("E-Not enough memory for this run: its work files are removed."),
+              std::string::npos)
+        << file_bytes(said);
+    const std::string kept_aside = "tiny.log." + std::to_string(child) + ".log";
+    if (earlier_data) before.push_back(kept_aside);
+    std::sort(before.begin(), before.end());
+    EXPECT_EQ(names(), before);
+    const std::string log = file_bytes(dir.file(earlier_data ? kept_aside : "tiny.log"));
+    EXPECT_NE(log.find("This KESTRAL log file was created "), std::string::npos) << log;
+    EXPECT_TRUE(log.ends_with(last_line)) << log;
+    if (earlier_data) {
+      EXPECT_EQ(file_bytes(dir.file("tiny.log")), "the user's data\n");
+      std::filesystem::remove(dir.file(kept_aside));
+    }
   }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << status;
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_NE(file_bytes(said).find("E-Not enough memory for this run: its work files are removed."), std::string::npos)
-      << file_bytes(said);
-  EXPECT_EQ(names(), before);
 }
 
 // A whole run of the linear model whose Command file asks for automatic accuracy together with a

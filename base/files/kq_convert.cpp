@@ -487,8 +487,9 @@ void kqlahtmn(std::string_view suffix, std::span<char> tmpnam, ErrorText& errmes
   const std::string dir = kv::envvaluetempasstring.blank() ? std::string(".") : kv::envvaluetempasstring.trim_str();
   // In a directory that does not exist every candidate fails: the search is not run through.
   const std::int32_t candidates = platform::directory_exists(dir) ? 999999 : 0;
-  std::string refused;  // the reason the system would not make a trial file
+  std::string refused;  // the reason the system would not make a trial file, or not remove it
   std::string refused_name;
+  bool refused_deletion = false;
   for (std::int32_t k = 1; k <= candidates && refused.empty(); ++k) {
     std::string name = dir + "/kq" + nd_random_number::random_str_ch19().str() + std::string(suffix);
     if (name.size() > 512) name.resize(512);
@@ -501,23 +502,30 @@ void kqlahtmn(std::string_view suffix, std::span<char> tmpnam, ErrorText& errmes
     const int opening = kq_convert::open_stream(unit, name, true);
     const bool opened = opening == 0;
     if (!opened) kq_run_lock::forget(name);
-    const bool closed = opened && kq_convert::close_stream(unit, true) == 0;
+    const int closing = opened ? kq_convert::close_stream(unit, true) : 0;
+    // Closed, but the system kept the trial file: a folder that takes no deletion (append-only, say).
+    const bool kept = opened && closing != 0 && !fio::is_connected(unit);
     kqunit("end", unit, errmes);
-    if (opened && closed) {
+    if (opened && closing == 0) {
       assign_text(tmpnam, name);
       return;
     }
     // Only a name another file holds is passed over: a folder that takes no new file (full, out of
     // inodes, read only, not writable) refuses every name alike, and the search would try all
-    // 999999 of them before it said so, without the reason.
-    if (!opened && opening != EEXIST) {
-      refused = fio::message(opening);
+    // 999999 of them before it said so, without the reason. So does one that takes no deletion, and
+    // each name tried would leave its trial file there.
+    if ((!opened && opening != EEXIST) || kept) {
+      refused = fio::message(kept ? closing : opening);
       refused_name = name;
+      refused_deletion = kept;
     }
   }
   // The whole name and reason on a line of their own: the error text keeps 70 characters.
-  if (!refused.empty())
-    kq_output::kq_to_out('t', 0, " \\\\n %% Cannot create temporary file \\\\b\"", refused_name, "\": ", refused, ".");
+  if (!refused.empty()) {
+    kq_output::kq_to_out('t', 0, " \\\\n %% Cannot ", refused_deletion ? "delete" : "create", " temporary file \\\\b\"",
+                         refused_name, "\": ", refused, ".");
+    if (refused_deletion) kq_files::say_left_in_place(refused_name);
+  }
   kq_output::kq_to_out('t', 0,
                        " \\\\n %% Unable to find a suitable name to use when\\\\n    converting binary file - see section "
                        "15.2.1 of KQD-4.");

@@ -31,6 +31,9 @@ Links set_links(const Links& l) {
   links = l;
   return previous;
 }
+void say_left_in_place(std::string_view name) {
+  kq_output::kq_to_out('t', 0, " (The file '", name, "' could not be deleted and is left in place: remove it by hand.)");
+}
 }  // namespace kq_files
 
 namespace {
@@ -326,8 +329,7 @@ void clfile(std::int32_t unit, std::string_view status, ErrorText& errmes) {
     // Closed, but the system refused the deletion: a retry would find the unit closed and call that
     // a success. The removal is best effort, as the Fortran close's; the file left is said.
     if (how == fio::CloseStatus::delete_file && !fio::is_connected(unit)) {
-      kq_output::kq_to_out('t', 0, " (The file '", name,
-                           "' could not be deleted and is left in place: remove it by hand.)");
+      kq_files::say_left_in_place(name);
       st = 0;
       break;
     }

@@ -68,6 +68,9 @@ struct Links {
 };
 // Installs the links and returns the ones in use.
 Links set_links(const Links& links);
+// The line that says a file the run closed with delete is still there, the system having refused
+// its removal: the file is left in place, for the user to remove.
+void say_left_in_place(std::string_view name);
 // The record length of the machine facts ("mxrecl").
 inline constexpr std::int32_t mxrecl = 32000;
 // The compiler code of this build.

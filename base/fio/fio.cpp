@@ -125,7 +125,7 @@ struct DataBudget {
 struct Table {
   std::map<int, Connection> units;
   std::int64_t subrecord_limit = default_subrecord_limit;
-  Fault faults[static_cast<int>(testing::Op::remove) + 1];
+  Fault faults[static_cast<int>(testing::Op::delete_on_close) + 1];
   void (*after_placing)() = nullptr;  // testing::after_placing
   DataBudget budget;
   WriteFailureHandler on_write_failure = nullptr;
@@ -471,8 +471,10 @@ int close_connection(Connection& c, bool remove, std::string* iomsg) {
     st.state = c.write_error ? Staged::State::untouched : Staged::State::removed;
     st.refused = st.refused || c.write_error;
   }
-  if ((remove || c.scratch) && !c.device && ::unlink(c.path.c_str()) != 0 && errno != ENOENT) {
-    const int e = errno;
+  int refused = 0;
+  if ((remove || c.scratch) && !c.device &&
+      (injected(testing::Op::delete_on_close, refused) || (::unlink(c.path.c_str()) != 0 && errno != ENOENT))) {
+    const int e = refused != 0 ? refused : errno;
     return set_msg(iomsg, e, "Cannot delete file '" + c.name + "': " + std::strerror(e));
   }
   if (remove && table().note_temporary) table().note_temporary(c.path, false);

@@ -344,7 +344,10 @@ void set_subrecord_limit(std::int64_t bytes);
 // settle_move: a rename by which settle_left_set puts a file of a set a run left under its name;
 // remove: the removal of a file the settled results no longer need (the earlier file of a result the run
 // deleted, or of one of a set, waiting under its waiting name; the record of the set)
-enum class Op { open, close, read, write, rewind, inquire, sync, sync_folder, exchange, put_back, settle_move, remove };
+// delete_on_close: the removal of its file by a close with delete, once the file is closed (the
+// system refusing it, as a folder that takes no deletion does)
+enum class Op { open, close, read, write, rewind, inquire, sync, sync_folder, exchange, put_back, settle_move, remove,
+                delete_on_close };
 // Makes the operations of a kind number first .. first + count - 1 from now (1 = the next) fail
 // with the status given (an errno value; EIO by default). first 0 disarms.
 void fail_operations(Op op, int first, int count = 1, int iostat = 5);

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -465,5 +466,42 @@ TEST_F(Convert, AFolderThatMakesNoFileStopsTheNameSearchWithTheReason) {
   EXPECT_EQ(status_of([&] { kqlahtmn(".tmg", std::span<char>(name.data(), name.size()), e); }), -1);
   EXPECT_EQ(fio::testing::failures_injected(fio::testing::Op::open), 3);
   EXPECT_FALSE(name.blank());
+}
+}  // namespace
+
+namespace {
+// A folder that takes no deletion (append-only) keeps each trial file the search makes: the search
+// stops at the first, with a line naming the file and the system's reason and the line that says it
+// is left in place, then the stop's own "E-Cannot find new temporary file name" (status 1), as when
+// no name is found. Before, it went on in silence, each name tried leaving its file (up to 999999).
+// (The deletions are refused 50 times, then made: a search that passes over a refusal ends with a
+// name.)
+TEST_F(Convert, AFolderThatTakesNoDeletionStopsTheNameSearchAndSaysTheFileIsLeft) {
+  fio::testing::fail_operations(fio::testing::Op::delete_on_close, 1, 50, EPERM);
+  FixedText<512> name;
+  ErrorText e;
+  EXPECT_EQ(status_of([&] { kqlahtmn(".taxs", std::span<char>(name.data(), name.size()), e); }), 1);
+  EXPECT_EQ(fio::testing::failures_injected(fio::testing::Op::delete_on_close), 1);
+  fio::testing::fail_operations(fio::testing::Op::delete_on_close, 0);
+  const std::string text = said();
+  const std::smatch found = [&] {
+    std::smatch m;
+    std::regex_search(text, m, std::regex("%% Cannot delete temporary file \"([^\"]*)\": ([^\n]*)\\."));
+    return m;
+  }();
+  ASSERT_EQ(found.size(), 3u) << text;
+  const std::string trial = found[1];
+  EXPECT_TRUE(trial.starts_with(dir.path() + "/kq") && trial.ends_with(".taxs")) << trial;
+  EXPECT_EQ(found[2], std::strerror(EPERM));
+  EXPECT_NE(text.find(" (The file '" + trial + "' could not be deleted and is left in place: remove it by hand.)"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("E-Cannot find new temporary file name"), std::string::npos) << text;
+  // The one trial file is there, and no other.
+  EXPECT_TRUE(platform::file_exists(trial));
+  int trials = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    trials += entry.path().extension() == ".taxs" ? 1 : 0;
+  EXPECT_EQ(trials, 1);
 }
 }  // namespace

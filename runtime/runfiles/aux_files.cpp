@@ -19,6 +19,7 @@
 #include "base/output/kq_callinfo.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
+#include "base/platform/platform.hpp"
 #include "base/run/kqbas1_variables.hpp"
 #include "base/run/kqbuild.hpp"
 #include "base/run/kqrun.hpp"
@@ -131,16 +132,28 @@ void xqoaxf(std::string_view caller, FixedText<512>& axsfil, FixedText<512>& axt
         kq_output::kq_to_out('t', 0, " [The Command-file statement \"Auxiliary files =\" is not used: the ",
                              "auxiliary files are looked for under \\\\b", axsfil.trimmed(), ".]");
     }
-  } else if (iscmdf) {
+  } else {
     bool found = false;
-    FixedText<512> name;
-    std::int32_t ival = 0;
-    float rval = 0.0f;
-    cmpsc("auxiliary files =", 'c', 4, found, text_out(name), ival, rval, errmes);
-    if (found) {
-      xqecmf(text_out(name), errmes);
-      axsfil = name;
-      axtfil = name;
+    if (iscmdf) {
+      FixedText<512> name;
+      std::int32_t ival = 0;
+      float rval = 0.0f;
+      cmpsc("auxiliary files =", 'c', 4, found, text_out(name), ival, rval, errmes);
+      if (found) {
+        xqecmf(text_out(name), errmes);
+        axsfil = name;
+        axtfil = name;
+      }
+    }
+    // A program whose path does not fit a file name's 512 characters has no known path: its
+    // auxiliary files, beside it, would be looked for under the default name instead and said to
+    // be missing. The path is said to be too long.
+    const std::optional<std::string> program = platform::program_path();
+    if (!found && program && program->size() > static_cast<std::size_t>(kqbas1_variables::llfnam)) {
+      kq_output::kq_to_out('t', 0, "\\\\n %% The path of this program is longer than the 512 characters a file name may have:",
+                           "\\\\n   ", *program,
+                           "\\\\n Its auxiliary files cannot be found beside it: run it from a folder of a shorter path.");
+      return stop("XQOAXF", errmes, "E-Path of the running program longer than 512 characters");
     }
   }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/fio/fio.hpp"
+#include "base/platform/platform.hpp"
 #include "runtime/runfiles/run_file_records.hpp"
 #include "tests/runtime/runfiles_fixture.hpp"
 
@@ -189,6 +190,34 @@ TEST_F(AuxFiles, StemOfTheAuxiliaryFiles) {
       EXPECT_TRUE(has(row.stem + ".]"));
     }
     EXPECT_TRUE(has("Auxiliary Table File was created by MORVA at 14:02:05 on 07-AUG-2023"));
+  }
+}
+
+// A program whose path is longer than a file name's 512 characters has no known path: without a
+// Command-file statement naming its auxiliary files, the run stops with a line naming the path as too
+// long and an E- line that says so (before, it looked for "FENMOR.axs" and said that file was missing);
+// a statement that names them is still used.
+TEST_F(AuxFiles, AProgramPathTooLongForAFileNameIsSaid) {
+  const std::string long_path = std::filesystem::current_path().string() + "/" + std::string(600, 'p') + "/model.exe";
+  for (const bool statement : {false, true}) {
+    SCOPED_TRACE(statement ? "the files named in the Command file" : "no statement");
+    fresh_row();
+    platform::ProgramPathOverride program(long_path);
+    use_program_path("");
+    kqbas1_variables::cmdfil = "run.cmf";
+    ASSERT_TRUE(read(statement ? "auxiliary files = other ;" : "steps = 2 ;"));
+    iscmdf = true;
+    write(files_of(small_model), "other");
+    if (statement) {
+      EXPECT_EQ(stops([&] { open_and_count(); }), -1) << out();
+      EXPECT_EQ(axsfil.trimmed(), "other");
+      continue;
+    }
+    EXPECT_EQ(stops([&] { open_and_count(); }), 1);
+    EXPECT_TRUE(has("%% The path of this program is longer than the 512 characters a file name may have:")) << out();
+    EXPECT_TRUE(has("   " + long_path)) << out();
+    EXPECT_TRUE(has("(E-Path of the running program longer than 512 characters)")) << out();
+    EXPECT_FALSE(has("Unable to open")) << out();
   }
 }
 

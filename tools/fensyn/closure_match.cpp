@@ -600,11 +600,18 @@ namespace {
 
 // A matching grown by augmenting paths from a column or from a row, over the entries a pattern
 // holds; the columns `open` marks may join it.
+// Within a pass (one pattern, one `open`), what a search that found no path reached is dead for the
+// searches after it: from those rows (or columns) no path leads to a free partner, and the paths
+// later found never pass through them, so that this stays so until the pass ends. They are passed
+// over as the search's own seen ones are: each search then finds the path it found before, but no
+// failed search walks again what an earlier one walked (which made a pass grow as its unmatched rows
+// times the entries they reach).
 struct Growing {
   const SystemPattern* by_col = nullptr;
   std::vector<std::vector<std::int32_t>> by_row;  // each row's columns, of `by_col`
-  std::vector<std::int32_t> col_of_row, row_of_col, seen;
-  std::int32_t stamp = 0;
+  std::vector<std::int32_t> col_of_row, row_of_col, seen, dead;
+  std::int32_t stamp = 0, pass = 0;
+  std::vector<std::int32_t> reached;  // what the search in progress has seen
 
   void use(const SystemPattern& p) {
     by_col = &p;
@@ -616,7 +623,22 @@ struct Growing {
       col_of_row.assign(static_cast<std::size_t>(p.rows) + 1, 0);
       row_of_col.assign(static_cast<std::size_t>(p.columns()) + 1, 0);
       seen.assign(static_cast<std::size_t>(std::max(p.rows, p.columns())) + 1, 0);
+      dead.assign(seen.size(), 0);
     }
+  }
+  // A new pass: nothing is dead yet.
+  void begin_pass() { ++pass; }
+  // Whether a row (from_column) or a column (from_row) is passed over, else marked seen.
+  bool passed_over(std::int32_t k) {
+    const std::size_t at = static_cast<std::size_t>(k);
+    if (seen[at] == stamp || dead[at] == pass) return true;
+    seen[at] = stamp;
+    reached.push_back(k);
+    return false;
+  }
+  bool failed() {
+    for (const std::int32_t k : reached) dead[static_cast<std::size_t>(k)] = pass;
+    return false;
   }
   std::pair<std::int32_t, std::int32_t> rows_of(std::int32_t j) const {
     return {by_col->colptr[static_cast<std::size_t>(j - 1)] - 1, by_col->colptr[static_cast<std::size_t>(j)] - 1};
@@ -624,6 +646,7 @@ struct Growing {
   // Column j takes a row: a free one, or one whose column moves on to another (matched columns only).
   bool from_column(std::int32_t j) {
     ++stamp;
+    reached.clear();
     std::vector<std::pair<std::int32_t, std::int32_t>> stack = {{j, rows_of(j).first}};  // column, next entry
     std::vector<std::int32_t> via;  // the row taken at each depth
     while (!stack.empty()) {
@@ -634,8 +657,7 @@ struct Growing {
         continue;
       }
       const std::int32_t r = by_col->rowind[static_cast<std::size_t>(next++)];
-      if (seen[static_cast<std::size_t>(r)] == stamp) continue;
-      seen[static_cast<std::size_t>(r)] = stamp;
+      if (passed_over(r)) continue;
       via.push_back(r);
       const std::int32_t holder = col_of_row[static_cast<std::size_t>(r)];
       if (holder != 0) {
@@ -648,12 +670,13 @@ struct Growing {
       }
       return true;
     }
-    return false;
+    return failed();
   }
   // Row i takes a column: an unmatched one that `open` allows, or one whose row moves on; with
   // `first`, the row's own columns are first's (the path goes on by this pattern's).
   bool from_row(std::int32_t i, const std::vector<bool>& open, const std::vector<std::int32_t>* first = nullptr) {
     ++stamp;
+    reached.clear();
     std::vector<std::pair<std::int32_t, std::size_t>> stack = {{i, 0}};
     std::vector<std::int32_t> via;
     while (!stack.empty()) {
@@ -666,8 +689,7 @@ struct Growing {
       }
       const std::int32_t c = cols[next++];
       const std::int32_t holder = row_of_col[static_cast<std::size_t>(c)];
-      if (seen[static_cast<std::size_t>(c)] == stamp || (holder == 0 && !open[static_cast<std::size_t>(c - 1)])) continue;
-      seen[static_cast<std::size_t>(c)] = stamp;
+      if ((holder == 0 && !open[static_cast<std::size_t>(c - 1)]) || passed_over(c)) continue;
       via.push_back(c);
       if (holder != 0) {
         stack.push_back({holder, 0});
@@ -679,7 +701,7 @@ struct Growing {
       }
       return true;
     }
-    return false;
+    return failed();
   }
 };
 
@@ -717,6 +739,7 @@ std::vector<bool> matched_closure(const ForeseenPattern& f, const std::vector<in
   Growing g;
   for (const auto& [t, p] : passes) {
     g.use(*p);
+    g.begin_pass();
     if (t <= 0) {
       for (std::int32_t j = 1; j <= ncol; ++j)
         if (!start[static_cast<std::size_t>(j - 1)] && g.row_of_col[static_cast<std::size_t>(j)] == 0 &&
@@ -738,6 +761,7 @@ std::vector<bool> matched_closure(const ForeseenPattern& f, const std::vector<in
     for (int t = 1; t <= last; ++t) {
       std::vector<bool> open(static_cast<std::size_t>(ncol));
       for (std::int32_t j = 0; j < ncol; ++j) open[static_cast<std::size_t>(j)] = tier[static_cast<std::size_t>(j)] == t;
+      g.begin_pass();
       for (std::int32_t i = 1; i <= f.all.rows; ++i)
         if (g.col_of_row[static_cast<std::size_t>(i)] == 0) g.from_row(i, open, &any.by_row[static_cast<std::size_t>(i)]);
     }

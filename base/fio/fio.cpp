@@ -1757,37 +1757,46 @@ bool log_kept_aside(int unit) {
   return !st.log_mark.empty() && !st.forgone && !st.yielded && !log_may_replace(st.target_path, st.log_mark);
 }
 
-bool settle_log_at_once(int unit, std::string_view line) {
+bool settle_log_at_once(std::string_view line) {
   Table& t = table();
-  const auto it = t.units.find(unit);
-  if (it == t.units.end() || it->second.kind != Kind::file || it->second.staged < 0 ||
-      static_cast<std::size_t>(it->second.staged) >= t.staged.size())
-    return false;
-  Staged& st = t.staged[static_cast<std::size_t>(it->second.staged)];
-  if (st.log_mark.empty() || st.forgone || st.yielded || st.refused || it->second.write_error != 0) return false;
-  try {
-    write_line_unchecked(unit, line, nullptr);
-  } catch (const std::bad_alloc&) {
-    // The LOG as it stands is still the run's account.
+  Staged* log = nullptr;
+  for (Staged& st : t.staged)
+    if (!st.log_mark.empty() && st.state == Staged::State::written && !st.forgone && !st.yielded && !st.refused) log = &st;
+  if (log == nullptr) return false;
+  const int k = static_cast<int>(log - t.staged.data());
+  const auto it = std::find_if(t.units.begin(), t.units.end(),
+                               [&](const auto& u) { return u.second.kind == Kind::file && u.second.staged == k; });
+  if (it != t.units.end()) {
+    if (it->second.write_error != 0) return false;
+    try {
+      write_line_unchecked(it->first, line, nullptr);
+    } catch (const std::bad_alloc&) {
+      // The LOG as it stands is still the run's account.
+    }
+    std::string ignored;
+    const bool closed = close_connection(it->second, false, &ignored) == 0 && it->second.fd < 0;
+    // The run is ending: a refusal here leaves the LOG to go with the other files, not to the handler.
+    t.pending_error = 0;
+    t.pending_name.clear();
+    if (!closed || it->second.write_error != 0) return false;
+    t.units.erase(it);
+  } else if (const int fd = ::open(log->temp_path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW); fd >= 0) {
+    // Closed already (the fatal end had its last lines), waiting to take its name: the line follows them.
+    [[maybe_unused]] ssize_t w = ::write(fd, line.data(), line.size());
+    w = ::write(fd, "\n", 1);
+    ::close(fd);
   }
-  std::string ignored;
-  const bool closed = close_connection(it->second, false, &ignored) == 0 && it->second.fd < 0;
-  // The run is ending: a refusal here leaves the LOG to go with the other files, not to the handler.
-  t.pending_error = 0;
-  t.pending_name.clear();
-  if (!closed || it->second.write_error != 0) return false;
-  t.units.erase(it);
-  st.state = Staged::State::untouched;  // settled here: no later settling touches it
-  if (!sync_path(st.temp_path.c_str(), false)) return false;
+  log->state = Staged::State::untouched;  // settled here: no later settling touches it
+  if (!sync_path(log->temp_path.c_str(), false)) return false;
   bool placed = false;
-  if (log_may_replace(st.target_path, st.log_mark)) {
-    keep_earlier_mode(st.temp_path, st.target_path);
-    placed = ::rename(st.temp_path.c_str(), st.target_path.c_str()) == 0;
-    if (placed && t.note_temporary) t.note_temporary(st.temp_path, false);
+  if (log_may_replace(log->target_path, log->log_mark)) {
+    keep_earlier_mode(log->temp_path, log->target_path);
+    placed = ::rename(log->temp_path.c_str(), log->target_path.c_str()) == 0;
+    if (placed && t.note_temporary) t.note_temporary(log->temp_path, false);
   } else {
-    placed = keep_log_aside(st.temp_path) != st.temp_path;
+    placed = keep_log_aside(log->temp_path) != log->temp_path;
   }
-  if (placed) sync_path(std::filesystem::path(st.target_path).parent_path().c_str(), true);
+  if (placed) sync_path(std::filesystem::path(log->target_path).parent_path().c_str(), true);
   return placed;
 }
 

@@ -229,12 +229,13 @@ void mark_log(std::string_view name, std::string_view mark);
 // name is no LOG), so that settle_results(true) keeps it aside or drops it; false for any other unit.
 bool log_kept_aside(int unit);
 // The end of a run that cannot make its fatal end (memory ran out again as it reported a first
-// shortage): the staged LOG open on the unit takes line as its last, is closed and takes its name as a
-// failed run's LOG would (kept aside where the file of its name is no LOG), ahead of the removal of the
-// run's other files, which would drop it with them. Nothing else is settled. False when the unit holds
-// no such LOG (the temporary LOG of start-up, a LOG already settled) or it could not be put on the disk;
-// the line is left out when it cannot be written. No write failure reaches the handler.
-bool settle_log_at_once(int unit, std::string_view line);
+// shortage): the run's staged LOG, still open or closed and waiting to take its name, takes line as
+// its last (left out when it cannot be written), is closed and takes its name as a failed run's LOG
+// would (kept aside where the file of its name is no LOG), ahead of the removal of the run's other
+// files, which would drop it with them. Nothing else is settled. False when the run has no such LOG
+// (none named yet, its temporary LOG of start-up a work file; one already settled) or it could not be
+// put on the disk. No write failure reaches the handler.
+bool settle_log_at_once(std::string_view line);
 void set_result_staging(bool on);
 bool result_staging();
 // The permission bits of the regular file at earlier given to the file at path, written under another

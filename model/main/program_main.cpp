@@ -292,13 +292,7 @@ int out_of_memory_end() {
   // and the LOG the user named would go with them. It takes its name first, as at any failed end,
   // with the E- line when that can still be written.
   try {
-    char logch = 'n';
-    std::int32_t logun = 0;
-    ErrorText e;
-    e = "E-Not enough memory for this run";  // an error already: kqlog reports no fault of its own
-    kqlog(logch, logun, e);
-    if (logch == 'b' || logch == 'l')
-      fio::settle_log_at_once(logun, " E-Not enough memory for this run: its work files are removed.");
+    fio::settle_log_at_once(" E-Not enough memory for this run: its work files are removed.");
   } catch (const std::bad_alloc&) {
   }
   kq_run_lock::end_out_of_memory();

@@ -366,6 +366,48 @@ TEST_F(FioOutputs, AFailedRunsLogKeptAsideHasItsFolderSynced) {
   EXPECT_EQ(file_bytes(name), "\xfd\x03\x01\x02" "binary data");
 }
 
+// The end of a run that cannot make its fatal end settles its LOG alone, whether the LOG is still
+// open or already closed and waiting to take its name: the line given follows the LOG's own, and the
+// LOG takes its name (or is kept aside beside a file that is no LOG) as a failed run's would. The
+// other staged results stay under their temporary names, for the removal of the run's files, and
+// the earlier file of their name stays as it was.
+TEST_F(FioOutputs, TheLogAloneIsSettledAtAnEndThatCannotBeMade) {
+  const std::string mark = "This KESTRAL log file was created ";
+  for (const bool open : {true, false}) {
+    for (const bool earlier_data : {false, true}) {
+      SCOPED_TRACE(std::string(open ? "open" : "closed") + (earlier_data ? ", a data file of its name" : ""));
+      fio::testing::reset();
+      fio::set_result_staging(true);
+      const std::string log = dir.file("run.log"), result = dir.file("run.sl4");
+      fs::remove(log);
+      if (earlier_data) make_file(log, "data\n");
+      make_file(result, "earlier");
+      fio::stage_result(log);
+      fio::mark_log(log, mark);
+      fio::stage_result(result);
+      const std::string log_temp = fio::temporary_name(log), result_temp = fio::temporary_name(result);
+      start_text(50, log, " \n " + mark + "now");
+      start_text(51, result, "new");
+      if (!open) {
+        ASSERT_EQ(fio::close(50), 0);
+      }
+      EXPECT_TRUE(fio::settle_log_at_once(" E-the last line"));
+      const std::string kept = log + "." + std::to_string(static_cast<long>(::getpid())) + ".log";
+      EXPECT_EQ(file_bytes(earlier_data ? kept : log), " \n " + mark + "now\n E-the last line\n");
+      EXPECT_EQ(file_bytes(log), earlier_data ? "data\n" : " \n " + mark + "now\n E-the last line\n");
+      EXPECT_FALSE(fs::exists(log_temp));
+      EXPECT_FALSE(fio::is_connected(50));
+      EXPECT_EQ(file_bytes(result), "earlier");
+      EXPECT_TRUE(fio::is_connected(51));
+      EXPECT_TRUE(fs::exists(result_temp));
+      // Settled once: no LOG is left to settle.
+      EXPECT_FALSE(fio::settle_log_at_once(" E-again"));
+      fio::close(51, fio::CloseStatus::delete_file);
+      fs::remove(kept);
+    }
+  }
+}
+
 // Outside a run of the program (staging off) a result is written in place.
 // A result whose name is a symbolic link is written through the link, as a file written in place
 // would be: the link stays and the file it leads to takes the results. So too through a chain of

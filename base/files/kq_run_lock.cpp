@@ -148,6 +148,9 @@ int refused_truncate = 0;
 // refused_write (see testing::refuse_writes_after); -1: all.
 std::int64_t write_budget = -1;
 int refused_write = 0;
+// The errno with which the tests make the file system refuse to remove what an earlier run left (see
+// testing::refuse_removals); 0: none.
+int refused_removal = 0;
 
 // One write of a lock file's text at off (at its end when off < 0), as the system makes it: it may
 // take only a part. A write that takes nothing is refused, as by a full disk.
@@ -285,6 +288,18 @@ bool remove_regular(const std::string& name) {
   return ::lstat(name.c_str(), &sb) == 0 && S_ISREG(sb.st_mode) && ::unlink(name.c_str()) == 0;
 }
 
+// A file an earlier run left, removed; one the system keeps (a folder that takes no deletion) is
+// named in left and stays listed, for the next run to remove. False when it is not removed.
+bool remove_leftover(const std::string& name, std::vector<std::string>* left) {
+  struct stat sb {};
+  if (::lstat(name.c_str(), &sb) != 0 || !S_ISREG(sb.st_mode)) return false;
+  if (refused_removal == 0 && ::unlink(name.c_str()) == 0) return true;
+  if (refused_removal == 0 && errno == ENOENT) return false;
+  note(name);
+  if (left != nullptr) left->push_back(name);
+  return false;
+}
+
 // Whether a name an earlier run listed is one of a run's own files: in the folder of the file listing
 // (the lock file, or an early lock file), or a temporary file the program named itself ("kq..." in
 // the temporary folder). The list is read from a file that anyone who can write the folder may have
@@ -308,8 +323,8 @@ bool a_runs_own_record(const std::string& name) {
 // fio::settle_left_set) and never taken for a leftover; one that cannot be settled yet stays with
 // the files it names (the new files not yet under their names among them), listed by this run for
 // the next.
-// Returns how many files it removed.
-int remove_listed(const std::string& text, const std::string& listing) {
+// Returns how many files it removed; those the system kept are named in left (when given).
+int remove_listed(const std::string& text, const std::string& listing, std::vector<std::string>* left = nullptr) {
   std::vector<std::string> listed;
   {
     // A last line without its line end was cut short as it was written: its part may be the name
@@ -338,7 +353,7 @@ int remove_listed(const std::string& text, const std::string& listing) {
     if (fio::settling_record(name)) continue;
     const auto named = [&](const std::string& record) { return fio::left_set_names(record.c_str(), name.c_str()); };
     if (std::any_of(kept.begin(), kept.end(), named)) note(name);
-    else if (remove_regular(name)) ++removed;
+    else if (remove_leftover(name, left)) ++removed;
   }
   return removed;
 }
@@ -1049,7 +1064,7 @@ Result take(std::string_view lock_file) {
     drop_lock();
     return r;
   }
-  r.removed = remove_listed(earlier, path);
+  r.removed = remove_listed(earlier, path, &r.left);
   if (r.removed > 0) r.holder = holder_of(earlier);
   for (const auto& [record, done] : state.left_sets) r.settled.push_back(left_set_note(record, done));
   state.left_sets.clear();
@@ -1068,6 +1083,7 @@ void refuse_locks(int error, bool record_locks_too) {
   refused_record_locks = error != 0 && record_locks_too;
 }
 void refuse_truncates(int error) { refused_truncate = error; }
+void refuse_removals(int error) { refused_removal = error; }
 void refuse_writes_after(std::int64_t bytes, int error) {
   write_budget = bytes;
   refused_write = error;
@@ -1260,6 +1276,7 @@ void reset_for_tests() {
   own_left_set = 0;
   testing::refuse_locks(0);
   testing::refuse_truncates(0);
+  testing::refuse_removals(0);
   testing::refuse_writes_after(-1);
   release();
   state = State{};

@@ -29,6 +29,9 @@ struct Result {
   // taken: how many files an earlier run that ended before its end left listed and this one removed
   // (its work files and unfinished results)
   int removed = 0;
+  // taken: the files of those that the system would not remove (a folder that takes no deletion),
+  // left in place and listed by this run for the next
+  std::vector<std::string> left;
 };
 
 // The lock could not be taken because the file system of its folder takes no locks (ENOLCK,
@@ -149,6 +152,8 @@ namespace testing {
 void refuse_locks(int error, bool record_locks_too = false);
 // The file system made to refuse to cut a lock file's text shorter with the errno given; 0 lets it.
 void refuse_truncates(int error);
+// The file system made to refuse with the errno given to remove the files an earlier run left; 0 lets it.
+void refuse_removals(int error);
 // The file system made to take only bytes more of lock-file text and to refuse the rest with the
 // errno given, as a full disk does; bytes < 0 lets it take all.
 void refuse_writes_after(std::int64_t bytes, int error = ENOSPC);

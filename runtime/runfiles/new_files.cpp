@@ -333,6 +333,7 @@ void lock_work_files(const std::string& namexs, std::string_view suffix) {
     say(cat_text(" (An earlier run of these files", r.holder > 0 ? cat_text(", process ", std::to_string(r.holder), ",") : "",
                  " ended before its end: the ", std::to_string(r.removed), r.removed == 1 ? " file" : " files",
                  " it left (its work files and unfinished results) are removed.)"));
+  for (const std::string& name : r.left) kq_files::say_left_in_place(name);
   for (const std::string& line : r.settled) say(line);
   // This run's LOG is its own (claimed when it was opened): it keeps the reason for the stop, which
   // goes to the terminal too.

@@ -284,6 +284,33 @@ TEST_F(RunLock, ADeadRunsListRemovesOnlyItsOwnFiles) {
   for (const Case& c : cases) EXPECT_EQ(fs::exists(c.file), !c.removed) << c.listed;
 }
 
+// A file a dead run left that the system will not remove (a folder that takes no deletion, a
+// temporary copy kq*.taxs among them) is named, not passed over in silence: the lock taken says which
+// files are left in place, and lists them for the next run, which removes them once it can.
+TEST_F(RunLock, LeftoversTheSystemKeepsAreNamedAndListedForTheNextRun) {
+  const std::string lock = dir.file("run.lck");
+  make_file(dir.file("run.swk"), "x");
+  make_file(dir.file("kq123.taxs"), "y");
+  make_file(lock, "999999999\n" + dir.file("run.swk") + "\n" + dir.file("kq123.taxs") + "\n" + dir.file("gone.swk") + "\n");
+  kq_run_lock::testing::refuse_removals(EPERM);
+  const kq_run_lock::Result r = kq_run_lock::take(lock);
+  ASSERT_EQ(r.outcome, kq_run_lock::Outcome::taken);
+  EXPECT_EQ(r.removed, 0);
+  EXPECT_EQ(r.left, (std::vector<std::string>{dir.file("run.swk"), dir.file("kq123.taxs")}));
+  EXPECT_TRUE(fs::exists(dir.file("run.swk")));
+  EXPECT_TRUE(fs::exists(dir.file("kq123.taxs")));
+  EXPECT_EQ(file_bytes(lock), lock_line() + dir.file("run.swk") + "\n" + dir.file("kq123.taxs") + "\n");
+  // The run is killed, its lock let go: the next run removes them, the system letting it now.
+  kq_run_lock::reset_for_tests();
+  make_file(lock, "999999999\n" + dir.file("run.swk") + "\n" + dir.file("kq123.taxs") + "\n");
+  const kq_run_lock::Result next = kq_run_lock::take(lock);
+  ASSERT_EQ(next.outcome, kq_run_lock::Outcome::taken);
+  EXPECT_EQ(next.removed, 2);
+  EXPECT_TRUE(next.left.empty());
+  EXPECT_FALSE(fs::exists(dir.file("run.swk")));
+  EXPECT_FALSE(fs::exists(dir.file("kq123.taxs")));
+}
+
 // A lock file name that is a symbolic link (to a file of the user's, to one not there yet): no lock is
 // taken through it, the file it leads to keeps its bytes (or is not made), the link stays, and the
 // files a text at the link's end would list stay too.

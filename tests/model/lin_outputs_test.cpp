@@ -526,6 +526,28 @@ TEST_F(LinOutputs, TheNextRunRemovesWhatAKilledRunLeft) {
   EXPECT_FALSE(said("An earlier run of these files")) << out();
 }
 
+// A split copy a killed run left that the system will not remove (a folder that takes no deletion)
+// is named by the next run as left in place, as a close with delete's file is; the run goes on and
+// ends as it would (status 0), and the run after it, the system letting it now, removes the copy.
+// Before, the next run passed over it in silence and no later run knew of it.
+TEST_F(LinOutputs, ALeftoverTheSystemKeepsIsSaidAndLeftToTheNextRun) {
+  first_results();
+  make_file(dir.file("kq123.taxs"), "a split copy");
+  make_file(dir.file("lin.lck"), "999999\n" + dir.file("kq123.taxs") + "\n");
+  kq_run_lock::testing::refuse_removals(EPERM);
+  EXPECT_EQ(run_program(results_cmf), 0) << out();
+  kq_run_lock::testing::refuse_removals(0);
+  EXPECT_TRUE(said(" (The file '" + dir.file("kq123.taxs") + "' could not be deleted and is left in place: remove it by hand.)"))
+      << out();
+  EXPECT_TRUE(fs::exists(dir.file("kq123.taxs")));
+  // A later killed run's lock file listing it again: the next run removes it.
+  next_run();
+  make_file(dir.file("lin.lck"), "999999\n" + dir.file("kq123.taxs") + "\n");
+  EXPECT_EQ(run_program(results_cmf), 0) << out();
+  EXPECT_FALSE(fs::exists(dir.file("kq123.taxs")));
+  EXPECT_FALSE(said("could not be deleted")) << out();
+}
+
 // A file with a record's name and mark, of a run that has ended, that no run could have settled,
 // beside the results or elsewhere and listed in the lock file a killed run left: without the process
 // id after the mark (a run ended as it wrote it, before any file of its set moved) it is no record,

@@ -72,6 +72,17 @@ TEST(FensynMatchedClosure, RowsTakeSureEntriesFirstAndFreeTheLowestTierTheyReach
       // Row 2's only entry is one a loop may reach (kind 3): the last resort takes it.
       {"the last resort", 2, 3, {{1, 1, 0}, {2, 2, 3}},
        {false, true, true}, {0, 1, 1}, {false, false, true}},
+      // Row 2 reaches only column 1, which row 1 holds; row 1's other column is of tier 2, so the
+      // tier-1 pass finds no path. What that pass's search reached is passed over in that pass
+      // alone: the tier-2 pass goes through column 1 again and row 1 moves on to column 3.
+      {"a row a pass leaves goes on in the next pass", 2, 3, {{1, 1, 0}, {2, 1, 0}, {1, 3, 0}},
+       {false, true, true}, {1, 1, 2}, {false, true, false}},
+      // Rows 2 and 3 reach only column 1, held by row 1, whose other column is of no tier: both
+      // searches fail (the second passes over what the first reached); row 5 still takes column 4,
+      // its search going first through column 2, which row 4 holds.
+      {"failed searches and a path beside them", 5, 4,
+       {{1, 1, 0}, {2, 1, 0}, {3, 1, 0}, {1, 3, 0}, {4, 2, 0}, {5, 2, 0}, {5, 4, 0}},
+       {false, false, true, true}, {1, 1, 0, 1}, {false, false, true, false}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(fensyn::matched_closure(foreseen(c.rows, c.cols, c.entries), c.tier, c.start), c.want) << c.what;

@@ -88,6 +88,38 @@ TEST(FensynEconomy, EmissionsAreOfTheOrderOfThePurchasesThatEmitThem) {
   }
 }
 
+// The government's fuels emit three quarters as much per value as the other emitters (0.1125 to 0.15):
+// its gas-tax chain of its c1 imports, whose gain into its import price is 100 times that, led the first
+// step's inverse at scale 3 (6.35e3, every column solved; 4.76e3 so). --even-emissions keeps 0.15 to 0.2.
+TEST(FensynEconomy, TheGovernmentsFuelsEmitThreeQuartersAsMuchPerValue) {
+  constexpr std::int32_t kDqghgx = 1053, kVdgb = 41, kVmgb = 42, kComm = 2, kRegions = 1;
+  for (const bool lighter : {true, false}) {
+    SCOPED_TRACE(lighter ? "default" : "--even-emissions");
+    fensyn::Sizes sizes;
+    sizes.scale = 2;
+    sizes.government_emissions = lighter;
+    const fensyn::Database db = fensyn::invent(placed(), fensyn::read_store(store()), sizes);
+    const fensyn::CoefData& q = db.coef(kDqghgx);
+    ASSERT_EQ(q.sets.size(), 4u);
+    const std::int32_t gov = position(db, q.sets[2], "gov");
+    ASSERT_GT(gov, 0);
+    double least = 1.0, most = 0.0;
+    for (std::int32_t r = 1; r <= db.size(kRegions); ++r)
+      for (std::int32_t f = 1; f <= db.size(q.sets[1]); ++f) {
+        const std::int32_t c = position(db, kComm, db.set(q.sets[1]).elements.at(static_cast<std::size_t>(f - 1)));
+        if (c == 0) continue;
+        const double v = fensyn::value(db, kVdgb, {c, r}) + fensyn::value(db, kVmgb, {c, r});
+        for (std::int32_t g = 1; g <= db.size(q.sets[0]); ++g) {
+          const double ei = fensyn::value(db, kDqghgx, {g, f, gov, r}) / v;
+          least = std::min(least, ei);
+          most = std::max(most, ei);
+        }
+      }
+    EXPECT_NEAR(least, lighter ? 0.1125 : 0.15, 1e-6);
+    EXPECT_NEAR(most, lighter ? 0.15 : 0.2, 1e-6);
+  }
+}
+
 // With qo held, E_ao (ao + 1.6 (qint - qo)) lets an activity scale its inputs against ao at fixed
 // prices with the net weight 1 - 1.6 (1 - s) of its top nest's elasticity s, zero at 0.375: a1 in r9
 // at scale 5 had 0.352 (weight -0.04), and the largest column of the inverse rested on E_ao(a1,r9)
@@ -418,7 +450,8 @@ TEST(FensynEconomy, TheGovernmentsDomesticShareHoldsAsTheSourcesGrow) {
 // households' quarter gave them 0.23 of income at scale 3, the government up to 0.72; from nine regions
 // on the government's domestic purchase then grows by one and a half times as much (its domestic share
 // of such a market at most 0.69 in place of 0.74), which kept the scale-4 population and technology
-// shocks' Gragg pairs within 1e-4. With the invented
+// shocks' Gragg pairs within 1e-4, and the households take up a quarter of the first traded
+// commodity's rest (c4, the margin pair's first; pair_take_up()). With the invented
 // transport (--invented-transport, and at three regions) their quarter, but at nine to twelve regions the
 // government takes up the whole rest (the households 0.21 of such a market at scale 3). On the fuels (c1,
 // c2) the households' gas-tax rows weigh their imports: taking up a part there left the first step 50
@@ -433,17 +466,21 @@ TEST(FensynEconomy, TheHouseholdsTakeUpAPartOfTheImportsTheGovernmentClears) {
     bool heavier_transport;
     double least, most;  // bounds on the households' least share of a market the government clears, not the fuels'
     double domestic;     // above the government's largest domestic share of such a market
+    bool nine_region = false;  // --nine-region-transport: c4's households below half from nine regions on
   };
   for (const Case& k : {Case{1, true, 0.3, 0.5, 0.76}, Case{2, true, 0.5, 1.0, 0.76}, Case{3, true, 0.5, 1.0, 0.7},
                         Case{5, true, 0.5, 1.0, 0.7}, Case{2, false, 0.3, 0.5, 0.76}, Case{3, false, 0.0, 0.25, 0.76},
-                        Case{5, false, 0.3, 0.5, 0.76}}) {
-    SCOPED_TRACE(testing::Message() << "scale " << k.scale << (k.heavier_transport ? "" : ", --invented-transport"));
+                        Case{5, false, 0.3, 0.5, 0.76}, Case{3, true, 0.5, 1.0, 0.7, true}, Case{5, true, 0.5, 1.0, 0.7, true}}) {
+    SCOPED_TRACE(testing::Message() << "scale " << k.scale << (k.heavier_transport ? "" : ", --invented-transport")
+                                    << (k.nine_region ? ", --nine-region-transport" : ""));
     fensyn::Sizes sizes;
     sizes.scale = k.scale;
     sizes.heavier_transport = k.heavier_transport;
+    sizes.nine_region_transport = k.nine_region;
     const fensyn::Database db = fensyn::invent(placed(), fensyn::read_store(store()), sizes);
-    double others = 1.0, fuels = 1.0, domestic_others = 0.0, domestic_fuels = 0.0;
+    double others = 1.0, fuels = 1.0, domestic_others = 0.0, domestic_fuels = 0.0, pair_least = 1.0, pair_most = 0.0;
     float least_fuel = 1e9F;
+    const bool quarter = k.nine_region && db.size(REG) >= 9;  // the households' quarter of c4's rest
     for (std::int32_t r = 1; r <= db.size(REG); ++r)
       for (std::int32_t i = 1; i <= db.size(COMM); ++i) {
         const bool fuel = i <= 2;
@@ -459,12 +496,21 @@ TEST(FensynEconomy, TheHouseholdsTakeUpAPartOfTheImportsTheGovernmentClears) {
         }
         if (users != landed) continue;  // no take-up: the users spend more than the landed value
         const double households = fensyn::value(db, VMPB, {i, r}) / (fensyn::value(db, VMPB, {i, r}) + fensyn::value(db, VMGB, {i, r}));
-        (fuel ? fuels : others) = std::min(fuel ? fuels : others, households);
+        if (quarter && i == 4) {
+          pair_least = std::min(pair_least, households);
+          pair_most = std::max(pair_most, households);
+        } else {
+          (fuel ? fuels : others) = std::min(fuel ? fuels : others, households);
+        }
         const double domestic = fensyn::value(db, VDGB, {i, r}) / (fensyn::value(db, VDGB, {i, r}) + fensyn::value(db, VMGB, {i, r}));
         (fuel ? domestic_fuels : domestic_others) = std::max(fuel ? domestic_fuels : domestic_others, domestic);
       }
     EXPECT_GE(others, k.least);
     EXPECT_LT(others, k.most);
+    if (quarter) {
+      EXPECT_GE(pair_least, 0.25);
+      EXPECT_LT(pair_most, 0.5);
+    }
     EXPECT_GT(domestic_others, 0.65);
     EXPECT_LT(domestic_others, k.domestic);
     EXPECT_LT(domestic_fuels, 0.65);
@@ -484,7 +530,8 @@ TEST(FensynEconomy, TheHouseholdsTakeUpAPartOfTheImportsTheGovernmentClears) {
 // the first step's inverse at scale 3; the routes' FOB values as invented. The margin c3's world supply
 // VST, which closes the transport balance, then holds over half of c3's supply by value in every region
 // (0.51 at scale 3, 0.37 before; the first step's inverse there went as one over VST's weight in the
-// margin's market); at three regions, where twice was 26 percent worse, the invented units.
+// margin's market); at three regions, where twice was 26 percent worse, the invented units. With
+// --nine-region-transport 2.25 times (whole units) from nine regions on.
 TEST(FensynEconomy, TheRoutesTransportIsTwiceTheInventedUnitsFromFourRegionsOnButOnTheFuels) {
   constexpr std::int32_t REG = 1, COMM = 2, MARG = 3, VDPB = 45, VDGB = 41, VDIB = 52, VDFB = 32, ACTS = 5, VXSB = 58,
                          VFOB = 59, VST = 62, VTMFSD = 156;
@@ -493,17 +540,24 @@ TEST(FensynEconomy, TheRoutesTransportIsTwiceTheInventedUnitsFromFourRegionsOnBu
     fensyn::Sizes sizes;
     sizes.scale = scale;
     const fensyn::Database heavier = fensyn::invent(placed(), fensyn::read_store(store()), sizes);
+    sizes.nine_region_transport = true;
+    const fensyn::Database nine = fensyn::invent(placed(), fensyn::read_store(store()), sizes);
+    sizes.nine_region_transport = false;
     sizes.heavier_transport = false;
     const fensyn::Database invented = fensyn::invent(placed(), fensyn::read_store(store()), sizes);
-    const float by = heavier.size(REG) >= 4 ? 2.0F : 1.0F;
     const std::int32_t nr = heavier.size(REG);
+    const float by = nr >= 4 ? 2.0F : 1.0F;
+    const double nine_by = nr >= 9 ? 2.25 : by;
     for (std::int32_t i = 1; i <= heavier.size(COMM); ++i)
       for (std::int32_t s = 1; s <= nr; ++s)
         for (std::int32_t r = 1; r <= nr; ++r) {
           const float fuel_or_by = i <= 2 ? 1.0F : by;
-          for (std::int32_t m = 1; m <= heavier.size(MARG); ++m)
-            ASSERT_EQ(fensyn::value(heavier, VTMFSD, {m, i, s, r}), fuel_or_by * fensyn::value(invented, VTMFSD, {m, i, s, r}))
-                << "c" << i << " from r" << s << " to r" << r;
+          for (std::int32_t m = 1; m <= heavier.size(MARG); ++m) {
+            const float v = fensyn::value(invented, VTMFSD, {m, i, s, r});
+            ASSERT_EQ(fensyn::value(heavier, VTMFSD, {m, i, s, r}), fuel_or_by * v) << "c" << i << " from r" << s << " to r" << r;
+            ASSERT_EQ(fensyn::value(nine, VTMFSD, {m, i, s, r}), i <= 2 ? v : std::round(nine_by * v))
+                << "--nine-region-transport: c" << i << " from r" << s << " to r" << r;
+          }
           ASSERT_EQ(fensyn::value(heavier, VFOB, {i, s, r}), fensyn::value(invented, VFOB, {i, s, r}));
         }
     // VST's weight in c3's market: its domestic sales (the agents' purchases and the margins they sell),

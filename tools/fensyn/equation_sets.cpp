@@ -4,6 +4,7 @@
 // rows divide by.
 #include <algorithm>
 #include <map>
+#include <string_view>
 
 #include "tools/fensyn/fensyn.hpp"
 
@@ -86,6 +87,19 @@ bool makes_a_margin(const Database& db, std::int64_t a, std::int32_t r) {
 // hundreds it was 100 / EI of some 30,000, against 1 on aghgg; with 0.35 to 0.95 the chains' gain
 // five times today's. Below some 0.1 (100 / EI near 1,000) aghgg's entry falls under the repair's 1e-3 of
 // its row, and the repair fixes the emissions in its place.
+// From four regions on the government's fuels emit three quarters as much per value as the other
+// emitters (0.1125 to 0.15, above the repair's edge; Database::government_emissions, else alike). The
+// first step's largest column at scale 3 on the every-pinned-tariff closure lay on the government's
+// gas-tax chain of its c1 imports (E_d_GHGTAX_GASG2(r2,c1,gov,r4), 6.350e3 every column solved), whose
+// gain into its import price is 100 times the emissions per value: three quarters took it to 4.76e3
+// (the condition 1.268e6 to 1.094e6), scales 2, 4 and 5 as they were, the government's own emission rows
+// (E_d_EI, E_aghgg, whose weight goes as one over the emissions) below the line. At three regions the
+// first step's figure is the same both ways and the data stay (README, "The government's fuels'
+// emissions, and the transport from nine regions on").
+double government_emission_share(const Database& db, std::string_view user) {
+  return db.government_emissions && user == "gov" && db.size(1) >= 4 ? 0.75 : 1.0;
+}
+
 void emission_quantities(Database& db) {
   constexpr std::int32_t kDqghgx = 1053, kVdfb = 32, kVmfb = 33, kMakeb = 40, kVdgb = 41, kVmgb = 42, kVdpb = 45, kVmpb = 47;
   constexpr std::int32_t kRegions = 1, kComm = 2, kEndw = 6, kActs = 5;
@@ -112,7 +126,7 @@ void emission_quantities(Database& db) {
         if (!(v > 0.0)) continue;
         const bool clean = a >= 0 && makes_a_margin(db, a, r);
         for (std::int32_t g = 0; g < ng; ++g) {
-          const double w = clean ? 0.0 : least + step * static_cast<double>((g + 2 * f + 3 * s + r) % 5);
+          const double w = clean ? 0.0 : (least + step * static_cast<double>((g + 2 * f + 3 * s + r) % 5)) * government_emission_share(db, fu);
           q.reals[static_cast<std::size_t>(g + ng * (f + nf * (s + static_cast<std::int64_t>(ns) * r)))] = static_cast<float>(w * v);
         }
       }

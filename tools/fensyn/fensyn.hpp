@@ -214,6 +214,8 @@ struct Database {
   bool household_purchases = false;    // the households' purchases grown with the regions (Sizes::household_purchases)
   bool make_record = false;            // E_qc's record from the make matrix (Sizes::make_record)
   bool heavier_transport = true;       // the routes' transport twice the invented units (Sizes::heavier_transport)
+  bool nine_region_transport = false;  // from nine regions on 2.25 times, the pair's first a quarter (Sizes::nine_region_transport)
+  bool government_emissions = true;    // the government's fuels three quarters of the emissions (Sizes::government_emissions)
   TransportWeights transport_weights{};  // the world's transport by commodity (Sizes::transport_weights)
   std::vector<SetData> sets;           // sets[k] is set k + 1
   std::vector<SubsetData> subsets;     // subsets[k] is subset k + 1
@@ -292,6 +294,14 @@ struct Sizes {
   // four regions on, the households taking up half of what is left of each import's landed value
   // (heavier_transport() in land_stretch.cpp); --invented-transport keeps the invented units.
   bool heavier_transport = true;
+  // From nine regions on that transport 2.25 times the invented units, and the households taking up a
+  // quarter, not half, of what is left of the first traded commodity's imports (the margin pair's first)
+  // (transport_size() and pair_take_up() in land_stretch.cpp; --nine-region-transport): the first step
+  // at scale 3 better conditioned, but the scale-4 population shock's Gragg runs apart, so not the default.
+  bool nine_region_transport = false;
+  // The government's fuels emitting three quarters as much per value as the other emitters
+  // (government_emission_share() in equation_sets.cpp); --even-emissions keeps every emitter alike.
+  bool government_emissions = true;
   // The world's transport weighted by commodity (--transport-weights LEAD/CYCLE, lists of weights
   // joined by commas): the world's total the same, each commodity's routes carrying their share.
   // Not given, the routes keep the transport the database gives them.

@@ -320,6 +320,8 @@ void final_demands(Database& db) {
 struct ImportTakeUp {
   double households = 0.0;
   double domestic = 1.0;
+  std::int32_t pair_first = 0;  // a commodity whose households' part is pair_households (0: none)
+  double pair_households = 0.0;
 };
 
 // On the default database the households take up a quarter of what is left of
@@ -351,6 +353,30 @@ ImportTakeUp shared_take_up(std::int32_t regions, double transport) {
   return {regions >= 9 && regions <= 12 ? 0.0 : 0.25, 2.0};
 }
 
+// The first commodity that is neither a fuel nor a margin (the closure's margin pair's first), 0 if none.
+std::int32_t first_traded_commodity(const Database& db) {
+  const std::vector<std::string>& margins = db.set(MARG).elements;
+  for (std::int32_t i = 1; i <= db.size(COMM); ++i)
+    if (!is_fuel(db, i) && std::find(margins.begin(), margins.end(), db.set(COMM).elements[static_cast<std::size_t>(i - 1)]) == margins.end())
+      return i;
+  return 0;
+}
+
+// From nine regions on with Database::nine_region_transport (the transport 2.25 times the invented
+// units, transport_size()) the households take up a quarter, not half, of what is left of the first
+// traded commodity's imports, the government the rest. Two of the first step's weakest directions at
+// nine regions ran through the households' imports of that commodity on every route into a region,
+// against its free import tax part (E_pds4(c3,r8), E_psw(r7)): with the government's lighter emissions
+// and their half the condition at scale 3 was 1.050e6 (every column solved), with a quarter 9.680e5.
+// Below nine regions a quarter left the government 0.72 of income at six (README, "The government's
+// fuels' emissions, and the transport from nine regions on").
+ImportTakeUp pair_take_up(const Database& db, ImportTakeUp share, double transport) {
+  if (!db.nine_region_transport || transport <= 2.0 || db.size(REG) < 9) return share;
+  share.pair_first = first_traded_commodity(db);
+  share.pair_households = share.households / 2.0;
+  return share;
+}
+
 // How many times the invented units the transport on each route carries (heavier_transport()): twice
 // from four regions on, the invented units below (and with Database::heavier_transport false). The
 // margin c3's market in every region (E_pds3) splits its supply into its domestic sales, the world's
@@ -361,7 +387,16 @@ ImportTakeUp shared_take_up(std::int32_t regions, double transport) {
 // before); with the fuels' transport doubled too the government's gas-tax rows of its c1 imports led at
 // scale 3 (14 percent better in place of 32), three times the transport was 7 percent worse than twice,
 // and at three regions twice was 26 percent worse.
-double transport_size(const Database& db) { return db.heavier_transport && db.size(REG) >= 4 ? 2.0 : 1.0; }
+// From nine regions on with Database::nine_region_transport 2.25 times (an option): with the households'
+// quarter of the pair's first commodity (pair_take_up()) the first step at scale 3 9.680e5 every column
+// solved, at scales 4 and 5 6 percent better, but the scale-4 population shock's Gragg runs parted by
+// 1.9e-4 (3.8e-5 so) and the numeraire's quantities by 1.3e-5. At six regions 2.25 times left the
+// government 0.70 of income with the households' half, 0.72 with a quarter; 2.5 times from four regions
+// on put the scale-3 population pair at 1.0e-4 and scale 2 3.9 percent worse.
+double transport_size(const Database& db) {
+  if (!db.heavier_transport || db.size(REG) < 4) return 1.0;
+  return db.nine_region_transport && db.size(REG) >= 9 ? 2.25 : 2.0;
+}
 
 // The margins' transport VTMFSD on every route of the commodities but the fuels `by` times the
 // invented units (whole units), before the landed values are taken up and the margins' supply VST
@@ -397,7 +432,7 @@ void government_imports(Database& db, const ImportTakeUp& share) {
       if (users == 0.0 || users >= landed + least) continue;
       const double rest = landed + least - users;
       const bool fuel = is_fuel(db, i);
-      const double households = fuel ? 0.0 : std::round(rest * share.households);
+      const double households = fuel ? 0.0 : std::round(rest * (i == share.pair_first ? share.pair_households : share.households));
       for (const std::int32_t c : {VMPB, VMPBA, VMPP}) at(db, c, {i, r}) += static_cast<float>(households);
       const double more = rest - households;
       at(db, VMGB, {i, r}) += static_cast<float>(more);
@@ -759,7 +794,7 @@ void land_stretch_values(Database& db) {
     heavier_transport(db, transport);
     untraded_route_margins(db);
     if (db.paid_margins) paid_household_margins(db);
-    government_imports(db, db.make_supply ? ImportTakeUp{} : shared_take_up(db.size(REG), transport));
+    government_imports(db, db.make_supply ? ImportTakeUp{} : pair_take_up(db, shared_take_up(db.size(REG), transport), transport));
     weighted_transport(db);
     close_margin_flows(db);
     close_balances(db);

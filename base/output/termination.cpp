@@ -267,12 +267,13 @@ void kqstop(std::string_view errmes) {
   kqsil(issil, e);
   if (logch == 'l' && !issil) kqslog(true, logun, "b", e);
   fin.take(e);
-  // 11. Temporary copies.
+  // 11. Temporary copies. A close that fails ("E-Error closing unit") is the run's final message.
   for (int pos = 1; pos <= kqbas1_variables::mmaxun; ++pos) {
     if (kqbas1_variables::istempcopyopen[static_cast<std::size_t>(pos)] != 'y') continue;
     const std::int32_t unit = kqbas1_variables::kqunitnumber[static_cast<std::size_t>(pos)];
     e = fin.buffer();
     if (file_closer.is_open(unit)) file_closer.close(unit, "delete", e);
+    fin.take(e);
   }
   const bool failed = starts_e(fin.text);
   const bool drop_work_files = failed && xqdebg::debg[124] == 0;
@@ -281,7 +282,8 @@ void kqstop(std::string_view errmes) {
   std::int32_t rptun = 0;
   e = fin.buffer();
   kqrpt(isrpt, rptun, e);
-  // 15. Every file still registered is kept (the LOG and the report file once they have their last lines).
+  // 15. Every file still registered is kept (the LOG and the report file once they have their last lines);
+  // a close that fails is the run's final message.
   const auto keep_registered = [&](bool log_too, bool report_too) {
     for (termination_types::file_termination* n = termination_types::ft_start.get(); n;) {
       termination_types::file_termination* next = n->next.get();
@@ -289,6 +291,7 @@ void kqstop(std::string_view errmes) {
       e = fin.buffer();
       const bool later = (!log_too && log_open && unit == logun) || (!report_too && isrpt && unit == rptun);
       if (!later && file_closer.is_open(unit)) file_closer.close(unit, "keep", e);
+      fin.take(e);
       n = next;
     }
   };

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -410,4 +411,44 @@ TEST(KqstopReentry, AFailureWhileSettlingFilesEndsTheRun) {
   }
   EXPECT_NE(status, 0);
   EXPECT_NE(cap.out.find(" (The program terminated with an error.)"), std::string::npos) << cap.out;
+}
+
+// A close that fails at the end of the run (a temporary copy's with delete, a registered file's with
+// keep) leaves "E-Error closing unit" as the final message: the closing line and the status say the
+// run failed, and the closes of the other files still take place.
+std::int32_t failing_unit = 0;
+void fail_one_close(std::int32_t unit, std::string_view status, ErrorText& e) {
+  closes.emplace_back(unit, std::string(status));
+  if (unit == failing_unit && !is_error(e)) {
+    e = "E-Error closing unit";
+    return;
+  }
+  termination_types::delete_file_handle(unit);
+}
+
+TEST_F(TerminationFiles, FailedCloseAtTheEndEndsTheRunWithAnError) {
+  ErrorText e;
+  std::int32_t copy = 0;
+  kqunit("new", copy, e);
+  kquni2("tempcopy", copy, std::string_view(), e);
+  ASSERT_TRUE(e.blank()) << e.trimmed();
+  termination::set_file_closer({&every_unit_open, &fail_one_close});
+  for (const std::int32_t failing : {copy, std::int32_t{60}}) {
+    SCOPED_TRACE(failing);
+    closes.clear();
+    cap.terminal.clear();
+    termination_types::reset_for_tests();
+    termination_types::add_file_handle(60, "created", "keep", "input.har");
+    termination_types::add_file_handle(61, "created", "keep", "result.sl4", /*new_output=*/true);
+    termination_types::add_file_handle(62, "AXS split", "delete", "split.axs");
+    termination::kqwrn("st", 0);
+    failing_unit = failing;
+    const int status = status_of([] { termination::kqstop(""); });
+    failing_unit = 0;
+    EXPECT_EQ(status, 1);
+    EXPECT_TRUE(has_line("  (The program terminated with an error.)"));
+    EXPECT_FALSE(has_line("  (The program has completed without error.)"));
+    for (const int u : {static_cast<int>(copy), 60, 61, 62})
+      EXPECT_TRUE(std::any_of(closes.begin(), closes.end(), [u](const auto& c) { return c.first == u; })) << u;
+  }
 }

@@ -182,7 +182,7 @@ TEST(FensynSizes, TwentySectorsGiveEachItsOwnActivity) {
 TEST(FensynSizes, OptionsOutsideTheirRangeAreRefused) {
   const std::string usage =
       "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--regions N] [--commodities N] [--sizes LOG ...] [--varied] [--route-margin] [--two-margins] [--extra-statements] "
-      "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff | --unpinned-tariff] [--every-pinned-tariff | --c1-pinned-tariff] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] [--invented-transport] [--nine-region-transport] [--even-emissions] [--transport-weights LEAD/CYCLE] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
+      "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff | --unpinned-tariff] [--every-pinned-tariff | --c1-pinned-tariff] [--margin-column route|price|exports|imports] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] [--invented-transport] [--nine-region-transport] [--even-emissions] [--transport-weights LEAD/CYCLE] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
   const ScratchDir scratch;  // a folder no other process uses
   const std::string out_dir = scratch.file("refused");
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
@@ -221,6 +221,14 @@ TEST(FensynSizes, OptionsOutsideTheirRangeAreRefused) {
       {{"--c1-pinned-tariff", "--every-pinned-tariff", out_dir}, "E-Options --every-pinned-tariff and --c1-pinned-tariff together"},
       {{"--c1-pinned-tariff", "--unpinned-tariff", out_dir}, "E-Options --c1-pinned-tariff and --unpinned-tariff together"},
       {{"--c1-pinned-tariff", "--match-closure", out_dir}, "E-Options --c1-pinned-tariff and --match-closure together"},
+      {{"--margin-column", "west", out_dir}, usage},
+      {{"--margin-column", out_dir}, usage},
+      // The margin column replaces the default rule's route tariff: beside another closure it would act on nothing.
+      {{"--margin-column", "price", "--c1-pinned-tariff", out_dir},
+       "E-Option --margin-column replaces the margin pair's route tariff of the default closure and cannot go with "
+       "--c1-pinned-tariff\n"},
+      {{"--unpinned-tariff", "--margin-column", "imports", out_dir}, "cannot go with --unpinned-tariff"},
+      {{"--margin-column", "exports", "--standard-closure", out_dir}, "cannot go with --standard-closure"},
   };
   for (const auto& [args, text] : cases) {
     SCOPED_TRACE(args.at(1));

@@ -772,7 +772,7 @@ TEST(FensynProgram, UsageAndMissingTables) {
   EXPECT_EQ(fensyn::run({}, out, err), 1);
   EXPECT_EQ(err.str(),
             "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--regions N] [--commodities N] [--sizes LOG ...] [--varied] [--route-margin] [--two-margins] [--extra-statements] "
-            "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff | --unpinned-tariff] [--every-pinned-tariff | --c1-pinned-tariff] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] [--invented-transport] [--nine-region-transport] [--even-emissions] [--transport-weights LEAD/CYCLE] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n");
+            "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff | --unpinned-tariff] [--every-pinned-tariff | --c1-pinned-tariff] [--margin-column route|price|exports|imports] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] [--invented-transport] [--nine-region-transport] [--even-emissions] [--transport-weights LEAD/CYCLE] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n");
   // An option missing its value, an unknown one, a word such as "-h" or an empty name is refused rather
   // than taken for the folder.
   const std::string usage = err.str();
@@ -842,6 +842,29 @@ TEST(FensynProgram, ThePinnedImportMarketsTariffRule) {
   main["tms"] = "1-30 33 35 39-41 43-78 81-83 85-120 123-125 127-162 165-167 169-204 207-209 211-216";
   main["v272"] = main["v299"];
   EXPECT_EQ(pinned, main);
+  // --margin-column moves the column that takes up the world's margin market: "price" holds the world's
+  // price level pgdpwrld and frees pt (the route tariff still the column), "imports" frees the import
+  // tax of the heaviest import market outside the pair (c6 into r1) and "exports" the export tax of the
+  // heaviest exports (c4 from r1), each in place of c4's route tariff tms(c4,r6,r1), held again.
+  const std::vector<std::pair<std::string, std::function<void(std::map<std::string, std::string>&)>>> kinds = {
+      {"route", [](std::map<std::string, std::string>&) {}},
+      {"price", [](std::map<std::string, std::string>& m) { m.erase("pt"), m["pgdpwrld"] = ""; }},
+      {"imports", [](std::map<std::string, std::string>& m) {
+         m["tm"] = "1-3 7-9 12-15 18-21 24-27 30-33 36";
+         m["tms"] = "1-30 33-35 39-41 43-78 81-83 85-120 123-125 127-162 165-167 169-204 207-209 211-216";
+       }},
+      {"exports", [](std::map<std::string, std::string>& m) {
+         m["tx"] = "1-3 5-36";
+         m["tms"] = "1-30 33-35 39-41 43-78 81-83 85-120 123-125 127-162 165-167 169-204 207-209 211-216";
+       }},
+  };
+  for (const auto& [kind, edit] : kinds) {
+    SCOPED_TRACE(kind);
+    ASSERT_EQ(fensyn::run({"--scale", "2", "--margin-column", kind, scratch.file(kind)}, out, err), 0) << err.str();
+    std::map<std::string, std::string> want = pinned;
+    edit(want);
+    EXPECT_EQ(exogenous(file_bytes(scratch.file(kind) + "/syn.cmf")), want);
+  }
   // Where the margin is the last commodity (scale 1) the prices are free already and the rule does not act.
   ASSERT_EQ(fensyn::run({"--scale", "1", "--unpinned-tariff", scratch.file("one")}, out, err), 0) << err.str();
   ASSERT_EQ(fensyn::run({"--scale", "1", scratch.file("one-pinned")}, out, err), 0) << err.str();

@@ -2005,6 +2005,47 @@ std::int32_t pair_route_tariff(const Simulation& s, std::size_t first, std::size
   return static_cast<std::int32_t>(1 + first + nc * (nr - 1));  // tms(first, last region, first region)
 }
 
+// The commodity c (not among `skip`) and region whose routes carry the most of the first margin
+// (VTMFSD), summed over the destinations of exports from the region (`exports`) or over the sources of
+// imports into it, as c + C r (the first of equal ones); nothing where an element is not known.
+std::optional<std::int64_t> heaviest_transport(const Database& db, const std::vector<std::size_t>& skip, bool exports) {
+  const std::int64_t nm = db.size(kMarg), nc = db.size(kComm), nr = db.size(kReg);
+  const CoefData& t = db.coef(kVtmfsd);
+  if (nm <= 0 || nc <= 0 || nr <= 1 || t.reals.size() != static_cast<std::size_t>(nm * nc * nr * nr)) return std::nullopt;
+  std::optional<std::int64_t> best;
+  double most = -1.0;
+  for (std::int64_t r = 0; r < nr; ++r)
+    for (std::int64_t c = 0; c < nc; ++c) {
+      if (std::find(skip.begin(), skip.end(), static_cast<std::size_t>(c)) != skip.end()) continue;
+      double carried = 0.0;
+      for (std::int64_t o = 0; o < nr; ++o)
+        carried += static_cast<double>(t.reals[static_cast<std::size_t>(nm * (c + nc * (exports ? r + nr * o : o + nr * r)))]);
+      if (carried > most) most = carried, best = c + nc * r;
+    }
+  return best;
+}
+
+// The column other than the margin pair's route tariff (pair_route_tariff()) that takes up the world's
+// margin market where the margins' world price is held (Simulation::margin_column): with
+// MarginColumn::heaviest_exports the export tax tx(c, s) of the commodity and source whose routes carry
+// the most of the first margin (heaviest_transport(); the margin `m` aside), with
+// MarginColumn::heaviest_imports the import tax tm(c, d) of the commodity and destination whose imports
+// carry the most of it (the margin and the pair `pair`, whose tm is free, aside), so that the world's
+// margin use moves where it is the largest. An empty list where the route tariff stays the column (the
+// default, and MarginColumn::world_price, where the margins' world price is free and the world's price
+// level the numeraire); nothing where an element is not known.
+std::optional<Exogenous> world_margin_column(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
+                                             std::size_t m, const std::vector<std::size_t>& pair) {
+  const bool exports = s.margin_column == MarginColumn::heaviest_exports;
+  if (!exports && s.margin_column != MarginColumn::heaviest_imports) return Exogenous{0, {}};
+  const ClosureVariable* tax = by_name(vars, exports ? "tx" : "tm");
+  std::vector<std::size_t> skip{m};
+  if (!exports) skip.insert(skip.end(), pair.begin(), pair.end());
+  const std::optional<std::int64_t> best = heaviest_transport(db, skip, exports);
+  if (tax == nullptr || !best || variable_columns(s, db, {tax->number}) != db.size(kComm) * db.size(kReg)) return std::nullopt;
+  return Exogenous{tax->number, {static_cast<std::int32_t>(*best + 1)}};
+}
+
 // The governments' purchase taxes held as rates where the supply holds the domestic prices
 // (held_output()) and the import markets a held source pins cleared by that flow's tariff
 // (Simulation::pinned_tariff): every domestic price left to its market; E_tgdB's part held but at
@@ -2078,13 +2119,21 @@ std::optional<PinnedTariff> pinned_import_tariff(const Simulation& s, const Data
       return role[static_cast<std::size_t>(v.number)] == Role::numeraire && v.number != margin.front().variable;
     });
     if (level == vars.end()) return std::nullopt;
-    Exogenous free_level{level->number, {}};
-    for (std::int32_t j = 1; j <= variable_columns(s, db, {level->number}); ++j) free_level.components.push_back(j);
-    if (free_level.components.empty()) return std::nullopt;
-    out.freed.push_back(std::move(free_level));
-    if (const std::int32_t route = pair_route_tariff(s, pair[0], nc, nr); route != 0)
-      free_tms.components.push_back(route);
-    else
+    const std::int32_t route = pair_route_tariff(s, pair[0], nc, nr);
+    if (route == 0 || s.margin_column != MarginColumn::world_price) {
+      Exogenous free_level{level->number, {}};
+      for (std::int32_t j = 1; j <= variable_columns(s, db, {level->number}); ++j) free_level.components.push_back(j);
+      if (free_level.components.empty()) return std::nullopt;
+      out.freed.push_back(std::move(free_level));
+    }
+    if (route != 0) {
+      const std::optional<Exogenous> column = world_margin_column(s, db, vars, m, pair);
+      if (!column) return std::nullopt;
+      if (column->components.empty())
+        free_tms.components.push_back(route);
+      else
+        out.freed.push_back(*column);
+    } else
       free_tx.components.push_back(at(pair[0], nr - 1));
   } else
     for (const std::size_t c : pair) free_tx.components.push_back(at(c, nr - 1));
@@ -2223,7 +2272,9 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
       else if (!db.make_supply)  // the make record; the make supply keeps its earlier records (true_records.cpp)
         for (Exogenous& x : nest_region_capital_use(s, db, vars, role)) part.push_back(std::move(x));
       for (Exogenous& x : nest) part.push_back(std::move(x));
-      for (Exogenous& x : world_margin_price(s, db, vars, role, output)) part.push_back(std::move(x));
+      // With the world's price level the numeraire (MarginColumn::world_price) the margins' world price is free.
+      if (s.margin_column != MarginColumn::world_price || !s.pinned_tariff || !s.every_pinned_tariff)
+        for (Exogenous& x : world_margin_price(s, db, vars, role, output)) part.push_back(std::move(x));
       for (Exogenous& x : output) part.push_back(std::move(x));
     }
     if (!s.matched_closure) {  // the matching chooses its own sources

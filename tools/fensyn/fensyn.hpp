@@ -169,6 +169,12 @@ struct Exogenous {
   std::vector<std::int32_t> components;
 };
 
+// Where the world's margin market is taken up under the tariff rule with the margins' world price
+// held (closure.cpp's world_margin_column()): the margin pair's route tariff from the last region into
+// the first (the default), the margins' world price itself with the world's price level the numeraire,
+// or the export or import tax of the commodity and region whose trade carries the most of it.
+enum class MarginColumn { route_tariff, world_price, heaviest_exports, heaviest_imports };
+
 struct Simulation {
   std::vector<VariableData> variables;  // variables[k] is variable k + 1
   std::vector<EquationData> equations;  // equations[k] is equation k + 1
@@ -191,6 +197,8 @@ struct Simulation {
   bool pinned_tariff = false;
   // Every commodity's import markets so cleared, not the first's alone (Sizes::every_pinned_tariff).
   bool every_pinned_tariff = false;
+  // The column that takes up the world's margin market under the tariff rule (Sizes::margin_column).
+  MarginColumn margin_column = MarginColumn::route_tariff;
   std::vector<std::string> empty_columns;         // the columns a run reported empty ("name(...)")
   std::vector<std::string> empty_rows;            // the rows a run reported with no endogenous entry
 };
@@ -280,6 +288,8 @@ struct Sizes {
   // names it). --c1-pinned-tariff clears the first commodity's markets alone and frees the pair's
   // first export tax in the last region instead, the earlier default.
   bool every_pinned_tariff = true;
+  // The column that takes up the world's margin market (--margin-column route|price|exports|imports).
+  MarginColumn margin_column = MarginColumn::route_tariff;
   // The households' spending a fixed share of the region's income (--income-share): E_yp as yp = y,
   // in place of its invented records (true_records.cpp).
   bool income_share = false;

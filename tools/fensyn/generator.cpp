@@ -390,6 +390,16 @@ bool size_option(const std::string& text, std::int32_t& to) {
   return to > 0;
 }
 
+// The column that takes up the world's margin market (--margin-column): route, price, exports or imports.
+bool margin_column_option(const std::string& text, MarginColumn& to) {
+  if (text == "route") to = MarginColumn::route_tariff;
+  else if (text == "price") to = MarginColumn::world_price;
+  else if (text == "exports") to = MarginColumn::heaviest_exports;
+  else if (text == "imports") to = MarginColumn::heaviest_imports;
+  else return false;
+  return true;
+}
+
 // The world's transport weights "LEAD/CYCLE" (--transport-weights): each a list of positive numbers
 // joined by commas, CYCLE (with its slash) left out where the lead's weights are all there are.
 bool transport_weights_option(const std::string& text, TransportWeights& to) {
@@ -747,6 +757,7 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
     else if (args[k] == "--unpinned-tariff") sizes.pinned_tariff = false, unpinned = true;
     else if (args[k] == "--every-pinned-tariff") sizes.every_pinned_tariff = every = true;
     else if (args[k] == "--c1-pinned-tariff") sizes.every_pinned_tariff = false, first_only = true;
+    else if (args[k] == "--margin-column" && k + 1 < args.size()) usage |= !margin_column_option(args[++k], sizes.margin_column);
     else if (args[k] == "--paid-margins") sizes.paid_margins = true;
     else if (args[k] == "--zero-profit") sizes.zero_profit = true;
     else if (args[k] == "--income-share") sizes.income_share = true;
@@ -781,7 +792,7 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
     return check_closure(eqfile, rest.empty() ? "" : rest[0], out, err);
   if ((rest.size() != 1 && !options_only) || usage) {
     err << "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--regions N] [--commodities N] [--sizes LOG ...] [--varied] [--route-margin] [--two-margins] [--extra-statements] "
-           "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff | --unpinned-tariff] [--every-pinned-tariff | --c1-pinned-tariff] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] [--invented-transport] [--nine-region-transport] [--even-emissions] [--transport-weights LEAD/CYCLE] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
+           "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff | --unpinned-tariff] [--every-pinned-tariff | --c1-pinned-tariff] [--margin-column route|price|exports|imports] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] [--invented-transport] [--nine-region-transport] [--even-emissions] [--transport-weights LEAD/CYCLE] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
     return 1;
   }
   if (const std::string fault = sizes_fault(sizes); !fault.empty()) {
@@ -810,6 +821,13 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
           << " together: the tariff rule holds and frees parts of the default role closure only, and would be ignored\n";
       return 1;
     }
+  // The margin column replaces the route tariff of the default closure's rule: on another closure it would act on nothing.
+  if (sizes.margin_column != MarginColumn::route_tariff && (first_only || unpinned || sizes.standard_closure || matched)) {
+    err << "E-Option --margin-column replaces the margin pair's route tariff of the default closure and cannot go with "
+        << (first_only ? "--c1-pinned-tariff" : unpinned ? "--unpinned-tariff" : sizes.standard_closure ? "--standard-closure" : "--match-closure")
+        << "\n";
+    return 1;
+  }
   // The database's options looked at, as a script does before it makes a folder for the database.
   if (options_only) return 0;
   try {
@@ -832,6 +850,7 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
     db.simulation.standard_closure = sizes.standard_closure;
     db.simulation.pinned_tariff = sizes.pinned_tariff;
     db.simulation.every_pinned_tariff = sizes.every_pinned_tariff;
+    db.simulation.margin_column = sizes.margin_column;
     std::map<std::string, std::int32_t> logged;
     for (const std::string& log : size_logs) {
       logged.merge(read_set_sizes(log));

@@ -1830,6 +1830,8 @@ TEST(FensynClosure, TheRoutesTotalIsItsRowsOwn) {
 // margin shares every three sources, so that E_qnp's totals held at a repeating source ask for nothing
 // new; as many terms of each destination are free, at c1 from the first sources, the rest held. With
 // three regions nothing repeats and on --make-supply E_qnp's totals are the count's: v393 held whole.
+// With the route pairs' terms (Simulation::whole_route_terms, fensyn's default) v393 is held whole and
+// E_arpd's v398 (source, destination) free at those sources instead, held at the others.
 TEST(FensynClosure, TheRouteTermIsFreeAtTheFirstCommodityFromAsManySourcesAsRepeat) {
   struct Case {
     std::int32_t regions;
@@ -1852,6 +1854,28 @@ TEST(FensynClosure, TheRouteTermIsFreeAtTheFirstCommodityFromAsManySourcesAsRepe
         for (std::int32_t k = 0; k < nc; ++k)
           if (k != 0 || s >= c.free_sources) want.push_back(1 + k + nc * (s + n * d));
     EXPECT_EQ(x->components, want);
+    RoleClosure w = role_closure_of(false, c.make, c.regions);
+    w.db.simulation.whole_route_terms = true;
+    w.closure = fensyn::role_exogenous(w.db.simulation, w.db);
+    const fensyn::Exogenous* whole = w.exogenous("v393");
+    const fensyn::Exogenous* pairs = w.exogenous("v398");
+    ASSERT_NE(whole, nullptr);
+    ASSERT_NE(pairs, nullptr);
+    EXPECT_TRUE(whole->components.empty());
+    std::vector<std::int32_t> held_pairs;  // source fastest, then destination
+    for (std::int32_t d = 0; d < n; ++d)
+      for (std::int32_t s = c.free_sources; s < n; ++s) held_pairs.push_back(1 + s + n * d);
+    EXPECT_EQ(pairs->components, held_pairs);
+    // Nothing else moves: the count holds the same columns besides.
+    const auto others = [](const RoleClosure& c) {
+      std::vector<std::pair<std::int32_t, std::vector<std::int32_t>>> out;
+      for (const fensyn::Exogenous& x : c.closure) {
+        const std::string& name = c.db.simulation.variables.at(static_cast<std::size_t>(x.variable - 1)).name;
+        if (name != "v393" && name != "v398") out.emplace_back(x.variable, x.components);
+      }
+      return out;
+    };
+    EXPECT_EQ(others(w), others(r));
   }
 }
 

@@ -182,7 +182,7 @@ TEST(FensynSizes, TwentySectorsGiveEachItsOwnActivity) {
 TEST(FensynSizes, OptionsOutsideTheirRangeAreRefused) {
   const std::string usage =
       "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--regions N] [--commodities N] [--sizes LOG ...] [--varied] [--route-margin] [--two-margins] [--extra-statements] "
-      "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff | --unpinned-tariff] [--every-pinned-tariff | --c1-pinned-tariff] [--margin-column route|price|exports|imports] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] [--invented-transport] [--nine-region-transport] [--even-emissions] [--transport-weights LEAD/CYCLE] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
+      "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff | --unpinned-tariff] [--every-pinned-tariff | --c1-pinned-tariff] [--pair-government-imports] [--whole-route-terms | --first-route-terms] [--margin-column route|price|exports|imports] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] [--invented-transport] [--nine-region-transport] [--even-emissions] [--transport-weights LEAD/CYCLE] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
   const ScratchDir scratch;  // a folder no other process uses
   const std::string out_dir = scratch.file("refused");
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
@@ -229,6 +229,11 @@ TEST(FensynSizes, OptionsOutsideTheirRangeAreRefused) {
        "--c1-pinned-tariff\n"},
       {{"--unpinned-tariff", "--margin-column", "imports", out_dir}, "cannot go with --unpinned-tariff"},
       {{"--margin-column", "exports", "--standard-closure", out_dir}, "cannot go with --standard-closure"},
+      {{"--pair-government-imports", "--unpinned-tariff", out_dir},
+       "E-Option --pair-government-imports needs the tariff rule of the default role closure, which --unpinned-tariff drops\n"},
+      {{"--standard-closure", "--pair-government-imports", out_dir}, "--standard-closure does without"},
+      {{"--pair-government-imports", "--match-closure", out_dir}, "--match-closure does without"},
+      {{"--first-route-terms", "--whole-route-terms", out_dir}, "E-Options --whole-route-terms and --first-route-terms together"},
   };
   for (const auto& [args, text] : cases) {
     SCOPED_TRACE(args.at(1));

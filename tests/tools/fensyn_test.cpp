@@ -772,7 +772,7 @@ TEST(FensynProgram, UsageAndMissingTables) {
   EXPECT_EQ(fensyn::run({}, out, err), 1);
   EXPECT_EQ(err.str(),
             "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--regions N] [--commodities N] [--sizes LOG ...] [--varied] [--route-margin] [--two-margins] [--extra-statements] "
-            "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff | --unpinned-tariff] [--every-pinned-tariff | --c1-pinned-tariff] [--margin-column route|price|exports|imports] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] [--invented-transport] [--nine-region-transport] [--even-emissions] [--transport-weights LEAD/CYCLE] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n");
+            "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff | --unpinned-tariff] [--every-pinned-tariff | --c1-pinned-tariff] [--pair-government-imports] [--whole-route-terms | --first-route-terms] [--margin-column route|price|exports|imports] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] [--invented-transport] [--nine-region-transport] [--even-emissions] [--transport-weights LEAD/CYCLE] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n");
   // An option missing its value, an unknown one, a word such as "-h" or an empty name is refused rather
   // than taken for the folder.
   const std::string usage = err.str();
@@ -799,7 +799,9 @@ TEST(FensynProgram, UsageAndMissingTables) {
 // own tariff tms(c4,r6,r1), tx held whole, and the margins' world price pt the one numeraire: the world
 // price level pgdpwrld free. Nothing else moves. With --c1-pinned-tariff (the default up to main
 // 7dad4df0) c1's markets alone are cleared by their tariff, and of the pair's export taxes in the last
-// region c4's is free in place of its route's tariff.
+// region c4's is free in place of its route's tariff. With --pair-government-imports c4's import market in
+// r1 is cleared by the government's imports: v272(c4,r1) free and the import tax tm(c4,r1) held in its
+// place, nothing else moved.
 TEST(FensynProgram, ThePinnedImportMarketsTariffRule) {
   const ScratchDir scratch;
   std::ostringstream out, err;
@@ -865,10 +867,29 @@ TEST(FensynProgram, ThePinnedImportMarketsTariffRule) {
     edit(want);
     EXPECT_EQ(exogenous(file_bytes(scratch.file(kind) + "/syn.cmf")), want);
   }
+  ASSERT_EQ(fensyn::run({"--scale", "2", "--pair-government-imports", scratch.file("pair")}, out, err), 0) << err.str();
+  main["tm"] = "1-4 6-9 12-15 18-21 24-27 30-33 36";
+  main["v272"] = "1-2 5-8 10-14 16-20 22-26 28-32 34-36";
+  EXPECT_EQ(exogenous(file_bytes(scratch.file("pair") + "/syn.cmf")), main);
+  // The route pairs' terms by default: --first-route-terms frees v393 at c1 from the first three sources
+  // of each destination and holds v398 whole, nothing else moved; --whole-route-terms names the default.
+  ASSERT_EQ(fensyn::run({"--scale", "2", "--first-route-terms", scratch.file("first")}, out, err), 0) << err.str();
+  ASSERT_EQ(fensyn::run({"--scale", "2", "--whole-route-terms", scratch.file("whole")}, out, err), 0) << err.str();
+  EXPECT_EQ(file_bytes(scratch.file("whole") + "/syn.cmf"), file_bytes(scratch.file("pinned") + "/syn.cmf"));
+  std::map<std::string, std::string> first = exogenous(file_bytes(scratch.file("first") + "/syn.cmf"));
+  EXPECT_EQ(pinned.at("v393"), "");
+  EXPECT_EQ(pinned.at("v398"), "4-6 10-12 16-18 22-24 28-30 34-36");
+  EXPECT_EQ(first.at("v398"), "");
+  EXPECT_EQ(first.at("v393"), "2-6 8-12 14-36 38-42 44-48 50-72 74-78 80-84 86-108 110-114 116-120 122-144 146-150 152-156 158-180 182-186 188-192 194-216");
+  first["v393"] = "";
+  first["v398"] = pinned.at("v398");
+  EXPECT_EQ(first, pinned);
   // Where the margin is the last commodity (scale 1) the prices are free already and the rule does not act.
   ASSERT_EQ(fensyn::run({"--scale", "1", "--unpinned-tariff", scratch.file("one")}, out, err), 0) << err.str();
   ASSERT_EQ(fensyn::run({"--scale", "1", scratch.file("one-pinned")}, out, err), 0) << err.str();
   ASSERT_EQ(fensyn::run({"--scale", "1", "--c1-pinned-tariff", scratch.file("one-c1")}, out, err), 0) << err.str();
   EXPECT_EQ(file_bytes(scratch.file("one-pinned") + "/syn.cmf"), file_bytes(scratch.file("one") + "/syn.cmf"));
   EXPECT_EQ(file_bytes(scratch.file("one-c1") + "/syn.cmf"), file_bytes(scratch.file("one") + "/syn.cmf"));
+  ASSERT_EQ(fensyn::run({"--scale", "1", "--pair-government-imports", scratch.file("one-pair")}, out, err), 0) << err.str();
+  EXPECT_EQ(file_bytes(scratch.file("one-pair") + "/syn.cmf"), file_bytes(scratch.file("one") + "/syn.cmf"));
 }

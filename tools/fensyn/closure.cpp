@@ -1004,6 +1004,43 @@ std::vector<Exogenous> repeated_route_terms(const Simulation& s, const Database&
   return {x};
 }
 
+// E_arpd's other invented term, v398(s,d) (source, destination: every commodity's route between them
+// alike), free in place of the first commodity's term where repeated_route_terms() frees that
+// (Simulation::whole_route_terms): the first commodity's term then held whole and the pair term held
+// at the other pairs (the count held it whole). A residual in a region's margin market moved the first
+// commodity's households' route alone, at no cost; the pair term moves every commodity's route of the
+// pair. The two holdings; nothing where the option is off, `first` leaves no component free, or the pair
+// term is not the count's to hold.
+std::optional<std::array<Exogenous, 2>> whole_route_terms(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
+                                                         const std::vector<Role>& role, const Exogenous& first) {
+  if (!s.whole_route_terms) return std::nullopt;
+  const EquationData* own = nullptr;
+  for (const EquationData& e : s.equations)
+    if (e.name == "E_arpd" && !rowless(s, db, e)) own = &e;
+  if (own == nullptr || own->sets.size() != 3) return std::nullopt;
+  const ClosureVariable* pair = nullptr;
+  for (const BlockData& b : own->blocks) {
+    const ClosureVariable& v = vars.at(static_cast<std::size_t>(b.variable - 1));
+    if (b.generic && !b.own && invented(v.name) && v.sets == std::vector<std::int32_t>{own->sets[1], own->sets[2]} && !v.explained &&
+        role[static_cast<std::size_t>(v.number)] == Role::endogenous && held_only_by(s, *own, v.number))
+      pair = &v;
+  }
+  const std::int64_t nc = run_size(s, db, own->sets[0]), ns = run_size(s, db, own->sets[1]);
+  const std::int64_t n = variable_columns(s, db, {first.variable}), pairs = pair == nullptr ? 0 : variable_columns(s, db, {pair->number});
+  if (pair == nullptr || nc <= 0 || ns <= 0 || n <= 0 || pairs * nc != n) return std::nullopt;
+  std::vector<char> free_pair(static_cast<std::size_t>(pairs), 0);
+  for (std::int32_t j = 1; j <= n; ++j) {
+    if (std::binary_search(first.components.begin(), first.components.end(), j)) continue;
+    if ((j - 1) % nc != 0) return std::nullopt;  // the first commodity's alone are free
+    free_pair[static_cast<std::size_t>((j - 1) / nc)] = 1;  // (s, d)
+  }
+  std::array<Exogenous, 2> out{Exogenous{first.variable, {}}, Exogenous{pair->number, {}}};
+  for (std::size_t k = 0; k < free_pair.size(); ++k)
+    if (free_pair[k] == 0) out[1].components.push_back(static_cast<std::int32_t>(k + 1));
+  if (out[1].components.size() == free_pair.size() || out[1].components.empty()) return std::nullopt;
+  return out;
+}
+
 // One source of each import (qxs(c,s,d): commodity, source, destination over the regions) held
 // exogenous, the region before the destination (the last region's before the first): the sources'
 // shares leave one flow of each market to the rest, and where no source is held the government's
@@ -2046,6 +2083,17 @@ std::optional<Exogenous> world_margin_column(const Simulation& s, const Database
   return Exogenous{tax->number, {static_cast<std::int32_t>(*best + 1)}};
 }
 
+// The import market of the margin pair's first commodity in the first region, where its held flow from
+// the last region enters, cleared by the government's imports (E_tgmB's part free there) in place of the
+// import tax, which is then held as a rate (Simulation::pair_government_imports): the component of both,
+// 0 otherwise. With the tax free there, a change of an endowment's productivity everywhere is taken up
+// by the first region's imports of that commodity from every source; with the government's imports free,
+// a population shock is taken up by those instead, so that this stays an option.
+std::int32_t first_region_pair_imports(const Simulation& s, std::size_t first) {
+  if (!s.pair_government_imports) return 0;
+  return static_cast<std::int32_t>(1 + first);  // (first, first region)
+}
+
 // The governments' purchase taxes held as rates where the supply holds the domestic prices
 // (held_output()) and the import markets a held source pins cleared by that flow's tariff
 // (Simulation::pinned_tariff): every domestic price left to its market; E_tgdB's part held but at
@@ -2101,6 +2149,7 @@ std::optional<PinnedTariff> pinned_import_tariff(const Simulation& s, const Data
   PinnedTariff out;
   out.prices = pds->number;
   const std::vector<std::size_t> cleared = tariff_cleared_commodities(s, db, *comms, m, pair);
+  const std::int32_t by_government = first_region_pair_imports(s, pair[0]);
   Exogenous held_domestic{domestic, {}}, held_imported{imported, {}}, free_tx{tx->number, {}}, free_tm{tm->number, {}}, free_tms{tms->number, {}};
   for (std::size_t r = 0; r < nr; ++r) {
     for (std::size_t c = 0; c < nc; ++c)
@@ -2110,6 +2159,7 @@ std::optional<PinnedTariff> pinned_import_tariff(const Simulation& s, const Data
       free_tms.components.push_back(static_cast<std::int32_t>(1 + c + nc * ((r + nr - 1) % nr) + nc * nr * r));
     }
     for (const std::size_t c : pair) {
+      if (at(c, r) == by_government) continue;  // E_tgmB's part free, the import tax held
       if (std::find(cleared.begin(), cleared.end(), c) == cleared.end()) held_imported.components.push_back(at(c, r));
       free_tm.components.push_back(at(c, r));
     }
@@ -2264,7 +2314,12 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
       std::vector<Exogenous> output = supply_held;
       if (!output.empty()) {
         for (Exogenous& x : route_margin_levels(s, db, vars, role)) part.push_back(std::move(x));
-        for (Exogenous& x : repeated_route_terms(s, db, vars, role)) part.push_back(std::move(x));
+        for (Exogenous& x : repeated_route_terms(s, db, vars, role)) {
+          if (std::optional<std::array<Exogenous, 2>> w = whole_route_terms(s, db, vars, role, x))
+            for (Exogenous& held : *w) part.push_back(std::move(held));
+          else
+            part.push_back(std::move(x));
+        }
       }
       std::vector<Exogenous> nest = nest_region_output(s, db, vars, role, output);
       if (!output.empty())

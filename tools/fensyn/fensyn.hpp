@@ -199,6 +199,11 @@ struct Simulation {
   bool every_pinned_tariff = false;
   // The column that takes up the world's margin market under the tariff rule (Sizes::margin_column).
   MarginColumn margin_column = MarginColumn::route_tariff;
+  // The margin pair's first commodity's imports into the first region cleared by the government's
+  // imports, the import tax held there (Sizes::pair_government_imports).
+  bool pair_government_imports = false;
+  // E_arpd's route pair term free in place of the first commodity's (Sizes::whole_route_terms).
+  bool whole_route_terms = false;
   std::vector<std::string> empty_columns;         // the columns a run reported empty ("name(...)")
   std::vector<std::string> empty_rows;            // the rows a run reported with no endogenous entry
 };
@@ -290,6 +295,15 @@ struct Sizes {
   bool every_pinned_tariff = true;
   // The column that takes up the world's margin market (--margin-column route|price|exports|imports).
   MarginColumn margin_column = MarginColumn::route_tariff;
+  // Under the tariff rule, the margin pair's first commodity's import market in the first region, where
+  // its held flow from the last region enters, cleared by the government's imports (E_tgmB's part free)
+  // with the import tax held there (--pair-government-imports; closure.cpp's first_region_pair_imports()).
+  bool pair_government_imports = false;
+  // Where the closure frees E_arpd's invented term of the first commodity at the sources whose routes
+  // repeat an earlier source's, the route pair's term over every commodity (v398) free there instead, the
+  // first commodity's held whole (the default; --whole-route-terms names it, closure.cpp's
+  // whole_route_terms()). --first-route-terms frees the first commodity's terms, the earlier default.
+  bool whole_route_terms = true;
   // The households' spending a fixed share of the region's income (--income-share): E_yp as yp = y,
   // in place of its invented records (true_records.cpp).
   bool income_share = false;

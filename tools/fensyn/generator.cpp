@@ -729,7 +729,7 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
   std::vector<std::string> size_logs, hold;  // LOGs of earlier runs; the repair's held variables
   bool varied = false, repair = false, extras = false, usage = false, count = false, blocks = false, shares = false,
        matched = false, one_numeraire = false, options_only = false, pinned = false, unpinned = false, every = false,
-       first_only = false;
+       first_only = false, whole_terms = false, first_terms = false;
   Sizes sizes;
   std::vector<std::string> rest;
   for (std::size_t k = 0; k < args.size(); ++k) {
@@ -758,6 +758,9 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
     else if (args[k] == "--every-pinned-tariff") sizes.every_pinned_tariff = every = true;
     else if (args[k] == "--c1-pinned-tariff") sizes.every_pinned_tariff = false, first_only = true;
     else if (args[k] == "--margin-column" && k + 1 < args.size()) usage |= !margin_column_option(args[++k], sizes.margin_column);
+    else if (args[k] == "--pair-government-imports") sizes.pair_government_imports = true;
+    else if (args[k] == "--whole-route-terms") sizes.whole_route_terms = whole_terms = true;
+    else if (args[k] == "--first-route-terms") sizes.whole_route_terms = false, first_terms = true;
     else if (args[k] == "--paid-margins") sizes.paid_margins = true;
     else if (args[k] == "--zero-profit") sizes.zero_profit = true;
     else if (args[k] == "--income-share") sizes.income_share = true;
@@ -792,7 +795,7 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
     return check_closure(eqfile, rest.empty() ? "" : rest[0], out, err);
   if ((rest.size() != 1 && !options_only) || usage) {
     err << "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--regions N] [--commodities N] [--sizes LOG ...] [--varied] [--route-margin] [--two-margins] [--extra-statements] "
-           "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff | --unpinned-tariff] [--every-pinned-tariff | --c1-pinned-tariff] [--margin-column route|price|exports|imports] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] [--invented-transport] [--nine-region-transport] [--even-emissions] [--transport-weights LEAD/CYCLE] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
+           "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff | --unpinned-tariff] [--every-pinned-tariff | --c1-pinned-tariff] [--pair-government-imports] [--whole-route-terms | --first-route-terms] [--margin-column route|price|exports|imports] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] [--invented-transport] [--nine-region-transport] [--even-emissions] [--transport-weights LEAD/CYCLE] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
     return 1;
   }
   if (const std::string fault = sizes_fault(sizes); !fault.empty()) {
@@ -813,6 +816,17 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
   const char* reach = every ? "--every-pinned-tariff" : first_only ? "--c1-pinned-tariff" : nullptr;
   if (reach != nullptr && unpinned) {
     err << "E-Options " << reach << " and --unpinned-tariff together: the one sets the tariff rule's reach, the other drops the rule\n";
+    return 1;
+  }
+  if (whole_terms && first_terms) {
+    err << "E-Options --whole-route-terms and --first-route-terms together: the one frees the route pairs' terms, the other the "
+           "first commodity's\n";
+    return 1;
+  }
+  if (sizes.pair_government_imports && (unpinned || sizes.standard_closure || matched)) {
+    err << "E-Option --pair-government-imports needs the tariff rule of the default role closure, which "
+        << (unpinned ? "--unpinned-tariff drops" : sizes.standard_closure ? "--standard-closure does without" : "--match-closure does without")
+        << "\n";
     return 1;
   }
   for (const auto& [other, given] : {std::pair{"--standard-closure", sizes.standard_closure}, std::pair{"--match-closure", matched}})
@@ -851,6 +865,8 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
     db.simulation.pinned_tariff = sizes.pinned_tariff;
     db.simulation.every_pinned_tariff = sizes.every_pinned_tariff;
     db.simulation.margin_column = sizes.margin_column;
+    db.simulation.pair_government_imports = sizes.pair_government_imports;
+    db.simulation.whole_route_terms = sizes.whole_route_terms;
     std::map<std::string, std::int32_t> logged;
     for (const std::string& log : size_logs) {
       logged.merge(read_set_sizes(log));

@@ -383,7 +383,13 @@ TEST(FensynEconomy, NoOneFlowTakesUpTheBalances) {
       }
       EXPECT_LE(most - fewest, most / 64.0F) << "margin " << m;
     }
-    const std::vector<float>& factors = db.coef(EVFB).reals;
+    // The gap spread over the factor payments, seen before the freed output's activity takes its labour
+    // (TheFreedOutputsActivityIsItsNestRegionsLargestEmployer).
+    fensyn::Sizes invented;
+    invented.scale = scale;
+    invented.sectors = sectors;
+    invented.free_output_labour = false;
+    const std::vector<float> factors = fensyn::invent(placed(), fensyn::read_store(store()), invented).coef(EVFB).reals;
     ASSERT_EQ(factors.size(), static_cast<std::size_t>(db.size(ENDW) * db.size(ACTS) * db.size(REG)));
     EXPECT_LE(*std::max_element(factors.begin(), factors.end()) - *std::min_element(factors.begin(), factors.end()), 3.0F);
   }
@@ -602,6 +608,65 @@ std::map<std::string, ShareLine> share_lines(const fensyn::Database& db) {
     out[s.kind] = s;
   }
   return out;
+}
+
+// By default (--invented-labour aside), in each region of set 27 the activity whose output the closure frees
+// (the least maker of the margin) takes a tenth (whole units) of every other activity's payments to
+// labour, EVOS, EVFB and EVFP alike: the region's labour and every factor tax stay, the land is not
+// moved, and the freed activity is the region's largest employer; outside set 27 nothing moves. The
+// freed activity's output took up alone the labour that the technology shock frees at the held outputs
+// (qes(e1,a1,r9) +72 percent at scale 5), and the Gragg runs' 2-step results there left the 2-4-6
+// accuracy code keeping the 6-step result 1.2e-4 off the limit at scales 4 and 5.
+TEST(FensynEconomy, TheFreedOutputsActivityIsItsNestRegionsLargestEmployer) {
+  constexpr std::int32_t REG = 1, COMM = 2, ACTS = 5, ENDW = 6, NEST_REGIONS = 27, EVOS = 36, EVFB = 37, EVFP = 38;
+  for (const std::int32_t scale : {1, 2, 3}) {
+    SCOPED_TRACE(testing::Message() << "scale " << scale);
+    fensyn::Sizes sizes;
+    sizes.scale = scale;
+    sizes.free_output_labour = false;
+    const fensyn::Database plain = fensyn::invent(placed(), fensyn::read_store(store()), sizes);
+    sizes.free_output_labour = true;
+    const fensyn::Database moved = fensyn::invent(placed(), fensyn::read_store(store()), sizes);
+    EXPECT_NO_THROW(fensyn::check(moved));
+    const std::int32_t nr = moved.size(REG), na = moved.size(ACTS), margin = position(moved, COMM, "c3");
+    ASSERT_GT(margin, 0);
+    std::int32_t nest_regions = 0;
+    for (std::int32_t r = 1; r <= nr; ++r) {
+      const std::vector<std::string>& nest = moved.set(NEST_REGIONS).elements;
+      const bool in_nest = std::find(nest.begin(), nest.end(), moved.set(REG).elements[static_cast<std::size_t>(r - 1)]) != nest.end();
+      nest_regions += in_nest;
+      const std::int32_t freed = static_cast<std::int32_t>(fensyn::least_maker(moved, static_cast<std::size_t>(margin - 1), static_cast<std::size_t>(r - 1),
+                                                                               static_cast<std::size_t>(moved.size(COMM)), static_cast<std::size_t>(na),
+                                                                               static_cast<std::size_t>(nr))) + 1;
+      double before = 0.0, after = 0.0, given = 0.0;
+      for (std::int32_t a = 1; a <= na; ++a) {
+        for (std::int32_t e = 1; e <= moved.size(ENDW); ++e) {
+          // The taxes between the three payments stay.
+          EXPECT_EQ(fensyn::value(moved, EVFB, {e, a, r}) - fensyn::value(moved, EVOS, {e, a, r}),
+                    fensyn::value(plain, EVFB, {e, a, r}) - fensyn::value(plain, EVOS, {e, a, r}));
+          EXPECT_EQ(fensyn::value(moved, EVFP, {e, a, r}) - fensyn::value(moved, EVFB, {e, a, r}),
+                    fensyn::value(plain, EVFP, {e, a, r}) - fensyn::value(plain, EVFB, {e, a, r}));
+          if (e != 1 || !in_nest) {
+            EXPECT_EQ(fensyn::value(moved, EVFB, {e, a, r}), fensyn::value(plain, EVFB, {e, a, r})) << "e" << e << " a" << a << " r" << r;
+          }
+        }
+        const double was = fensyn::value(plain, EVFB, {1, a, r}), is = fensyn::value(moved, EVFB, {1, a, r});
+        before += was;
+        after += is;
+        if (!in_nest || a == freed) continue;
+        EXPECT_EQ(was - is, std::floor(std::min({static_cast<double>(fensyn::value(plain, EVOS, {1, a, r})), was,
+                                                 static_cast<double>(fensyn::value(plain, EVFP, {1, a, r}))}) / 10.0)) << "a" << a << " r" << r;
+        given += was - is;
+        EXPECT_GT(fensyn::value(moved, EVFB, {1, freed, r}), fensyn::value(moved, EVFB, {1, a, r})) << "a" << a << " r" << r;
+      }
+      EXPECT_EQ(after, before) << "r" << r;
+      if (in_nest) {
+        EXPECT_GT(given, 0.0) << "r" << r;
+        EXPECT_EQ(fensyn::value(moved, EVFB, {1, freed, r}) - fensyn::value(plain, EVFB, {1, freed, r}), given) << "r" << r;
+      }
+    }
+    EXPECT_GT(nest_regions, 0);
+  }
 }
 
 TEST(FensynShares, TheReportGivesEachKindsLeastAndLargestShareWhereItIs) {

@@ -150,6 +150,26 @@ std::string gragg_disagreement(const std::vector<float>& a, const std::vector<fl
          " against " + std::to_string(b[at]);
 }
 
+// The technology shock (afall uniform 1) by Gragg 2-4-6 and 4-6-8 on copies of the ready database in
+// base, in the folders stem-2 and stem-4: both end with status 0 and agree within 1e-4 relative on every
+// result above 1e-3 of the largest (gragg_disagreement()).
+void technology_gragg_pair(const std::string& base, const std::string& stem) {
+  ASSERT_EQ(file_bytes(base + "/repair.status"), "0\n") << file_bytes(base + "/repair.out");
+  const std::string ready = file_bytes(base + "/ready/syn.cmf");
+  std::vector<std::vector<float>> results;
+  for (const char* steps : {"2 4 6", "4 6 8"}) {
+    SCOPED_TRACE(stem + ", steps " + steps);
+    const std::string d = stem + "-" + steps[0];
+    fensyn_fixtures::copy_ready(base, d);
+    make_file(d + "/syn.cmf", with_shock(ready, std::string("method = gragg ;\nsteps = ") + steps + " ;\nassertions = warn ;\n",
+                                         "shock afall = uniform 1 ;"));
+    const test_support::ProgramRun r = test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
+    ASSERT_EQ(r.status, 0) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
+    results.push_back(cumulative_results(d + "/syn.sl4"));
+  }
+  EXPECT_EQ(gragg_disagreement(results[0], results[1]), "") << stem;
+}
+
 // At scales 2 and 4 the population shock ends with status 0 by every method, every check holds on
 // the updated data (VDBCHK too: the shock moves no maker's transformation), and Gragg 2-4-6 and
 // 4-6-8 agree within 1e-4 relative on every result above 1e-3 of the largest (1.3e-5 and 6.3e-6).
@@ -211,24 +231,29 @@ TEST_F(FensynFullShocks, TheTechnologyShocksGraggRunsAgreeAtScalesTwoAndFive) {
 #endif
   for (const int scale : scales) {
     const std::string s = std::to_string(scale);
-    // Scale 5 on the closure clearing c1's pinned markets alone: with every pinned market cleared by its
-    // tariff (the default) the pair is 1.25e-4 against 8.5e-5 here, both at single precision's noise.
-    const std::string base = scale == 5 ? fensyn_fixtures::ready_database("fensyn-ready-scale-5-c1-tariff", {"--scale", s, "--c1-pinned-tariff"})
+    // Scale 5 on the closure clearing c1's pinned markets alone, with the invented labour: there the freed
+    // output's labour (the default data) takes the pair to 1.6e-4, against 8.3e-5 without it.
+    const std::string base = scale == 5 ? fensyn_fixtures::ready_database("fensyn-ready-scale-5-c1-tariff-invented-labour",
+                                                                          {"--scale", s, "--c1-pinned-tariff", "--invented-labour"})
                                         : fensyn_fixtures::ready_database("fensyn-ready-scale-" + s, {"--scale", s});
-    ASSERT_EQ(file_bytes(base + "/repair.status"), "0\n") << file_bytes(base + "/repair.out");
-    const std::string ready = file_bytes(base + "/ready/syn.cmf");
-    std::vector<std::vector<float>> results;
-    for (const char* steps : {"2 4 6", "4 6 8"}) {
-      SCOPED_TRACE("scale " + s + ", steps " + steps);
-      const std::string d = dir.file("technology-" + s + "-" + steps[0]);
-      fensyn_fixtures::copy_ready(base, d);
-      make_file(d + "/syn.cmf", with_shock(ready, std::string("method = gragg ;\nsteps = ") + steps + " ;\nassertions = warn ;\n",
-                                           "shock afall = uniform 1 ;"));
-      const test_support::ProgramRun r = test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
-      ASSERT_EQ(r.status, 0) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
-      results.push_back(cumulative_results(d + "/syn.sl4"));
-    }
-    EXPECT_EQ(gragg_disagreement(results[0], results[1]), "") << "scale " << s;
+    technology_gragg_pair(base, dir.file("technology-" + s));
+  }
+}
+
+// On the default data, the nest regions' freed output's activity their largest employer, the technology
+// shock's Gragg runs 2-4-6 and 4-6-8 agree within 1e-4 relative at scales 4 and 5 (4.6e-5 and 8.2e-5 by
+// scripts/shocks; 5.2e-5 to 8.6e-5 at scale 5 at 1 to 4 threads, whose BLAS rounds the factors
+// differently). With the invented labour (--invented-labour), a1's output took up alone the labour the
+// shock frees at the held outputs (qes(e1,a1,r9) +72 percent at scale 5), and on a few small results
+// (qfd(c4,a5,r12) at scale 4, qxs(c4,r1,r4) at 5) the 2-step run's higher-order term put the three
+// results' ratio outside the accuracy code's bands: 2-4-6 kept its 6-step result, 1.2e-4 off the limit.
+TEST_F(FensynFullShocks, TheTechnologyShocksGraggRunsAgreeAtScalesFourAndFive) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "scales 4 and 5 are for the optimised build: under the sanitizers they would outlast CTest's limit";
+#endif
+  for (const int scale : {4, 5}) {
+    const std::string s = std::to_string(scale);
+    technology_gragg_pair(fensyn_fixtures::ready_database("fensyn-ready-scale-" + s, {"--scale", s}), dir.file("technology-" + s));
   }
 }
 

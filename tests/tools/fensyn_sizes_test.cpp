@@ -182,7 +182,7 @@ TEST(FensynSizes, TwentySectorsGiveEachItsOwnActivity) {
 TEST(FensynSizes, OptionsOutsideTheirRangeAreRefused) {
   const std::string usage =
       "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--regions N] [--commodities N] [--sizes LOG ...] [--varied] [--route-margin] [--two-margins] [--extra-statements] "
-      "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff | --unpinned-tariff] [--every-pinned-tariff | --c1-pinned-tariff] [--pair-government-imports] [--whole-route-terms | --first-route-terms] [--margin-column route|price|exports|imports] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] [--invented-transport] [--nine-region-transport] [--even-emissions] [--transport-weights LEAD/CYCLE] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
+      "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff | --unpinned-tariff] [--every-pinned-tariff | --c1-pinned-tariff] [--pair-government-imports] [--whole-route-terms | --first-route-terms] [--margin-column route|price|exports|imports] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] [--invented-transport] [--nine-region-transport] [--even-emissions] [--invented-labour] [--transport-weights LEAD/CYCLE] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
   const ScratchDir scratch;  // a folder no other process uses
   const std::string out_dir = scratch.file("refused");
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
@@ -234,6 +234,9 @@ TEST(FensynSizes, OptionsOutsideTheirRangeAreRefused) {
       {{"--standard-closure", "--pair-government-imports", out_dir}, "--standard-closure does without"},
       {{"--pair-government-imports", "--match-closure", out_dir}, "--match-closure does without"},
       {{"--first-route-terms", "--whole-route-terms", out_dir}, "E-Options --whole-route-terms and --first-route-terms together"},
+      // The labour moved to the freed output's activity leaves no activity's output its cost.
+      {{"--free-output-labour", "--zero-profit", out_dir}, "E-Options --free-output-labour and --zero-profit together"},
+      {{"--invented-labour", "--free-output-labour", out_dir}, "E-Options --free-output-labour and --invented-labour together"},
   };
   for (const auto& [args, text] : cases) {
     SCOPED_TRACE(args.at(1));

@@ -285,6 +285,40 @@ void labour_quantities(Database& db) {
   }
 }
 
+void free_output_labour(Database& db) {
+  constexpr std::int32_t kMargins = 3, kNestRegions = 27;
+  if (db.coefs.size() < static_cast<std::size_t>(MAKEB) || db.sets.size() < static_cast<std::size_t>(kNestRegions)) return;
+  const std::vector<std::string>& comm = db.set(COMM).elements;
+  const std::vector<std::string>& regions = db.set(REG).elements;
+  const std::vector<std::string>& endw = db.set(ENDW).elements;
+  const std::vector<std::string>& margins = db.set(kMargins).elements;
+  const std::vector<std::string>& labour = db.set(LABOUR).elements;
+  if (margins.empty() || labour.empty()) return;
+  const auto margin = std::find(comm.begin(), comm.end(), margins.front());
+  const auto worker = std::find(endw.begin(), endw.end(), labour.front());
+  if (margin == comm.end() || worker == endw.end()) return;
+  const std::size_t m = static_cast<std::size_t>(margin - comm.begin());
+  const std::int32_t e = static_cast<std::int32_t>(worker - endw.begin()) + 1;
+  const std::int32_t na = db.size(ACTS);
+  for (const std::string& name : db.set(kNestRegions).elements) {
+    const auto it = std::find(regions.begin(), regions.end(), name);
+    if (it == regions.end()) continue;
+    const std::int32_t r = static_cast<std::int32_t>(it - regions.begin()) + 1;
+    const std::int32_t freed = static_cast<std::int32_t>(least_maker(db, m, static_cast<std::size_t>(r - 1), comm.size(),
+                                                                     static_cast<std::size_t>(na), regions.size())) + 1;
+    for (std::int32_t a = 1; a <= na; ++a) {
+      if (a == freed) continue;
+      // The least of the three payments bounds the part, so that each keeps nine tenths of itself.
+      const double x = std::floor(std::min({at(db, EVOS, {e, a, r}), at(db, EVFB, {e, a, r}), at(db, EVFP, {e, a, r})}) / 10.0);
+      if (x < 1.0) continue;
+      for (const std::int32_t c : {EVOS, EVFB, EVFP}) {
+        value_at(db, c, {e, freed, r}) += static_cast<float>(x);
+        value_at(db, c, {e, a, r}) -= static_cast<float>(x);
+      }
+    }
+  }
+}
+
 void check_taxes(const Database& db) {
   const std::int32_t nr = db.size(REG), nc = db.size(COMM), na = db.size(ACTS), ne = db.size(ENDW);
   const auto refuse = [&](const std::string& tax, const std::string& where, std::int32_t paid, std::int32_t basic,

@@ -1250,9 +1250,8 @@ std::optional<std::vector<char>> b_form_regions(const Simulation& s, const Datab
   return out;
 }
 
-// The activity (0-based, of na) that makes the least of commodity m in region r by the make matrix
-// (MAKEB over nc commodities, na activities, nr regions), the first of those that make as little:
-// the first where the matrix is not known.
+}  // namespace
+
 std::size_t least_maker(const Database& db, std::size_t m, std::size_t r, std::size_t nc, std::size_t na, std::size_t nr) {
   constexpr std::int32_t kMakeb = 40;
   if (static_cast<std::size_t>(kMakeb) > db.coefs.size()) return 0;
@@ -1263,6 +1262,8 @@ std::size_t least_maker(const Database& db, std::size_t m, std::size_t r, std::s
     if (b[m + nc * (a + na * r)] < b[m + nc * (least + na * r)]) least = a;
   return least;
 }
+
+namespace {
 
 // The regions whose nests take the B form (E_qintB sums each activity's intermediates from the
 // nest's inputs) where the supply is held (held_output()): with every output held an activity's

@@ -229,6 +229,7 @@ struct Database {
   bool heavier_transport = true;       // the routes' transport twice the invented units (Sizes::heavier_transport)
   bool nine_region_transport = false;  // from nine regions on 2.25 times, the pair's first a quarter (Sizes::nine_region_transport)
   bool government_emissions = true;    // the government's fuels three quarters of the emissions (Sizes::government_emissions)
+  bool free_output_labour = true;      // the nest regions' freed activity a large employer (Sizes::free_output_labour)
   TransportWeights transport_weights{};  // the world's transport by commodity (Sizes::transport_weights)
   std::vector<SetData> sets;           // sets[k] is set k + 1
   std::vector<SubsetData> subsets;     // subsets[k] is subset k + 1
@@ -326,6 +327,11 @@ struct Sizes {
   // The government's fuels emitting three quarters as much per value as the other emitters
   // (government_emission_share() in equation_sets.cpp); --even-emissions keeps every emitter alike.
   bool government_emissions = true;
+  // In each region of set 27, where the closure frees one activity's output (nest_region_output() in
+  // closure.cpp), that activity takes a tenth of every other activity's labour payments
+  // (free_output_labour() in accounts.cpp); --invented-labour keeps the invented labour. Zero profit
+  // (zero_profit) keeps it too: the labour moved would leave the freed activity short and the others in profit.
+  bool free_output_labour = true;
   // The world's transport weighted by commodity (--transport-weights LEAD/CYCLE, lists of weights
   // joined by commas): the world's total the same, each commodity's routes carrying their share.
   // Not given, the routes keep the transport the database gives them.
@@ -430,6 +436,17 @@ void close_accounts(Database& db);
 // endowments' payments EVFB at their base price of 1, so that E_labforce's employment is the index
 // E_pe1 clears (ENDWSHR, EVFB's shares). Run after close_accounts(), which moves EVFB.
 void labour_quantities(Database& db);
+// The activity (0-based, of na) that makes the least of commodity m in region r by the make matrix
+// (MAKEB over nc commodities, na activities, nr regions), the first of those that make as little:
+// the first where the matrix is not known. The closure frees its output in the nest regions.
+std::size_t least_maker(const Database& db, std::size_t m, std::size_t r, std::size_t nc, std::size_t na, std::size_t nr);
+// In each region of set 27 (the B-form nests' regions), where the closure frees the output of the
+// activity that makes the least of the margin (least_maker()), that activity takes a tenth (whole
+// units) of every other activity's payments to the first labour endowment, EVOS, EVFB and EVFP alike:
+// the region's labour and every factor tax stay, and the freed output's activity is its largest
+// employer, so that the labour a uniform technical change frees at the held outputs moves it the less
+// (Database::free_output_labour). Run after close_accounts(), before labour_quantities().
+void free_output_labour(Database& db);
 // Whole-unit parts of `total` for `count` positions, as even as whole units allow: floor(total /
 // count) each, the first (total mod count) one more, any fraction of a unit at the first.
 std::vector<double> even_parts(double total, std::int32_t count);

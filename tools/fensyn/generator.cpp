@@ -729,7 +729,8 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
   std::vector<std::string> size_logs, hold;  // LOGs of earlier runs; the repair's held variables
   bool varied = false, repair = false, extras = false, usage = false, count = false, blocks = false, shares = false,
        matched = false, one_numeraire = false, options_only = false, pinned = false, unpinned = false, every = false,
-       first_only = false, whole_terms = false, first_terms = false;
+       first_only = false, whole_terms = false, first_terms = false,
+       labour_moved = false, invented_labour = false;
   Sizes sizes;
   std::vector<std::string> rest;
   for (std::size_t k = 0; k < args.size(); ++k) {
@@ -769,6 +770,8 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
     else if (args[k] == "--invented-transport") sizes.heavier_transport = false;
     else if (args[k] == "--nine-region-transport") sizes.nine_region_transport = true;
     else if (args[k] == "--even-emissions") sizes.government_emissions = false;
+    else if (args[k] == "--free-output-labour") sizes.free_output_labour = labour_moved = true;
+    else if (args[k] == "--invented-labour") sizes.free_output_labour = false, invented_labour = true;
     else if (args[k] == "--transport-weights" && k + 1 < args.size()) usage |= !transport_weights_option(args[++k], sizes.transport_weights.emplace());
     else if (args[k] == "--one-numeraire") one_numeraire = true;
     else if (args[k] == "--hold" && k + 1 < args.size()) hold.push_back(args[++k]);
@@ -795,7 +798,7 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
     return check_closure(eqfile, rest.empty() ? "" : rest[0], out, err);
   if ((rest.size() != 1 && !options_only) || usage) {
     err << "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--regions N] [--commodities N] [--sizes LOG ...] [--varied] [--route-margin] [--two-margins] [--extra-statements] "
-           "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff | --unpinned-tariff] [--every-pinned-tariff | --c1-pinned-tariff] [--pair-government-imports] [--whole-route-terms | --first-route-terms] [--margin-column route|price|exports|imports] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] [--invented-transport] [--nine-region-transport] [--even-emissions] [--transport-weights LEAD/CYCLE] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
+           "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff | --unpinned-tariff] [--every-pinned-tariff | --c1-pinned-tariff] [--pair-government-imports] [--whole-route-terms | --first-route-terms] [--margin-column route|price|exports|imports] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] [--invented-transport] [--nine-region-transport] [--even-emissions] [--invented-labour] [--transport-weights LEAD/CYCLE] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
     return 1;
   }
   if (const std::string fault = sizes_fault(sizes); !fault.empty()) {
@@ -827,6 +830,16 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
     err << "E-Option --pair-government-imports needs the tariff rule of the default role closure, which "
         << (unpinned ? "--unpinned-tariff drops" : sizes.standard_closure ? "--standard-closure does without" : "--match-closure does without")
         << "\n";
+    return 1;
+  }
+  // Zero profit makes each activity's output its cost; the labour moved to the freed output's activity
+  // would leave it short and the others in profit.
+  if (labour_moved && invented_labour) {
+    err << "E-Options --free-output-labour and --invented-labour together: the one moves labour to the freed output's activity, the other keeps the invented labour\n";
+    return 1;
+  }
+  if (labour_moved && sizes.zero_profit) {
+    err << "E-Options --free-output-labour and --zero-profit together: the labour moved between activities would break each one's zero profit\n";
     return 1;
   }
   for (const auto& [other, given] : {std::pair{"--standard-closure", sizes.standard_closure}, std::pair{"--match-closure", matched}})

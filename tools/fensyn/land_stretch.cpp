@@ -801,6 +801,7 @@ void land_stretch_values(Database& db) {
     if (db.zero_profit) zero_profit(db);
     capital_accounts(db);
     close_accounts(db);
+    if (db.free_output_labour) free_output_labour(db);
     depreciation_below_capital(db);
     labour_quantities(db);
   }

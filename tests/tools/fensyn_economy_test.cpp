@@ -284,6 +284,47 @@ TEST(FensynEconomy, EveryGreenhouseGasPartOfATaxPowerEntersAPrice) {
   }
 }
 
+// The records that put the supply price ps into a row beside its own (E_psA) and the tax reports:
+// on the invented E_po (po = pint) none, so an output tax lowers ps and no cost, and its revenue is income no one
+// pays (a world emissions tax raised welfare); --make-price puts ps into E_po, weighted by MAKES
+// over the activity's MAKESCOM on po.
+TEST(FensynEconomy, TheSupplyPriceReachesTheActivitysPriceOnlyWithTheMakePrice) {
+  for (const bool make_price : {false, true}) {
+    SCOPED_TRACE(make_price ? "--make-price" : "default");
+    fensyn::Sizes sizes;
+    sizes.scale = 1;
+    sizes.make_price = make_price;
+    fensyn::Database db = fensyn::invent(placed(), fensyn::read_store(store()), sizes);
+    db.simulation = fensyn::simulation(placed(), db, store());
+    fensyn::make_homogeneous(db.simulation, db);
+    const fensyn::Simulation& s = db.simulation;
+    const auto number = [&](const char* name) {
+      const auto v = std::find_if(s.variables.begin(), s.variables.end(), [&](const fensyn::VariableData& x) { return x.name == name; });
+      return v == s.variables.end() ? 0 : v->number;
+    };
+    const std::int32_t ps = number("ps"), po = number("po");
+    ASSERT_NE(ps, 0);
+    ASSERT_NE(po, 0);
+    std::set<std::string> reached;
+    std::map<std::int32_t, std::int32_t> po_row;  // variable -> coefficient of E_po's entering records
+    for (const fensyn::EquationData& e : s.equations)
+      for (const fensyn::BlockData& b : e.blocks) {
+        if (b.generic && b.coef == 0 && b.constant == 0.0F) continue;
+        // The compiled blocks on ps (E_qca1's transformation, E_toghg's) give no entry on this data.
+        if (b.generic && b.variable == ps && e.name != "E_psA" && e.name.rfind("E_del_", 0) != 0 && e.name.rfind("E_DEL_", 0) != 0)
+          reached.insert(e.name);
+        if (e.name == "E_po") po_row[b.variable] = b.coef;
+      }
+    if (make_price) {
+      EXPECT_EQ(reached, (std::set<std::string>{"E_po"}));
+      EXPECT_EQ(po_row, (std::map<std::int32_t, std::int32_t>{{po, 117}, {ps, 39}}));  // MAKESCOM, MAKES
+    } else {
+      EXPECT_TRUE(reached.empty()) << *reached.begin();
+      EXPECT_EQ(po_row.count(ps), 0U);
+    }
+  }
+}
+
 // The tax powers' rows and the household's preference shift share no invented variable: v271 was
 // in E_tgdB, E_tgmB and E_ap by invented constants and v272 in E_tgmB and E_ap, so that the
 // government's taxes moved with the household's preferences.

@@ -482,6 +482,7 @@ Database Inventor::run() {
   db_.nine_region_transport = sizes_.nine_region_transport;
   db_.government_emissions = sizes_.government_emissions;
   db_.free_output_labour = sizes_.free_output_labour && !sizes_.zero_profit;
+  db_.make_price = sizes_.make_price;
   db_.transport_weights = sizes_.transport_weights.value_or(TransportWeights{});
   land_stretch_values(db_);
   equation_stretch_values(db_, sizes_.standard_emissions);

@@ -230,6 +230,7 @@ struct Database {
   bool nine_region_transport = false;  // from nine regions on 2.25 times, the pair's first a quarter (Sizes::nine_region_transport)
   bool government_emissions = true;    // the government's fuels three quarters of the emissions (Sizes::government_emissions)
   bool free_output_labour = true;      // the nest regions' freed activity a large employer (Sizes::free_output_labour)
+  bool make_price = false;             // E_po the make matrix's average of the supply prices (Sizes::make_price)
   TransportWeights transport_weights{};  // the world's transport by commodity (Sizes::transport_weights)
   std::vector<SetData> sets;           // sets[k] is set k + 1
   std::vector<SubsetData> subsets;     // subsets[k] is subset k + 1
@@ -332,6 +333,11 @@ struct Sizes {
   // (free_output_labour() in accounts.cpp); --invented-labour keeps the invented labour. Zero profit
   // (zero_profit) keeps it too: the labour moved would leave the freed activity short and the others in profit.
   bool free_output_labour = true;
+  // E_po as the make matrix's dual, MAKESCOM po = sum(c, MAKES ps) (make_price_records() in
+  // true_records.cpp; --make-price): an output tax then lowers the activity's price and so the
+  // returns of what it uses; on the invented po = pint it lowers the supply price ps alone, which
+  // no cost reads. Not the default.
+  bool make_price = false;
   // The world's transport weighted by commodity (--transport-weights LEAD/CYCLE, lists of weights
   // joined by commas): the world's total the same, each commodity's routes carrying their share.
   // Not given, the routes keep the transport the database gives them.

@@ -21,7 +21,7 @@ constexpr std::int32_t VFOB = 59, VCIF = 60, VST = 62, MSHRS = 155, VGP = 70, VP
                        VMCIF = 193, VMWREGION = 194, GDP = 196, VXWLD = 199, VOW = 203, SM_CRS = 213;
 constexpr std::int32_t VASHR = 114;
 constexpr std::int32_t GOVEXP = 71, PRIVEXP = 73, EVFB = 37, VDEP = 57, FY = 122, INVKERATIO = 182, GRNETRATIO = 184;
-constexpr std::int32_t MAKEB = 40, MAKEBCOM = 67;
+constexpr std::int32_t MAKEB = 40, MAKEBCOM = 67, MAKES = 39, MAKESCOM = 117;
 constexpr std::int32_t ESUBG = 145, GHGTAXREVD = 1096, GHGTAXREVM = 1097;
 constexpr std::int32_t QGHGXD = 1055, QGHGXM = 1056;
 constexpr std::int32_t ROUTES = 99, SHRDMR = 1124, SHRMMR = 1125;
@@ -692,6 +692,15 @@ const std::vector<TrueRecord>& make_supply_records() {
   return t;
 }
 
+// E_po(a,r) as the dual of the activity's output mix (--make-price): its price the make matrix's
+// average of its commodities' supply prices, MAKESCOM po = sum(c, MAKES ps). ps is the market price
+// less the output tax and its greenhouse-gas part (E_psA), so an output tax lowers po and, through
+// the zero profit, the returns of the activity's inputs. On the invented records (po = pint) ps
+// enters no cost: the tax's revenue is income that no one pays.
+void place_make_price_records(Simulation& s) {
+  place_records(s, {{2406, "po", {}, {}, MAKESCOM, {}, '+'}, {2407, "ps", {3, 1, 2}, {COMM}, MAKES, {3, 1, 2}, '-'}});
+}
+
 }  // namespace
 
 bool food_on_real_spending(const Database& db) { return !db.make_supply && !db.make_record && !db.income_share; }
@@ -721,6 +730,7 @@ void place_true_records(Simulation& s, const Database& db) {
         if (invented(v.name)) v.kind = 'c';
       }
   place_records(s, db.make_supply ? make_supply_records() : true_records());
+  if (db.make_price) place_make_price_records(s);
   if (s.standard_emissions) place_standard_emissions(s);
   // E_qc(c,r): the commodity's supply is its activities' outputs, MAKEBCOM qc = sum(a, MAKEB qca),
   // so that VCB, which moves with pds and the uses that E_pds3 sums to qc, and MAKEB, which moves

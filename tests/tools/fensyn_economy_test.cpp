@@ -497,8 +497,9 @@ TEST(FensynEconomy, TheGovernmentsDomesticShareHoldsAsTheSourcesGrow) {
 // households' quarter gave them 0.23 of income at scale 3, the government up to 0.72; from nine regions
 // on the government's domestic purchase then grows by one and a half times as much (its domestic share
 // of such a market at most 0.69 in place of 0.74), which kept the scale-4 population and technology
-// shocks' Gragg pairs within 1e-4, and the households take up a quarter of the first traded
-// commodity's rest (c4, the margin pair's first; pair_take_up()). With the invented
+// shocks' Gragg pairs within 1e-4, and the households take up five eighths of the first traded
+// commodity's rest at nine to eleven regions (c4, the margin pair's first; pair_take_up()), a quarter
+// from nine regions on with --nine-region-transport. With the invented
 // transport (--invented-transport, and at three regions) their quarter, but at nine to twelve regions the
 // government takes up the whole rest (the households 0.21 of such a market at scale 3). On the fuels (c1,
 // c2) the households' gas-tax rows weigh their imports: taking up a part there left the first step 50
@@ -514,10 +515,14 @@ TEST(FensynEconomy, TheHouseholdsTakeUpAPartOfTheImportsTheGovernmentClears) {
     double least, most;  // bounds on the households' least share of a market the government clears, not the fuels'
     double domestic;     // above the government's largest domestic share of such a market
     bool nine_region = false;  // --nine-region-transport: c4's households below half from nine regions on
+    // c4's households' least share at least pair_least, their largest from pair_high
+    // to below pair_most (with the other commodities' half their largest was 0.51).
+    double pair_least = 0.0, pair_high = 0.0, pair_most = 1.0;
   };
-  for (const Case& k : {Case{1, true, 0.3, 0.5, 0.76}, Case{2, true, 0.5, 1.0, 0.76}, Case{3, true, 0.5, 1.0, 0.7},
+  for (const Case& k : {Case{1, true, 0.3, 0.5, 0.76}, Case{2, true, 0.5, 1.0, 0.76}, Case{3, true, 0.5, 1.0, 0.7, false, 0.5, 0.55, 0.75},
                         Case{5, true, 0.5, 1.0, 0.7}, Case{2, false, 0.3, 0.5, 0.76}, Case{3, false, 0.0, 0.25, 0.76},
-                        Case{5, false, 0.3, 0.5, 0.76}, Case{3, true, 0.5, 1.0, 0.7, true}, Case{5, true, 0.5, 1.0, 0.7, true}}) {
+                        Case{5, false, 0.3, 0.5, 0.76}, Case{3, true, 0.5, 1.0, 0.7, true, 0.25, 0.4, 0.5},
+                        Case{5, true, 0.5, 1.0, 0.7, true, 0.25, 0.4, 0.5}}) {
     SCOPED_TRACE(testing::Message() << "scale " << k.scale << (k.heavier_transport ? "" : ", --invented-transport")
                                     << (k.nine_region ? ", --nine-region-transport" : ""));
     fensyn::Sizes sizes;
@@ -527,7 +532,7 @@ TEST(FensynEconomy, TheHouseholdsTakeUpAPartOfTheImportsTheGovernmentClears) {
     const fensyn::Database db = fensyn::invent(placed(), fensyn::read_store(store()), sizes);
     double others = 1.0, fuels = 1.0, domestic_others = 0.0, domestic_fuels = 0.0, pair_least = 1.0, pair_most = 0.0;
     float least_fuel = 1e9F;
-    const bool quarter = k.nine_region && db.size(REG) >= 9;  // the households' quarter of c4's rest
+    const bool pair = k.pair_high > 0.0;  // the households' own part of c4's rest
     for (std::int32_t r = 1; r <= db.size(REG); ++r)
       for (std::int32_t i = 1; i <= db.size(COMM); ++i) {
         const bool fuel = i <= 2;
@@ -543,7 +548,7 @@ TEST(FensynEconomy, TheHouseholdsTakeUpAPartOfTheImportsTheGovernmentClears) {
         }
         if (users != landed) continue;  // no take-up: the users spend more than the landed value
         const double households = fensyn::value(db, VMPB, {i, r}) / (fensyn::value(db, VMPB, {i, r}) + fensyn::value(db, VMGB, {i, r}));
-        if (quarter && i == 4) {
+        if (pair && i == 4) {
           pair_least = std::min(pair_least, households);
           pair_most = std::max(pair_most, households);
         } else {
@@ -554,9 +559,10 @@ TEST(FensynEconomy, TheHouseholdsTakeUpAPartOfTheImportsTheGovernmentClears) {
       }
     EXPECT_GE(others, k.least);
     EXPECT_LT(others, k.most);
-    if (quarter) {
-      EXPECT_GE(pair_least, 0.25);
-      EXPECT_LT(pair_most, 0.5);
+    if (pair) {
+      EXPECT_GE(pair_least, k.pair_least);
+      EXPECT_GE(pair_most, k.pair_high);
+      EXPECT_LT(pair_most, k.pair_most);
     }
     EXPECT_GT(domestic_others, 0.65);
     EXPECT_LT(domestic_others, k.domestic);

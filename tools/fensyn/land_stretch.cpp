@@ -362,18 +362,29 @@ std::int32_t first_traded_commodity(const Database& db) {
   return 0;
 }
 
-// From nine regions on with Database::nine_region_transport (the transport 2.25 times the invented
-// units, transport_size()) the households take up a quarter, not half, of what is left of the first
-// traded commodity's imports, the government the rest. Two of the first step's weakest directions at
-// nine regions ran through the households' imports of that commodity on every route into a region,
-// against its free import tax part (E_pds4(c3,r8), E_psw(r7)): with the government's lighter emissions
-// and their half the condition at scale 3 was 1.050e6 (every column solved), with a quarter 9.680e5.
-// Below nine regions a quarter left the government 0.72 of income at six (README, "The government's
-// fuels' emissions, and the transport from nine regions on").
+// From nine to eleven regions, with the transport twice the invented units, the households take up five
+// eighths (not the other commodities' half) of what is left of the first traded commodity's imports,
+// the government the rest. Two of the first step's weakest directions at nine regions ran through the
+// households' imports of that commodity on every route into a region, against its free import tax part
+// (E_psw(r7), E_pds4(c3,r8)): with the route pairs' terms free the condition at scale 3 went from 1.003e6
+// to 9.943e5 (every column solved; E_psw(r7) 5.023e3 to 4.981e3), three quarters 9.931e5, seven eighths
+// 9.851e5 with the technology shock's Gragg pair at 9.2e-5. At twelve regions five eighths took scale 4's
+// estimate from 3.014e6 to 2.980e6 but parted the population shock's Gragg runs by 1.02e-4 (4.2e-5 with
+// the half), three quarters by 2.5e-4, so from twelve regions on the households keep their half. With
+// Database::nine_region_transport (the transport 2.25 times, transport_size()) a quarter from nine
+// regions on: on the first commodity's route terms the condition at scale 3 was 9.680e5 against 1.050e6
+// with their half. Below nine regions a quarter left the government 0.72 of income at six (README, "The
+// households' part of the margin pair's first commodity at nine regions").
 ImportTakeUp pair_take_up(const Database& db, ImportTakeUp share, double transport) {
-  if (!db.nine_region_transport || transport <= 2.0 || db.size(REG) < 9) return share;
-  share.pair_first = first_traded_commodity(db);
-  share.pair_households = share.households / 2.0;
+  const std::int32_t regions = db.size(REG);
+  if (transport <= 1.0 || regions < 9) return share;
+  if (db.nine_region_transport && transport > 2.0) {
+    share.pair_first = first_traded_commodity(db);
+    share.pair_households = share.households / 2.0;
+  } else if (regions < 12) {
+    share.pair_first = first_traded_commodity(db);
+    share.pair_households = 0.625;
+  }
   return share;
 }
 

@@ -833,12 +833,12 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
         << "\n";
     return 1;
   }
-  // Zero profit makes each activity's output its cost; the labour moved to the freed output's activity
-  // would leave it short and the others in profit.
   if (labour_moved && invented_labour) {
     err << "E-Options --free-output-labour and --invented-labour together: the one moves labour to the freed output's activity, the other keeps the invented labour\n";
     return 1;
   }
+  // Zero profit makes each activity's output its cost; the labour moved to the freed output's activity
+  // would leave it short and the others in profit.
   if (labour_moved && sizes.zero_profit) {
     err << "E-Options --free-output-labour and --zero-profit together: the labour moved between activities would break each one's zero profit\n";
     return 1;

@@ -812,43 +812,41 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
     err << "E-Options --pinned-tariff and --unpinned-tariff together: the one holds the tariff rule, the other drops it\n";
     return 1;
   }
-  if (every && first_only) {
-    err << "E-Options --every-pinned-tariff and --c1-pinned-tariff together: the one clears every pinned market by its "
-           "tariff, the other the first commodity's alone\n";
-    return 1;
-  }
+  // Options that cannot go together: each pair, "E-Options A and B together: " and why.
   const char* reach = every ? "--every-pinned-tariff" : first_only ? "--c1-pinned-tariff" : nullptr;
-  if (reach != nullptr && unpinned) {
-    err << "E-Options " << reach << " and --unpinned-tariff together: the one sets the tariff rule's reach, the other drops the rule\n";
-    return 1;
-  }
-  if (whole_terms && first_terms) {
-    err << "E-Options --whole-route-terms and --first-route-terms together: the one frees the route pairs' terms, the other the "
-           "first commodity's\n";
-    return 1;
-  }
+  const char* rule = pinned ? "--pinned-tariff" : reach;
+  constexpr const char* kRuleOnly = "the tariff rule holds and frees parts of the default role closure only, and would be ignored";
+  struct Together {
+    bool given;
+    const char* one;
+    const char* other;
+    const char* why;
+  };
+  for (const Together& t : {
+           Together{every && first_only, "--every-pinned-tariff", "--c1-pinned-tariff",
+                    "the one clears every pinned market by its tariff, the other the first commodity's alone"},
+           Together{reach != nullptr && unpinned, reach, "--unpinned-tariff", "the one sets the tariff rule's reach, the other drops the rule"},
+           Together{whole_terms && first_terms, "--whole-route-terms", "--first-route-terms",
+                    "the one frees the route pairs' terms, the other the first commodity's"},
+           Together{labour_moved && invented_labour, "--free-output-labour", "--invented-labour",
+                    "the one moves labour to the freed output's activity, the other keeps the invented labour"},
+           // Zero profit makes each activity's output its cost; the labour moved to the freed output's
+           // activity would leave it short and the others in profit.
+           Together{labour_moved && sizes.zero_profit, "--free-output-labour", "--zero-profit",
+                    "the labour moved between activities would break each one's zero profit"},
+           Together{rule != nullptr && sizes.standard_closure, rule, "--standard-closure", kRuleOnly},
+           Together{rule != nullptr && matched, rule, "--match-closure", kRuleOnly},
+       })
+    if (t.given) {
+      err << "E-Options " << t.one << " and " << t.other << " together: " << t.why << "\n";
+      return 1;
+    }
   if (sizes.pair_government_imports && (unpinned || sizes.standard_closure || matched)) {
     err << "E-Option --pair-government-imports needs the tariff rule of the default role closure, which "
         << (unpinned ? "--unpinned-tariff drops" : sizes.standard_closure ? "--standard-closure does without" : "--match-closure does without")
         << "\n";
     return 1;
   }
-  if (labour_moved && invented_labour) {
-    err << "E-Options --free-output-labour and --invented-labour together: the one moves labour to the freed output's activity, the other keeps the invented labour\n";
-    return 1;
-  }
-  // Zero profit makes each activity's output its cost; the labour moved to the freed output's activity
-  // would leave it short and the others in profit.
-  if (labour_moved && sizes.zero_profit) {
-    err << "E-Options --free-output-labour and --zero-profit together: the labour moved between activities would break each one's zero profit\n";
-    return 1;
-  }
-  for (const auto& [other, given] : {std::pair{"--standard-closure", sizes.standard_closure}, std::pair{"--match-closure", matched}})
-    if ((pinned || reach != nullptr) && given) {
-      err << "E-Options " << (pinned ? "--pinned-tariff" : reach) << " and " << other
-          << " together: the tariff rule holds and frees parts of the default role closure only, and would be ignored\n";
-      return 1;
-    }
   // The margin column replaces the route tariff of the default closure's rule: on another closure it would act on nothing.
   if (sizes.margin_column != MarginColumn::route_tariff && (first_only || unpinned || sizes.standard_closure || matched)) {
     err << "E-Option --margin-column replaces the margin pair's route tariff of the default closure and cannot go with "

@@ -378,13 +378,10 @@ std::int32_t first_traded_commodity(const Database& db) {
 ImportTakeUp pair_take_up(const Database& db, ImportTakeUp share, double transport) {
   const std::int32_t regions = db.size(REG);
   if (transport <= 1.0 || regions < 9) return share;
-  if (db.nine_region_transport && transport > 2.0) {
-    share.pair_first = first_traded_commodity(db);
-    share.pair_households = share.households / 2.0;
-  } else if (regions < 12) {
-    share.pair_first = first_traded_commodity(db);
-    share.pair_households = 0.625;
-  }
+  const bool quarter = db.nine_region_transport && transport > 2.0;
+  if (!quarter && regions >= 12) return share;
+  share.pair_first = first_traded_commodity(db);
+  share.pair_households = quarter ? share.households / 2.0 : 0.625;
   return share;
 }
 

@@ -762,6 +762,11 @@ void end_by_uncaught_memory_failure() { std::set_terminate(&end_by_terminate); }
 
 void end_out_of_memory() { end_at_once(out_of_memory_text, true); }
 
+std::string_view out_of_memory_line() {
+  const std::string_view text = out_of_memory_text;
+  return text.substr(1, text.size() - 2);
+}
+
 void end_by_exit() {
   static const bool registered = std::atexit(&end_by_exit_before_the_end) == 0;
   exit_watched = registered ? 1 : 0;

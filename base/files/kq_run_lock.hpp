@@ -83,6 +83,8 @@ void end_by_uncaught_memory_failure();
 // Memory that ran out again as the run's fatal end reported it: the run ends as above, its listed
 // files removed (the temporary ones of its results too), the E- line on standard error, status 1.
 [[noreturn]] void end_out_of_memory();
+// That end's E- line, without its line breaks (the LOG takes it too).
+std::string_view out_of_memory_line();
 // A result file of the run claimed for it until the process ends, so that no other run writes a file
 // of the name meanwhile: a lock file "<name>.lck" beside the file the name leads to, which holds this
 // run's process id. Held when another run claims it; taken again at once when this run has it (or

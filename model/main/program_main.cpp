@@ -292,7 +292,7 @@ int out_of_memory_end() {
   // and the LOG the user named would go with them. It takes its name first, as at any failed end,
   // with the E- line when that can still be written.
   try {
-    fio::settle_log_at_once(" E-Not enough memory for this run: its work files are removed.");
+    fio::settle_log_at_once(kq_run_lock::out_of_memory_line());
   } catch (const std::bad_alloc&) {
   }
   kq_run_lock::end_out_of_memory();

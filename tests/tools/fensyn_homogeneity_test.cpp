@@ -212,9 +212,8 @@ TEST_F(FensynHomogeneity, TheNominalCheckBalancesEveryBlockButTheInventedOnes) {
 const std::set<std::string> kNotReal = {
     "E_actghg",        "E_d_z3",        "E_del_qtaxrev", "E_p_EMISETR_T", "E_p_EMISSR_T",
     "E_p_landsupplyA", "E_p_tldemA",    "E_qfa1",        "E_qowu",        "E_qpms",
-    "E_qst",           "E_shrfoodexp",  "E_shrpragexp",  "E_shrsvcesexp", "E_xghg",
-    "E_xghg_g",        "E_xghgd_g",     "E_xghgdA",      "E_xghgdB",      "E_xghgm_g",
-    "E_xghgmA"};
+    "E_shrfoodexp",    "E_shrpragexp",  "E_shrsvcesexp", "E_xghg",        "E_xghg_g",
+    "E_xghgd_g",       "E_xghgdA",      "E_xghgdB",      "E_xghgm_g",     "E_xghgmA"};
 
 // The real check on the first step's matrix: no block beyond those of kNotReal fails. The blocks
 // whose variables are typed by their meaning balance: the capital stock, the labour force and the
@@ -229,8 +228,9 @@ const std::set<std::string> kNotReal = {
 // output-augmenting shift (E_ao), which follows the intermediate inputs per unit of output, and the
 // route's quantity per head (E_qrppc), the route's quantity less the population, the quota total
 // (E_p_EMISRQ_T), a quantity, the indirect tax ratio's change (E_del_indtaxr), which weighs no
-// quantity, and the commodities' supply (E_qc), held at the exogenous quantity v236 without the make
-// matrix (before, at the invented v235 that E_c1_cr holds at 0: a real change left each row off by 1).
+// quantity, the commodities' supply (E_qc), held at the exogenous quantity v236 without the make
+// matrix (before, at the invented v235 that E_c1_cr holds at 0: a real change left each row off by 1),
+// and the world's demand for the margin (E_qst), the routes' demands weighted by their transport shares.
 TEST_F(FensynHomogeneity, TheRealCheckBalancesEveryBlockButTheInventedOnes) {
   const test_support::ProgramRun r = run_in(dir.file("real"), "method = johansen ;\nhomogeneity check = real ;\n");
   const std::string check = between(r.out, " REAL homogeneity check ", " END OF REAL homogeneity check ");

@@ -1361,6 +1361,37 @@ TEST(LhscondRealMiss, NamesTheBlocksARealChangeLeavesUnbalanced) {
   EXPECT_NEAR(m.largest[1].second, 0.6, 1e-6);
   // A closure that is not square is refused.
   EXPECT_THROW(lhscond::real_miss(f, {true, true, false, false, false}, ideal), lhscond::Error);
+  // Each block's share of the miss at the total's largest column (qc): E_qc all of it, E_chg none.
+  EXPECT_NEAR(m.blocks[0].share, -1.0, 1e-12);
+  EXPECT_EQ(m.blocks[1].share, 0.0);
+}
+
+// A change variable without a level (dv: the program's check leaves it out) named untested: no miss is
+// named at it, so E_chg, whose rows move dv alone, names none, and the largest misses are all tested.
+TEST(LhscondRealMiss, NamesNoMissAtAnUntestedVariable) {
+  fensyn::EquationsFile f;
+  f.variables = {"qo", "qc", "v235", "qx", "dv"};
+  f.components = {1, 1, 1, 1, 1};
+  f.variable_sets.assign(5, {});
+  f.equations = {"E_qc", "E_c1_cr", "E_qx", "E_chg"};
+  f.equation_rows = {1, 1, 1, 1};
+  f.equation_sets.assign(4, {});
+  f.pattern.rows = 4;
+  f.pattern.colptr = {1, 2, 3, 5, 7, 8};
+  f.pattern.rowind = {3, 1, 1, 2, 3, 4, 4};
+  f.values = {-1.0F, 1.0F, 1.4F, 1.5F, 1.0F, -0.6F, 1.0F};
+  const std::map<std::string, double> ideal = {{"qo", 1.0}, {"qc", 1.0}, {"qx", 1.0}};
+  const lhscond::RealMiss m = lhscond::real_miss(f, {true, false, false, false, false}, ideal, 8, 1e-5, {"dv"});
+  ASSERT_EQ(m.blocks.size(), 2u);
+  EXPECT_EQ(m.blocks[0].at, "qc");
+  EXPECT_NEAR(m.blocks[0].share, -1.0, 1e-12);
+  EXPECT_EQ(m.blocks[1].block, "E_chg");
+  EXPECT_NEAR(m.blocks[1].residual, 0.6, 1e-6);  // still found: the row is off
+  EXPECT_EQ(m.blocks[1].miss, 0.0);
+  EXPECT_EQ(m.blocks[1].at, "-");
+  ASSERT_EQ(m.largest.size(), 3u);  // qc, v235 and qx: dv is left out
+  EXPECT_EQ(m.largest[0].first, "qc");
+  for (const auto& [at, miss] : m.largest) EXPECT_NE(at, "dv") << miss;
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 // scripts/condition, scripts/shocks and step_bench.py make, empty or refuse.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -262,8 +264,9 @@ TEST(ExchangeCensusScript, TabulatesThePairsByKind) {
 }
 
 // scripts/real-miss --nominal moves prices and values by 1 and holds quantities (the numeraire's shock);
-// without it quantities and values move; a change variable stays at 0 either way. --every-row, with or
-// without --nominal, goes to the program; any other word, or one given twice, is refused.
+// without it quantities and values move; a change variable stays at 0 either way, and one without a
+// level (VCLV 0) is untested (u). --every-row, with or without --nominal, goes to the program; any
+// other word, or one given twice, is refused.
 TEST(RealMissScript, NominalMovesPricesAndValues) {
   const ScratchDir dir;
   make_script(dir.file("build/tools/lhscond/real_miss"), "cat \"$3\"\n");
@@ -278,16 +281,26 @@ TEST(RealMissScript, NominalMovesPricesAndValues) {
     for (const std::string& x : s) data += x;
     return framed(name) + framed(info) + framed(data);
   };
-  make_file(dir.file("s1/fenmor.axt"), strings("VCNM", {"pr", "qu", "va", "ch"}) + strings("VCVT", {"p", "q", "v", "q"}) +
-                                           strings("VCTP", {"o", "o", "o", "c"}));
+  const auto integers = [](const std::string& name, const std::vector<std::int32_t>& v) {  // one 2I header, n x 1
+    std::string info(92, ' ');
+    info.replace(4, 2, "2I");
+    const auto word = [](std::int32_t x) { std::string w(4, '\0'); std::memcpy(w.data(), &x, 4); return w; };
+    const auto n = static_cast<std::int32_t>(v.size());
+    std::string data = std::string(4, ' ') + word(1) + word(n) + word(1) + word(1) + word(n) + word(1) + word(1);
+    for (const std::int32_t x : v) data += word(x);
+    return framed(name) + framed(info) + framed(data);
+  };
+  make_file(dir.file("s1/fenmor.axt"), strings("VCNM", {"pr", "qu", "va", "ch", "cu"}) + strings("VCVT", {"p", "q", "v", "q", "v"}) +
+                                           strings("VCTP", {"o", "o", "o", "c", "c"}) + integers("VCLV", {0, 0, 0, 7, 0}));
   const std::string script = std::string(FENMOR_SOURCE_DIR) + "/scripts/real-miss";
   const test_support::ProgramRun real = test_support::run_program(script, dir.path(), {dir.file("build"), dir.file("s1")});
   EXPECT_EQ(real.status, 0) << real.err;
-  EXPECT_EQ(real.out, "pr p\nqu q\nva v\nch c\n");
+  // cu, a change variable without a level (VCLV 0), is untested: u.
+  EXPECT_EQ(real.out, "pr p\nqu q\nva v\nch c\ncu u\n");
   const test_support::ProgramRun nominal =
       test_support::run_program(script, dir.path(), {dir.file("build"), dir.file("s1"), "--nominal"});
   EXPECT_EQ(nominal.status, 0) << nominal.err;
-  EXPECT_EQ(nominal.out, "pr v\nqu n\nva v\nch c\n");
+  EXPECT_EQ(nominal.out, "pr v\nqu n\nva v\nch c\ncu u\n");
   for (const std::vector<std::string>& words : {std::vector<std::string>{"--real"}, {"--nominal", "--nominal"}, {"--every-row", "x"}}) {
     std::vector<std::string> args = {dir.file("build"), dir.file("s1")};
     args.insert(args.end(), words.begin(), words.end());
@@ -300,7 +313,7 @@ TEST(RealMissScript, NominalMovesPricesAndValues) {
   const test_support::ProgramRun every =
       test_support::run_program(script, dir.path(), {dir.file("build"), dir.file("s1"), "--every-row", "--nominal"});
   EXPECT_EQ(every.status, 0) << every.err;
-  EXPECT_EQ(every.out, "--every-row\npr v\nqu n\nva v\nch c\n");
+  EXPECT_EQ(every.out, "--every-row\npr v\nqu n\nva v\nch c\ncu u\n");
 }
 
 // A script asked for help prints its usage line and does nothing else; scripts/condition given wrong

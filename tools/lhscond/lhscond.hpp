@@ -8,6 +8,7 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -350,18 +351,23 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 // real change (1 for a quantity or value, 0 for a price or shifter; a change variable its level / 100;
 // a variable not named 0). The rows that the ideal leaves unbalanced (r = A x*) make the miss of the
 // endogenous columns, -A^-1 r, which is the simulation's result less the ideal. Per equation block
-// with a row off by more than `tolerance`: its largest residual and the largest miss of its rows alone
-// (signed, with the column's label); then the `most` columns of the largest total miss.
+// with a row off by more than `tolerance`: its largest residual, the largest miss of its rows alone
+// (signed, with the column's label) and their miss at the column where the total miss is largest (its
+// share there); then the `most` columns of the largest total miss.
 struct BlockMiss {
   std::string block;
   double residual = 0, miss = 0;
   std::string at;
+  double share = 0;
 };
 struct RealMiss {
   std::vector<BlockMiss> blocks;                        // in the file's order of the equations
   std::vector<std::pair<std::string, double>> largest;  // by magnitude, largest first
 };
+// `untested` names the variables whose real change is not known (a change variable without a level,
+// which the program's own check leaves out): they stay at 0 in x* and no miss is named at their columns.
 RealMiss real_miss(const fensyn::EquationsFile& f, const std::vector<bool>& exogenous,
-                   const std::map<std::string, double>& ideal, std::size_t most = 8, double tolerance = 1e-5);
+                   const std::map<std::string, double>& ideal, std::size_t most = 8, double tolerance = 1e-5,
+                   const std::set<std::string>& untested = {});
 
 }  // namespace lhscond

@@ -9,13 +9,15 @@
 namespace lhscond {
 
 RealMiss real_miss(const fensyn::EquationsFile& f, const std::vector<bool>& exogenous,
-                   const std::map<std::string, double>& ideal, std::size_t most, double tolerance) {
+                   const std::map<std::string, double>& ideal, std::size_t most, double tolerance,
+                   const std::set<std::string>& untested) {
   const fensyn::SystemPattern& p = f.pattern;
   const std::int32_t cols = p.columns();
   if (exogenous.size() != static_cast<std::size_t>(cols)) throw Error("E-Closure has " + std::to_string(exogenous.size()) + " columns, the file " + std::to_string(cols));
   std::vector<double> x(static_cast<std::size_t>(cols), 0.0);
   std::vector<std::int32_t> endo(static_cast<std::size_t>(cols), -1);
   std::vector<std::string> label;
+  std::vector<bool> tested;  // per endogenous column: a miss may be named there
   for (std::size_t v = 0, c = 0; v < f.variables.size(); ++v) {
     std::string name = f.variables[v];
     name.erase(name.find_last_not_of(' ') + 1);
@@ -25,6 +27,7 @@ RealMiss real_miss(const fensyn::EquationsFile& f, const std::vector<bool>& exog
       if (exogenous[c]) continue;
       endo[c] = static_cast<std::int32_t>(label.size());
       label.push_back(fensyn::column_label(f, static_cast<std::int32_t>(c) + 1));
+      tested.push_back(!untested.count(name));
     }
   }
   const auto n = static_cast<std::int32_t>(label.size());
@@ -40,11 +43,22 @@ RealMiss real_miss(const fensyn::EquationsFile& f, const std::vector<bool>& exog
     }
   const Matrix a = from_entries(p.rows, n, std::move(entries));
   const Solver solver(a);
-  const auto largest = [](const std::vector<double>& v) {
-    return static_cast<std::size_t>(std::max_element(v.begin(), v.end(), [](double s, double t) { return std::fabs(s) < std::fabs(t); }) - v.begin());
+  const auto miss = [&](const std::vector<double>& v, std::size_t i) { return tested[i] ? std::fabs(v[i]) : -1.0; };
+  // The tested column of the largest miss; none when every tested column's is 0.
+  const auto largest = [&](const std::vector<double>& v) {
+    std::size_t at = v.size();
+    for (std::size_t i = 0; i < v.size(); ++i)
+      if (miss(v, i) > (at == v.size() ? 0.0 : miss(v, at))) at = i;
+    return at;
   };
   RealMiss out;
+  // The rows off by more than the tolerance, all together first: the total miss, and the tested
+  // column where it is largest, at which each block's own share is then read.
   std::vector<double> total(static_cast<std::size_t>(n), 0.0);
+  for (std::size_t k = 0; k < r.size(); ++k)
+    if (std::fabs(r[k]) > tolerance) total[k] = -r[k];
+  solver.solve(total);
+  const std::size_t worst = largest(total);
   std::size_t r0 = 0;
   for (std::size_t e = 0; e < f.equations.size(); r0 += static_cast<std::size_t>(f.equation_rows[e]), ++e) {
     std::vector<double> b(static_cast<std::size_t>(n), 0.0);
@@ -52,7 +66,6 @@ RealMiss real_miss(const fensyn::EquationsFile& f, const std::vector<bool>& exog
     for (std::size_t k = r0; k < r0 + static_cast<std::size_t>(f.equation_rows[e]); ++k)
       if (std::fabs(r[k]) > tolerance) {
         b[k] = -r[k];
-        total[k] = -r[k];
         off = std::max(off, std::fabs(r[k]));
       }
     if (off == 0.0) continue;
@@ -60,11 +73,13 @@ RealMiss real_miss(const fensyn::EquationsFile& f, const std::vector<bool>& exog
     const std::size_t at = largest(b);
     std::string name = f.equations[e];
     name.erase(name.find_last_not_of(' ') + 1);
-    out.blocks.push_back({name, off, b[at], label[at]});
+    BlockMiss m = at == b.size() ? BlockMiss{name, off, 0.0, "-"} : BlockMiss{name, off, b[at], label[at]};
+    m.share = worst == b.size() ? 0.0 : b[worst] + 0.0;  // + 0.0: no "-0" printed
+    out.blocks.push_back(std::move(m));
   }
-  solver.solve(total);
-  std::vector<std::size_t> order(total.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::vector<std::size_t> order;
+  for (std::size_t i = 0; i < total.size(); ++i)
+    if (tested[i]) order.push_back(i);
   const std::size_t shown = std::min(most, order.size());
   std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(shown), order.end(),
                     [&](std::size_t s, std::size_t t) { return std::fabs(total[s]) > std::fabs(total[t]); });

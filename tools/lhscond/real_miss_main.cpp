@@ -1,11 +1,14 @@
 // real_miss EQFILE CMF TYPES [--every-row]: the real homogeneity simulation's miss by block
 // (lhscond::real_miss). TYPES holds a line "NAME T [IDEAL]" per variable: T q or v moves by IDEAL (1 if
-// not given), other types (p, n, c for a change variable) stay at 0. --every-row keeps the residual of
-// every row however small (the single-precision entries' rounding) and lists every column's total miss.
+// not given), other types (p, n, c for a change variable) stay at 0; u (a change variable without a
+// level, whose real change is not known) stays at 0 and no miss is named at it. --every-row keeps the
+// residual of every row however small (the single-precision entries' rounding) and lists every column's
+// total miss.
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <set>
 #include <sstream>
 
 #include "tools/fensyn/transversal.hpp"
@@ -22,6 +25,7 @@ int main(int argc, char** argv) {
     std::ifstream in(argv[3]);
     if (!in) throw lhscond::Error(std::string("E-Cannot read ") + argv[3]);
     std::map<std::string, double> ideal;
+    std::set<std::string> untested;
     for (std::string line; std::getline(in, line);) {
       std::istringstream w(line);
       std::string name, type;
@@ -29,12 +33,14 @@ int main(int argc, char** argv) {
       if (!(w >> name >> type)) continue;
       w >> level;
       if (type == "q" || type == "v") ideal[name] = level;
+      if (type == "u") untested.insert(name);
     }
     const lhscond::RealMiss m =
-        every_row ? lhscond::real_miss(f, fensyn::command_file_closure(f, argv[2]), ideal, std::numeric_limits<std::size_t>::max(), 0.0)
-                  : lhscond::real_miss(f, fensyn::command_file_closure(f, argv[2]), ideal);
+        every_row ? lhscond::real_miss(f, fensyn::command_file_closure(f, argv[2]), ideal, std::numeric_limits<std::size_t>::max(), 0.0, untested)
+                  : lhscond::real_miss(f, fensyn::command_file_closure(f, argv[2]), ideal, 8, 1e-5, untested);
     for (const lhscond::BlockMiss& b : m.blocks)
-      std::printf("block %-18s residual %10.3g  miss %10.3g at %s\n", b.block.c_str(), b.residual, b.miss, b.at.c_str());
+      std::printf("block %-18s residual %10.3g  miss %10.3g at %-30s share %10.3g\n", b.block.c_str(), b.residual, b.miss,
+                  b.at.c_str(), b.share);
     for (const auto& [at, miss] : m.largest) std::printf("total miss %10.3g at %s\n", miss, at.c_str());
   } catch (const lhscond::Error& e) {
     std::fprintf(stderr, "%s\n", e.what());

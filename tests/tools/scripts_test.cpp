@@ -265,8 +265,8 @@ TEST(ExchangeCensusScript, TabulatesThePairsByKind) {
 
 // scripts/real-miss --nominal moves prices and values by 1 and holds quantities (the numeraire's shock);
 // without it quantities and values move; a change variable stays at 0 either way, and one without a
-// level (VCLV 0) is untested (u). --every-row, with or without --nominal, goes to the program; any
-// other word, or one given twice, is refused.
+// level (VCLV 0) whose type the change moves is untested (u). --every-row, with or without --nominal,
+// goes to the program; any other word, or one given twice, is refused.
 TEST(RealMissScript, NominalMovesPricesAndValues) {
   const ScratchDir dir;
   make_script(dir.file("build/tools/lhscond/real_miss"), "cat \"$3\"\n");
@@ -290,17 +290,19 @@ TEST(RealMissScript, NominalMovesPricesAndValues) {
     for (const std::int32_t x : v) data += word(x);
     return framed(name) + framed(info) + framed(data);
   };
-  make_file(dir.file("s1/fenmor.axt"), strings("VCNM", {"pr", "qu", "va", "ch", "cu"}) + strings("VCVT", {"p", "q", "v", "q", "v"}) +
-                                           strings("VCTP", {"o", "o", "o", "c", "c"}) + integers("VCLV", {0, 0, 0, 7, 0}));
+  // cu, cq, cp and cn: change variables without a level (VCLV 0) of each type.
+  make_file(dir.file("s1/fenmor.axt"),
+            strings("VCNM", {"pr", "qu", "va", "ch", "cu", "cq", "cp", "cn"}) + strings("VCVT", {"p", "q", "v", "q", "v", "q", "p", "n"}) +
+                strings("VCTP", {"o", "o", "o", "c", "c", "c", "c", "c"}) + integers("VCLV", {0, 0, 0, 7, 0, 0, 0, 0}));
   const std::string script = std::string(FENMOR_SOURCE_DIR) + "/scripts/real-miss";
   const test_support::ProgramRun real = test_support::run_program(script, dir.path(), {dir.file("build"), dir.file("s1")});
   EXPECT_EQ(real.status, 0) << real.err;
-  // cu, a change variable without a level (VCLV 0), is untested: u.
-  EXPECT_EQ(real.out, "pr p\nqu q\nva v\nch c\ncu u\n");
+  // Untested (u) where the change moves the type (a value or a quantity), else expected at 0 (c).
+  EXPECT_EQ(real.out, "pr p\nqu q\nva v\nch c\ncu u\ncq u\ncp c\ncn c\n");
   const test_support::ProgramRun nominal =
       test_support::run_program(script, dir.path(), {dir.file("build"), dir.file("s1"), "--nominal"});
   EXPECT_EQ(nominal.status, 0) << nominal.err;
-  EXPECT_EQ(nominal.out, "pr v\nqu n\nva v\nch c\ncu u\n");
+  EXPECT_EQ(nominal.out, "pr v\nqu n\nva v\nch c\ncu u\ncq c\ncp u\ncn c\n");
   for (const std::vector<std::string>& words : {std::vector<std::string>{"--real"}, {"--nominal", "--nominal"}, {"--every-row", "x"}}) {
     std::vector<std::string> args = {dir.file("build"), dir.file("s1")};
     args.insert(args.end(), words.begin(), words.end());
@@ -313,7 +315,7 @@ TEST(RealMissScript, NominalMovesPricesAndValues) {
   const test_support::ProgramRun every =
       test_support::run_program(script, dir.path(), {dir.file("build"), dir.file("s1"), "--every-row", "--nominal"});
   EXPECT_EQ(every.status, 0) << every.err;
-  EXPECT_EQ(every.out, "--every-row\npr v\nqu n\nva v\nch c\ncu u\n");
+  EXPECT_EQ(every.out, "--every-row\npr v\nqu n\nva v\nch c\ncu u\ncq c\ncp u\ncn c\n");
 }
 
 // A script asked for help prints its usage line and does nothing else; scripts/condition given wrong

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <string>
@@ -25,6 +26,7 @@
 #include "tools/fensyn/homogeneity_types.hpp"
 #include "tools/fensyn/simulation.hpp"
 #include "tools/fensyn/transversal.hpp"
+#include "tools/lhscond/lhscond.hpp"
 
 namespace {
 
@@ -244,6 +246,68 @@ TEST_F(FensynHomogeneity, TheRealCheckBalancesEveryBlockButTheInventedOnes) {
     EXPECT_TRUE(kNotReal.count(name)) << name << " fails with metric " << metric;
   }
   EXPECT_GT(off, 0u) << check;
+}
+
+// The real homogeneity simulation (every exogenous quantity and value up 1 percent, d_lfor by its
+// level / 100): the results its check writes to the report file, component by component, are the
+// ideal real change less what the rows the real check finds unbalanced make of it, -A^-1 r
+// (lhscond::real_miss over the first step's matrix in double, each component's ideal the check's
+// expected result). So the two checks agree: the simulation misses where the equation check says it
+// must, and by as much. The largest miss, 5.63 at the endowment e1 of a2 in r3, is E_del_qtaxrev's,
+// whose records weigh the utility elasticity v42 by INCOME beside the tax-weighted quantities.
+TEST_F(FensynHomogeneity, TheRealSimulationMissesByWhatTheUnbalancedRowsMake) {
+  const std::string d = dir.file("real_simulation");
+  fensyn_fixtures::copy_ready(shared, d);
+  std::string statements;
+  {
+    std::istringstream in(fensyn_fixtures::with_method(cmf, "method = johansen ;\nhomogeneity simulation = real ;\n"));
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("shock ", 0) != 0) statements += line + "\n";
+  }
+  make_file(d + "/syn.cmf", statements);
+  const test_support::ProgramRun r = test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
+  ASSERT_EQ(r.status, 0) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
+  const fensyn::EquationsFile f = fensyn::read_equations_file(shared + "/syn.eq4");
+  std::vector<std::int32_t> first(f.components.size() + 1, 0);  // the columns before each variable's
+  for (std::size_t v = 0; v < f.components.size(); ++v) first[v + 1] = first[v] + f.components[v];
+  // Per component of a variable with a detail header: the simulated result, and the expected one as
+  // the ideal.
+  std::map<std::string, double> simulated, ideal;
+  for (const axgen::Header& h : fensyn::read_har(d + "/syn-rhomo-sim.har")) {
+    if (h.name == "0000") continue;
+    const std::size_t v = std::stoul(h.name);
+    ASSERT_TRUE(v >= 1 && v <= f.components.size()) << h.name;
+    const auto n = static_cast<std::size_t>(f.components[v - 1]);
+    ASSERT_EQ(h.reals.size(), 3 * n) << h.name;  // metric, simulated, expected
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::string label = fensyn::column_label(f, first[v - 1] + static_cast<std::int32_t>(k) + 1);
+      simulated[label] = h.reals[n + k];
+      ideal[label] = h.reals[2 * n + k];
+    }
+  }
+  // The changes without a level that a real change moves, whose real change is not known: untested.
+  // (Those it leaves at 0 are tested but get no detail header: they are not compared below.)
+  const std::string check = between(r.out, " checking REAL homogeneity sim ", " END OF REAL homogeneity sim check ");
+  const std::vector<std::string> without = listed(check, " VARIABLE(CHANGE) without ORIG_LEVEL value ");
+  const std::set<std::string> untested(without.begin(), without.end());
+  EXPECT_EQ(untested, (std::set<std::string>{"del_tbalc", "del_vtaxrev", "DEL_ptaxrev"})) << check;
+  const lhscond::RealMiss m = lhscond::real_miss(f, fensyn::command_file_closure(f, shared + "/ready/syn.cmf"), ideal,
+                                                 std::numeric_limits<std::size_t>::max(), 0.0, untested);
+  ASSERT_FALSE(m.largest.empty());
+  EXPECT_NE(m.largest.front().first.find("(e1,a2,r3)"), std::string::npos) << m.largest.front().first;
+  EXPECT_NEAR(std::abs(m.largest.front().second), 5.63, 0.01);
+  double worst = 0.0;
+  std::string at;
+  std::size_t compared = 0;
+  for (const auto& [label, miss] : m.largest) {
+    const auto s = simulated.find(label);
+    if (s == simulated.end()) continue;
+    ++compared;
+    const double off = std::abs(s->second - ideal.at(label) - miss) / std::max(1.0, std::abs(miss));
+    if (off > worst) worst = off, at = label;
+  }
+  EXPECT_GT(compared, m.largest.size() / 2);
+  EXPECT_LT(worst, 2e-5) << at;
 }
 
 // The revenue rows that the check cannot test: in each region's row of E_del_vtaxrev the value

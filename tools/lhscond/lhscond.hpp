@@ -364,8 +364,10 @@ struct RealMiss {
   std::vector<BlockMiss> blocks;                        // in the file's order of the equations
   std::vector<std::pair<std::string, double>> largest;  // by magnitude, largest first
 };
-// `untested` names the variables whose real change is not known (a change variable without a level,
-// which the program's own check leaves out): they stay at 0 in x* and no miss is named at their columns.
+// A key of `ideal` may also be one component's label ("d_lfor(r2)"), which then takes precedence over
+// its variable's. `untested` names the variables whose real change is not known (a change variable
+// without a level, which the program's own check leaves out): they stay at 0 in x* and no miss is
+// named at their columns.
 RealMiss real_miss(const fensyn::EquationsFile& f, const std::vector<bool>& exogenous,
                    const std::map<std::string, double>& ideal, std::size_t most = 8, double tolerance = 1e-5,
                    const std::set<std::string>& untested = {});

@@ -18,12 +18,18 @@ RealMiss real_miss(const fensyn::EquationsFile& f, const std::vector<bool>& exog
   std::vector<std::int32_t> endo(static_cast<std::size_t>(cols), -1);
   std::vector<std::string> label;
   std::vector<bool> tested;  // per endogenous column: a miss may be named there
+  // A component's own ideal ("d_lfor(r2)", a change by its level / 100) before its variable's.
+  const bool by_component = std::any_of(ideal.begin(), ideal.end(), [](const auto& i) { return i.first.find('(') != std::string::npos; });
   for (std::size_t v = 0, c = 0; v < f.variables.size(); ++v) {
     std::string name = f.variables[v];
     name.erase(name.find_last_not_of(' ') + 1);
     const auto it = ideal.find(name);
     for (std::int32_t k = 0; k < f.components[v]; ++k, ++c) {
       x[c] = it == ideal.end() ? 0.0 : it->second;
+      if (by_component) {
+        const auto own = ideal.find(fensyn::column_label(f, static_cast<std::int32_t>(c) + 1));
+        if (own != ideal.end()) x[c] = own->second;
+      }
       if (exogenous[c]) continue;
       endo[c] = static_cast<std::int32_t>(label.size());
       label.push_back(fensyn::column_label(f, static_cast<std::int32_t>(c) + 1));

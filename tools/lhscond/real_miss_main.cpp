@@ -1,6 +1,6 @@
 // real_miss EQFILE CMF TYPES [--every-row]: the real homogeneity simulation's miss by block
-// (lhscond::real_miss). TYPES holds a line "NAME T [IDEAL]" per variable: T q or v moves by IDEAL (1 if
-// not given), other types (p, n, c for a change variable) stay at 0; u (a change variable without a
+// (lhscond::real_miss). TYPES holds a line "NAME T [IDEAL]" per variable (or per component, NAME its
+// label): T q or v moves by IDEAL (1 if not given), other types (p, n, c for a change variable) stay at 0; u (a change variable without a
 // level, whose real change is not known) stays at 0 and no miss is named at it. --every-row keeps the
 // residual of every row however small (the single-precision entries' rounding) and lists every column's
 // total miss.

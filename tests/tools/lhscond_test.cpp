@@ -1323,12 +1323,10 @@ TEST(LhscondMakeSupply, EveryColumnSolvedTheWorstColumnIsTheLargest) {
   EXPECT_EQ(worst, exact.substr(open + 5, exact.size() - open - 6) + ", 1-norm " + exact.substr(0, open)) << o;
 }
 
-// The real miss on a small system: E_qc holds a quantity qc against an invented variable v235 that
+// A small system for the real miss: E_qc holds a quantity qc against an invented variable v235 that
 // E_c1_cr sets to 0, E_qx moves qx with the exogenous qo, and E_chg weighs the change variable dv
-// (its ideal 0) against qx. A real change (qo up 1) leaves E_qc off by 1, which alone makes qc
-// miss by -1; E_qx and E_chg balance and are not listed, and the total miss is the simulation's
-// result less the ideal (qc 0 against 1, dv 0.6 against 0).
-TEST(LhscondRealMiss, NamesTheBlocksARealChangeLeavesUnbalanced) {
+// (its ideal 0) against qx. The ideal real change: qo, qc and qx up 1.
+fensyn::EquationsFile real_miss_system() {
   fensyn::EquationsFile f;
   f.variables = {"qo", "qc", "v235", "qx", "dv"};
   f.components = {1, 1, 1, 1, 1};
@@ -1341,9 +1339,17 @@ TEST(LhscondRealMiss, NamesTheBlocksARealChangeLeavesUnbalanced) {
   f.pattern.colptr = {1, 2, 3, 5, 7, 8};
   f.pattern.rowind = {3, 1, 1, 2, 3, 4, 4};
   f.values = {-1.0F, 1.0F, 1.4F, 1.5F, 1.0F, -0.6F, 1.0F};
-  const std::vector<bool> exogenous = {true, false, false, false, false};
-  const std::map<std::string, double> ideal = {{"qo", 1.0}, {"qc", 1.0}, {"qx", 1.0}};
-  const lhscond::RealMiss m = lhscond::real_miss(f, exogenous, ideal, 2);
+  return f;
+}
+const std::map<std::string, double> kRealIdeal = {{"qo", 1.0}, {"qc", 1.0}, {"qx", 1.0}};
+const std::vector<bool> kRealExogenous = {true, false, false, false, false};
+
+// A real change (qo up 1) leaves E_qc off by 1, which alone makes qc miss by -1; E_qx balances and is
+// not listed, and the total miss is the simulation's result less the ideal (qc 0 against 1, dv 0.6
+// against 0).
+TEST(LhscondRealMiss, NamesTheBlocksARealChangeLeavesUnbalanced) {
+  const fensyn::EquationsFile f = real_miss_system();
+  const lhscond::RealMiss m = lhscond::real_miss(f, kRealExogenous, kRealIdeal, 2);
   ASSERT_EQ(m.blocks.size(), 2u);
   EXPECT_EQ(m.blocks[0].block, "E_qc");
   EXPECT_DOUBLE_EQ(m.blocks[0].residual, 1.0);
@@ -1359,29 +1365,17 @@ TEST(LhscondRealMiss, NamesTheBlocksARealChangeLeavesUnbalanced) {
   EXPECT_NEAR(m.largest[0].second, -1.0, 1e-12);
   EXPECT_EQ(m.largest[1].first, "dv");
   EXPECT_NEAR(m.largest[1].second, 0.6, 1e-6);
-  // A closure that is not square is refused.
-  EXPECT_THROW(lhscond::real_miss(f, {true, true, false, false, false}, ideal), lhscond::Error);
   // Each block's share of the miss at the total's largest column (qc): E_qc all of it, E_chg none.
   EXPECT_NEAR(m.blocks[0].share, -1.0, 1e-12);
   EXPECT_EQ(m.blocks[1].share, 0.0);
+  // A closure that is not square is refused.
+  EXPECT_THROW(lhscond::real_miss(f, {true, true, false, false, false}, kRealIdeal), lhscond::Error);
 }
 
 // A change variable without a level (dv: the program's check leaves it out) named untested: no miss is
 // named at it, so E_chg, whose rows move dv alone, names none, and the largest misses are all tested.
 TEST(LhscondRealMiss, NamesNoMissAtAnUntestedVariable) {
-  fensyn::EquationsFile f;
-  f.variables = {"qo", "qc", "v235", "qx", "dv"};
-  f.components = {1, 1, 1, 1, 1};
-  f.variable_sets.assign(5, {});
-  f.equations = {"E_qc", "E_c1_cr", "E_qx", "E_chg"};
-  f.equation_rows = {1, 1, 1, 1};
-  f.equation_sets.assign(4, {});
-  f.pattern.rows = 4;
-  f.pattern.colptr = {1, 2, 3, 5, 7, 8};
-  f.pattern.rowind = {3, 1, 1, 2, 3, 4, 4};
-  f.values = {-1.0F, 1.0F, 1.4F, 1.5F, 1.0F, -0.6F, 1.0F};
-  const std::map<std::string, double> ideal = {{"qo", 1.0}, {"qc", 1.0}, {"qx", 1.0}};
-  const lhscond::RealMiss m = lhscond::real_miss(f, {true, false, false, false, false}, ideal, 8, 1e-5, {"dv"});
+  const lhscond::RealMiss m = lhscond::real_miss(real_miss_system(), kRealExogenous, kRealIdeal, 8, 1e-5, {"dv"});
   ASSERT_EQ(m.blocks.size(), 2u);
   EXPECT_EQ(m.blocks[0].at, "qc");
   EXPECT_NEAR(m.blocks[0].share, -1.0, 1e-12);

@@ -88,35 +88,102 @@ TEST(FensynEconomy, EmissionsAreOfTheOrderOfThePurchasesThatEmitThem) {
   }
 }
 
-// The government's fuels emit three quarters as much per value as the other emitters (0.1125 to 0.15):
-// its gas-tax chain of its c1 imports, whose gain into its import price is 100 times that, led the first
-// step's inverse at scale 3 (6.35e3, every column solved; 4.76e3 so). --even-emissions keeps 0.15 to 0.2.
+// The government's fuels emit three quarters as much per value as the other emitters (0.15, with
+// --varied-gas-emissions 0.1125 to 0.15): its gas-tax chain of its c1 imports, whose gain into its
+// import price is 100 times that, led the first step's inverse at scale 3 (6.35e3, every column solved;
+// 4.76e3 so). --even-emissions keeps the firms' 0.2 (0.15 to 0.2).
 TEST(FensynEconomy, TheGovernmentsFuelsEmitThreeQuartersAsMuchPerValue) {
   constexpr std::int32_t kDqghgx = 1053, kVdgb = 41, kVmgb = 42, kComm = 2, kRegions = 1;
-  for (const bool lighter : {true, false}) {
-    SCOPED_TRACE(lighter ? "default" : "--even-emissions");
+  for (const bool varied : {false, true})
+    for (const bool lighter : {true, false}) {
+      SCOPED_TRACE(std::string(lighter ? "default" : "--even-emissions") + (varied ? " --varied-gas-emissions" : ""));
+      fensyn::Sizes sizes;
+      sizes.scale = 2;
+      sizes.government_emissions = lighter;
+      sizes.varied_gas_emissions = varied;
+      const fensyn::Database db = fensyn::invent(placed(), fensyn::read_store(store()), sizes);
+      const fensyn::CoefData& q = db.coef(kDqghgx);
+      ASSERT_EQ(q.sets.size(), 4u);
+      const std::int32_t gov = position(db, q.sets[2], "gov");
+      ASSERT_GT(gov, 0);
+      double least = 1.0, most = 0.0;
+      for (std::int32_t r = 1; r <= db.size(kRegions); ++r)
+        for (std::int32_t f = 1; f <= db.size(q.sets[1]); ++f) {
+          const std::int32_t c = position(db, kComm, db.set(q.sets[1]).elements.at(static_cast<std::size_t>(f - 1)));
+          if (c == 0) continue;
+          const double v = fensyn::value(db, kVdgb, {c, r}) + fensyn::value(db, kVmgb, {c, r});
+          for (std::int32_t g = 1; g <= db.size(q.sets[0]); ++g) {
+            const double ei = fensyn::value(db, kDqghgx, {g, f, gov, r}) / v;
+            least = std::min(least, ei);
+            most = std::max(most, ei);
+          }
+        }
+      const double top = lighter ? 0.15 : 0.2;
+      EXPECT_NEAR(least, varied ? 0.75 * top : top, 1e-6);
+      EXPECT_NEAR(most, top, 1e-6);
+    }
+}
+
+// Each purchase's emission rows (E_d_EI, E_aghgg) have inverse columns of some 500 / EI, its gas-tax
+// chain K EI for each gas: by default every gas emits at the band's top (a purchase's least EI was its
+// chain's least gas), and the households (whose gas taxes have no rows) and the endowment (K some 1.2e3
+// against 1.5e4 for a firm's fuel) emit more per value. The emissions per value by the user's kind
+// (the firms' commodity fuels, the endowment at an activity, the households', the government's), least
+// and most over the gases, fuels and regions, for each of the two options that write the earlier data.
+TEST(FensynEconomy, EachKindOfUserEmitsAtItsOwnLevelPerValue) {
+  constexpr std::int32_t kDqghgx = 1053, kVdfb = 32, kVmfb = 33, kMakeb = 40, kVdgb = 41, kVmgb = 42, kVdpb = 45, kVmpb = 47;
+  constexpr std::int32_t kComm = 2, kActs = 5, kEndw = 6, kRegions = 1;
+  struct Band {
+    double least, most;
+  };
+  struct Case {
+    bool varied_gas, even_users;
+    Band firm, endowment, households, government;
+  };
+  for (const Case& k : {Case{false, false, {0.2, 0.2}, {0.3, 0.3}, {0.3, 0.3}, {0.15, 0.15}},
+                        Case{true, false, {0.15, 0.2}, {0.225, 0.3}, {0.225, 0.3}, {0.1125, 0.15}},
+                        Case{false, true, {0.2, 0.2}, {0.2, 0.2}, {0.2, 0.2}, {0.15, 0.15}},
+                        Case{true, true, {0.15, 0.2}, {0.15, 0.2}, {0.15, 0.2}, {0.1125, 0.15}}}) {
+    SCOPED_TRACE(std::string(k.varied_gas ? "--varied-gas-emissions " : "") + (k.even_users ? "--even-user-emissions" : ""));
     fensyn::Sizes sizes;
     sizes.scale = 2;
-    sizes.government_emissions = lighter;
+    sizes.varied_gas_emissions = k.varied_gas;
+    sizes.varied_user_emissions = k.even_users;
     const fensyn::Database db = fensyn::invent(placed(), fensyn::read_store(store()), sizes);
     const fensyn::CoefData& q = db.coef(kDqghgx);
     ASSERT_EQ(q.sets.size(), 4u);
-    const std::int32_t gov = position(db, q.sets[2], "gov");
-    ASSERT_GT(gov, 0);
-    double least = 1.0, most = 0.0;
+    const std::int32_t margin = position(db, kComm, "c3");
+    std::map<std::string, Band> seen;
     for (std::int32_t r = 1; r <= db.size(kRegions); ++r)
-      for (std::int32_t f = 1; f <= db.size(q.sets[1]); ++f) {
-        const std::int32_t c = position(db, kComm, db.set(q.sets[1]).elements.at(static_cast<std::size_t>(f - 1)));
-        if (c == 0) continue;
-        const double v = fensyn::value(db, kVdgb, {c, r}) + fensyn::value(db, kVmgb, {c, r});
-        for (std::int32_t g = 1; g <= db.size(q.sets[0]); ++g) {
-          const double ei = fensyn::value(db, kDqghgx, {g, f, gov, r}) / v;
-          least = std::min(least, ei);
-          most = std::max(most, ei);
+      for (std::int32_t s = 1; s <= db.size(q.sets[2]); ++s)
+        for (std::int32_t f = 1; f <= db.size(q.sets[1]); ++f) {
+          const std::string& fx = db.set(q.sets[1]).elements.at(static_cast<std::size_t>(f - 1));
+          const std::string& fu = db.set(q.sets[2]).elements.at(static_cast<std::size_t>(s - 1));
+          const std::int32_t c = position(db, kComm, fx), e = position(db, kEndw, fx), a = position(db, kActs, fu);
+          double v = 0.0;
+          std::string kind;
+          if (a > 0 && fensyn::value(db, kMakeb, {margin, a, r}) >= 1.0F) continue;  // the margin's makers emit nothing
+          if (c > 0 && a > 0) kind = "firm", v = fensyn::value(db, kVdfb, {c, a, r}) + fensyn::value(db, kVmfb, {c, a, r});
+          else if (c > 0 && fu == "hh") kind = "households", v = fensyn::value(db, kVdpb, {c, r}) + fensyn::value(db, kVmpb, {c, r});
+          else if (c > 0 && fu == "gov") kind = "government", v = fensyn::value(db, kVdgb, {c, r}) + fensyn::value(db, kVmgb, {c, r});
+          else if (e > 0 && a > 0) {
+            kind = "endowment";
+            for (std::int32_t m = 1; m <= db.size(kComm); ++m) v += fensyn::value(db, kMakeb, {m, a, r});
+          }
+          if (kind.empty() || !(v > 0.0)) continue;
+          Band& b = seen.try_emplace(kind, Band{1e9, 0.0}).first->second;
+          for (std::int32_t g = 1; g <= db.size(q.sets[0]); ++g) {
+            const double ei = fensyn::value(db, kDqghgx, {g, f, s, r}) / v;
+            b.least = std::min(b.least, ei);
+            b.most = std::max(b.most, ei);
+          }
         }
-      }
-    EXPECT_NEAR(least, lighter ? 0.1125 : 0.15, 1e-6);
-    EXPECT_NEAR(most, lighter ? 0.15 : 0.2, 1e-6);
+    for (const auto& [kind, want] : {std::pair{"firm", k.firm}, {"endowment", k.endowment}, {"households", k.households}, {"government", k.government}}) {
+      SCOPED_TRACE(kind);
+      ASSERT_EQ(seen.count(kind), 1u);
+      EXPECT_NEAR(seen.at(kind).least, want.least, 1e-6);
+      EXPECT_NEAR(seen.at(kind).most, want.most, 1e-6);
+    }
   }
 }
 

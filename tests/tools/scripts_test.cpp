@@ -129,7 +129,7 @@ TEST(Scripts, RefuseWrongArgumentsBeforeAnyWork) {
       {{"gen-formulas", "--chek"}, 1, "usage: scripts/gen-formulas [--check]"},
       {{"gen-store", "--check", dir.file("no-generator")}, 1, "gen-store: no generator "},
       {{"shocks", dir.file("no-tree"), "1"}, 2,
-       "E-usage: scripts/shocks BUILD SCALES DIR [--make-supply] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] [--two-margins] [--invented-transport] [--nine-region-transport] [--even-emissions] [--make-price] [--invented-labour] [--pinned-tariff | --unpinned-tariff] [--every-pinned-tariff | --c1-pinned-tariff] [--pair-government-imports] [--whole-route-terms | --first-route-terms] [--transport-weights LEAD/CYCLE] [--margin-column KIND] [--one-numeraire] "
+       "E-usage: scripts/shocks BUILD SCALES DIR [--make-supply] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] [--two-margins] [--invented-transport] [--nine-region-transport] [--even-emissions] [--varied-gas-emissions] [--even-user-emissions] [--make-price] [--invented-labour] [--pinned-tariff | --unpinned-tariff] [--every-pinned-tariff | --c1-pinned-tariff] [--pair-government-imports] [--whole-route-terms | --first-route-terms] [--transport-weights LEAD/CYCLE] [--margin-column KIND] [--one-numeraire] "
        "[--numeraire-only] [--hold NAME[:LIST] ...]\n"},
       {{"shocks", dir.file("no-tree"), "1", dir.file("out"), "--standard-closure"}, 2, "E-usage: scripts/shocks BUILD"},
       {{"shocks", dir.file("no-tree"), "1", dir.file("out"), "--hold"}, 2, "E-usage: scripts/shocks BUILD SCALES DIR [--make-supply]"},

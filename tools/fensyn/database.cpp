@@ -481,6 +481,8 @@ Database Inventor::run() {
   db_.heavier_transport = sizes_.heavier_transport;
   db_.nine_region_transport = sizes_.nine_region_transport;
   db_.government_emissions = sizes_.government_emissions;
+  db_.varied_gas_emissions = sizes_.varied_gas_emissions;
+  db_.varied_user_emissions = sizes_.varied_user_emissions;
   db_.free_output_labour = sizes_.free_output_labour && !sizes_.zero_profit;
   db_.make_price = sizes_.make_price;
   db_.transport_weights = sizes_.transport_weights.value_or(TransportWeights{});

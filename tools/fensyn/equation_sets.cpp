@@ -73,8 +73,10 @@ bool makes_a_margin(const Database& db, std::int64_t a, std::int32_t r) {
 
 // The emissions DQGHGX(g, f, s, r) in proportion to the values that EI divides them by: the firms'
 // VDFB + VMFB, the private VDPB + VMPB, the government's VDGB + VMGB, and for an endowment the
-// activity's output MAKEB summed over the commodities, by a varied factor of 0.15 to 0.2 per gas on
-// both databases, half as much again as the repair's edge below (0.1). The largest factor sets the
+// activity's output MAKEB summed over the commodities, by a factor in the band 0.15 to 0.2 on both
+// databases (its top, 0.2, unless --varied-gas-emissions: emission_step() below), at least half as
+// much again as the repair's edge below (0.1), the households' and the endowment's larger
+// (user_emission_share() below). The largest factor sets the
 // gain of the gas-tax chains into the prices: at 0.175 to 0.475 (a commodity fuel 0.7 of it on the
 // base database) the largest column of the inverse at scale 4 rested on a firm's gas-tax chain into
 // the mobile endowment's split between two activities outside GMOEND_REG (3.92e7; 2.95e7 now, the
@@ -98,6 +100,33 @@ bool makes_a_margin(const Database& db, std::int64_t a, std::int32_t r) {
 // emissions, and the transport from nine regions on").
 double government_emission_share(const Database& db, std::string_view user) {
   return db.government_emissions && user == "gov" && db.size(1) >= 4 ? 0.75 : 1.0;
+}
+
+// The position of the emissions' factor in its band (0 to 4): by default the band's top for every gas,
+// fuel, user and region. A purchase's emission rows carry two inverse columns that pull apart through
+// EI: its gas-tax chain's, K EI for each gas (K the chain's gain into the prices over 100, the same for
+// every gas of the purchase), and its own emission rows' (E_d_EI and E_aghgg), F / EI (F some 500:
+// aghgg, xghgd, xghgm and xghg 100 / EI each, the sums over the gases a third of it). With the factor
+// varied by gas (--varied-gas-emissions: (g + 2f + 3s + r) mod 5, 0.15 to 0.2) a purchase's largest
+// chain lay at its gas of the largest factor and its emission rows at the least: the top for every
+// gas keeps each purchase's largest chain and lifts its least EI, so that the emission rows' columns
+// fell from 3.32e3 to 2.52e3 (the firms' fuels) and from 4.59e3 to 3.55e3 (the government's) at scale 4
+// (README, "The emissions per value by the purchase's gas-tax chain").
+std::int32_t emission_step(const Database& db, std::int32_t g, std::int32_t f, std::int32_t s, std::int32_t r) {
+  return db.varied_gas_emissions ? (g + 2 * f + 3 * s + r) % 5 : 4;
+}
+
+// Where a purchase has no gas-tax chain into the prices, or a weak one, its emissions per value can be
+// larger: the households' gas taxes are exogenous (no row of their own), so their emissions enter the
+// inverse only through their emission rows, whose columns go as one over EI; the endowment's gas-tax
+// chain (E_toghg's output tax) has K near 1.2e3 against some 1.5e4 for a firm's fuel and 4e4 for the
+// government's. The households' fuels and the endowment emit one and a half times as much per value
+// (0.3): their emission rows' columns under 1.7e3 at scales 4 and 5 (3.30e3 and 2.75e3 before), the
+// endowment's chain under 4e2. Twice as much for the households lifted the scale-3 technology shock's
+// Gragg pair from 7.9e-5 to 9.2e-5 (the tax revenue del_vtaxrev(r1)). --even-user-emissions keeps
+// every user's factor alike.
+double user_emission_share(const Database& db, bool endowment, std::string_view user) {
+  return !db.varied_user_emissions && (endowment || user == "hh") ? 1.5 : 1.0;
 }
 
 void emission_quantities(Database& db) {
@@ -126,7 +155,9 @@ void emission_quantities(Database& db) {
         if (!(v > 0.0)) continue;
         const bool clean = a >= 0 && makes_a_margin(db, a, r);
         for (std::int32_t g = 0; g < ng; ++g) {
-          const double w = clean ? 0.0 : (least + step * static_cast<double>((g + 2 * f + 3 * s + r) % 5)) * government_emission_share(db, fu);
+          const double w = clean ? 0.0
+                                 : (least + step * static_cast<double>(emission_step(db, g, f, s, r))) * government_emission_share(db, fu) *
+                                       user_emission_share(db, c < 0 && e >= 0, fu);
           q.reals[static_cast<std::size_t>(g + ng * (f + nf * (s + static_cast<std::int64_t>(ns) * r)))] = static_cast<float>(w * v);
         }
       }

@@ -229,6 +229,8 @@ struct Database {
   bool heavier_transport = true;       // the routes' transport twice the invented units (Sizes::heavier_transport)
   bool nine_region_transport = false;  // from nine regions on 2.25 times, the pair's first a quarter (Sizes::nine_region_transport)
   bool government_emissions = true;    // the government's fuels three quarters of the emissions (Sizes::government_emissions)
+  bool varied_gas_emissions = false;   // the emissions' factor varied by gas (Sizes::varied_gas_emissions)
+  bool varied_user_emissions = false;  // the households' and the endowment's factor the firms' (Sizes::varied_user_emissions)
   bool free_output_labour = true;      // the nest regions' freed activity a large employer (Sizes::free_output_labour)
   bool make_price = false;             // E_po the make matrix's average of the supply prices (Sizes::make_price)
   TransportWeights transport_weights{};  // the world's transport by commodity (Sizes::transport_weights)
@@ -328,6 +330,13 @@ struct Sizes {
   // The government's fuels emitting three quarters as much per value as the other emitters
   // (government_emission_share() in equation_sets.cpp); --even-emissions keeps every emitter alike.
   bool government_emissions = true;
+  // The emissions per value at the top of their band for every gas, fuel, user and region
+  // (emission_step() in equation_sets.cpp); --varied-gas-emissions varies them by gas, fuel, user and
+  // region (0.15 to 0.2), as before.
+  bool varied_gas_emissions = false;
+  // The households' fuels and the endowment emitting one and a half times as much per value
+  // (user_emission_share() in equation_sets.cpp); --even-user-emissions keeps them the firms'.
+  bool varied_user_emissions = false;
   // In each region of set 27, where the closure frees one activity's output (nest_region_output() in
   // closure.cpp), that activity takes a tenth of every other activity's labour payments
   // (free_output_labour() in accounts.cpp); --invented-labour keeps the invented labour. Zero profit

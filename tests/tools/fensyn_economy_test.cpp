@@ -51,7 +51,7 @@ std::int32_t position(const fensyn::Database& db, std::int32_t set, const std::s
 // (E_aghgg weighs d_EI by 100 / EI): with emissions of a few units against purchases in the hundreds
 // the weight was some 30,000 against 1 on aghgg, and E_aghgg and E_d_EI nearly one row; below some 0.1
 // the repair fixes the emissions in aghgg's place. The gas-tax chains gain 100 times the emissions
-// over the value into the prices: on both databases the firms' fuels emit 0.15 to 0.2, since at 0.1225
+// over the value into the prices: on both databases the firms' fuels emit 0.15 to 0.2 (0.2 by default), since at 0.1225
 // to 0.3325 on the base database a firm's chain led the inverse at scale 4 into the mobile endowment's
 // split between two activities outside GMOEND_REG (3.92e7 against 2.95e7). On both databases the
 // margin's two makers emit nothing (a gas tax there reaches every route's margin price).

@@ -90,7 +90,8 @@ bool makes_a_margin(const Database& db, std::int64_t a, std::int32_t r) {
 // five times today's. Below some 0.1 (100 / EI near 1,000) aghgg's entry falls under the repair's 1e-3 of
 // its row, and the repair fixes the emissions in its place.
 // From four regions on the government's fuels emit three quarters as much per value as the other
-// emitters (0.1125 to 0.15, above the repair's edge; Database::government_emissions, else alike). The
+// emitters (0.15, 0.1125 to 0.15 with the gases varied, above the repair's edge; Database::government_emissions,
+// else alike). The
 // first step's largest column at scale 3 on the every-pinned-tariff closure lay on the government's
 // gas-tax chain of its c1 imports (E_d_GHGTAX_GASG2(r2,c1,gov,r4), 6.350e3 every column solved), whose
 // gain into its import price is 100 times the emissions per value: three quarters took it to 4.76e3

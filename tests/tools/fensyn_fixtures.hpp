@@ -155,16 +155,16 @@ class ReadyTest : public FilesTest {
 };
 
 // The simulation of the ready database as fensyn builds it, its generic records made homogeneous
-// (the program and the database it was written from).
+// (the program and the database it was written from); sizes as fensyn's options give them (--scale).
 struct ReadySimulation {
   fensyn::Program program;
   fensyn::Database db;
 };
-inline ReadySimulation ready_simulation() {
+inline ReadySimulation ready_simulation(const fensyn::Sizes& sizes = {}) {
   ReadySimulation r{fensyn::read_program_stretches(FENMOR_SOURCE_DIR), {}};
   fensyn::place_equations_and_updates(r.program);
   const std::string store = std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt";
-  r.db = fensyn::invent(r.program, fensyn::read_store(store));
+  r.db = fensyn::invent(r.program, fensyn::read_store(store), sizes);
   r.db.simulation = fensyn::simulation(r.program, r.db, store);
   r.db.simulation.run_sizes = fensyn::formula_set_sizes(fensyn::work_out_formula_sets(r.program, r.db), r.db);
   fensyn::make_homogeneous(r.db.simulation, r.db);

@@ -80,38 +80,62 @@ const std::map<std::string, const char*> kFirstPassRows = {
     {"E_tgmghg", "TGM_L (1112)"},
     {"E_tpdghg", "TPD_L (1106)"},
     {"E_tpmghg", "TPM_L (1108)"},
+    {"E_toghg", "TO_L (1114)"},
     // The land by type, the land supply and its curve's parameters: first-pass levels moved by the
     // supply's change.
     {"E_p_lprice", "LANDTYPES (1004)"},
     {"E_d_z3", "LANDSUPPLY (1005), COEF_A1 (1018), COEF_B1 (1019), COEF_Z3 (1025)"},
     {"E_p_landsupplyB", "LANDSUPPLY (1005), COEF_A1 (1018), COEF_B1 (1019), COEF_Z3 (1025)"},
-    // The emissions by source and user, first-pass levels updated by their changes.
+    // The land-use nest's values, worked out on the first pass and then updated; their shares are
+    // worked out from them on every pass (a rounding's difference, from scale 3 on).
+    {"E_pcetlandB", "CETLANDVA (1031)"},
+    // The emissions by source and user and their totals over the gases, first-pass levels updated
+    // by their changes (the totals to within a rounding).
     {"E_ETAXREVD", "QGHGXD (1055)"},
     {"E_ETAXREVM", "QGHGXM (1056)"},
     {"E_xghg", "QGHGXD (1055), QGHGXM (1056)"},
-    {"E_xghgm_g", "QGHGXM_G (1059)"},
+    {"E_xghg_g", "QGHGX (1054), QGHGX_G (1057)"},
+    {"E_xghgd_g", "QGHGXD (1055), QGHGXD_G (1058)"},
+    {"E_xghgm_g", "QGHGXM (1056), QGHGXM_G (1059)"},
 };
 
-// Euler in two steps (the first of them half the shocks), one step of half the shocks, and a run of
-// one step started from that run's updated files. The first step's printed left-hand side is the
-// Equations file's under the closure; the second step's is the restarted run's first but where the
-// entry is built from a coefficient that the statement program sets on the first pass only (in the
-// run it keeps its first value or its update, where the restarted run works it out again from the
-// updated data) or from one worked out from such a coefficient, in the rows listed above. Before the
-// compiled routines' coefficients were worked out on every pass, the second step also kept first-pass
-// shares and nest values.
-TEST_F(FensynRestart, TheSecondStepsLeftHandSideIsTheRestartedRunsFirst) {
-  const fensyn_fixtures::ReadySimulation ready = fensyn_fixtures::ready_simulation();
-  const fensyn::Simulation& sim = ready.db.simulation;
-  const std::string two = dir.file("two"), one = dir.file("one"), again = dir.file("again");
-  for (const std::string& d : {two, one, again}) fensyn_fixtures::copy_ready(shared, d);
-  make_file(two + "/syn.cmf", command_file(cmf, "method = euler ;\nsteps = 2 ;\n", shocks(cmf, sim, "2", "0.02")));
-  make_file(one + "/syn.cmf", command_file(cmf, "method = euler ;\nsteps = 1 ;\n", shocks(cmf, sim, "1", "0.01")));
+// The shocks of the restart runs: the whole shock of Euler in two steps and the first step's share
+// of it (x / 2 of a percentage shock x). The nominal shock moves every exogenous price and value
+// and the population a little; the real ones move the shares that a nominal shock leaves alone, so
+// that an update that gets a share's weights wrong shows too.
+struct RestartShock {
+  const char* name;
+  std::string whole, first_step;
+};
+std::vector<RestartShock> restart_shocks(const std::string& cmf, const fensyn::Simulation& sim) {
+  return {{"nominal", shocks(cmf, sim, "2", "0.02"), shocks(cmf, sim, "1", "0.01")},
+          {"technology", "shock afall = uniform 1 ;\n", "shock afall = uniform 0.5 ;\n"},
+          {"tariff", "shock tms(\"c1\",\"r2\",\"r1\") = -10 ;\n", "shock tms(\"c1\",\"r2\",\"r1\") = -5 ;\n"}};
+}
+
+// Euler in two steps, one step of the first step's shock, and a run of one step started from that
+// run's updated files, in folders under d. The first step's printed left-hand side is the Equations
+// file's under the closure; the second step's is the restarted run's first, entry for entry as
+// printed, but where the entry is built from a coefficient that the statement program sets on the
+// first pass only (in the run it keeps its first value or its update, where the restarted run works
+// it out again from the updated data) or from one worked out from such a coefficient, in the rows
+// listed above: the updated files hold what the run holds, and every later formula pass works out
+// the rest as the first pass of a new run does. Before the compiled routines' coefficients were
+// worked out on every pass, the second step also kept first-pass shares and nest values.
+void expect_second_step_is_restarted_first(const std::string& shared, const std::string& cmf,
+                                           const fensyn::Simulation& sim, const RestartShock& shock,
+                                           const std::string& d) {
+  SCOPED_TRACE(shock.name);
+  const std::string two = d + "/two", one = d + "/one", again = d + "/again";
+  std::filesystem::create_directories(d);
+  for (const std::string& f : {two, one, again}) fensyn_fixtures::copy_ready(shared, f);
+  make_file(two + "/syn.cmf", command_file(cmf, "method = euler ;\nsteps = 2 ;\n", shock.whole));
+  make_file(one + "/syn.cmf", command_file(cmf, "method = euler ;\nsteps = 1 ;\n", shock.first_step));
   make_file(again + "/syn.cmf", file_bytes(one + "/syn.cmf"));
-  for (const std::string& d : {two, one}) {
-    const test_support::ProgramRun r = test_support::run_program(d + "/fenmor", d, {"-deb=170", "-cmf", "syn.cmf"});
-    ASSERT_EQ(r.status, 0) << d << ": " << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0);
-    make_file(d + "/out.txt", r.out);
+  for (const std::string& f : {two, one}) {
+    const test_support::ProgramRun r = test_support::run_program(f + "/fenmor", f, {"-deb=170", "-cmf", "syn.cmf"});
+    ASSERT_EQ(r.status, 0) << f << ": " << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0);
+    make_file(f + "/out.txt", r.out);
   }
   for (const char* f : {"base", "switch"})
     std::filesystem::copy_file(one + "/" + f + "_upd.har", again + "/" + f + ".har", std::filesystem::copy_options::overwrite_existing);
@@ -139,12 +163,14 @@ TEST_F(FensynRestart, TheSecondStepsLeftHandSideIsTheRestartedRunsFirst) {
     for (const fensyn::BlockData& b : e.blocks)
       if (b.generic && b.coef > 0 && fp.origin.count(b.coef))
         generic_first_pass.insert({e.name, sim.variables.at(static_cast<std::size_t>(b.variable - 1)).name});
-  const lhscond::Difference d = lhscond::compare(steps[1], restarted[0], labels, 1e-6);
+  // Any difference at all counts: an entry that no first-pass coefficient builds is the restarted
+  // run's to the last printed digit.
+  const lhscond::Difference d0 = lhscond::compare(steps[1], restarted[0], labels, 0.0);
   std::ostringstream report;
-  lhscond::print_difference(d, 1e-6, report, &fp);
-  // The first-pass coefficients move with the shocks: some entries differ.
-  EXPECT_GT(d.differing, 0) << report.str();
-  for (const lhscond::Difference::Block& b : d.blocks) {
+  lhscond::print_difference(d0, 0.0, report, &fp);
+  // The first-pass coefficients move with the shocks: some entries differ beyond single precision.
+  EXPECT_GT(lhscond::compare(steps[1], restarted[0], labels, 1e-6).differing, 0) << report.str();
+  for (const lhscond::Difference::Block& b : d0.blocks) {
     EXPECT_TRUE(kFirstPassRows.count(b.equation)) << b.equation << " " << b.variable << " is not listed\n" << report.str();
     EXPECT_FALSE(fp.built_from(b.equation, b.variable).empty())
         << b.equation << " " << b.variable << " (listed for " << (kFirstPassRows.count(b.equation) ? kFirstPassRows.at(b.equation) : "nothing")
@@ -157,6 +183,29 @@ TEST_F(FensynRestart, TheSecondStepsLeftHandSideIsTheRestartedRunsFirst) {
   EXPECT_NE(report.str().find("\nblocks that differ built from no coefficient set on the first pass only: 0\n"),
             std::string::npos)
       << report.str();
+}
+
+TEST_F(FensynRestart, TheSecondStepsLeftHandSideIsTheRestartedRunsFirst) {
+  const fensyn_fixtures::ReadySimulation ready = fensyn_fixtures::ready_simulation();
+  for (const RestartShock& s : restart_shocks(cmf, ready.db.simulation))
+    expect_second_step_is_restarted_first(shared, cmf, ready.db.simulation, s, dir.file(s.name));
+}
+
+// The same at scale 2: six regions, twice the commodities and activities, and the rows that
+// only some of them take (the abatement curves', the land supply's).
+TEST_F(FensynRestart, TheSecondStepsLeftHandSideIsTheRestartedRunsFirstAtScaleTwo) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "nine runs at scale 2 run in the optimised build only";
+#endif
+  const std::string two = fensyn_fixtures::ready_database("fensyn-ready-scale-2", {"--scale", "2"});
+  ASSERT_EQ(test_support::load_run(two, "step").status, 0) << test_support::load_run(two, "step").out;
+  ASSERT_EQ(file_bytes(two + "/repair.status"), "0\n") << file_bytes(two + "/repair.out");
+  const std::string closure = file_bytes(two + "/ready/syn.cmf");
+  fensyn::Sizes sizes;
+  sizes.scale = 2;
+  const fensyn_fixtures::ReadySimulation ready = fensyn_fixtures::ready_simulation(sizes);
+  for (const RestartShock& s : restart_shocks(closure, ready.db.simulation))
+    expect_second_step_is_restarted_first(two, closure, ready.db.simulation, s, dir.file(s.name));
 }
 
 // The updated data's headers that a chain of Johansen runs may leave apart from Euler in as many

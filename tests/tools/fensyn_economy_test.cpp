@@ -783,6 +783,38 @@ TEST(FensynEconomy, TheFreedOutputsActivityIsItsNestRegionsLargestEmployer) {
   }
 }
 
+// From nine regions on the firms buy the margin c3 domestically R / 3 times the invented units (three
+// times at scale 3), every other purchase as it was; below nine regions, and with --firms-margin 4, the
+// invented units. The database so grown still passes every check before it is written.
+TEST(FensynEconomy, TheFirmsBuyTheMarginRThirdsTimesFromNineRegionsOn) {
+  constexpr std::int32_t COMM = 2, ACTS = 5, REG = 1, VDFB = 32, VDFP = 34, VMFB = 33;
+  for (const auto& [scale, times] : {std::pair{2, 1.0}, {3, 3.0}}) {
+    SCOPED_TRACE(testing::Message() << "scale " << scale);
+    fensyn::Sizes sizes;
+    sizes.scale = scale;
+    sizes.margin_market.firms = 4;
+    const fensyn::Database invented = fensyn::invent(placed(), fensyn::read_store(store()), sizes);
+    sizes.margin_market.firms = 0;
+    const fensyn::Database grown = fensyn::invent(placed(), fensyn::read_store(store()), sizes);
+    EXPECT_NO_THROW(fensyn::check(grown));
+    const std::int32_t margin = position(grown, COMM, "c3");
+    ASSERT_GT(margin, 0);
+    double bought = 0.0;
+    for (std::int32_t r = 1; r <= grown.size(REG); ++r)
+      for (std::int32_t a = 1; a <= grown.size(ACTS); ++a) {
+        for (const std::int32_t c : {VDFB, VDFP})
+          EXPECT_EQ(fensyn::value(grown, c, {margin, a, r}), std::round(times * fensyn::value(invented, c, {margin, a, r})))
+              << c << " a" << a << " r" << r;
+        bought += fensyn::value(grown, VDFB, {margin, a, r});
+        for (std::int32_t i = 1; i <= grown.size(COMM); ++i) {
+          EXPECT_EQ(fensyn::value(grown, VMFB, {i, a, r}), fensyn::value(invented, VMFB, {i, a, r}));
+          if (i != margin) EXPECT_EQ(fensyn::value(grown, VDFB, {i, a, r}), fensyn::value(invented, VDFB, {i, a, r}));
+        }
+      }
+    EXPECT_GT(bought, 0.0) << "the firms buy the margin";
+  }
+}
+
 TEST(FensynShares, TheReportGivesEachKindsLeastAndLargestShareWhereItIs) {
   constexpr std::int32_t VDPB = 45, VDPP = 50;
   fensyn::Database db = database(1);

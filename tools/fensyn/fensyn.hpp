@@ -216,6 +216,16 @@ struct TransportWeights {
   bool operator==(const TransportWeights&) const = default;
 };
 
+// Data levers on the margin's domestic market from four regions on, each 0 where the default data stand
+// (Sizes::margin_market; land_stretch.cpp).
+struct MarginMarket {
+  std::int32_t household_margins = 0;  // the households' route margins in sixteenths of the invented units
+  std::int32_t government = 0;         // the government's domestic purchase of the margin in quarters
+  std::int32_t firms = 0;              // the firms' domestic purchases of the margin in quarters of the invented units (0: R / 3 times from nine regions on)
+  std::int32_t pair_households = 0;    // the households' part of the pair's first commodity's import rest in eighths
+  bool operator==(const MarginMarket&) const = default;
+};
+
 struct Database {
   Simulation simulation;               // empty: the description marks no simulation
   bool extra_statements = false;       // the Command file may carry extra statements (xwrite ...)
@@ -233,6 +243,7 @@ struct Database {
   bool varied_user_emissions = false;  // the households' and the endowment's factor the firms' (Sizes::varied_user_emissions)
   bool free_output_labour = true;      // the nest regions' freed activity a large employer (Sizes::free_output_labour)
   bool make_price = false;             // E_po the make matrix's average of the supply prices (Sizes::make_price)
+  MarginMarket margin_market{};        // the margin's domestic market's data levers (Sizes::margin_market)
   TransportWeights transport_weights{};  // the world's transport by commodity (Sizes::transport_weights)
   std::vector<SetData> sets;           // sets[k] is set k + 1
   std::vector<SubsetData> subsets;     // subsets[k] is subset k + 1
@@ -351,6 +362,11 @@ struct Sizes {
   // joined by commas): the world's total the same, each commodity's routes carrying their share.
   // Not given, the routes keep the transport the database gives them.
   std::optional<TransportWeights> transport_weights = std::nullopt;
+  // The margin's domestic market's data levers (--household-margins K, --government-margin K,
+  // --firms-margin K, --pair-households K; land_stretch.cpp). By default the firms' domestic purchases of
+  // the margin are R / 3 times the invented units from nine regions on (firms_margin_quarters();
+  // --firms-margin 4 keeps the invented units); the other three are not the default data.
+  MarginMarket margin_market{};
 };
 std::int32_t sectors_of(const Sizes& sizes);
 // The "E-" text of sizes outside their range (at most 20 sectors, a scale of at most 20), else empty.

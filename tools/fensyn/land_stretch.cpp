@@ -113,8 +113,12 @@ bool is_fuel(const Database& db, std::int32_t i) {
 // the whole rest (the margins at 1 / 2, 3 / 4, 7 / 8 or the invented units) and with the margins at
 // 3 / 4 and the households' quarter or an eighth; with the quarter at 13 / 16 and 7 / 8 they held,
 // but the one-numeraire closure was 45 and 52 percent worse (the households' c1 route within r1).
-double household_margin_share(std::int32_t regions) {
+// `sixteenths` above 0 gives the share from four regions on instead (--household-margins; not the
+// default data): at scale 4 the whole invented units put the first step's condition 7.6 percent higher,
+// a half 0.3 percent lower (README, "The margin's domestic market by data at scale 4").
+double household_margin_share(std::int32_t regions, std::int32_t sixteenths) {
   if (regions <= 3) return 1.0;
+  if (sixteenths > 0) return sixteenths / 16.0;
   if (regions > 12) return 0.9375;
   return std::min(0.75, std::round(16.0 * regions / 12.0) / 16.0);
 }
@@ -130,7 +134,7 @@ double household_margin_share(std::int32_t regions) {
 // margins halved too those rows led at scale 1, 2.5 times worse (README, "The margin's domestic
 // market and the households' margins").
 void lighter_household_margins(Database& db) {
-  const auto share = static_cast<float>(household_margin_share(db.size(REG)));
+  const auto share = static_cast<float>(household_margin_share(db.size(REG), db.margin_market.household_margins));
   for (const std::int32_t c : {DMARGB, MMARGB})
     for (std::int32_t r = 1; r <= db.size(REG); ++r)
       for (std::int32_t i = 1; i <= db.size(COMM); ++i) {
@@ -374,15 +378,78 @@ std::int32_t first_traded_commodity(const Database& db) {
 // Database::nine_region_transport (the transport 2.25 times, transport_size()) a quarter from nine
 // regions on: on the first commodity's route terms the condition at scale 3 was 9.680e5 against 1.050e6
 // with their half. Below nine regions a quarter left the government 0.72 of income at six (README, "The
-// households' part of the margin pair's first commodity at nine regions").
+// households' part of the margin pair's first commodity at nine regions"). With
+// Database::margin_market's pair_households (--pair-households K, K eighths; not the default data) that
+// part at every region count from four on: at scale 4 three quarters, beside the firms' grown purchases of
+// the margin, put the first step's condition 1.7 percent higher.
 ImportTakeUp pair_take_up(const Database& db, ImportTakeUp share, double transport) {
   const std::int32_t regions = db.size(REG);
+  if (db.margin_market.pair_households > 0 && transport > 1.0) {
+    share.pair_first = first_traded_commodity(db);
+    share.pair_households = db.margin_market.pair_households / 8.0;
+    return share;
+  }
   if (transport <= 1.0 || regions < 9) return share;
   const bool quarter = db.nine_region_transport && transport > 2.0;
   if (!quarter && regions >= 12) return share;
   share.pair_first = first_traded_commodity(db);
   share.pair_households = quarter ? share.households / 2.0 : 0.625;
   return share;
+}
+
+// The carried route margin's position in COMM (the one whose domestic sales E_qds4 makes its routes'
+// margins), 0 if none.
+std::int32_t carried_margin(const Database& db) {
+  for (const std::string& name : db.set(SET98).elements)
+    if (carried(db, name)) return position(db, COMM, name);
+  return 0;
+}
+
+// The government's domestic purchase of the carried margin (basic and purchasers' values alike, whole
+// units) `quarters` quarters of what the final demands gave it, from four regions on (an option,
+// Database::margin_market; not the default data): at scale 4 twice as much put the first step's
+// condition 2.4 percent lower, four times 4.4 percent, but beside the firms' larger purchases
+// (firms_margin_purchases()) four times left scale 2 twice as badly conditioned, the households' gas-tax
+// row of c1 leading (README, "The margin's domestic market by data at scale 4").
+void government_margin_purchase(Database& db, std::int32_t quarters) {
+  const std::int32_t m = carried_margin(db);
+  if (quarters <= 0 || m == 0 || db.size(REG) < 4) return;
+  for (std::int32_t r = 1; r <= db.size(REG); ++r)
+    for (const std::int32_t c : {VDGB, VDGP}) {
+      float& v = at(db, c, {m, r});
+      v = static_cast<float>(std::round(static_cast<double>(v) * quarters / 4.0));
+    }
+}
+
+// How many quarters of the invented units the firms' domestic purchases of the carried margin come
+// to: R / 3 times from nine regions on, R the regions (three times at scale 3, four at scale 4), or from
+// four regions on the option's count (Database::margin_market; 4 the invented units); the invented units
+// otherwise. The margin's domestic sales were the households' route margins and the government's and
+// investment's purchases: a unit off its market in a region moved the households' routes, each
+// weighed some 0.005, and the households' price level against the GDP price. With the firms' share of
+// those sales grown the first step's condition fell by 1.7 / 5.8 / 8.9 percent at scales 3 to 5; at
+// scale 4 eight times was 1 percent worse than four. At six regions twice was 0.6 percent worse and
+// parted the population shock's Gragg runs by 2.5e-4 (3.6e-5 so), so there the invented units stay
+// (README, "The margin's domestic market by data at scale 4").
+std::int32_t firms_margin_quarters(const Database& db) {
+  const std::int32_t regions = db.size(REG);
+  if (regions < 4) return 4;
+  if (db.margin_market.firms > 0) return db.margin_market.firms;
+  return regions >= 9 ? static_cast<std::int32_t>(std::lround(4.0 * regions / 3.0)) : 4;
+}
+
+// The firms' domestic purchases of the carried margin (basic and purchasers' values alike, whole
+// units) `quarters` quarters of the invented ones, before the margin flows close over its direct uses
+// (close_margin_flows()) and its makers' output follows (close_balances()).
+void firms_margin_purchases(Database& db, std::int32_t quarters) {
+  const std::int32_t m = carried_margin(db);
+  if (quarters == 4 || m == 0) return;
+  for (std::int32_t r = 1; r <= db.size(REG); ++r)
+    for (std::int32_t a = 1; a <= db.size(ACTS); ++a)
+      for (const std::int32_t c : {VDFB, VDFP}) {
+        float& v = at(db, c, {m, a, r});
+        v = static_cast<float>(std::round(static_cast<double>(v) * quarters / 4.0));
+      }
 }
 
 // How many times the invented units the transport on each route carries (heavier_transport()): twice
@@ -797,6 +864,8 @@ void land_stretch_values(Database& db) {
       if (db.household_purchases) households_purchases(db);
     } else {
       final_demands(db);
+      government_margin_purchase(db, db.margin_market.government);
+      firms_margin_purchases(db, firms_margin_quarters(db));
     }
     const double transport = db.make_supply ? 1.0 : transport_size(db);
     heavier_transport(db, transport);

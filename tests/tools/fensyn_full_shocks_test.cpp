@@ -231,10 +231,12 @@ TEST_F(FensynFullShocks, TheTechnologyShocksGraggRunsAgreeAtScalesTwoAndFive) {
 #endif
   for (const int scale : scales) {
     const std::string s = std::to_string(scale);
-    // Scale 5 on the closure clearing c1's pinned markets alone, with the invented labour: there the freed
-    // output's labour (the default data) takes the pair to 1.6e-4, against 8.3e-5 without it.
-    const std::string base = scale == 5 ? fensyn_fixtures::ready_database("fensyn-ready-scale-5-c1-tariff-invented-labour",
-                                                                          {"--scale", s, "--c1-pinned-tariff", "--invented-labour"})
+    // Scale 5 on the closure clearing c1's pinned markets alone, with the invented labour and the firms'
+    // invented purchases of the margin: there the freed output's labour (the default data) takes the pair
+    // to 1.6e-4, against 8.3e-5 without it, and the firms' purchases of the margin five times the invented
+    // units (the default data from nine regions on) to 1.2e-4.
+    const std::string base = scale == 5 ? fensyn_fixtures::ready_database("fensyn-ready-scale-5-c1-tariff-invented-labour-margin",
+                                                                          {"--scale", s, "--c1-pinned-tariff", "--invented-labour", "--firms-margin", "4"})
                                         : fensyn_fixtures::ready_database("fensyn-ready-scale-" + s, {"--scale", s});
     technology_gragg_pair(base, dir.file("technology-" + s));
   }

@@ -1883,8 +1883,16 @@ std::vector<std::string> settle_results(bool failed, int held_unit) {
         continue;
       }
       if (::rename(st.temp_path.c_str(), st.target_path.c_str()) != 0) {
-        problems.push_back("'" + st.final_path + "': " + std::strerror(errno));
-        ::unlink(st.temp_path.c_str());
+        const std::string why = "'" + st.final_path + "': " + std::strerror(errno);
+        // A LOG that cannot take its name is the run's only account: it is kept under a name of its own.
+        const std::string kept = st.log_mark.empty() ? st.temp_path : keep_log_aside(st.temp_path);
+        if (kept != st.temp_path) {
+          problems.push_back(why + "; the LOG is kept as '" + kept + "'");
+          note_folder(kept);
+        } else {
+          problems.push_back(why);
+          ::unlink(st.temp_path.c_str());
+        }
         continue;
       }
     } else if (st.state == Staged::State::removed) {

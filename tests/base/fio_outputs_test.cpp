@@ -366,6 +366,45 @@ TEST_F(FioOutputs, AFailedRunsLogKeptAsideHasItsFolderSynced) {
   EXPECT_EQ(file_bytes(name), "\xfd\x03\x01\x02" "binary data");
 }
 
+// A LOG the system will not let take its name at the end (a folder of its name made during the run;
+// an immutable file does the same) is kept under a name of its own, said so, whether the run ended
+// well or not: before, a run that ended well removed it with its temporary name, and the run's account
+// was lost. A result that is no LOG still goes, the folder in its place as it was.
+TEST_F(FioOutputs, ALogThatCannotTakeItsNameIsKeptAside) {
+  const std::string mark = "This KESTRAL log file was created ";
+  for (const bool failed : {false, true}) {
+    for (const bool is_log : {true, false}) {
+      SCOPED_TRACE(std::string(failed ? "failed run" : "good run") + (is_log ? ", LOG" : ", other result"));
+      fio::testing::reset();
+      fio::set_result_staging(true);
+      const std::string name = dir.file("run.log");
+      fs::remove_all(name);
+      fio::stage_result(name);
+      if (is_log) fio::mark_log(name, mark);
+      const std::string temp = fio::temporary_name(name);
+      start_text(50, name, " \n " + mark + "now");
+      ASSERT_EQ(fio::close(50), 0);
+      fs::create_directory(name);
+      make_file(name + "/inside", "x");
+      const std::vector<std::string> problems = fio::settle_results(failed);
+      ASSERT_EQ(problems.size(), 1u);
+      const std::string kept = name + "." + std::to_string(static_cast<long>(::getpid())) + ".log";
+      EXPECT_FALSE(fs::exists(temp));
+      EXPECT_EQ(file_bytes(name + "/inside"), "x");
+      if (is_log) {
+        EXPECT_EQ(problems[0].rfind("'" + name + "': ", 0), 0u) << problems[0];
+        EXPECT_NE(problems[0].find("kept as '" + kept + "'"), std::string::npos) << problems[0];
+        EXPECT_EQ(file_bytes(kept), " \n " + mark + "now\n");
+      } else {
+        EXPECT_EQ(problems[0].find("kept"), std::string::npos) << problems[0];
+        EXPECT_FALSE(fs::exists(kept));
+      }
+      fs::remove(kept);
+      fs::remove_all(name);
+    }
+  }
+}
+
 // The end of a run that cannot make its fatal end settles its LOG alone, whether the LOG is still
 // open or already closed and waiting to take its name: the line given follows the LOG's own, and the
 // LOG takes its name (or is kept aside beside a file that is no LOG) as a failed run's would. The

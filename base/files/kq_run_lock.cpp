@@ -774,7 +774,8 @@ void end_by_exit() {
 
 void end_by_signals() {
   handling_thread = ::pthread_self();
-  for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+  // SIGXCPU is a batch system's word that the run's CPU time is up, as its SIGTERM would be.
+  for (const int sig : {SIGTERM, SIGINT, SIGHUP, SIGXCPU}) {
     struct sigaction now {};
     if (::sigaction(sig, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) continue;  // as nohup leaves it
     struct sigaction sa {};

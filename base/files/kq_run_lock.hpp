@@ -66,7 +66,7 @@ void drop_early_lock();
 // Whether a lock file of the name is there and another process holds its lock now (a living run's
 // early lock file: the name of its temporary LOG is then its own, though that file has gone).
 bool held_by_another(std::string_view lock_file);
-// SIGTERM, SIGINT and SIGHUP (those not ignored) end the run with its listed files removed, as a
+// SIGTERM, SIGINT, SIGHUP and SIGXCPU (those not ignored) end the run with its listed files removed, as a
 // failed run leaves none; a line on standard error says so, then the signal ends the process.
 // They are handled on the calling thread, whichever thread of the process they reach.
 void end_by_signals();

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -881,11 +882,12 @@ TEST_F(RunLock, AFileNamedAsTheLockFilesStemIsClaimedUnderTheRunsOwnLock) {
   }
 }
 
-// A run ended by SIGTERM, SIGINT or SIGHUP removes the files its lock file (or its early lock file)
-// lists, the lock file and its claim files, then ends by the signal; the other files stay.
+// A run ended by SIGTERM, SIGINT, SIGHUP or SIGXCPU (a CPU time limit) removes the files its lock file
+// (or its early lock file) lists, the lock file and its claim files, then ends by the signal; the other
+// files stay. Before, SIGXCPU ended the run at once and left them all.
 TEST_F(RunLock, ARunEndedByASignalRemovesItsListedFiles) {
   for (const bool early : {false, true}) {
-    for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP, SIGXCPU}) {
       SCOPED_TRACE(std::string(early ? "early " : "") + strsignal(sig));
       make_file(dir.file("old.sl4"), "an earlier result");
       const std::string lock = dir.file(early ? "kqxx1.lck" : "run.lck");
@@ -903,6 +905,8 @@ TEST_F(RunLock, ARunEndedByASignalRemovesItsListedFiles) {
             kq_run_lock::claim_input(dir.file("base.har")).outcome != kq_run_lock::Outcome::taken)
           ::_exit(5);
         kq_run_lock::end_by_signals();
+        const struct rlimit no_core {0, 0};  // SIGXCPU's default action would write one
+        ::setrlimit(RLIMIT_CORE, &no_core);
         ::raise(sig);
         ::_exit(4);
       }

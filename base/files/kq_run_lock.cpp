@@ -137,9 +137,7 @@ void set_listing(int fd, const std::string& path) {
 int list_fd() { return state.fd >= 0 ? state.fd : state.early_fd; }
 
 std::string absolute_name(std::string_view name) {
-  std::error_code ec;
-  const auto abs = std::filesystem::absolute(std::filesystem::path(std::string(name)), ec);
-  return ec ? std::string(name) : abs.lexically_normal().string();
+  return std::filesystem::path(fio::absolute_path(name)).lexically_normal().string();
 }
 
 // Whether the tests make the file system refuse to cut a file (see testing::refuse_truncates).

@@ -14,12 +14,45 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <utility>
 
 #include "base/core/console.hpp"
 
 namespace fio {
+
+namespace {
+std::mutex run_folder_mutex;
+std::string run_folder_name;  // empty until a name is first taken from it
+dev_t run_folder_dev = 0;
+ino_t run_folder_ino = 0;
+}  // namespace
+
+// The program never changes its working folder, but the folder may be moved or renamed while the run
+// works: it keeps the name it had when the run first took a name from it, so that a result is found
+// again under the name it was staged by (the folder's new name would pass the staged result by and
+// reach its earlier file, writing over it and removing it). Another working folder (a test's) is
+// taken afresh.
+std::string absolute_path(std::string_view name_in) {
+  const std::filesystem::path name{std::string(name_in)};
+  if (name.is_absolute()) return name.string();
+  std::error_code ec;
+  struct stat sb {};
+  if (::stat(".", &sb) == 0) {
+    const std::lock_guard<std::mutex> hold(run_folder_mutex);
+    if (run_folder_name.empty() || sb.st_dev != run_folder_dev || sb.st_ino != run_folder_ino) {
+      const std::filesystem::path now = std::filesystem::current_path(ec);
+      if (ec) return name.string();
+      run_folder_name = now.string();
+      run_folder_dev = sb.st_dev;
+      run_folder_ino = sb.st_ino;
+    }
+    return (std::filesystem::path(run_folder_name) / name).string();
+  }
+  const std::filesystem::path abs = std::filesystem::absolute(name, ec);
+  return ec ? name.string() : abs.string();
+}
 
 namespace {
 
@@ -482,9 +515,7 @@ int close_connection(Connection& c, bool remove, std::string* iomsg) {
 }
 
 std::string absolute_name(const std::string& name) {
-  std::error_code ec;
-  const auto abs = std::filesystem::absolute(name, ec);
-  return ec ? name : abs.lexically_normal().string();
+  return std::filesystem::path(absolute_path(name)).lexically_normal().string();
 }
 
 // The staged entry of a name, -1 when it is not staged.
@@ -672,9 +703,7 @@ int open_unchecked(int unit, const OpenSpec& spec, std::string* iomsg) {
   c.ino = sb.st_ino;
   c.device = !S_ISREG(sb.st_mode);
   c.size = sb.st_size;
-  std::error_code ec;
-  const auto abs = std::filesystem::absolute(path, ec);
-  c.path = ec ? path : abs.string();
+  c.path = absolute_path(path);
   if (c.staged >= 0) t.staged[static_cast<std::size_t>(c.staged)].state = Staged::State::written;
   if (spec.position == Position::append) c.pos = c.size;
   t.units[unit] = std::move(c);

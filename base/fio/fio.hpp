@@ -249,6 +249,9 @@ std::string result_target(std::string_view name);
 // its results ("<target>.<pid>.old", "<target>.<pid>.settling"): one there is a run's that had this
 // run's process id and left its set unfinished, and must not be replaced. Empty when there is none.
 std::string left_in_the_way(std::string_view name);
+// A name taken from the run's working folder as a path from the root, under the name the folder had
+// when the run first took a name from it (see the definition); an absolute name as it is.
+std::string absolute_path(std::string_view name);
 bool is_staged(std::string_view name);
 // Whether the name leads to a device or a pipe (/dev/null), which a result is written to in place.
 bool written_in_place(std::string_view name);

@@ -48,8 +48,7 @@ namespace {
 std::vector<std::string> registered_work_files;
 // A name as a path from the root, "." and ".." resolved by their text.
 std::filesystem::path normal_path(const std::string& name) {
-  std::error_code ec;
-  return std::filesystem::absolute(name, ec).lexically_normal();
+  return std::filesystem::path(fio::absolute_path(name)).lexically_normal();
 }
 }  // namespace
 

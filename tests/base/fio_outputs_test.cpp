@@ -405,6 +405,32 @@ TEST_F(FioOutputs, ALogThatCannotTakeItsNameIsKeptAside) {
   }
 }
 
+// A working folder moved or renamed while the run works: a result named from it is still the one
+// staged under its name, so that a later open of the name never reaches the earlier file in the moved
+// folder (before, the folder's new name passed the staged result by: the run wrote over the earlier
+// updated data, stopped as an internal error, and a failed run's removal of its work files took the
+// earlier results with it).
+TEST_F(FioOutputs, AResultKeepsItsStagedNameWhenTheWorkingFolderIsMoved) {
+  const std::filesystem::path was = fs::current_path();
+  fs::create_directory(dir.file("work"));
+  make_file(dir.file("work/run.sl4"), "earlier");
+  ASSERT_EQ(::chdir(dir.file("work").c_str()), 0);
+  fio::stage_result("run.sl4");
+  start_text(50, "run.sl4", "new");
+  ASSERT_EQ(fio::close(50), 0);
+  fs::rename(dir.file("work"), dir.file("moved"));
+  EXPECT_TRUE(fio::is_staged("run.sl4"));
+  EXPECT_NE(fio::disk_name("run.sl4"), "run.sl4");
+  if (open_new_text(51, "run.sl4") == 0) {
+    fio::write_line(51, "written again");
+    fio::close(51);
+  }
+  EXPECT_EQ(file_bytes(dir.file("moved/run.sl4")), "earlier");
+  fio::settle_results(true);
+  EXPECT_EQ(file_bytes(dir.file("moved/run.sl4")), "earlier");
+  ASSERT_EQ(::chdir(was.c_str()), 0);
+}
+
 // The end of a run that cannot make its fatal end settles its LOG alone, whether the LOG is still
 // open or already closed and waiting to take its name: the line given follows the LOG's own, and the
 // LOG takes its name (or is kept aside beside a file that is no LOG) as a failed run's would. The

@@ -2222,6 +2222,11 @@ LeftSet settle_left_set(const char* record) {
 namespace testing {
 
 void reset() {
+  {
+    // A test's next working folder may be a new one with the number of a removed one.
+    const std::lock_guard<std::mutex> hold(run_folder_mutex);
+    run_folder_name.clear();
+  }
   Table& t = table();
   drop_open_staged();
   for (const Staged& st : t.staged) ::unlink(st.temp_path.c_str());

@@ -279,9 +279,10 @@ Read ClosureSetUp::read_file() {
   // A file without the names of the variables (a data file, say) holds no closure: the user's slip.
   if (!found && !is_error(errmes_)) {
     const std::string_view kind = onvan_ == 'l' ? "LU" : onvan_ == 's' ? "Solution" : "Environment";
+    const std::string_view article = onvan_ == 's' ? "a " : "an ";
     say(" Header \"VARS\" not found.");
     say("\\\\n %% The file '", trim_right(std::string_view(info_.ofile.data(), info_.ofile.size())),
-        "' holds no names of variables,\\\\n  so it is not a ", kind, " file: it gives no closure.");
+        "' holds no names of variables,\\\\n  so it is not ", article, kind, " file: it gives no closure.");
     stop("E-Closure file holds no variables (header VARS)", termination::user_err_id);
     return Read::stopped;
   }

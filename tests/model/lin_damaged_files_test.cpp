@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "tests/model/lin/lin_run_fixture.hpp"
@@ -155,6 +156,8 @@ TEST_F(LinDamagedFiles, ADataFileNamedAsTheClosureFileStopsTheRunAsTheUsersSlip)
       "exogenous x ;\nrest endogenous ;\n" + shock + "updated file base = base_upd.har ;\nsolution file = lin ;\n";
   ASSERT_EQ(run_program(saving), 0) << out();
   next_run();
+  const std::map<std::string, std::string> named = {
+      {"solution", "not a Solution file"}, {"environment", "not an Environment file"}, {"lu", "not an LU file"}};
   for (const char* kind : {"solution", "environment", "lu"}) {
     SCOPED_TRACE(kind);
     const std::string suffix = kind[0] == 's' ? ".sl4" : kind[0] == 'e' ? ".en4" : ".lu4";
@@ -165,6 +168,7 @@ TEST_F(LinDamagedFiles, ADataFileNamedAsTheClosureFileStopsTheRunAsTheUsersSlip)
         << out();
     EXPECT_TRUE(said("(E-Closure file holds no variables (header VARS))")) << out();
     EXPECT_TRUE(said("' holds no names of variables,")) << out();
+    EXPECT_TRUE(said(named.at(kind))) << out();
     EXPECT_FALSE(said("internal program error")) << out();
     next_run();
   }

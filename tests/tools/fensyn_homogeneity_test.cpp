@@ -253,8 +253,9 @@ TEST_F(FensynHomogeneity, TheRealCheckBalancesEveryBlockButTheInventedOnes) {
 // ideal real change less what the rows the real check finds unbalanced make of it, -A^-1 r
 // (lhscond::real_miss over the first step's matrix in double, each component's ideal the check's
 // expected result). So the two checks agree: the simulation misses where the equation check says it
-// must, and by as much. The largest miss, 5.63 at the endowment e1 of a2 in r3, is E_del_qtaxrev's,
-// whose records weigh the utility elasticity v42 by INCOME beside the tax-weighted quantities.
+// must, and by as much. The largest miss, 5.46 at the households' purchases in r2, is the group share
+// rows' (their invented constants on the food quantity v140); before E_del_qtaxrev weighed the
+// population by GDP, 5.63 at the endowment e1 of a2 in r3, that row's.
 TEST_F(FensynHomogeneity, TheRealSimulationMissesByWhatTheUnbalancedRowsMake) {
   const std::string d = dir.file("real_simulation");
   fensyn_fixtures::copy_ready(shared, d);
@@ -294,8 +295,8 @@ TEST_F(FensynHomogeneity, TheRealSimulationMissesByWhatTheUnbalancedRowsMake) {
   const lhscond::RealMiss m = lhscond::real_miss(f, fensyn::command_file_closure(f, shared + "/ready/syn.cmf"), ideal,
                                                  std::numeric_limits<std::size_t>::max(), 0.0, untested);
   ASSERT_FALSE(m.largest.empty());
-  EXPECT_NE(m.largest.front().first.find("(e1,a2,r3)"), std::string::npos) << m.largest.front().first;
-  EXPECT_NEAR(std::abs(m.largest.front().second), 5.63, 0.01);
+  EXPECT_NE(m.largest.front().first.find("r2)"), std::string::npos) << m.largest.front().first;
+  EXPECT_NEAR(std::abs(m.largest.front().second), 5.46, 0.01);
   double worst = 0.0;
   std::string at;
   std::size_t compared = 0;
@@ -344,6 +345,45 @@ TEST_F(FensynHomogeneity, TheRevenueRowsWeighPricesAsTheyWeighQuantities) {
     EXPECT_EQ(price[r].quantities, 0.0) << "region " << r + 1;
     EXPECT_EQ(value[r].own, 100.0);
     EXPECT_EQ(price[r].own, 100.0);
+  }
+}
+
+// The revenue's quantity part, E_del_qtaxrev: beside the compiled tax-weighted quantities each
+// region's row weighs the population by GDP (E_pgdp's entry on pgdp), so that when every quantity
+// moves by 1 percent the row is off only by what GDP does not cover of those weights (no coefficient
+// holds their sum: the endowments' part weighs EVFP whole), under a third of it at 3 regions; the
+// invented v42, which the row pins, weighs nothing. Before, the row was off by the whole sum.
+TEST_F(FensynHomogeneity, TheTaxRevenueQuantityRowsWeighThePopulationByGdp) {
+  const fensyn::EquationsFile f = fensyn::read_equations_file(shared + "/syn.eq4");
+  const ReadySimulation ready = ready_simulation();
+  const fensyn::Simulation& sim = ready.db.simulation;
+  ASSERT_EQ(f.variables.size(), sim.variables.size());
+  struct Sums {
+    double quantities = 0.0, pop = 0.0, gdp = 0.0, other = 0.0;
+  };
+  std::map<std::string, std::vector<Sums>> rows =
+      row_sums<Sums>(f, {"E_del_qtaxrev", "E_pgdp"}, [&](Sums& sum, const std::string& eq, std::size_t v, double x) {
+        const fensyn::VariableData& var = sim.variables[v];
+        if (eq == "E_pgdp") {
+          if (var.name == "pgdp") sum.gdp += x;
+        } else if (var.name == "pop") {
+          sum.pop += x;
+        } else if (fensyn::homogeneity_type(sim, var.number) == 'q') {
+          sum.quantities += x;
+        } else if (fensyn::homogeneity_type(sim, var.number) != 'n') {
+          sum.other += x;
+        }
+      });
+  const std::vector<Sums>& tax = rows["E_del_qtaxrev"];
+  const std::vector<Sums>& gdp = rows["E_pgdp"];
+  ASSERT_EQ(tax.size(), 3u);
+  ASSERT_EQ(gdp.size(), tax.size());
+  for (std::size_t r = 0; r < tax.size(); ++r) {
+    EXPECT_LT(tax[r].quantities, -100.0) << "region " << r + 1;
+    EXPECT_GT(gdp[r].gdp, 50.0) << "region " << r + 1;
+    EXPECT_EQ(tax[r].pop, gdp[r].gdp) << "region " << r + 1;
+    EXPECT_LT(std::abs(tax[r].quantities + tax[r].pop), 0.35 * std::abs(tax[r].quantities)) << "region " << r + 1;
+    EXPECT_EQ(tax[r].other, 0.0) << "region " << r + 1;
   }
 }
 

@@ -69,8 +69,14 @@ const std::vector<TrueRecord>& value_records() {
       none(2756), none(2757), none(2758), none(2759), none(2760), none(2761), none(2762),  // E_del_taxric
       none(2765), none(2766), none(2768),  // E_del_taxrexp
       none(2776), none(2777), none(2778), none(2779),  // E_del_taxrinc
-      // E_del_qtaxrev: the invented variables beside the compiled quantities, by INCOME.
-      by_income(4002, "v42"), by_income(4012, "v54"),  // E_del_qtaxrev
+      // E_del_qtaxrev(r): E_uelas's invented v42 by INCOME beside the compiled tax-weighted
+      // quantities, less the population by GDP: INCOME v42 = sum(tax q) - GDP pop, the tax bases'
+      // change per head. When every quantity moves by 1 percent the compiled part moves by its
+      // weights' sum and the population's term takes up all of it that GDP covers (no coefficient
+      // holds that sum: its endowment part weighs EVFP whole); v42 weighs nothing. pop is held, so
+      // the first step's left-hand side is the one with the held v54 in its place. Before, v54 by
+      // INCOME, and the row was off by the whole sum (132 against 43 at 3 regions).
+      by_income(4002, "v42"), {4012, "pop", {}, {}, GDP, {}, '+'},
   };
   return t;
 }

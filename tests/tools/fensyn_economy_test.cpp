@@ -808,7 +808,9 @@ TEST(FensynEconomy, TheFirmsBuyTheMarginRThirdsTimesFromNineRegionsOn) {
         bought += fensyn::value(grown, VDFB, {margin, a, r});
         for (std::int32_t i = 1; i <= grown.size(COMM); ++i) {
           EXPECT_EQ(fensyn::value(grown, VMFB, {i, a, r}), fensyn::value(invented, VMFB, {i, a, r}));
-          if (i != margin) EXPECT_EQ(fensyn::value(grown, VDFB, {i, a, r}), fensyn::value(invented, VDFB, {i, a, r}));
+          if (i != margin) {
+            EXPECT_EQ(fensyn::value(grown, VDFB, {i, a, r}), fensyn::value(invented, VDFB, {i, a, r}));
+          }
         }
       }
     EXPECT_GT(bought, 0.0) << "the firms buy the margin";

@@ -163,6 +163,36 @@ TEST(FensynSizes, OneDimensionGrowsAlone) {
   }
 }
 
+// With --second-kind-nests the second kind's regions after r2 are nests' regions: in set 27 and outside
+// GPROD_REG (c00008's first column), each region in exactly one of them; without it every third region.
+TEST(FensynSizes, TheSecondKindsRegionsAreNestsRegionsOnlyWhenAsked) {
+  struct Case {
+    std::int32_t regions;
+    bool second_kind_nests;
+    std::vector<std::string> nests;
+  };
+  const std::vector<Case> cases = {
+      {15, false, elements({"r3", "r6", "r9", "r12", "r15"})},
+      {15, true, elements({"r3", "r5", "r6", "r8", "r9", "r11", "r12", "r14", "r15"})},
+      {5, true, elements({"r3", "r5"})},
+      {3, true, elements({"r3"})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.regions << " regions" << (c.second_kind_nests ? ", second kind's nests" : ""));
+    fensyn::Sizes s;
+    s.regions = c.regions;
+    s.second_kind_nests = c.second_kind_nests;
+    const fensyn::Database db = database(s);
+    EXPECT_NO_THROW(fensyn::check(db));
+    EXPECT_EQ(db.set(27).elements, c.nests);
+    for (std::int32_t r = 1; r <= c.regions; ++r) {
+      const bool nest = std::count(c.nests.begin(), c.nests.end(), "r" + std::to_string(r)) > 0;
+      EXPECT_EQ(fensyn::production_kind(s, r) == 3, nest) << "r" << r;
+      EXPECT_EQ(fensyn::value(db, 8, {r, 1}) == 1.0F, !nest) << "r" << r;
+    }
+  }
+}
+
 TEST(FensynSizes, TwentySectorsGiveEachItsOwnActivity) {
   const fensyn::Database db = database(1, 20);
   EXPECT_NO_THROW(fensyn::check(db));
@@ -182,7 +212,7 @@ TEST(FensynSizes, TwentySectorsGiveEachItsOwnActivity) {
 TEST(FensynSizes, OptionsOutsideTheirRangeAreRefused) {
   const std::string usage =
       "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--regions N] [--commodities N] [--sizes LOG ...] [--varied] [--route-margin] [--two-margins] [--extra-statements] "
-      "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff | --unpinned-tariff] [--every-pinned-tariff | --c1-pinned-tariff] [--pair-government-imports] [--whole-route-terms | --first-route-terms] [--margin-column route|price|exports|imports] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] [--invented-transport] [--nine-region-transport] [--even-emissions] [--varied-gas-emissions] [--even-user-emissions] [--make-price] [--invented-labour] [--transport-weights LEAD/CYCLE] [--household-margins K] [--government-margin K] [--firms-margin K] [--pair-households K] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
+      "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff | --unpinned-tariff] [--every-pinned-tariff | --c1-pinned-tariff] [--pair-government-imports] [--whole-route-terms | --first-route-terms] [--margin-column route|price|exports|imports] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] [--invented-transport] [--nine-region-transport] [--even-emissions] [--varied-gas-emissions] [--even-user-emissions] [--make-price] [--invented-labour] [--second-kind-nests] [--transport-weights LEAD/CYCLE] [--household-margins K] [--government-margin K] [--firms-margin K] [--pair-households K] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
   const ScratchDir scratch;  // a folder no other process uses
   const std::string out_dir = scratch.file("refused");
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {

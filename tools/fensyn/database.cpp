@@ -411,8 +411,8 @@ void Inventor::values() {
     }
     switch (c) {
       case 7: fill(db_, d, [](const auto&) { return 1.0f; }); break;  // MREG is every region
-      case 8:  // region first; region r as region (r - 1) mod 3 + 1, as set 27 (sizes.cpp) takes the rest
-        fill(db_, d, [](const auto& p) { return indicator((p[0] - 1) % 3 + 1, p.size() > 1 ? p[1] : 1); });
+      case 8:  // region first; region r by its production kind, as set 27 (sizes.cpp) takes the rest
+        fill(db_, d, [&](const auto& p) { return indicator(production_kind(sizes_, p[0]), p.size() > 1 ? p[1] : 1); });
         break;
       // The consumption switch: every region in GCON_REG, where the private demand's utility and its
       // parts (E_uA, E_upA, E_ueprivA, E_dpsumA) and purchases (E_qpaB) have rows; PCON_REG, which

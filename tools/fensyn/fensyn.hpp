@@ -353,6 +353,13 @@ struct Sizes {
   // (free_output_labour() in accounts.cpp); --invented-labour keeps the invented labour. Zero profit
   // (zero_profit) keeps it too: the labour moved would leave the freed activity short and the others in profit.
   bool free_output_labour = true;
+  // Region r takes the base database's kind (r - 1) mod 3 + 1 (production_kind() in sizes.cpp): the
+  // first two in GPROD_REG, where every output is held and E_aint's regional part v107 is free, the
+  // third a nests' region of set 27, outside it, with one output free. With --second-kind-nests the
+  // second kind's regions after r2 (r5, r8, ...) are nests' regions too: an endowment's productivity
+  // (E_pdw's row), which v107 takes up over every intermediate input of a GPROD_REG region, is taken up
+  // there by the nest's value added, but the households' price level's rows rise. Not the default.
+  bool second_kind_nests = false;
   // E_po as the make matrix's dual, MAKESCOM po = sum(c, MAKES ps) (make_price_records() in
   // true_records.cpp; --make-price): an output tax then lowers the activity's price and so the
   // returns of what it uses; on the invented po = pint it lowers the supply price ps alone, which
@@ -375,6 +382,9 @@ Database invent(const Program& program, const std::vector<StoreCoef>& store, con
 // The elements of set n in the variant, from the sets made before it; false for a set whose elements
 // do not depend on the sizes (or that the variant leaves as in the base database).
 bool sized_set(const Sizes& sizes, const Database& db, std::int32_t n, SetData& s);
+// The production kind of region r (1-based): 1 or 2 in GPROD_REG (c00008), 3 a nests' region of set 27
+// (Sizes::second_kind_nests).
+std::int32_t production_kind(const Sizes& sizes, std::int32_t r);
 // By position in COMM, whether the commodity is a route margin of its own: in set 98 and not in set
 // 101 (the commodities the routes carry), so neither traded nor bought by the agents. All false in
 // a database without those sets.

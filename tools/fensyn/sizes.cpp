@@ -16,7 +16,8 @@
 // is still named after its food commodity. The emitting agents of set 92 are every activity with the
 // households and the government. The regions take the base database's three kinds by turn, region r
 // that of region (r - 1) mod 3 + 1: GPROD_REG (c00008) and the nests' regions outside it (set 27)
-// hold r1, r2, r4, r5, ... and r3, r6, ..., so that every region's activities have a production nest.
+// hold r1, r2, r4, r5, ... and r3, r6, ..., so that every region's activities have a production nest
+// (with --second-kind-nests the second kind's regions after r2 are nests' regions: production_kind()).
 // Every other set keeps its base elements, the copies of the regions among them growing with set 1 (database.cpp); the land-use nest keeps its two subnests at every
 // scale, every activity at its bottom (land_stretch.cpp). At scale 1 with 3 sectors nothing differs from the base database.
 #include <algorithm>
@@ -82,6 +83,11 @@ std::string sizes_fault(const Sizes& sizes) {
   return {};
 }
 
+std::int32_t production_kind(const Sizes& sizes, std::int32_t r) {
+  const std::int32_t kind = (r - 1) % 3 + 1;
+  return kind == 2 && r > 2 && sizes.second_kind_nests ? 3 : kind;
+}
+
 bool sized_set(const Sizes& sizes, const Database& db, std::int32_t n, SetData& s) {
   const std::int32_t base = commodities_of(sizes);
   switch (n) {
@@ -118,10 +124,14 @@ bool sized_set(const Sizes& sizes, const Database& db, std::int32_t n, SetData& 
           s.elements.push_back(c);
       return true;
     case kLandSupplyRegions: s.elements = db.set(kRegions).elements; return true;  // ENDLAND_REG u DIXLAND_REG
-    case kNestRegions:  // every third region from r3 on: the nests' regions outside GPROD_REG (database.cpp)
+    case kNestRegions: {  // the regions of the third production kind: the nests' regions outside GPROD_REG (database.cpp)
       s.elements.clear();
-      for (std::size_t r = 2; r < db.set(kRegions).elements.size(); r += 3) s.elements.push_back(db.set(kRegions).elements[r]);
+      const std::vector<std::string>& regions = db.set(kRegions).elements;
+      const auto n = static_cast<std::int32_t>(regions.size());
+      for (std::int32_t r = 1; r <= n; ++r)
+        if (production_kind(sizes, r) == 3) s.elements.push_back(regions[static_cast<std::size_t>(r - 1)]);
       return true;
+    }
     case kSectors: s.elements = numbered("s", sectors_of(sizes)); return true;
     case kAgents:
       s.elements = db.set(kActivities).elements;

@@ -33,7 +33,9 @@ ino_t run_folder_ino = 0;
 // works: it keeps the name it had when the run first took a name from it, so that a result is found
 // again under the name it was staged by (the folder's new name would pass the staged result by and
 // reach its earlier file, writing over it and removing it). Another working folder (a test's) is
-// taken afresh.
+// taken afresh, and so is the folder's name once another folder has taken the name it had (the folder
+// removed or moved away and a new one made under its name): a name made from it would lead the run's
+// results to that folder's files. A folder removed has no name: a name is then given as it is.
 std::string absolute_path(std::string_view name_in) {
   const std::filesystem::path name{std::string(name_in)};
   if (name.is_absolute()) return name.string();
@@ -41,7 +43,10 @@ std::string absolute_path(std::string_view name_in) {
   struct stat sb {};
   if (::stat(".", &sb) == 0) {
     const std::lock_guard<std::mutex> hold(run_folder_mutex);
-    if (run_folder_name.empty() || sb.st_dev != run_folder_dev || sb.st_ino != run_folder_ino) {
+    struct stat there {};
+    const bool taken = !run_folder_name.empty() && ::stat(run_folder_name.c_str(), &there) == 0 &&
+                       (there.st_dev != run_folder_dev || there.st_ino != run_folder_ino);
+    if (run_folder_name.empty() || sb.st_dev != run_folder_dev || sb.st_ino != run_folder_ino || taken) {
       const std::filesystem::path now = std::filesystem::current_path(ec);
       if (ec) return name.string();
       run_folder_name = now.string();

@@ -431,6 +431,45 @@ TEST_F(FioOutputs, AResultKeepsItsStagedNameWhenTheWorkingFolderIsMoved) {
   ASSERT_EQ(::chdir(was.c_str()), 0);
 }
 
+// The working folder's name taken by another folder while the run works (the folder removed or moved
+// away and a new one made under its name): a result the run names from then on never reaches the
+// other folder's file of its name. Before, the name the folder first had led the result there, and
+// the run wrote over that folder's file.
+TEST_F(FioOutputs, AResultNeverReachesAnotherFolderThatTookTheWorkingFoldersName) {
+  const std::filesystem::path was = fs::current_path();
+  for (const bool moved : {false, true}) {
+    SCOPED_TRACE(moved ? "moved away" : "removed");
+    fio::testing::reset();
+    fio::set_result_staging(true);
+    fs::remove_all(dir.file("work"));
+    fs::remove_all(dir.file("moved"));
+    fs::create_directory(dir.file("work"));
+    ASSERT_EQ(::chdir(dir.file("work").c_str()), 0);
+    fio::stage_result("run.log");  // the run takes a name from its folder
+    if (moved) {
+      fs::rename(dir.file("work"), dir.file("moved"));
+    } else {
+      fs::remove_all(dir.file("work"));
+    }
+    fs::create_directory(dir.file("work"));
+    make_file(dir.file("work/run.sl4"), "another's");
+    fio::stage_result("run.sl4");
+    if (open_new_text(50, "run.sl4") == 0) {
+      fio::write_line(50, "new");
+      fio::close(50);
+    }
+    fio::settle_results(false);
+    EXPECT_EQ(file_bytes(dir.file("work/run.sl4")), "another's");
+    std::vector<std::string> there;
+    for (const auto& e : fs::directory_iterator(dir.file("work"))) there.push_back(e.path().filename().string());
+    EXPECT_EQ(there, std::vector<std::string>{"run.sl4"});
+    if (moved) {
+      EXPECT_EQ(file_bytes(dir.file("moved/run.sl4")), "new\n");
+    }
+    ASSERT_EQ(::chdir(was.c_str()), 0);
+  }
+}
+
 // The end of a run that cannot make its fatal end settles its LOG alone, whether the LOG is still
 // open or already closed and waiting to take its name: the line given follows the LOG's own, and the
 // LOG takes its name (or is kept aside beside a file that is no LOG) as a failed run's would. The

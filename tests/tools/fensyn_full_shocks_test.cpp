@@ -170,9 +170,13 @@ void technology_gragg_pair(const std::string& base, const std::string& stem) {
   EXPECT_EQ(gragg_disagreement(results[0], results[1]), "") << stem;
 }
 
-// At scales 2 and 4 the population shock ends with status 0 by every method, every check holds on
+// At scales 2, 4 and 5 the population shock ends with status 0 by every method, every check holds on
 // the updated data (VDBCHK too: the shock moves no maker's transformation), and Gragg 2-4-6 and
-// 4-6-8 agree within 1e-4 relative on every result above 1e-3 of the largest (1.3e-5 and 6.3e-6).
+// 4-6-8 agree within 1e-4 relative on every result above 1e-3 of the largest (2.3e-5, 3.6e-5 and
+// 5.2e-5 by scripts/shocks). At scale 5 the pair missed (0.64 at tpmghg(c4,r1)) while E_del_qtaxrev's v42 carried the
+// tax bases' growth from the population itself: r1's c4 imports fell by half (qms -53 percent) and
+// the route tax's zero path was still 0.49 after 8 steps; with the population by GDP in the row they
+// fall by 28 percent and that path is 1.7e-3.
 // While E_slackprag and E_slacksvces made E_ava's regional technical change v100 from pop - yp, the
 // shock lowered every activity's value-added productivity by 3 to 5 percent, and with the supply
 // held the government's free purchases of the margin took it up (qgd of c3 +78 and +176 percent,
@@ -180,12 +184,12 @@ void technology_gragg_pair(const std::string& base, const std::string& stem) {
 // together they tied the private and the government's price indices to the income per head: the
 // shock moved relative prices by thousands of percent, and Gragg's second step found a row of the
 // updated data without entries.
-TEST_F(FensynFullShocks, ThePopulationShockSolvesAtScalesTwoAndFour) {
+TEST_F(FensynFullShocks, ThePopulationShockSolvesAtScalesTwoFourAndFive) {
   const std::map<std::string, std::string> lines = check_lines();
-  std::vector<int> scales = {2, 4};
+  std::vector<int> scales = {2, 4, 5};
 #if defined(__SANITIZE_ADDRESS__)
-  // Scale 2 alone takes some 400 s under the sanitizers; with scale 4's runs the case would outlast
-  // CTest's time limit there.
+  // Scale 2 alone takes some 400 s under the sanitizers; with scale 4's and 5's runs the case would
+  // outlast CTest's time limit there.
   scales = {2};
 #endif
   for (const int scale : scales) {

@@ -405,6 +405,11 @@ std::int32_t carried_margin(const Database& db) {
   return 0;
 }
 
+// A value `quarters` quarters of what it was, in whole units.
+void in_quarters(float& v, std::int32_t quarters) {
+  v = static_cast<float>(std::round(static_cast<double>(v) * quarters / 4.0));
+}
+
 // The government's domestic purchase of the carried margin (basic and purchasers' values alike, whole
 // units) `quarters` quarters of what the final demands gave it, from four regions on (an option,
 // Database::margin_market; not the default data): at scale 4 twice as much put the first step's
@@ -416,8 +421,7 @@ void government_margin_purchase(Database& db, std::int32_t quarters) {
   if (quarters <= 0 || m == 0 || db.size(REG) < 4) return;
   for (std::int32_t r = 1; r <= db.size(REG); ++r)
     for (const std::int32_t c : {VDGB, VDGP}) {
-      float& v = at(db, c, {m, r});
-      v = static_cast<float>(std::round(static_cast<double>(v) * quarters / 4.0));
+      in_quarters(at(db, c, {m, r}), quarters);
     }
 }
 
@@ -447,8 +451,7 @@ void firms_margin_purchases(Database& db, std::int32_t quarters) {
   for (std::int32_t r = 1; r <= db.size(REG); ++r)
     for (std::int32_t a = 1; a <= db.size(ACTS); ++a)
       for (const std::int32_t c : {VDFB, VDFP}) {
-        float& v = at(db, c, {m, a, r});
-        v = static_cast<float>(std::round(static_cast<double>(v) * quarters / 4.0));
+        in_quarters(at(db, c, {m, a, r}), quarters);
       }
 }
 

@@ -127,8 +127,8 @@ bool sized_set(const Sizes& sizes, const Database& db, std::int32_t n, SetData& 
     case kNestRegions: {  // the regions of the third production kind: the nests' regions outside GPROD_REG (database.cpp)
       s.elements.clear();
       const std::vector<std::string>& regions = db.set(kRegions).elements;
-      const auto n = static_cast<std::int32_t>(regions.size());
-      for (std::int32_t r = 1; r <= n; ++r)
+      const auto count = static_cast<std::int32_t>(regions.size());
+      for (std::int32_t r = 1; r <= count; ++r)
         if (production_kind(sizes, r) == 3) s.elements.push_back(regions[static_cast<std::size_t>(r - 1)]);
       return true;
     }

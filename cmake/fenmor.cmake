@@ -168,7 +168,7 @@ set(FENMOR_SLOW_TESTS_solver "Servants.StopThenKill")
 set(FENMOR_SLOW_TESTS_tools "*FensynMultistep*" "FensynJohansen.*" "FensynSimulationRun.*" "FensynSizesRun.*"
     "FensynValueScaleRun.*" "FensynHomogeneity.*" "LhscondReady.*" "LhscondMakeSupply.*" "FencovReady.*" "FensynStepOptions.*" "FensynConditionReady.*" "FensynConditionAtScaleTwo.*" "FensynConditionAtScaleThree.*" "FensynConditionAtScaleFour.*" "FensynConditionMakeSupply.*" "FensynIncomeShare.*" "FensynIndirectTaxes.*" "FensynFormulaSetsRun.*"
     "FensynStandardEmissionsRun.*"
-    "FensynRestart.*" "FensynRangeRun.*" "FensynRouteMarginRun.*" "FensynFullShocks.*" "*FensynAutomaticAccuracy*" "FensynMakeSupply.*" "FensynMakeRecord.*" "FensynMatchedClosureRun.*"
+    "FensynRestart.*" "FensynRangeRun.*" "FensynRouteMarginRun.*" "FensynMarginlessRoutesRun.*" "FensynFullShocks.*" "*FensynAutomaticAccuracy*" "FensynMakeSupply.*" "FensynMakeRecord.*" "FensynMatchedClosureRun.*"
     "ShocksScript.*" "ConditionScript.*")
 
 # One test program per folder of tests/ that holds *_test.cpp files (tests/har -> test_har,

@@ -223,6 +223,7 @@ struct MarginMarket {
   std::int32_t government = 0;         // the government's domestic purchase of the margin in quarters
   std::int32_t firms = 0;              // the firms' domestic purchases of the margin in quarters of the invented units (0: R / 3 times from nine regions on)
   std::int32_t pair_households = 0;    // the households' part of the pair's first commodity's import rest in eighths
+  std::int32_t marginless_from = 0;    // the first commodity whose routes carry no margins, the fuels and route margins aside (0: none)
   bool operator==(const MarginMarket&) const = default;
 };
 
@@ -370,9 +371,10 @@ struct Sizes {
   // Not given, the routes keep the transport the database gives them.
   std::optional<TransportWeights> transport_weights = std::nullopt;
   // The margin's domestic market's data levers (--household-margins K, --government-margin K,
-  // --firms-margin K, --pair-households K; land_stretch.cpp). By default the firms' domestic purchases of
-  // the margin are R / 3 times the invented units from nine regions on (firms_margin_quarters();
-  // --firms-margin 4 keeps the invented units); the other three are not the default data.
+  // --firms-margin K, --pair-households K, --marginless-services K; land_stretch.cpp). By default the
+  // firms' domestic purchases of the margin are R / 3 times the invented units from nine regions on
+  // (firms_margin_quarters(); --firms-margin 4 keeps the invented units); the others are not the
+  // default data.
   MarginMarket margin_market{};
 };
 std::int32_t sectors_of(const Sizes& sizes);

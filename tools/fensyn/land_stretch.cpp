@@ -143,6 +143,37 @@ void lighter_household_margins(Database& db) {
       }
 }
 
+// The commodities whose routes carry no margins, as services carry none in real data
+// (--marginless-services K; none by default): those from the K-th on, but the fuels (their margins
+// weigh the households' gas-tax rows) and the route margins. So E_qrpm's and E_qrpd's conditional
+// entries are taken on some routes and not on others. From the seventh on (K 7) they are commodities
+// whose households' purchases the role closure holds (past the budget's, households_group_quantities()
+// in closure.cpp); made marginless, the fourth to the sixth leave the households' split between their
+// domestic and imported purchases nearly free (at scale 2 any one of them put the first step's
+// condition 3.5 to 24 times higher: README, "Margins on fewer routes").
+std::vector<std::int32_t> marginless_commodities(const Database& db) {
+  std::vector<std::int32_t> out;
+  const std::int32_t from = db.margin_market.marginless_from;
+  if (from <= 0) return out;
+  const std::vector<std::string>& routes = db.set(SET98).elements;
+  for (std::int32_t i = from; i <= db.size(COMM); ++i)
+    if (!is_fuel(db, i) && std::find(routes.begin(), routes.end(), db.set(COMM).elements[static_cast<std::size_t>(i - 1)]) == routes.end())
+      out.push_back(i);
+  return out;
+}
+
+// No margins DMARGB and MMARGB on any route of those commodities, before the margin flows follow them
+// (route_margin_flows()): each route's margin share VMRMSHR / VMRDSHR is then 0 (FENMOR divides by the
+// sum over the margins through id01), so E_mmpds and E_dmpds keep mmpds = -qrpm there and put no
+// entry in pds(c3,r)'s column, and E_qrpm, E_qrpd, E_qmargm and E_qmargd hold the routes' quantities
+// at 0. close_margin_flows() balances the margin's market on the flows left.
+void marginless_routes(Database& db) {
+  for (const std::int32_t i : marginless_commodities(db))
+    for (const std::int32_t c : {DMARGB, MMARGB})
+      for (std::int32_t r = 1; r <= db.size(REG); ++r)
+        for (std::int32_t j = 1; j <= db.size(SET99); ++j) at(db, c, {i, j, r}) = 0.0f;
+}
+
 // The households' margin flows follow the margins they pay on each route: every route margin's
 // VMARGDB(c, j, w, r) and VMARGMB(c, j, w, r), with their quantities QMARGDB and QMARGMB, are the
 // margins DMARGB(c, j, r) and MMARGB(c, j, r) on that commodity and route (close_margin_flows() then
@@ -862,6 +893,7 @@ void land_stretch_values(Database& db) {
   land_asymptotes(db);
   if (reaches(db, 1205)) {
     if (!db.make_supply) lighter_household_margins(db);
+    marginless_routes(db);
     route_margin_flows(db);
     if (db.make_supply) {
       if (db.household_purchases) households_purchases(db);

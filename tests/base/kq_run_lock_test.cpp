@@ -233,7 +233,7 @@ TEST_F(RunLock, AWorkFileDeletedOnTheWayStaysListed) {
 // files only).
 TEST_F(RunLock, AHeldLockIsRefusedAndAKilledHoldersFilesGo) {
   const std::string lock = dir.file("run.lck");
-  make_file(dir.file("stale.tmp"), "x");
+  make_file(dir.file("stale.sl4.4242.tmp"), "x");
   make_file(dir.file("mine.txt"), "y");
   fs::create_directory(dir.file("sub"));
   const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
@@ -241,24 +241,25 @@ TEST_F(RunLock, AHeldLockIsRefusedAndAKilledHoldersFilesGo) {
   ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
   const long holder = static_cast<long>(::getppid());  // a process that lives while the test runs
   const std::string listed =
-      std::to_string(holder) + "\n" + dir.file("stale.tmp") + "\n" + dir.file("sub") + "\n" + dir.file("gone.swk") + "\n";
+      std::to_string(holder) + "\n" + dir.file("stale.sl4.4242.tmp") + "\n" + dir.file("sub") + "\n" + dir.file("gone.swk") + "\n";
   ASSERT_EQ(::write(fd, listed.data(), listed.size()), static_cast<ssize_t>(listed.size()));
   const kq_run_lock::Result r = kq_run_lock::take(lock);
   EXPECT_EQ(r.outcome, kq_run_lock::Outcome::held);
   EXPECT_EQ(r.holder, holder);
   EXPECT_FALSE(kq_run_lock::held());
-  EXPECT_TRUE(fs::exists(dir.file("stale.tmp")));
+  EXPECT_TRUE(fs::exists(dir.file("stale.sl4.4242.tmp")));
   ::close(fd);  // the holder ends (as a killed process does, the kernel lets the lock go)
   ASSERT_EQ(kq_run_lock::take(lock).outcome, kq_run_lock::Outcome::taken);
-  EXPECT_FALSE(fs::exists(dir.file("stale.tmp")));
+  EXPECT_FALSE(fs::exists(dir.file("stale.sl4.4242.tmp")));
   EXPECT_TRUE(fs::is_directory(dir.file("sub")));
   EXPECT_TRUE(fs::exists(dir.file("mine.txt")));
   EXPECT_EQ(file_bytes(lock), lock_line());
 }
 
 // A lock file left by a dead run lists only what the run made: the next run removes the listed
-// files of the lock's folder and the program's own temporaries ("kq...") elsewhere, never another
-// folder's file that a planted list names.
+// files of the lock's folder that have the names the program gives its own files, and the program's
+// own temporaries ("kq...") elsewhere; never another folder's file, nor a file of the folder of
+// another name (the run's inputs, its earlier results), that a planted list names.
 TEST_F(RunLock, ADeadRunsListRemovesOnlyItsOwnFiles) {
   fs::create_directory(dir.file("run"));
   fs::create_directory(dir.file("other"));
@@ -271,7 +272,18 @@ TEST_F(RunLock, ADeadRunsListRemovesOnlyItsOwnFiles) {
   };
   const Case cases[] = {
       {dir.file("run/run.swk"), dir.file("run/run.swk"), true},
+      {dir.file("run/run-1-2.uc6"), dir.file("run/run-1-2.uc6"), true},
+      {dir.file("run/run-assert-arith-fail-ms2.har"), dir.file("run/run-assert-arith-fail-ms2.har"), true},
+      {dir.file("run/run.sl4.4242.tmp"), dir.file("run/run.sl4.4242.tmp"), true},
+      {dir.file("run/kqx01.log"), dir.file("run/kqx01.log"), true},
       {dir.file("temp/kq123.taxs"), dir.file("temp/kq123.taxs"), true},
+      {dir.file("run/run.cmf"), dir.file("run/run.cmf"), false},
+      {dir.file("run/base.har"), dir.file("run/base.har"), false},
+      {dir.file("run/run.sl4"), dir.file("run/run.sl4"), false},
+      {dir.file("run/run.sl4.4242.old"), dir.file("run/run.sl4.4242.old"), false},
+      {dir.file("run/run.4242.log"), dir.file("run/run.4242.log"), false},
+      {dir.file("run/data.x.tmp"), dir.file("run/data.x.tmp"), false},
+      {dir.file("run/.swk"), dir.file("run/.swk"), false},
       {dir.file("other/precious.txt"), dir.file("other/precious.txt"), false},
       {dir.file("run/../other/keep.har"), dir.file("other/keep.har"), false},
   };

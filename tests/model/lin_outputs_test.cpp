@@ -526,6 +526,25 @@ TEST_F(LinOutputs, TheNextRunRemovesWhatAKilledRunLeft) {
   EXPECT_FALSE(said("An earlier run of these files")) << out();
 }
 
+// A lock file left in the folder that names the run's own inputs (its Command file and data file) and
+// an earlier result, which no lock the program writes lists: the next run removes none of them, and
+// runs on them. Before, it removed them all, and stopped saying its Command file had changed.
+TEST_F(LinOutputs, ALeftoverLockFileNamingTheRunsInputsRemovesNone) {
+  first_results();
+  std::map<std::string, std::string> inputs;
+  at_start = [&] {
+    inputs = files_as_they_are(dir, {"run.cmf", "base.har"});
+    make_file(dir.file("lin.lck"), "FENMOR lock file\n999999 work files\n" + dir.file("run.cmf") + "\n" +
+                                       dir.file("base.har") + "\n" + dir.file("lin.sl4") + "\n");
+  };
+  EXPECT_EQ(run_program(results_cmf), 0) << out();
+  EXPECT_EQ(files_as_they_are(dir, {"run.cmf", "base.har"}), inputs) << out();
+  EXPECT_EQ(inputs.size(), 2u);
+  EXPECT_TRUE(fs::exists(dir.file("lin.sl4"))) << out();
+  EXPECT_FALSE(said("An earlier run of these files")) << out();
+  EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
+}
+
 // A split copy a killed run left that the system will not remove (a folder that takes no deletion)
 // is named by the next run as left in place, as a close with delete's file is; the run goes on and
 // ends as it would (status 0), and the run after it, the system letting it now, removes the copy.
@@ -1330,3 +1349,4 @@ TEST_F(LinOutputs, AResultThatOverflowsIsRefusedByItsWriter) {
     next_run();
   }
 }
+

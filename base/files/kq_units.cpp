@@ -200,7 +200,11 @@ void kqiefn(std::int32_t outun, std::int32_t filun, std::string_view mes, ErrorT
     peretm("KQIEFN", errmes.view());
     return;
   }
-  const std::string_view nm = trim_right(name);
+  say_file_named(outun, name, mes, errmes);
+}
+
+void say_file_named(std::int32_t outun, std::string_view name, std::string_view mes, ErrorText& errmes) {
+  const std::string_view nm = trim_right(name.substr(0, std::min<std::size_t>(name.size(), 522)));
   const std::size_t k = nm.size();
   std::string first, second;
   if (outun == 0) {

@@ -30,6 +30,8 @@ void kqflatun(std::int32_t thisunit,
               ErrorText& errmes);
 // Writes mes and the name of the file on unit filun to unit outun (0: the terminal).
 void kqiefn(std::int32_t outun, std::int32_t filun, std::string_view mes, ErrorText& errmes);
+// kqiefn's lines for the file name given (the name a unit had, the file closed since).
+void say_file_named(std::int32_t outun, std::string_view name, std::string_view mes, ErrorText& errmes);
 // Prints the I/O library's explanation of a status value.
 void kqtios(std::int32_t iostat);
 

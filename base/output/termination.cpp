@@ -2,9 +2,11 @@
 #include "base/hooks.hpp"
 #include "base/output/termination.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "base/core/console.hpp"
 #include "base/fio/fio.hpp"
@@ -310,11 +312,14 @@ void kqstop(std::string_view errmes) {
   // Those but the LOG are on the disk before the closing lines, so that a failed write is never
   // followed by a word of success; the LOG follows with its last lines.
   kq_run_lock::settle_results();
+  // The problems settle_results met, each said; those of one result begin with its name in quotes.
   const auto settle = [&](bool run_failed, std::int32_t held_unit) {
-    for (const std::string& problem : fio::settle_results(run_failed, held_unit)) {
+    const std::vector<std::string> problems = fio::settle_results(run_failed, held_unit);
+    for (const std::string& problem : problems) {
       kq_output::kq_to_out('t', 0, "E-Error writing file ", problem);
       if (!starts_e(fin.text)) fin.text = "E-Error writing file " + problem;
     }
+    return problems;
   };
   settle(failed, log_open ? logun : -1);
   // 9. Closing line.
@@ -328,6 +333,7 @@ void kqstop(std::string_view errmes) {
            kqbas1_variables::runstartsecondsno, e);
   // 13. LOG file. A LOG registered as a work file (the temporary LOG of start-up, when the LOG named
   // to take it over could not be opened) goes with the other work files of a failed run.
+  std::string log_name;  // the LOG's, when the line that names it is to be said
   if (log_open && drop_work_files && termination_types::is_work_file(fio::inquire_unit(logun).name)) {
     e = fin.buffer();
     kqslog(false, 0, "", e);
@@ -337,10 +343,10 @@ void kqstop(std::string_view errmes) {
     kqslog(false, 0, "", e);
     // Not said of a LOG whose data the system refused, that the run drops because it is named as an
     // input, or that a failed run does not put in place of a file that is no LOG: the E- line of the
-    // refusal names it (and where the LOG is, if anywhere).
+    // refusal names it (and where the LOG is, if anywhere). Said once the LOG has taken its name, below.
     const bool run_failed = starts_e(fin.text);
     if (!issil && !fio::output_lost(logun) && !(run_failed && fio::log_kept_aside(logun)))
-      kqiefn(0, logun, "Output has also been written to log file", e);
+      log_name = fio::inquire_unit(logun).name;
     FixedText<40> stamp;
     kqtdc(std::span<char>(stamp.data(), 40), e);
     kq_output::kq_to_out_1('f', logun, " ");
@@ -351,7 +357,15 @@ void kqstop(std::string_view errmes) {
   // The LOG reaches the disk last, after the closing line: when it cannot, the run has lost it, and
   // the last closing line says so as the status does.
   const bool said_success = !starts_e(fin.text);
-  settle(starts_e(fin.text), -1);
+  const std::vector<std::string> log_problems = settle(starts_e(fin.text), -1);
+  // The line that names the LOG is said only of a LOG under that name: one the system kept from it (a
+  // folder of its name made meanwhile) is named where it is by the E- line.
+  const std::string log_path = "'" + std::filesystem::path(fio::absolute_path(log_name)).lexically_normal().string() + "'";
+  if (!log_name.empty() && std::none_of(log_problems.begin(), log_problems.end(),
+                                        [&](const std::string& p) { return p.starts_with(log_path); })) {
+    e = fin.buffer();
+    say_file_named(0, log_name, "Output has also been written to log file", e);
+  }
   if (said_success && starts_e(fin.text)) {
     line(" ");
     line(" (The program terminated with an error.)");

@@ -545,6 +545,36 @@ TEST_F(LinOutputs, ALeftoverLockFileNamingTheRunsInputsRemovesNone) {
   EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
 }
 
+// A folder made under the LOG's name while the run works (after its other results took their names):
+// the LOG is kept under a name of its own, which the E- line gives, and the line that names the LOG
+// is not said, since no LOG is under that name. Before, the line came first and named the folder. A
+// run with nothing in the way says it, as its last line.
+std::string folder_in_the_way;
+TEST_F(LinOutputs, TheLineNamingTheLogIsSaidOnlyOfALogUnderThatName) {
+  for (const bool in_the_way : {false, true}) {
+    SCOPED_TRACE(in_the_way ? "a folder of the LOG's name" : "nothing in the way");
+    folder_in_the_way = dir.file("lin.log");
+    fs::remove_all(folder_in_the_way);
+    if (in_the_way) fio::testing::after_placing([] { fs::create_directory(folder_in_the_way); });
+    const int status = run_program(results_cmf);
+    fio::testing::after_placing(nullptr);
+    const std::string kept = dir.file("lin.log." + std::to_string(static_cast<long>(::getpid())) + ".log");
+    EXPECT_EQ(status, in_the_way ? 1 : 0) << out();
+    EXPECT_EQ(said("(Output has also been written to log file 'lin.log'.)"), !in_the_way) << out();
+    if (in_the_way) {
+      EXPECT_TRUE(said(" E-Error writing file '" + dir.file("lin.log") + "': Is a directory; the LOG is kept as '" +
+                       kept + "'"))
+          << out();
+      EXPECT_NE(file_bytes(kept).find(" This run ended "), std::string::npos);
+      fs::remove(kept);
+    } else {
+      EXPECT_EQ(cap.terminal.back(), " (Output has also been written to log file 'lin.log'.)") << out();
+      EXPECT_TRUE(fs::is_regular_file(dir.file("lin.log")));
+    }
+    next_run();
+  }
+}
+
 // A split copy a killed run left that the system will not remove (a folder that takes no deletion)
 // is named by the next run as left in place, as a close with delete's file is; the run goes on and
 // ends as it would (status 0), and the run after it, the system letting it now, removes the copy.
@@ -1349,4 +1379,5 @@ TEST_F(LinOutputs, AResultThatOverflowsIsRefusedByItsWriter) {
     next_run();
   }
 }
+
 

@@ -133,6 +133,7 @@ void xqacok(std::int32_t ksint, std::int32_t ksinta, char acctst, std::int32_t a
   std::string_view meth = method.substr(0, std::min<std::size_t>(method.find_last_not_of(' ') + 1, method.size()));
   const bool path = meth == "path";
   const float osilen = static_cast<float>(silen);
+  const float least = least_subinterval_length(minsil);
   accstp = false;
   float pcok = 100.0F;
   // Steps 1 to 4: the verdict.
@@ -181,7 +182,7 @@ void xqacok(std::int32_t ksint, std::int32_t ksinta, char acctst, std::int32_t a
     silen = factor * silen;
     if (!path && accpc == 100.0F) silen *= 1.02F;
   } else if (!accok) {
-    if (!(minsil < osilen)) {
+    if (!(least < osilen)) {
       // Step 6: the subinterval already has the minimum length.
       if (minsfl == 's') {
         if (rtsiok && !path)
@@ -209,7 +210,7 @@ void xqacok(std::int32_t ksint, std::int32_t ksinta, char acctst, std::int32_t a
         const double second = ratio * silen / 1.5;
         silen = std::isnan(second) ? silen / 2.5 : std::max(silen / 2.5, second);
       }
-      if (static_cast<float>(silen) <= minsil) silen = minsil;
+      if (static_cast<float>(silen) <= least) silen = least;
       const float newlen = static_cast<float>(silen);
       if (rtsiok && !path)
         say("\\\\n Accuracy for subinterval ", whole(ksint), " not sufficient - accuracy was ", real(pcok),

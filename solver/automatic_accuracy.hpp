@@ -2,7 +2,9 @@
 // redo (xqacok), and the start-up check of settings it cannot work with (xqcaa).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include "base/core/error_text.hpp"
@@ -23,6 +25,14 @@ void xqacok(std::int32_t ksint, std::int32_t ksinta, char acctst, std::int32_t a
             bool autaccfailsisetcommandline, std::int32_t autaccfailsiintegercommandline, bool& autaccfailsidone,
             bool autaccfailsiasetcommandline, std::int32_t autaccfailsiaintegercommandline,
             bool autaccfaillastsisetcommandline, bool& autaccfaillastsidone, ErrorText& errmes);
+
+// The minimum subinterval length minsil as the run keeps to it: never below the double-precision
+// epsilon, the shortest length that still moves the completed fraction (below 1) on. A minimum of 0
+// is accepted; kept to, it would let a length redone shorter time after time underflow to 0, and a
+// subinterval of length 0, accepted or grown, advances nothing, so that the run would never end.
+inline float least_subinterval_length(float minsil) {
+  return std::max(minsil, static_cast<float>(std::numeric_limits<double>::epsilon()));
+}
 
 // Stops the run when automatic accuracy meets Newton's method, a low-memory option, no final
 // updates, or SUP/SSL other than "n".

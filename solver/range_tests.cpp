@@ -17,6 +17,7 @@
 #include "runtime/runfiles/aux_tables.hpp"
 #include "runtime/runfiles/run_facts.hpp"
 #include "runtime/services/pass_flags.hpp"
+#include "solver/automatic_accuracy.hpp"
 #include "solver/component_labels.hpp"
 #include "solver/value_copies.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
@@ -196,7 +197,7 @@ void xqcuv(std::int32_t csno, char when, const std::array<std::int32_t, 7>& dima
   } else {
     minimum_length_check = autacc;
   }
-  if (minimum_length_check && static_cast<float>(silen) <= minsil && minsfl == 'c') {
+  if (minimum_length_check && static_cast<float>(silen) <= least_subinterval_length(minsil) && minsfl == 'c') {
     contsi = true;
     kq_output::kq_to_out('t', 0, "(But continuing since subinterval length is minimum.)");
   }

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -422,6 +423,42 @@ TEST_F(AccuracyVerdict, MinimumLength) {
   }
   EXPECT_EQ(status_of([&] { verdict(figures({{0, 1}}), 0.3, 0.01, 100.0F, true, 0.01F, 'q'); }), 4);
   EXPECT_EQ(lines_with("E-Unexpected MINSFL"), 1U);
+}
+
+// A minimum length of 0, which the statement accepts: a subinterval found inaccurate time after time
+// is redone shorter only down to a length that still moves the simulation on, and there it has the
+// minimum length: the run stops, or accepts it and goes on from further than it was. Before, the
+// length shrank through lengths that single precision cannot hold to 0 (some 115 redos), and a
+// subinterval of length 0, accepted or grown, advanced nothing: the run never ended.
+TEST_F(AccuracyVerdict, AMinimumLengthOfZeroNeverLetsTheLengthUnderflow) {
+  for (const char minsfl : {'s', 'c'}) {
+    SCOPED_TRACE(minsfl);
+    const double sidone = 0.25;
+    double silen = 0.5;
+    Result r{};
+    int redos = 0;
+    for (; redos < 200; ++redos) {
+      cap.terminal.clear();
+      r = verdict(figures({{0, 1}}), sidone, silen, 100.0F, true, 0.0F, minsfl);
+      if (r.accok || r.accstp) break;
+      ASSERT_GE(std::fabs(static_cast<float>(r.silen)), std::numeric_limits<float>::min()) << redos;
+      ASSERT_LT(r.silen, silen);
+      silen = r.silen;
+    }
+    EXPECT_LT(redos, 50);
+    EXPECT_EQ(r.accstp, minsfl == 's');
+    EXPECT_EQ(r.accok, minsfl == 'c');
+    EXPECT_DOUBLE_EQ(r.silen, silen);
+    if (minsfl == 's') {
+      EXPECT_TRUE(has_line(" %% Stopping since this subinterval not ok yet it has"));
+    } else {
+      EXPECT_GT(r.sidone, sidone);
+      // Accurate from there on, the length grows.
+      const Result next = verdict(figures({{6, 1}}), r.sidone, r.silen, 100.0F, true, 0.0F, minsfl);
+      EXPECT_GT(next.silen, r.silen);
+      EXPECT_GT(next.sidone, r.sidone);
+    }
+  }
 }
 
 TEST_F(AccuracyVerdict, LastSubintervalTestComparesTheEndInDoublePrecision) {

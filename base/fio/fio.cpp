@@ -27,6 +27,7 @@ std::mutex run_folder_mutex;
 std::string run_folder_name;  // empty until a name is first taken from it
 dev_t run_folder_dev = 0;
 ino_t run_folder_ino = 0;
+void follow_folder_move(const std::string& from, const std::string& to);
 }  // namespace
 
 // The program never changes its working folder, but the folder may be moved or renamed while the run
@@ -35,25 +36,38 @@ ino_t run_folder_ino = 0;
 // reach its earlier file, writing over it and removing it). Another working folder (a test's) is
 // taken afresh, and so is the folder's name once another folder has taken the name it had (the folder
 // removed or moved away and a new one made under its name): a name made from it would lead the run's
-// results to that folder's files. A folder removed has no name: a name is then given as it is.
+// results to that folder's files. What the run named from the folder before then (a result staged,
+// a file open) is named from its new name too: a result opened again is the one staged, never the
+// earlier file in the folder nor the other folder's file. A folder removed has no name: a name is
+// then given as it is.
 std::string absolute_path(std::string_view name_in) {
   const std::filesystem::path name{std::string(name_in)};
   if (name.is_absolute()) return name.string();
   std::error_code ec;
   struct stat sb {};
   if (::stat(".", &sb) == 0) {
-    const std::lock_guard<std::mutex> hold(run_folder_mutex);
-    struct stat there {};
-    const bool taken = !run_folder_name.empty() && ::stat(run_folder_name.c_str(), &there) == 0 &&
-                       (there.st_dev != run_folder_dev || there.st_ino != run_folder_ino);
-    if (run_folder_name.empty() || sb.st_dev != run_folder_dev || sb.st_ino != run_folder_ino || taken) {
-      const std::filesystem::path now = std::filesystem::current_path(ec);
-      if (ec) return name.string();
-      run_folder_name = now.string();
-      run_folder_dev = sb.st_dev;
-      run_folder_ino = sb.st_ino;
+    std::string moved_from, moved_to, path;
+    {
+      const std::lock_guard<std::mutex> hold(run_folder_mutex);
+      struct stat there {};
+      const bool same = !run_folder_name.empty() && sb.st_dev == run_folder_dev && sb.st_ino == run_folder_ino;
+      const bool taken = !run_folder_name.empty() && ::stat(run_folder_name.c_str(), &there) == 0 &&
+                         (there.st_dev != run_folder_dev || there.st_ino != run_folder_ino);
+      if (!same || taken) {
+        const std::filesystem::path now = std::filesystem::current_path(ec);
+        if (ec) return name.string();
+        if (same && now.string() != run_folder_name) {
+          moved_from = run_folder_name;
+          moved_to = now.string();
+        }
+        run_folder_name = now.string();
+        run_folder_dev = sb.st_dev;
+        run_folder_ino = sb.st_ino;
+      }
+      path = (std::filesystem::path(run_folder_name) / name).string();
     }
-    return (std::filesystem::path(run_folder_name) / name).string();
+    if (!moved_from.empty()) follow_folder_move(moved_from, moved_to);
+    return path;
   }
   const std::filesystem::path abs = std::filesystem::absolute(name, ec);
   return ec ? name.string() : abs.string();
@@ -199,6 +213,23 @@ Table& table() {
     return x;
   }();
   return t;
+}
+
+// The names the table holds of files in the working folder, under its earlier name from, given its
+// new name to (see absolute_path).
+void follow_folder_move(const std::string& from, const std::string& to) {
+  const auto follow = [&](std::string& path) {
+    if (path.size() > from.size() && path.compare(0, from.size(), from) == 0 && path[from.size()] == '/')
+      path = to + path.substr(from.size());
+  };
+  Table& t = table();
+  for (Staged& st : t.staged) {
+    follow(st.final_path);
+    follow(st.target_path);
+    follow(st.temp_path);
+  }
+  for (auto& [unit, c] : t.units) follow(c.path);
+  for (auto& [name, id] : t.inputs) follow(name);
 }
 
 int set_msg(std::string* iomsg, int code, std::string text) {
@@ -1835,6 +1866,9 @@ bool settle_log_at_once(std::string_view line) {
 }
 
 std::vector<std::string> settle_results(bool failed, int held_unit) {
+  // The working folder looked at first: moved away and its name taken meanwhile, it has the names of
+  // the staged results follow it (see absolute_path).
+  [[maybe_unused]] const std::string here = absolute_path(".");
   Table& t = table();
   std::vector<std::string> problems;
   const auto held_at = held_unit < 0 ? t.units.end() : t.units.find(held_unit);

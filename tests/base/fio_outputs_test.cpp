@@ -431,6 +431,56 @@ TEST_F(FioOutputs, AResultKeepsItsStagedNameWhenTheWorkingFolderIsMoved) {
   ASSERT_EQ(::chdir(was.c_str()), 0);
 }
 
+// A result staged and written before its working folder is moved away and a new folder made under
+// the folder's name, then opened again (or not): the run's own file is the one written, and it takes
+// its name in the moved folder, the earlier file of that name giving way to it as at any run's end;
+// the new folder's file of the name stays as it was, and nothing is left in either folder. Before, the
+// open again found no result of the name (staged under the folder's first name) and wrote over the
+// earlier file in place, and the run's own file was left in the folder as a temporary file.
+TEST_F(FioOutputs, AResultNamedBeforeItsFolderIsMovedAndTheNameTakenStaysTheRunsOwn) {
+  const std::filesystem::path was = fs::current_path();
+  struct Case {
+    const char* what;
+    bool reopened;
+    fio::Status status;
+  };
+  for (const Case& c : {Case{"opened again as old", true, fio::Status::old},
+                        Case{"opened again to replace", true, fio::Status::replace},
+                        Case{"not opened again", false, fio::Status::old}}) {
+    SCOPED_TRACE(c.what);
+    fio::testing::reset();
+    fio::set_result_staging(true);
+    fs::remove_all(dir.file("work"));
+    fs::remove_all(dir.file("moved"));
+    fs::create_directory(dir.file("work"));
+    make_file(dir.file("work/run.sl4"), "earlier");
+    ASSERT_EQ(::chdir(dir.file("work").c_str()), 0);
+    fio::stage_result("run.sl4");
+    start_text(50, "run.sl4", "new");
+    ASSERT_EQ(fio::close(50), 0);
+    fs::rename(dir.file("work"), dir.file("moved"));
+    fs::create_directory(dir.file("work"));
+    make_file(dir.file("work/run.sl4"), "another's");
+    std::string last = "new\n";
+    if (c.reopened) {
+      ASSERT_EQ(open(51, "run.sl4", c.status, fio::Access::sequential, fio::Form::formatted), 0) << msg;
+      ASSERT_EQ(fio::write_line(51, "written again"), 0);
+      ASSERT_EQ(fio::close(51), 0);
+      last = "written again\n";
+      EXPECT_EQ(file_bytes(dir.file("moved/run.sl4")), "earlier");
+    }
+    EXPECT_EQ(fio::settle_results(false), std::vector<std::string>());
+    EXPECT_EQ(file_bytes(dir.file("moved/run.sl4")), last);
+    EXPECT_EQ(file_bytes(dir.file("work/run.sl4")), "another's");
+    for (const char* folder : {"moved", "work"}) {
+      std::vector<std::string> there;
+      for (const auto& e : fs::directory_iterator(dir.file(folder))) there.push_back(e.path().filename().string());
+      EXPECT_EQ(there, std::vector<std::string>{"run.sl4"}) << folder;
+    }
+    ASSERT_EQ(::chdir(was.c_str()), 0);
+  }
+}
+
 // The working folder's name taken by another folder while the run works (the folder removed or moved
 // away and a new one made under its name): a result the run names from then on never reaches the
 // other folder's file of its name. Before, the name the folder first had led the result there, and

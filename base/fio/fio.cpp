@@ -1593,7 +1593,8 @@ bool append_settled(const std::string& path) {
 // The record of a set's settling (see settle_results): the mark, the process id, then for each member
 // a line "<kind> <device> <inode>" and its name. Kind 'x': a new file (of that device and inode) over
 // an earlier regular file, which it exchanges; 'n': a new file where no earlier one is; 'r': a deleted
-// companion, its earlier file removed once the set is in place. The line "done" follows once every
+// companion, its earlier file (of that device and inode; 0 0 when none) removed once the set is in
+// place. The line "done" follows once every
 // new file has its name. Made whole and synced, with its folder, before the first rename: a run killed
 // at any moment after leaves a record that tells which files are whose. It lies beside the first
 // member; a copy of it lies beside the first member in each other folder of the set, so that a run
@@ -1609,7 +1610,9 @@ class SettlingRecord {
     for (const Staged* st : members) {
       struct stat now {}, earlier {};
       if (!renamed(st)) {
-        text += "r 0 0\n" + st->final_path + "\n";
+        const bool there = ::lstat(st->final_path.c_str(), &earlier) == 0 && S_ISREG(earlier.st_mode);
+        text += "r " + (there ? std::to_string(earlier.st_dev) + " " + std::to_string(earlier.st_ino) : std::string("0 0")) +
+                "\n" + st->final_path + "\n";
         named.push_back(st->final_path);
         continue;
       }
@@ -2058,7 +2061,7 @@ bool side_name(char (&out)[4200], const char* path, const char* pid, std::string
   return true;
 }
 
-// Whether the file at path is the member's new file.
+// Whether the file at path is the member's file of the record (its new file; a deleted companion's earlier one).
 bool holds_new(const char* path, const LeftMember& m) {
   struct stat sb {};
   return ::lstat(path, &sb) == 0 && S_ISREG(sb.st_mode) && sb.st_dev == m.dev && sb.st_ino == m.ino;
@@ -2221,9 +2224,9 @@ LeftSet settle_left_set(const char* record) {
   at = first;
   while (next_member(at, end, m)) {
     if (m.kind == 'r') {
-      // A deleted companion's earlier file goes with the new set.
-      struct stat sb {};
-      if (!undo && ::lstat(m.path, &sb) == 0 && S_ISREG(sb.st_mode) && ::unlink(m.path) != 0) whole = false;
+      // A deleted companion's earlier file goes with the new set: the file the record names it by, and
+      // no other (a record that names one of no device and inode, or one since put in its place).
+      if (!undo && holds_new(m.path, m) && ::unlink(m.path) != 0) whole = false;
       continue;
     }
     if (!side_name(left_waiting, m.path, pid, waiting_ending) || !side_name(left_temp, m.path, pid, ".tmp")) {

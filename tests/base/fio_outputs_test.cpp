@@ -62,6 +62,12 @@ class FioOutputs : public ::testing::Test {
   int open_new_text(int unit, const std::string& name) {
     return open(unit, name, fio::Status::replace, fio::Access::sequential, fio::Form::formatted);
   }
+  // "<device> <inode>" of the file at path, as a record of a set names a member.
+  static std::string identity(const std::string& path) {
+    struct stat sb {};
+    if (::lstat(path.c_str(), &sb) != 0) return "0 0";
+    return std::to_string(sb.st_dev) + " " + std::to_string(sb.st_ino);
+  }
   // A new text file on the unit with one line written.
   void start_text(int unit, const std::string& name, const std::string& line) {
     ASSERT_EQ(open_new_text(unit, name), 0) << msg;
@@ -1055,7 +1061,7 @@ TEST_F(FioOutputs, ARecordOfASetThatNoRunOfThisUserMadeIsLeftAsItIs) {
                         Case{"another user's", fs::perms::none, true, false}}) {
     SCOPED_TRACE(c.what);
     make_file(victim, "the user's own\n");
-    make_file(record, "FENMOR settling\n4321\nr 0 0\n" + victim + "\ndone\n");
+    make_file(record, "FENMOR settling\n4321\nr " + identity(victim) + "\n" + victim + "\ndone\n");
     fs::permissions(record, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                                 fs::perms::others_read | c.others);
     if (c.another_user && (::geteuid() != 0 || ::chown(record.c_str(), 65534, 65534) != 0)) {
@@ -1066,6 +1072,38 @@ TEST_F(FioOutputs, ARecordOfASetThatNoRunOfThisUserMadeIsLeftAsItIs) {
     EXPECT_EQ(fs::exists(victim), !c.settled);
     EXPECT_EQ(fs::exists(record), !c.settled);
     fs::remove(record);
+  }
+}
+
+// A record of this user's that a run left with its set in place: the earlier file of a deleted
+// companion goes only when it is the file the record names by its device and inode. A name with none
+// (0 0), or a file put under the name since, stays: before, any regular file a record named as a
+// deleted companion was removed on its word.
+TEST_F(FioOutputs, ADeletedCompanionsEarlierFileGoesOnlyWhenItIsTheOneTheRecordNames) {
+  const std::string earlier = dir.file("run.slc"), record = dir.file("run.sl4.4321.settling");
+  struct Case {
+    const char* what;
+    bool named;     // the record names the file there by its device and inode
+    bool replaced;  // another file put under the name after the record was made
+    bool removed;
+  };
+  for (const Case& c : {Case{"the file named", true, false, true}, Case{"no device and inode", false, false, false},
+                        Case{"another file under the name", true, true, false}}) {
+    SCOPED_TRACE(c.what);
+    make_file(earlier, "the earlier companion\n");
+    const std::string id = c.named ? identity(earlier) : std::string("0 0");
+    if (c.replaced) {
+      fs::remove(earlier);
+      make_file(dir.file("keep"), "holds the inode\n");
+      make_file(earlier, "the user's new file\n");
+    }
+    make_file(record, "FENMOR settling\n4321\nr " + id + "\n" + earlier + "\ndone\n");
+    fs::permissions(record, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fio::settle_left_set(record.c_str()), fio::LeftSet::finished);
+    EXPECT_EQ(fs::exists(earlier), !c.removed);
+    EXPECT_FALSE(fs::exists(record));
+    fs::remove(earlier);
+    fs::remove(dir.file("keep"));
   }
 }
 

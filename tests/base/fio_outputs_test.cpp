@@ -68,6 +68,17 @@ class FioOutputs : public ::testing::Test {
     if (::lstat(path.c_str(), &sb) != 0) return "0 0";
     return std::to_string(sb.st_dev) + " " + std::to_string(sb.st_ino);
   }
+  // The working folder "work" with an earlier file run.sl4, the result run.sl4 staged and written there
+  // ("new"), then the folder moved away to "moved" (the test goes back to its own folder at its end).
+  void result_written_then_folder_moved() {
+    fs::create_directory(dir.file("work"));
+    make_file(dir.file("work/run.sl4"), "earlier");
+    ASSERT_EQ(::chdir(dir.file("work").c_str()), 0);
+    fio::stage_result("run.sl4");
+    start_text(50, "run.sl4", "new");
+    ASSERT_EQ(fio::close(50), 0);
+    fs::rename(dir.file("work"), dir.file("moved"));
+  }
   // A new text file on the unit with one line written.
   void start_text(int unit, const std::string& name, const std::string& line) {
     ASSERT_EQ(open_new_text(unit, name), 0) << msg;
@@ -418,13 +429,7 @@ TEST_F(FioOutputs, ALogThatCannotTakeItsNameIsKeptAside) {
 // earlier results with it).
 TEST_F(FioOutputs, AResultKeepsItsStagedNameWhenTheWorkingFolderIsMoved) {
   const std::filesystem::path was = fs::current_path();
-  fs::create_directory(dir.file("work"));
-  make_file(dir.file("work/run.sl4"), "earlier");
-  ASSERT_EQ(::chdir(dir.file("work").c_str()), 0);
-  fio::stage_result("run.sl4");
-  start_text(50, "run.sl4", "new");
-  ASSERT_EQ(fio::close(50), 0);
-  fs::rename(dir.file("work"), dir.file("moved"));
+  ASSERT_NO_FATAL_FAILURE(result_written_then_folder_moved());
   EXPECT_TRUE(fio::is_staged("run.sl4"));
   EXPECT_NE(fio::disk_name("run.sl4"), "run.sl4");
   if (open_new_text(51, "run.sl4") == 0) {
@@ -458,13 +463,7 @@ TEST_F(FioOutputs, AResultNamedBeforeItsFolderIsMovedAndTheNameTakenStaysTheRuns
     fio::set_result_staging(true);
     fs::remove_all(dir.file("work"));
     fs::remove_all(dir.file("moved"));
-    fs::create_directory(dir.file("work"));
-    make_file(dir.file("work/run.sl4"), "earlier");
-    ASSERT_EQ(::chdir(dir.file("work").c_str()), 0);
-    fio::stage_result("run.sl4");
-    start_text(50, "run.sl4", "new");
-    ASSERT_EQ(fio::close(50), 0);
-    fs::rename(dir.file("work"), dir.file("moved"));
+    ASSERT_NO_FATAL_FAILURE(result_written_then_folder_moved());
     fs::create_directory(dir.file("work"));
     make_file(dir.file("work/run.sl4"), "another's");
     std::string last = "new\n";

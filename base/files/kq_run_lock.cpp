@@ -313,12 +313,21 @@ bool ends_with_pid_and(std::string_view base, std::string_view ending) {
                      [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// Whether a file name (without its folder) is that of one of the program's temporary files: "kq", then
+// digits or x's ("kqxx1", "kq" and 19 digits), then a suffix.
+bool a_temporary_name(std::string_view base) {
+  const std::size_t dot = base.find('.');
+  return base.starts_with("kq") && dot != std::string_view::npos && dot > 2 &&
+         std::all_of(base.begin() + 2, base.begin() + static_cast<std::ptrdiff_t>(dot),
+                     [](char c) { return (c >= '0' && c <= '9') || c == 'x'; });
+}
+
 // Whether a file name (without its folder) is of a form the program gives only the files it makes for
 // itself: a temporary "kq...", a result's temporary "<name>.<pid>.tmp" and a set's record
 // "<name>.<pid>.settling", a work file (by its suffix) and the assertion failure file. An earlier file
 // of a set waiting as "<name>.<pid>.old", and a LOG kept aside as "<name>.<pid>.log", are not.
 bool a_name_the_program_makes(std::string_view base) {
-  if (base.starts_with("kq") || ends_with_pid_and(base, ".tmp") || ends_with_pid_and(base, ".settling"))
+  if (a_temporary_name(base) || ends_with_pid_and(base, ".tmp") || ends_with_pid_and(base, ".settling"))
     return true;
   if (base.ends_with(".har") && base.find("-assert-arith-fail") != std::string_view::npos) return true;
   return std::any_of(std::begin(work_file_suffixes), std::end(work_file_suffixes),
@@ -326,8 +335,8 @@ bool a_name_the_program_makes(std::string_view base) {
 }
 
 // Whether a name an earlier run listed is one of a run's own files: in the folder of the file listing
-// (the lock file, or an early lock file), or a temporary file the program named itself ("kq..." in
-// the temporary folder), and of a form the program gives its own files. The list is read from a file
+// (the lock file, or an early lock file) and of a form the program gives its own files, or a temporary
+// file the program named itself ("kq..." in the temporary folder). The list is read from a file
 // that anyone who can write the folder may have put there, so a name elsewhere (another folder's
 // file, "../x") and a file of another form (the run's Command file, its data, an earlier result) are
 // never removed on its word: no list the program writes names them.
@@ -335,7 +344,7 @@ bool a_runs_own_file(const std::string& name, const std::string& listing) {
   const std::filesystem::path p = std::filesystem::path(absolute_name(name));
   const std::filesystem::path folder = std::filesystem::path(listing).parent_path();
   const std::string base = p.filename().string();
-  return (p.parent_path() == folder && a_name_the_program_makes(base)) || base.rfind("kq", 0) == 0;
+  return (p.parent_path() == folder && a_name_the_program_makes(base)) || a_temporary_name(base);
 }
 
 // A record of a set of results in another folder (the Solution file a link into it) is settled too

@@ -258,8 +258,8 @@ TEST_F(RunLock, AHeldLockIsRefusedAndAKilledHoldersFilesGo) {
 
 // A lock file left by a dead run lists only what the run made: the next run removes the listed
 // files of the lock's folder that have the names the program gives its own files, and the program's
-// own temporaries ("kq...") elsewhere; never another folder's file, nor a file of the folder of
-// another name (the run's inputs, its earlier results), that a planted list names.
+// own temporaries ("kq" and digits, a suffix) elsewhere; never another folder's file, nor a file of
+// another name (the run's inputs, its earlier results, a user's "kq..." file), that a planted list names.
 TEST_F(RunLock, ADeadRunsListRemovesOnlyItsOwnFiles) {
   fs::create_directory(dir.file("run"));
   fs::create_directory(dir.file("other"));
@@ -284,6 +284,8 @@ TEST_F(RunLock, ADeadRunsListRemovesOnlyItsOwnFiles) {
       {dir.file("run/run.4242.log"), dir.file("run/run.4242.log"), false},
       {dir.file("run/data.x.tmp"), dir.file("run/data.x.tmp"), false},
       {dir.file("run/.swk"), dir.file("run/.swk"), false},
+      {dir.file("run/kqdata.har"), dir.file("run/kqdata.har"), false},
+      {dir.file("other/kqueue.txt"), dir.file("other/kqueue.txt"), false},
       {dir.file("other/precious.txt"), dir.file("other/precious.txt"), false},
       {dir.file("run/../other/keep.har"), dir.file("other/keep.har"), false},
   };

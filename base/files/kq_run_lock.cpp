@@ -54,6 +54,10 @@ State state;
 // signal's handler: its descriptor and its name, kept where the handler reads them without locks.
 volatile int listing_fd = -1;
 char listing_path[4096] = "";
+// The folder of that file, open: the handler removes the listed files there by their names in it, so
+// that a folder moved away while the run works, and a new one made under its name, has the run's own
+// files removed and the new folder's files of those names left as they are.
+volatile int listing_folder_fd = -1;
 
 // The claims as a signal's handler reads them (a claim file's name that does not fit is left out).
 struct HandledClaim {
@@ -130,6 +134,9 @@ void set_listing(int fd, const std::string& path) {
   const std::size_t n = std::min(path.size(), sizeof listing_path - 1);
   std::memcpy(listing_path, path.data(), n);
   listing_path[n] = '\0';
+  if (listing_folder_fd >= 0) ::close(listing_folder_fd);
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  listing_folder_fd = fd < 0 || folder.empty() ? -1 : ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
@@ -629,6 +636,21 @@ void each_listed(int fd, F f) {
   }
 }
 
+// A regular file the list names removed: one in the folder of the list by its name in that folder
+// (see listing_folder_fd), any other by its name. Only calls a signal's handler may make.
+void remove_listed_file(const char* name) {
+  const char* const slash = std::strrchr(name, '/');
+  const char* const own = std::strrchr(listing_path, '/');
+  struct stat sb {};
+  const int dir = listing_folder_fd;
+  if (dir >= 0 && slash != nullptr && own != nullptr && slash - name == own - listing_path &&
+      std::strncmp(name, listing_path, static_cast<std::size_t>(slash - name)) == 0) {
+    if (::fstatat(dir, slash + 1, &sb, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(sb.st_mode)) ::unlinkat(dir, slash + 1, 0);
+    return;
+  }
+  if (::lstat(name, &sb) == 0 && S_ISREG(sb.st_mode)) ::unlink(name);
+}
+
 // What the run's end when memory ran out did with the record of the set it was settling (a
 // fio::LeftSet), for its line.
 volatile int own_left_set = 0;
@@ -660,10 +682,9 @@ void remove_run_files() {
       if (fio::settling_record(name) || keep_all) return;
       for (std::size_t k = 0; k < unsettled; ++k)
         if (fio::left_set_names(unsettled_records[k], name)) return;
-      struct stat sb {};
-      if (::lstat(name, &sb) == 0 && S_ISREG(sb.st_mode)) ::unlink(name);
+      remove_listed_file(name);
     });
-    if (unsettled == 0 && !keep_all) ::unlink(listing_path);
+    if (unsettled == 0 && !keep_all) remove_listed_file(listing_path);
   }
   // The work processes end and their folders' files go while the claims still keep other runs out of
   // those names; the folders go when the claims (a folder's claim file among them) are let go.

@@ -937,6 +937,35 @@ TEST_F(RunLock, ARunEndedByASignalRemovesItsListedFiles) {
   }
 }
 
+// A run whose folder is moved away while it works, and a new folder made under the folder's name,
+// then ended by a signal: the files it listed go from the moved folder, its own, and the new folder's
+// files of those names stay. Before, the names it had listed led the removal to the new folder.
+TEST_F(RunLock, ASignalEndsARunWhoseFolderMovedWithItsOwnFilesAlone) {
+  const std::string work = dir.file("work"), moved = dir.file("moved");
+  fs::create_directory(work);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    kq_run_lock::reset_for_tests();
+    if (::chdir(work.c_str()) != 0) ::_exit(6);
+    if (kq_run_lock::take("run.lck").outcome != kq_run_lock::Outcome::taken) ::_exit(3);
+    make_file(work + "/run.swk", "the run's work file");
+    kq_run_lock::note("run.swk");
+    fs::rename(work, moved);
+    fs::create_directory(work);
+    make_file(work + "/run.swk", "another run's");
+    make_file(work + "/run.lck", "another run's lock");
+    end_child(true);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  EXPECT_FALSE(fs::exists(moved + "/run.swk"));
+  EXPECT_FALSE(fs::exists(moved + "/run.lck"));
+  EXPECT_EQ(file_bytes(work + "/run.swk"), "another run's");
+  EXPECT_EQ(file_bytes(work + "/run.lck"), "another run's lock");
+}
+
 // A library that ends the process through exit() in the middle of the run (OpenMP when it cannot
 // have a thread's stack ends it with status 1 and its own line) leaves no work files, lock or claims,
 // and the run says on standard error that it was ended, with status 1 even where the library gave 0;

@@ -581,15 +581,17 @@ TEST(FensynEconomy, TheHouseholdsTakeUpAPartOfTheImportsTheGovernmentClears) {
     bool heavier_transport;
     double least, most;  // bounds on the households' least share of a market the government clears, not the fuels'
     double domestic;     // above the government's largest domestic share of such a market
-    bool nine_region = false;  // --nine-region-transport: c4's households below half from nine regions on
+    // --nine-region-transport: c4's households below 0.6 from nine regions on (below half before their
+    // own purchases of it were doubled, household_pair_purchases(); 0.56 so)
+    bool nine_region = false;
     // c4's households' least share at least pair_least, their largest from pair_high
     // to below pair_most (with the other commodities' half their largest was 0.51).
     double pair_least = 0.0, pair_high = 0.0, pair_most = 1.0;
   };
   for (const Case& k : {Case{1, true, 0.3, 0.5, 0.76}, Case{2, true, 0.5, 1.0, 0.76}, Case{3, true, 0.5, 1.0, 0.7, false, 0.5, 0.55, 0.75},
                         Case{5, true, 0.5, 1.0, 0.7}, Case{2, false, 0.3, 0.5, 0.76}, Case{3, false, 0.0, 0.25, 0.76},
-                        Case{5, false, 0.3, 0.5, 0.76}, Case{3, true, 0.5, 1.0, 0.7, true, 0.25, 0.4, 0.5},
-                        Case{5, true, 0.5, 1.0, 0.7, true, 0.25, 0.4, 0.5}}) {
+                        Case{5, false, 0.3, 0.5, 0.76}, Case{3, true, 0.5, 1.0, 0.7, true, 0.25, 0.4, 0.6},
+                        Case{5, true, 0.5, 1.0, 0.7, true, 0.25, 0.4, 0.6}}) {
     SCOPED_TRACE(testing::Message() << "scale " << k.scale << (k.heavier_transport ? "" : ", --invented-transport")
                                     << (k.nine_region ? ", --nine-region-transport" : ""));
     fensyn::Sizes sizes;
@@ -814,6 +816,45 @@ TEST(FensynEconomy, TheFirmsBuyTheMarginRThirdsTimesFromNineRegionsOn) {
         }
       }
     EXPECT_GT(bought, 0.0) << "the firms buy the margin";
+  }
+}
+
+// The households buy the margin pair's first commodity (c4 from scale 2) twice as much as the final
+// demands give them, at home exactly twice, from abroad more (the government's imports take up less of
+// each landed value), every other commodity of theirs as it was; --household-pair 4 writes the earlier
+// data. Scale 1 has no such commodity (three: the two fuels and the margin), so its database is the
+// earlier one. The database so changed still passes every check before it is written.
+TEST(FensynEconomy, TheHouseholdsBuyThePairsFirstCommodityTwiceAsMuch) {
+  constexpr std::int32_t COMM = 2, REG = 1, VDPB = 45, VDPBA = 46, VMPB = 47, VMPBA = 49, VDPP = 50, VMPP = 51;
+  for (const std::int32_t scale : {1, 2}) {
+    SCOPED_TRACE(testing::Message() << "scale " << scale);
+    fensyn::Sizes sizes;
+    sizes.scale = scale;
+    sizes.household_pair = 4;
+    const fensyn::Database earlier = fensyn::invent(placed(), fensyn::read_store(store()), sizes);
+    sizes.household_pair = 0;
+    const fensyn::Database twice = fensyn::invent(placed(), fensyn::read_store(store()), sizes);
+    EXPECT_NO_THROW(fensyn::check(twice));
+    const std::int32_t pair = scale == 1 ? 0 : position(twice, COMM, "c4");
+    double home = 0.0, abroad = 0.0, abroad_before = 0.0;
+    for (std::int32_t r = 1; r <= twice.size(REG); ++r)
+      for (std::int32_t i = 1; i <= twice.size(COMM); ++i) {
+        for (const std::int32_t c : {VDPB, VDPBA, VDPP, VMPB, VMPBA, VMPP}) {
+          const double was = fensyn::value(earlier, c, {i, r}), is = fensyn::value(twice, c, {i, r});
+          if (i != pair) EXPECT_EQ(is, was) << c << " c" << i << " r" << r;
+        }
+        if (i != pair) continue;
+        for (const std::int32_t c : {VDPB, VDPBA, VDPP})
+          EXPECT_EQ(fensyn::value(twice, c, {i, r}), 2.0 * fensyn::value(earlier, c, {i, r})) << c << " r" << r;
+        for (const std::int32_t c : {VMPB, VMPBA, VMPP})
+          EXPECT_GE(fensyn::value(twice, c, {i, r}), fensyn::value(earlier, c, {i, r})) << c << " r" << r;
+        home += fensyn::value(twice, VDPB, {i, r});
+        abroad += fensyn::value(twice, VMPB, {i, r});
+        abroad_before += fensyn::value(earlier, VMPB, {i, r});
+      }
+    if (scale == 1) continue;
+    EXPECT_GT(home, 0.0) << "the households buy the commodity at home";
+    EXPECT_GT(abroad, abroad_before) << "and more of it from abroad";
   }
 }
 

@@ -212,7 +212,7 @@ TEST(FensynSizes, TwentySectorsGiveEachItsOwnActivity) {
 TEST(FensynSizes, OptionsOutsideTheirRangeAreRefused) {
   const std::string usage =
       "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--regions N] [--commodities N] [--sizes LOG ...] [--varied] [--route-margin] [--two-margins] [--extra-statements] "
-      "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff | --unpinned-tariff] [--every-pinned-tariff | --c1-pinned-tariff] [--pair-government-imports] [--whole-route-terms | --first-route-terms] [--margin-column route|price|exports|imports] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] [--invented-transport] [--nine-region-transport] [--even-emissions] [--varied-gas-emissions] [--even-user-emissions] [--make-price] [--invented-labour] [--second-kind-nests] [--transport-weights LEAD/CYCLE] [--household-margins K] [--government-margin K] [--firms-margin K] [--pair-households K] [--marginless-services K] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
+      "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff | --unpinned-tariff] [--every-pinned-tariff | --c1-pinned-tariff] [--pair-government-imports] [--whole-route-terms | --first-route-terms] [--margin-column route|price|exports|imports] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] [--invented-transport] [--nine-region-transport] [--even-emissions] [--varied-gas-emissions] [--even-user-emissions] [--make-price] [--invented-labour] [--second-kind-nests] [--transport-weights LEAD/CYCLE] [--household-margins K] [--government-margin K] [--firms-margin K] [--pair-households K] [--marginless-services K] [--household-pair K] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
   const ScratchDir scratch;  // a folder no other process uses
   const std::string out_dir = scratch.file("refused");
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
@@ -227,12 +227,14 @@ TEST(FensynSizes, OptionsOutsideTheirRangeAreRefused) {
       {{"--scale", "21", out_dir}, "E-Scale 21: it must lie in 1 to 20"},
       {{"--regions", "0", out_dir}, usage},
       {{"--commodities", "y", out_dir}, usage},
-      // The margin market's levers take a whole count above 0 (sixteenths, quarters or eighths).
+      // The margin market's levers and the households' pair purchases take a whole count above 0
+      // (sixteenths, quarters or eighths).
       {{"--firms-margin", "0", out_dir}, usage},
       {{"--household-margins", "1.5", out_dir}, usage},
       {{"--government-margin", "-4", out_dir}, usage},
       {{"--pair-households", out_dir}, usage},
       {{"--marginless-services", "0", out_dir}, usage},  // the first commodity without margins: a position from 1
+      {{"--household-pair", "0", out_dir}, usage},
       // Weights are positive numbers (at most 1000) joined by commas, the cycle after one slash.
       {{"--transport-weights", "0", out_dir}, usage},
       {{"--transport-weights", "1,,2", out_dir}, usage},

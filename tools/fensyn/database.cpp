@@ -486,6 +486,7 @@ Database Inventor::run() {
   db_.free_output_labour = sizes_.free_output_labour && !sizes_.zero_profit;
   db_.make_price = sizes_.make_price;
   db_.margin_market = sizes_.margin_market;
+  db_.household_pair = sizes_.household_pair;
   db_.transport_weights = sizes_.transport_weights.value_or(TransportWeights{});
   land_stretch_values(db_);
   equation_stretch_values(db_, sizes_.standard_emissions);

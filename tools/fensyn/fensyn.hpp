@@ -245,6 +245,7 @@ struct Database {
   bool free_output_labour = true;      // the nest regions' freed activity a large employer (Sizes::free_output_labour)
   bool make_price = false;             // E_po the make matrix's average of the supply prices (Sizes::make_price)
   MarginMarket margin_market{};        // the margin's domestic market's data levers (Sizes::margin_market)
+  std::int32_t household_pair = 0;     // the households' purchases of the pair's first commodity in quarters (Sizes::household_pair)
   TransportWeights transport_weights{};  // the world's transport by commodity (Sizes::transport_weights)
   std::vector<SetData> sets;           // sets[k] is set k + 1
   std::vector<SubsetData> subsets;     // subsets[k] is subset k + 1
@@ -376,6 +377,10 @@ struct Sizes {
   // (firms_margin_quarters(); --firms-margin 4 keeps the invented units); the others are not the
   // default data.
   MarginMarket margin_market{};
+  // The households' purchases of the margin pair's first commodity in quarters of what the final demands
+  // give them (--household-pair K; household_pair_purchases() in land_stretch.cpp): 0 is the default
+  // data, twice (8); --household-pair 4 writes the earlier data.
+  std::int32_t household_pair = 0;
 };
 std::int32_t sectors_of(const Sizes& sizes);
 // The "E-" text of sizes outside their range (at most 20 sectors, a scale of at most 20), else empty.

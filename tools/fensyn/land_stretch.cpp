@@ -330,6 +330,37 @@ void firms_fuel_purchases(Database& db, double by) {
     }
 }
 
+// The first commodity that is neither a fuel nor a margin (the closure's margin pair's first), 0 if none.
+std::int32_t first_traded_commodity(const Database& db) {
+  const std::vector<std::string>& margins = db.set(MARG).elements;
+  for (std::int32_t i = 1; i <= db.size(COMM); ++i)
+    if (!is_fuel(db, i) && std::find(margins.begin(), margins.end(), db.set(COMM).elements[static_cast<std::size_t>(i - 1)]) == margins.end())
+      return i;
+  return 0;
+}
+
+// The households' purchases of the margin pair's first commodity (domestic and imported, at basic and
+// purchasers' prices; not their margins) `quarters` quarters of what the final demands give them, whole
+// units, before the government's imports take up what the users spend below each landed value; nothing
+// changes at 4. By default twice (8): that commodity is some 0.15 of the households' budget in place of
+// 0.08 to 0.10. The weakest directions at four to fifteen regions run through the households' split of it
+// between their import routes and their domestic ones (E_tpmB's free part v297 against the households'
+// price index and the GDP price, E_psw and E_slackprag; the margin's market E_qst through the same
+// routes): with more of it in their basket a unit of that split weighs more in those rows. The first
+// step's condition fell by 20 percent at six regions (E_ETAXREVD(c2,hh,r4) 5.15e3 to 4.13e3, every column
+// solved), by 3.7 at nine (exact), 3.2 at twelve and 1.6 at fifteen (the estimates); the database of three
+// commodities (scale 1) has no such commodity. One and a half times and two and a half were no better
+// (README, "The households' purchases of the margin pair's first commodity").
+void household_pair_purchases(Database& db, std::int32_t quarters) {
+  const std::int32_t i = first_traded_commodity(db);
+  if (quarters == 4 || i == 0) return;
+  for (std::int32_t r = 1; r <= db.size(REG); ++r)
+    for (const std::int32_t c : {VDPB, VDPBA, VDPP, VMPB, VMPBA, VMPP}) {
+      float& v = at(db, c, {i, r});
+      v = static_cast<float>(std::round(static_cast<double>(v) * (quarters / 4.0)));
+    }
+}
+
 // The final demands grown with the regions on the database whose supply is not the make matrix's:
 // the households' and the government's purchases (domestic and imported, at basic and purchasers'
 // prices; not the households' margins) 2 R / 3 times the invented units, the investment's R / 3
@@ -347,6 +378,7 @@ void final_demands(Database& db) {
   grow_purchases(db, {VDPB, VDPBA, VDPP, VMPB, VMPBA, VMPP, VDGB, VDGP, VMGB, VMGP}, 2.0 * by);
   grow_purchases(db, {VDIB, VDIP, VMIB, VMIP}, by);
   firms_fuel_purchases(db, std::min(by, 2.0));
+  household_pair_purchases(db, db.household_pair > 0 ? db.household_pair : 8);
 }
 
 // How the users below an import's landed value share what is left of it (government_imports()) on
@@ -388,14 +420,6 @@ ImportTakeUp shared_take_up(std::int32_t regions, double transport) {
   return {regions >= 9 && regions <= 12 ? 0.0 : 0.25, 2.0};
 }
 
-// The first commodity that is neither a fuel nor a margin (the closure's margin pair's first), 0 if none.
-std::int32_t first_traded_commodity(const Database& db) {
-  const std::vector<std::string>& margins = db.set(MARG).elements;
-  for (std::int32_t i = 1; i <= db.size(COMM); ++i)
-    if (!is_fuel(db, i) && std::find(margins.begin(), margins.end(), db.set(COMM).elements[static_cast<std::size_t>(i - 1)]) == margins.end())
-      return i;
-  return 0;
-}
 
 // From nine to eleven regions, with the transport twice the invented units, the households take up five
 // eighths (not the other commodities' half) of what is left of the first traded commodity's imports,

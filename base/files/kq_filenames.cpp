@@ -24,6 +24,7 @@ constexpr std::size_t kMaxFullName = 512;
 struct PathContext {
   std::string_view platform;  // 7 characters
   char sep;
+  bool stops = true;  // a problem stops the run; otherwise it is only returned in errmes
   bool unix_like() const { return trim_right(platform) == "unix"; }
   bool windows() const { return trim_right(platform) == "windows"; }
 };
@@ -49,8 +50,12 @@ std::string join(const PathContext& c, std::string_view d, std::string_view r) {
   return cat_text(d, std::string_view(&c.sep, 1), r);
 }
 
-bool too_long(std::size_t length, ErrorText& errmes) {
+bool too_long(const PathContext& c, std::size_t length, ErrorText& errmes) {
   if (length <= kMaxFullName) return false;
+  if (!c.stops) {
+    errmes = "E-Output name too long";
+    return true;
+  }
   kq_output::kq_to_out('t', 0, "Length ", decimal_text(static_cast<std::int64_t>(length)),
                        " of output name is larger than the allowed maximum of ", decimal_text(kMaxFullName), ".");
   errmes = "E-Output name too long";
@@ -72,21 +77,22 @@ std::optional<std::string> resolve(const PathContext& c, std::string_view direct
   // 2. Absolute relative names.
   if (c.unix_like()) {
     if (!r.empty() && r[0] == sep) {
-      if (too_long(r.size(), errmes)) return std::nullopt;
+      if (too_long(c, r.size(), errmes)) return std::nullopt;
       return r;
     }
   } else if (c.windows()) {
     if (!r.empty() && r[0] == sep) {
       const std::string out = d.substr(0, 2) + r;
-      if (too_long(out.size(), errmes)) return std::nullopt;
+      if (too_long(c, out.size(), errmes)) return std::nullopt;
       return out;
     }
     if (r.size() >= 2 && r[1] == ':') {
-      if (too_long(r.size(), errmes)) return std::nullopt;
+      if (too_long(c, r.size(), errmes)) return std::nullopt;
       return r;
     }
   } else {
     errmes = "E-Unexpected operating system: " + std::string(FixedText<7>(c.platform).view());
+    if (!c.stops) return std::nullopt;
     termination::error_stop("KQFLPN", errmes.view(), termination::prog_err_id);
     return std::nullopt;
   }
@@ -114,6 +120,10 @@ std::optional<std::string> resolve(const PathContext& c, std::string_view direct
       std::replace(r2.begin(), r2.end(), '/', '\\');
       return resolve(c, d2, dir_declared_empty, r2, errmes);
     }
+    if (!c.stops) {
+      errmes = problem;
+      return std::nullopt;
+    }
     kq_output::kq_to_out('t', 0, "\\\\n Making full path name. Illegal combination:\\\\n DirectoryName=", "\"", d, "\"",
                          ", \\\\n RelativeName=", "\"", r, "\"", "\\\\n");
     errmes = problem;
@@ -124,12 +134,12 @@ std::optional<std::string> resolve(const PathContext& c, std::string_view direct
   const std::size_t p = r.find(sep);
   if (p == std::string::npos) {
     const std::string out = dir_declared_empty ? r : join(c, d, r);
-    if (too_long(out.size(), errmes)) return std::nullopt;
+    if (too_long(c, out.size(), errmes)) return std::nullopt;
     return out;
   }
   // p >= 1 here (0-based), so the piece before the separator is not empty.
   if (d.size() + p + 1 > kMaxFullName) {
-    too_long(d.size() + p + 1, errmes);
+    too_long(c, d.size() + p + 1, errmes);
     return std::nullopt;
   }
   const std::string next_dir = dir_declared_empty ? r.substr(0, p) : join(c, d, r.substr(0, p));
@@ -151,6 +161,12 @@ void kqflpn_platform(std::string_view platform, char sep, std::string_view direc
 void kqflpn(std::string_view directoryname, std::string_view relativename, std::span<char> fullname,
             ErrorText& errmes) {
   kqflpn_platform(machine_facts::kqwopsys(), machine_facts::dirsep(), directoryname, relativename, fullname, errmes);
+}
+
+std::optional<std::string> full_path_name_or_nothing(std::string_view directoryname, std::string_view relativename) {
+  const PathContext c{machine_facts::kqwopsys(), machine_facts::dirsep(), false};
+  ErrorText unused;
+  return resolve(c, std::string(directoryname), directoryname.empty(), std::string(relativename), unused);
 }
 
 void kqflfn(std::string_view directoryname, std::string_view shortfilename, std::span<char> fullfilename,

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "base/core/error_text.hpp"
@@ -26,6 +28,10 @@ void kqflpn_platform(std::string_view platform,
                      std::string_view relativename,
                      std::span<char> fullname,
                      ErrorText& errmes);
+
+// The full path name kqflpn forms, or nothing where kqflpn would stop the run (a name longer than
+// 512 characters, a relative name it cannot resolve): for a name that is only shown.
+std::optional<std::string> full_path_name_or_nothing(std::string_view directoryname, std::string_view relativename);
 
 // Length of name without trailing blanks, at least 1 (maxlen is not used).
 std::int32_t nlfnam(std::string_view name, std::int32_t maxlen);

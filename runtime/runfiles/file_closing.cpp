@@ -2,6 +2,7 @@
 #include "runtime/runfiles/file_closing.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "base/core/run_end.hpp"
@@ -440,12 +441,15 @@ void xqcmf(RunEndFiles& f, ErrorText& errmes) {
   if (!f.iscmdf) return;
   bool shown = false;
   if (!c.fatal) {
-    ErrorText e;
-    FixedText<512> full = kqbas1_variables::cmdfil.view();
+    // A name that cannot be formed (longer than 512 characters, or one kqflpn does not resolve, such
+    // as ".sim.cmf") is only a problem showing the line: the three lines below say it, and the run
+    // that has completed is not stopped here.
+    std::optional<std::string> full = std::string(kqbas1_variables::cmdfil.trimmed());
     if (kqbas1_variables::currentdirectoryknown)
-      kqflpn(kqbas1_variables::currentdirectory.trimmed(), kqbas1_variables::cmdfil.trimmed(), text_out(full), e);
-    if (!is_error(e)) {
-      kq_output::kq_to_out('t', 0, "\\\\n (Inputs have been taken from the Command file\\\\b \"", full.trimmed(),
+      full = full_path_name_or_nothing(kqbas1_variables::currentdirectory.trimmed(),
+                                       kqbas1_variables::cmdfil.trimmed());
+    if (full) {
+      kq_output::kq_to_out('t', 0, "\\\\n (Inputs have been taken from the Command file\\\\b \"", *full,
                            "\")");
       if (xqbas1::newcmffilewritten)
         kq_output::kq_to_out('t', 0,

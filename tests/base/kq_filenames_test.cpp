@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "base/core/error_text.hpp"
@@ -113,6 +114,17 @@ TEST_F(KqFilenames, LengthLimitIs512) {
   EXPECT_EQ(e.trimmed(), "E-Output name too long");
   EXPECT_TRUE(full.blank());
   EXPECT_NE(terminal().find("Length 513 of output name is larger than the allowed maximum of 512."), std::string::npos);
+}
+
+// The name only shown: what kqflpn forms, or nothing where kqflpn would stop, without a word said.
+TEST_F(KqFilenames, FullPathNameOrNothingNeverStops) {
+  const std::string dir = "/" + std::string(500, 'd');
+  EXPECT_EQ(full_path_name_or_nothing("/runs/a", "../b/./c.cmf"), std::optional<std::string>("/runs/b/c.cmf"));
+  EXPECT_EQ(full_path_name_or_nothing(dir, std::string(10, 'f')), dir + "/" + std::string(10, 'f'));  // 512
+  for (const auto& [d, r] : {std::pair<std::string, std::string>{dir, std::string(11, 'f')},
+                             {"/runs", ".sim.cmf"}, {"/runs", "/" + std::string(512, 'a')}})
+    EXPECT_EQ(full_path_name_or_nothing(d, r), std::nullopt) << r;
+  EXPECT_EQ(terminal(), "");
 }
 
 TEST_F(KqFilenames, ShortNamesQuotesAndSuffixes) {

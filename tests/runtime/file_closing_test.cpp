@@ -429,6 +429,32 @@ TEST_F(EndFiles, CommandFileNameEchoed) {
   EXPECT_TRUE(said_text("Inputs have been taken from the Command file\n sim1.cmf")) << out();
 }
 
+// A Command-file name that cannot be made a full one (a hidden file's name, which kqflpn refuses, or
+// a folder whose name leaves no room for the Command file's within 512 characters) is shown by its
+// own name: the run that has completed ends as it is, not with "E-Output name too long" or an
+// internal error after its results were in place.
+TEST_F(EndFiles, CommandFileNameThatCannotBeMadeFullIsShownAsGiven) {
+  const struct {
+    std::string folder, cmf;
+  } rows[] = {
+      {"/runs", ".sim1.cmf"},
+      {"/" + std::string(503, 'd'), "sim1.cmf"},  // 504 + 1 + 8 = 513 characters
+      {"/" + std::string(510, 'd'), "sim1.cmf"},
+  };
+  for (const auto& r : rows) {
+    kqbas1_variables::cmdfil = r.cmf;
+    kqbas1_variables::currentdirectory = r.folder;
+    kqbas1_variables::currentdirectoryknown = true;
+    f.iscmdf = true;
+    errmes.clear();
+    cap.out.clear();
+    ASSERT_EQ(cmf_end(), -1) << r.cmf << " in a folder of " << r.folder.size() << " characters\n" << out();
+    EXPECT_EQ(errmes.trimmed(), "") << out();
+    EXPECT_TRUE(said_text("Inputs have been taken from the Command file\n " + r.cmf)) << out();
+    EXPECT_FALSE(said_text("E-")) << out();
+  }
+}
+
 TEST_F(Closing, DisplayFileNamedLikeAnotherFile) {
   named();
   struct Row {

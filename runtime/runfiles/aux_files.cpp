@@ -120,6 +120,14 @@ void xqoaxf(std::string_view caller, FixedText<512>& axsfil, FixedText<512>& axt
       if (lower(path.substr(path.size() - 4)) == ".exe") stem = path.substr(0, path.size() - 4);
       axsfil = stem;
       axtfil = stem;
+      // A path that fits a file name's 512 characters but not with the suffix of the files beside
+      // it: said as a path too long, not left to the opener, whose stop is an internal error's.
+      if (stem.size() + std::max(sufs.size(), suft.size()) > static_cast<std::size_t>(kqbas1_variables::llfnam)) {
+        kq_output::kq_to_out('t', 0, "\\\\n %% The path of this program leaves no room for the suffix of its auxiliary files",
+                             " within the 512 characters a file name may have:", "\\\\n   ", path,
+                             "\\\\n Its auxiliary files cannot be opened beside it: run it from a folder of a shorter path.");
+        return stop("XQOAXF", errmes, "E-Path of the running program too long for its auxiliary files");
+      }
     }
     // The program's own path wins; a statement still in the Command file is named as not used.
     if (iscmdf) {

@@ -221,6 +221,31 @@ TEST_F(AuxFiles, AProgramPathTooLongForAFileNameIsSaid) {
   }
 }
 
+// A program whose path fits a file name's 512 characters but leaves no room for the suffix of its
+// auxiliary files beside it stops as one whose path is too long, with status 1: before, the opener
+// stopped with "E-NAME plus SUFFIX too long" as an internal error (status 4).
+TEST_F(AuxFiles, AProgramPathWithNoRoomForTheSuffixIsSaid) {
+  const std::string folder = std::filesystem::current_path().string() + "/";
+  for (const std::size_t length : {509u, 512u}) {
+    SCOPED_TRACE(length);
+    fresh_row();
+    // The program's folder, in pieces a folder name may have, with its auxiliary files beside it.
+    std::string path = folder;
+    while (length - path.size() > 200) path += std::string(199, 'd') + "/";
+    std::filesystem::create_directories(path);
+    path += std::string(length - path.size(), 'p');
+    write(files_of(small_model), path);
+    use_program_path(path);
+    kqbas1_variables::cmdfil = "run.cmf";
+    ASSERT_TRUE(read("steps = 2 ;"));
+    iscmdf = true;
+    EXPECT_EQ(stops([&] { open_and_count(); }), 1) << out();
+    EXPECT_TRUE(has("   " + path)) << out();
+    EXPECT_TRUE(has("(E-Path of the running program too long for its auxiliary files)")) << out();
+    EXPECT_FALSE(has("NAME plus SUFFIX")) << out();
+  }
+}
+
 TEST_F(AuxFiles, ServantTakesItsWorkDirectoryCopies) {
   std::filesystem::create_directory("ms1");
   write(files_of(small_model), "ms1/copy");

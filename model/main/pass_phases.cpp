@@ -93,9 +93,10 @@ constexpr std::string_view read_formula_write = "read_formula_write             
 bool debg(int n) { return xqdebg::debg[n] != 0; }
 std::string num(std::int64_t v) { return std::to_string(v); }
 
-[[noreturn]] void fatal(std::string_view text) {
+// kind: a consistency check's stop is a program error; a problem of the user's data a user error.
+[[noreturn]] void fatal(std::string_view text, std::int32_t kind = termination::prog_err_id) {
   kqmain1::errmes = text;
-  termination::final_error_stop(xqprog::progname, kqmain1::errmes.view(), termination::prog_err_id);
+  termination::final_error_stop(xqprog::progname, kqmain1::errmes.view(), kind);
 }
 
 // Trimmed time-and-date stamp followed by a debug marker.
@@ -647,7 +648,7 @@ Next coefficient_files_and_next() {
   }
   if (!run_frame::formula_args().ovok) {
     say("\\\\n Values of at least one coefficient are not in the required range.\\\\n (See the earlier message.)");
-    fatal("E-Coeff out of range");
+    fatal("E-Coeff out of range", termination::user_err_id);
   }
   if (vqinc1::prelim) return Next::on;
   if (!ls.pgdoeq) return Next::end;

@@ -140,9 +140,11 @@ TEST_F(FensynRangeRun, ANegativeInitialFlowStopsWithCoeffOutOfRange) {
   EXPECT_EQ(warned.out.find("(E-Coeff out of range)"), std::string::npos);
   make_file(d + "/syn.cmf", fensyn_fixtures::with_method(own, "method = johansen ;\nassertions = warn ;\nrange test initial values = yes ;\n"));
   const test_support::ProgramRun r = test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
-  EXPECT_NE(r.status, 0);
+  // A problem of the data, not of the program: status 1 and no report of an internal error.
+  EXPECT_EQ(r.status, 1) << tail(r.out);
   EXPECT_NE(r.out.find("%% Test that initial values of VDFB GE 0 fails since"), std::string::npos) << tail(r.out);
   EXPECT_NE(r.out.find("(E-Coeff out of range)"), std::string::npos) << tail(r.out);
+  EXPECT_EQ(r.out.find("internal program error"), std::string::npos) << tail(r.out);
 }
 
 }  // namespace

@@ -485,6 +485,7 @@ Database Inventor::run() {
   db_.varied_user_emissions = sizes_.varied_user_emissions;
   db_.free_output_labour = sizes_.free_output_labour && !sizes_.zero_profit;
   db_.make_price = sizes_.make_price;
+  db_.near_one_top_elasticity = sizes_.near_one_top_elasticity;
   db_.margin_market = sizes_.margin_market;
   db_.household_pair = sizes_.household_pair;
   db_.transport_weights = sizes_.transport_weights.value_or(TransportWeights{});

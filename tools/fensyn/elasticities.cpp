@@ -62,9 +62,23 @@ bool top_node(const Database& db, const CoefData& c, std::size_t k) {
   return !nodes.empty() && nodes[k % nodes.size()] == "c1";
 }
 
+// The A form's top elasticity c00106, which E_qintA and E_qvaA read in GPROD_REG: qint = qo - (1 - c)
+// (ao + aint) - c (pint - po), so that E_aint's regional part v107, which takes up an endowment's
+// productivity there (E_pdw's row), moves every intermediate input of an activity with the weight
+// c - 1 (0 to 2 on the generator's 1 to 3). Near one, 0.8, 1.1 and 1.4 in their place, none exactly
+// 1 (the aint entry would drop), so E_pdw's column falls some three times at scales 4 and 5; but
+// v107 then takes up less of a population shock too, and the first region's imports and its
+// government's margin purchase take the rest (Sizes::near_one_top_elasticity, not the default).
+void near_one_top_elasticity(Database& db) {
+  constexpr std::int32_t kTopElasticity = 106;
+  if (!db.near_one_top_elasticity || db.coefs.size() < static_cast<std::size_t>(kTopElasticity)) return;
+  for (float& v : db.coef(kTopElasticity).reals) v = 0.8F + 0.3F * (v - 1.0F);
+}
+
 }  // namespace
 
 void elasticity_values(Database& db) {
+  near_one_top_elasticity(db);
   std::int32_t j = 0;
   for (const ReadMeasure& m : read_measures()) {
     if (m.measure != Measure::elasticity || static_cast<std::size_t>(m.coef) > db.coefs.size()) continue;

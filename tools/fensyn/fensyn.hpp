@@ -244,6 +244,7 @@ struct Database {
   bool varied_user_emissions = false;  // the households' and the endowment's factor the firms' (Sizes::varied_user_emissions)
   bool free_output_labour = true;      // the nest regions' freed activity a large employer (Sizes::free_output_labour)
   bool make_price = false;             // E_po the make matrix's average of the supply prices (Sizes::make_price)
+  bool near_one_top_elasticity = false;  // c00106 near one (Sizes::near_one_top_elasticity)
   MarginMarket margin_market{};        // the margin's domestic market's data levers (Sizes::margin_market)
   std::int32_t household_pair = 0;     // the households' purchases of the pair's first commodity in quarters (Sizes::household_pair)
   TransportWeights transport_weights{};  // the world's transport by commodity (Sizes::transport_weights)
@@ -362,6 +363,13 @@ struct Sizes {
   // (E_pdw's row), which v107 takes up over every intermediate input of a GPROD_REG region, is taken up
   // there by the nest's value added, but the households' price level's rows rise. Not the default.
   bool second_kind_nests = false;
+  // The A form's top elasticity c00106 (E_qintA, E_qvaA: the value added against the intermediate
+  // inputs in GPROD_REG) 0.8, 1.1 and 1.4 in place of the generator's 1, 2 and 3
+  // (near_one_top_elasticity() in elasticities.cpp; --top-elasticity-near-one): an endowment's
+  // productivity (E_pdw's row), which v107 takes up over every intermediate input of a GPROD_REG
+  // region with the weight 1 - c, moves those inputs some three times less, but a population shock's
+  // take-up there moves onto the first region's imports and its government's margin purchase. Not the default.
+  bool near_one_top_elasticity = false;
   // E_po as the make matrix's dual, MAKESCOM po = sum(c, MAKES ps) (make_price_records() in
   // true_records.cpp; --make-price): an output tax then lowers the activity's price and so the
   // returns of what it uses; on the invented po = pint it lowers the supply price ps alone, which

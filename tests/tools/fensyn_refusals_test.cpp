@@ -327,6 +327,44 @@ TEST(FensynZeroProfit, TheMarginSellsTheHouseholdsMarginsAndOutputPaysForCost) {
   EXPECT_NE(line.find("a difference of 0.5; zero profit needs them equal"), std::string::npos) << line;
 }
 
+// GDP by expenditure (VPP + VIP + VGP + VFOB + VST - VCIF) against GDP by income (EVFP + INDTAX -
+// TAXRFU) in every region. With --zero-profit they agree exactly (20 sectors too). By default the
+// activities' profits and the households' unpaid margins part them (r1 at scale 1 by 0.140625). A
+// transport sale moved by half a unit is refused by region and gap; a tax raised moves both sides.
+TEST(FensynGdp, BothSidesAgreeWithZeroProfitAndAGapIsNamedByRegion) {
+  const fensyn::Program& p = fensyn_fixtures::placed_program();
+  const std::vector<fensyn::StoreCoef> store =
+      fensyn::read_store(std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt");
+  for (fensyn::Sizes sizes : {fensyn::Sizes{0, 1}, fensyn::Sizes{0, 2}, fensyn::Sizes{20, 1}}) {
+    SCOPED_TRACE("sectors " + std::to_string(sizes.sectors) + ", scale " + std::to_string(sizes.scale));
+    sizes.zero_profit = true;
+    EXPECT_EQ(refusal(fensyn::invent(p, store, sizes), fensyn::check_gdp), "");
+  }
+  const std::string by_default = refusal(fensyn::invent(p, store, fensyn::Sizes{0, 1}), fensyn::check_gdp);
+  EXPECT_EQ(by_default.substr(0, 40), "E-Synthetic data: GDP does not balance i") << by_default;
+  EXPECT_NE(by_default.find("in r1: by expenditure 91.140625 ("), std::string::npos) << by_default;
+  EXPECT_NE(by_default.find("a difference of 0.140625"), std::string::npos) << by_default;
+  fensyn::Sizes sizes{0, 1};
+  sizes.zero_profit = true;
+  const fensyn::Database db = fensyn::invent(p, store, sizes);
+  struct Case {
+    std::int32_t coef;
+    std::string refused;
+  };
+  for (const Case& c : {Case{62, "in r2: "}, Case{43, ""}}) {  // VST(c3's margin, r2); VDGP(c1, r2)
+    SCOPED_TRACE(c.coef);
+    fensyn::Database d = db;
+    fensyn::value_at(d, c.coef, {1, 2}) += 0.5F;
+    const std::string line = refusal(d, fensyn::check_gdp);
+    if (c.refused.empty()) {
+      EXPECT_EQ(line, "");
+    } else {
+      EXPECT_NE(line.find(c.refused), std::string::npos) << line;
+      EXPECT_NE(line.find("a difference of 0.5"), std::string::npos) << line;
+    }
+  }
+}
+
 // A value flow whose regions all hold the same values is refused by name; one region's value
 // changed passes. VST, spread nearly evenly over the regions on purpose, is not checked.
 TEST(FensynRegions, AValueFlowTheSameInEveryRegionIsRefused) {

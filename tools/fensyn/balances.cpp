@@ -21,11 +21,11 @@
 namespace fensyn {
 namespace {
 
-constexpr std::int32_t VDFB = 32, VMFB = 33, MAKES = 39, MAKEB = 40, VDGB = 41, VMGB = 42, VDPB = 45, VMPB = 47,
-                       VDIB = 52, VMIB = 53, VXSB = 58, VFOB = 59, VCIF = 60, VMSB = 61, VST = 62, INCOME = 75,
-                       VTMFSD = 156;
+constexpr std::int32_t VDFB = 32, VMFB = 33, EVFB = 37, EVFP = 38, MAKES = 39, MAKEB = 40, VDGB = 41, VMGB = 42,
+                       VDGP = 43, VMGP = 44, VDPB = 45, VMPB = 47, VDPP = 50, VMPP = 51, VDIB = 52, VMIB = 53, VDIP = 54,
+                       VMIP = 55, VXSB = 58, VFOB = 59, VCIF = 60, VMSB = 61, VST = 62, INCOME = 75, VTMFSD = 156;
 constexpr std::int32_t QMARGMB = 1128, QMARGDB = 1130, MAPPING = 1042, VMARGMB = 1115, VMARGDB = 1116;
-constexpr std::int32_t REG = 1, COMM = 2, MARG = 3, ACTS = 5, SET98 = 98, SET99 = 99;
+constexpr std::int32_t REG = 1, COMM = 2, MARG = 3, ACTS = 5, ENDW = 6, SET98 = 98, SET99 = 99;
 
 // Element of coefficient c at 1-based positions (first index fastest), as a double.
 double at(const Database& db, std::int32_t c, std::initializer_list<std::int32_t> pos) {
@@ -186,6 +186,34 @@ void check_accounts(const Database& db) {
     throw Error("E-Synthetic data: world saving does not balance: SAVE sums to " + amount(save) +
                 " over the regions against net investment NETINV " + amount(netinv) + ", a difference of " +
                 amount(save - netinv));
+}
+
+void check_gdp(const Database& db) {
+  for (std::int32_t r = 1; r <= db.size(REG); ++r) {
+    // By expenditure as the formula pass's GDPEXP: the private, investment and government
+    // purchases, the exports at FOB, the transport sold, less the imports at CIF.
+    const double final_demand = sum(db, COMM, [&](std::int32_t c) {
+      return at(db, VDPP, {c, r}) + at(db, VMPP, {c, r}) + at(db, VDIP, {c, r}) + at(db, VMIP, {c, r}) +
+             at(db, VDGP, {c, r}) + at(db, VMGP, {c, r});
+    });
+    const double trade = sum(db, REG, [&](std::int32_t s) {
+      return sum(db, COMM, [&](std::int32_t c) { return at(db, VFOB, {c, r, s}) - at(db, VCIF, {c, s, r}); });
+    });
+    const double expenditure = final_demand + trade + sum(db, MARG, [&](std::int32_t m) { return at(db, VST, {m, r}); });
+    // By income as GDPINC: the factor payments at the firms' prices, the indirect taxes, less the
+    // factor taxes (TAXRFU) that both of those hold.
+    double payments = 0.0, factor_taxes = 0.0;
+    for (std::int32_t a = 1; a <= db.size(ACTS); ++a)
+      for (std::int32_t e = 1; e <= db.size(ENDW); ++e) {
+        payments += at(db, EVFP, {e, a, r});
+        factor_taxes += static_cast<double>(static_cast<float>(at(db, EVFP, {e, a, r})) - static_cast<float>(at(db, EVFB, {e, a, r})));
+      }
+    const double income = payments + regional_accounts(db, r).indtax - factor_taxes;
+    if (expenditure != income)
+      throw Error("E-Synthetic data: GDP does not balance " + where(db, {{"in ", {REG, r}}}) + ": by expenditure " +
+                  amount(expenditure) + " (VPP + VIP + VGP + VFOB + VST - VCIF), by income " + amount(income) +
+                  " (EVFP + INDTAX - TAXRFU), a difference of " + amount(expenditure - income));
+  }
 }
 
 void check_end_of_formula_pass(const Database& db) {

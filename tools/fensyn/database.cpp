@@ -731,7 +731,10 @@ void check(const Database& db) {
     check_end_of_formula_pass(db);
     check_accounts(db);
     check_taxes(db);
-    if (db.zero_profit) check_zero_profit(db);
+    if (db.zero_profit) {
+      check_zero_profit(db);
+      check_gdp(db);
+    }
   }
   check_regions_differ(db);
   check_elasticities(db);

@@ -524,6 +524,11 @@ void check_elasticities(const Database& db);
 // Refuses data whose regional or world accounts do not balance exactly: INCOME is FY + INDTAX in
 // every region, world saving is world net investment.
 void check_accounts(const Database& db);
+// Refuses a region whose GDP by expenditure (VPP + VIP + VGP + VFOB + VST - VCIF, as GDPEXP) is not
+// exactly its GDP by income (EVFP + INDTAX - TAXRFU, as GDPINC), naming the region, both sides and
+// the gap. They agree where every market clears and every activity's output is its cost: run with
+// --zero-profit only (by default the activities' profits and the households' unpaid margins part them).
+void check_gdp(const Database& db);
 // Refuses a negative tax: every tax of the database, a value at purchasers' or market prices less
 // its value at basic prices (the output, factor and income taxes, the firms', government's and
 // investment purchase taxes, the export taxes and the import tariffs), 0 or above. The message

@@ -362,6 +362,19 @@ bool a_runs_own_record(const std::string& name) {
          sb.st_uid == ::geteuid();
 }
 
+// A temporary file the run that wrote the list made in a folder other than the list's (a work file
+// named after a Command file in another folder than the Solution file, a result elsewhere):
+// "<name>.<pid>.tmp" with that run's process id, a regular file of this user's. A name of this form
+// is given only to a file that process made for itself.
+bool a_runs_own_temporary(const std::string& name, long pid) {
+  if (pid <= 0) return false;
+  const std::string base = std::filesystem::path(name).filename().string();
+  const std::string ending = "." + std::to_string(pid) + ".tmp";
+  struct stat sb {};
+  return base.size() > ending.size() && base.ends_with(ending) && ::lstat(name.c_str(), &sb) == 0 &&
+         S_ISREG(sb.st_mode) && sb.st_uid == ::geteuid();
+}
+
 // The files an earlier run listed and did not remove itself: regular files only, of the run's own.
 // A record of a set of results it was settling comes first: the set is made whole (see
 // fio::settle_left_set) and never taken for a leftover; one that cannot be settled yet stays with
@@ -378,8 +391,10 @@ int remove_listed(const std::string& text, const std::string& listing, std::vect
     std::istringstream in{std::string(whole)};
     std::string line;
     std::getline(in, line);  // the process id
+    const long writer = holder_of(text);
     while (std::getline(in, line))
-      if (!line.empty() && line != state.path && (a_runs_own_file(line, listing) || a_runs_own_record(line)))
+      if (!line.empty() && line != state.path &&
+          (a_runs_own_file(line, listing) || a_runs_own_record(line) || a_runs_own_temporary(line, writer)))
         listed.push_back(line);
   }
   std::vector<std::string> kept;

@@ -277,6 +277,13 @@ TEST_F(RunLock, ADeadRunsListRemovesOnlyItsOwnFiles) {
       {dir.file("run/run.sl4.4242.tmp"), dir.file("run/run.sl4.4242.tmp"), true},
       {dir.file("run/kqx01.log"), dir.file("run/kqx01.log"), true},
       {dir.file("temp/kq123.taxs"), dir.file("temp/kq123.taxs"), true},
+      // The listing run's own temporaries elsewhere (a work file beside a Command file in another
+      // folder, a result there) carry its process id; another process's, or none, stay.
+      {dir.file("other/cmd.exs.999999999.tmp"), dir.file("other/cmd.exs.999999999.tmp"), true},
+      {dir.file("other/base.har.999999999.tmp"), dir.file("other/base.har.999999999.tmp"), true},
+      {dir.file("other/cmd.exs.4242.tmp"), dir.file("other/cmd.exs.4242.tmp"), false},
+      {dir.file("other/.999999999.tmp"), dir.file("other/.999999999.tmp"), false},
+      {dir.file("other/base.har.999999999.old"), dir.file("other/base.har.999999999.old"), false},
       {dir.file("run/run.cmf"), dir.file("run/run.cmf"), false},
       {dir.file("run/base.har"), dir.file("run/base.har"), false},
       {dir.file("run/run.sl4"), dir.file("run/run.sl4"), false},

@@ -592,11 +592,37 @@ void stop_work_processes() {
   }
 }
 
+// The name in the folder of the list (see listing_folder_fd) of path, when path lies there; else
+// nullptr. Only calls a signal's handler may make.
+const char* name_in_listing_folder(const char* path) {
+  const char* const slash = std::strrchr(path, '/');
+  const char* const own = std::strrchr(listing_path, '/');
+  if (listing_folder_fd < 0 || slash == nullptr || own == nullptr || slash - path != own - listing_path ||
+      std::strncmp(path, listing_path, static_cast<std::size_t>(slash - path)) != 0)
+    return nullptr;
+  return slash + 1;
+}
+
+// A regular file the list names removed: one in the folder of the list by its name in that folder,
+// any other by its name. Only calls a signal's handler may make.
+void remove_listed_file(const char* name) {
+  struct stat sb {};
+  const int dir = listing_folder_fd;
+  if (const char* const here = name_in_listing_folder(name)) {
+    if (::fstatat(dir, here, &sb, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(sb.st_mode)) ::unlinkat(dir, here, 0);
+    return;
+  }
+  if (::lstat(name, &sb) == 0 && S_ISREG(sb.st_mode)) ::unlink(name);
+}
+
 // The run's files in a work folder (regular files named as the run's are, see work_file) go; the
-// folder itself goes after the claims are let go (its own claim file among them). Only calls a
+// folder itself goes after the claims are let go (its own claim file among them). A work folder in
+// the folder of the list is reached by its name there, as the listed files are. Only calls a
 // handler may make.
 void remove_work_files(const HandledWork& w) {
-  const int fd = ::open(w.folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  constexpr int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+  const char* const here = name_in_listing_folder(w.folder);
+  const int fd = here != nullptr ? ::openat(listing_folder_fd, here, flags) : ::open(w.folder, flags);
   if (fd < 0) return;
   alignas(8) static char buf[8192];
   // Entries removed while the folder is read may hide others: it is read again until a pass removes none.
@@ -651,21 +677,6 @@ void each_listed(int fd, F f) {
   }
 }
 
-// A regular file the list names removed: one in the folder of the list by its name in that folder
-// (see listing_folder_fd), any other by its name. Only calls a signal's handler may make.
-void remove_listed_file(const char* name) {
-  const char* const slash = std::strrchr(name, '/');
-  const char* const own = std::strrchr(listing_path, '/');
-  struct stat sb {};
-  const int dir = listing_folder_fd;
-  if (dir >= 0 && slash != nullptr && own != nullptr && slash - name == own - listing_path &&
-      std::strncmp(name, listing_path, static_cast<std::size_t>(slash - name)) == 0) {
-    if (::fstatat(dir, slash + 1, &sb, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(sb.st_mode)) ::unlinkat(dir, slash + 1, 0);
-    return;
-  }
-  if (::lstat(name, &sb) == 0 && S_ISREG(sb.st_mode)) ::unlink(name);
-}
-
 // What the run's end when memory ran out did with the record of the set it was settling (a
 // fio::LeftSet), for its line.
 volatile int own_left_set = 0;
@@ -707,8 +718,12 @@ void remove_run_files() {
   for (const HandledWork& w : handled_work)
     if (w.folder[0] != '\0') remove_work_files(w);
   for (int k = 0; k < handled_claim_count; ++k) let_go(handled_claims[k].fd, handled_claims[k].path, handled_claims[k].shared);
-  for (const HandledWork& w : handled_work)
-    if (w.folder[0] != '\0') ::rmdir(w.folder);
+  for (const HandledWork& w : handled_work) {
+    if (w.folder[0] == '\0') continue;
+    const char* const here = name_in_listing_folder(w.folder);
+    if (here != nullptr) ::unlinkat(listing_folder_fd, here, AT_REMOVEDIR);
+    else ::rmdir(w.folder);
+  }
 }
 
 // A signal that ends the run: the files its lock file lists go, and the lock file, as at the end of

@@ -945,8 +945,9 @@ TEST_F(RunLock, ARunEndedByASignalRemovesItsListedFiles) {
 }
 
 // A run whose folder is moved away while it works, and a new folder made under the folder's name,
-// then ended by a signal: the files it listed go from the moved folder, its own, and the new folder's
-// files of those names stay. Before, the names it had listed led the removal to the new folder.
+// then ended by a signal: the files it listed and its servant's work folder there go from the moved
+// folder, its own, and the new folder's files and work folder of those names stay. Before, the names
+// it had listed, and the work folder's, led the removal to the new folder.
 TEST_F(RunLock, ASignalEndsARunWhoseFolderMovedWithItsOwnFilesAlone) {
   const std::string work = dir.file("work"), moved = dir.file("moved");
   fs::create_directory(work);
@@ -958,10 +959,14 @@ TEST_F(RunLock, ASignalEndsARunWhoseFolderMovedWithItsOwnFilesAlone) {
     if (kq_run_lock::take("run.lck").outcome != kq_run_lock::Outcome::taken) ::_exit(3);
     make_file(work + "/run.swk", "the run's work file");
     kq_run_lock::note("run.swk");
+    kq_run_lock::note_work_folder(1, "run-ms2", {"servant-*"});
+    fs::create_directory(work + "/run-ms2");
+    make_file(work + "/run-ms2/servant-job.ms0", "the run's servant file");
     fs::rename(work, moved);
-    fs::create_directory(work);
+    fs::create_directories(work + "/run-ms2");
     make_file(work + "/run.swk", "another run's");
     make_file(work + "/run.lck", "another run's lock");
+    make_file(work + "/run-ms2/servant-job.ms0", "another run's servant file");
     end_child(true);
   }
   int status = 0;
@@ -971,6 +976,8 @@ TEST_F(RunLock, ASignalEndsARunWhoseFolderMovedWithItsOwnFilesAlone) {
   EXPECT_FALSE(fs::exists(moved + "/run.lck"));
   EXPECT_EQ(file_bytes(work + "/run.swk"), "another run's");
   EXPECT_EQ(file_bytes(work + "/run.lck"), "another run's lock");
+  EXPECT_FALSE(fs::exists(moved + "/run-ms2"));
+  EXPECT_EQ(file_bytes(work + "/run-ms2/servant-job.ms0"), "another run's servant file");
 }
 
 // A library that ends the process through exit() in the middle of the run (OpenMP when it cannot

@@ -65,6 +65,13 @@ void open_aux(std::string_view kind, std::string_view stem, std::string_view suf
               std::string_view ftype, void (*between)(std::int32_t, const std::string&), ErrorText& errmes) {
   static constexpr std::string_view routine = "XQOAXF";
   const std::string full = cat_text(trim_right(stem), suffix);
+  // A result of the run under its name (a LOG named on the command line as the table file) would be
+  // read in its place, and the auxiliary file then taken for a damaged one.
+  if (!fio::protect_input(full)) {
+    kq_output::kq_to_out('t', 0, "\\\\n %% The ", label, " ", kind, " file \\\\b'", full,
+                         "'\\\\b has the name of a file this run writes.");
+    return stop(routine, errmes, cat_text("E-", label, " ", kind, " file is a file the run writes"));
+  }
   std::int32_t acrecl = 0;
   bool ok = false;
   opseq(unit, full, "old", "unformatted", 0, acrecl, ok, errmes);

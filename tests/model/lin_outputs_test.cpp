@@ -685,6 +685,10 @@ TEST_F(LinOutputs, AResultNamedAsAFileTheRunReadsIsRefusedAndTheFileStaysWhole) 
       // file is told by the LOG's own refusal at the end; a LOG that cannot be opened is asked for again.
       {log, "", {"-lon", "base.har"}, "base.har", "': not written, since the run reads a file of that name"},
       {log, "", {"-lon", "run.cmf"}, "run.cmf", "UNABLE TO CREATE NEW FILE 'run.cmf'"},
+      // The auxiliary files beside the program: read through the LOG's name, the LOG's own lines
+      // were taken for a damaged table file ("E-Not a header array file or corrupted file").
+      {log, "", {"-log", "model.axt"}, "model.axt", "E-Auxiliary Table file is a file the run writes"},
+      {log, "", {"-log", "model.axs"}, "model.axs", "E-Auxiliary Statement file is a file the run writes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.to + (c.words.empty() ? "" : c.words[0] + " " + c.words[1]));

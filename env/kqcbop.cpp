@@ -8,6 +8,7 @@
 
 #include "base/core/fixed_text.hpp"
 #include "base/output/kq_callinfo.hpp"
+#include "base/output/kq_files_end.hpp"
 #include "base/files/kq_files.hpp"
 #include "base/files/kq_opener.hpp"
 #include "base/fio/fio.hpp"
@@ -100,7 +101,12 @@ void log_on(BasicOptionState& st, std::string_view prognv, ErrorText& errmes) {
     kq_output::kq_to_out('t', 0, "\\\\n (Opening log file '", logfil.trimmed(), "')");
     // Written under a temporary name until the end of the run, as the LOG the Command file names, so
     // that a file of its name stays whole until then (and is kept when it is an input of the run).
+    // The temporary LOG is one of the run's work files meanwhile, as for the Command file's LOG
+    // statement, so that a LOG named as it (-log kqxx1.log) is refused, not opened over it.
+    const bool guard_temporary = st.tlogop && kqlog_file::temporary_log_in_use();
+    if (guard_temporary) termination_types::register_work_file(kqlog_file::temporary_log_name());
     kqlog_file::stage_named_log(logfil.view());
+    if (guard_temporary) termination_types::release_work_file(kqlog_file::temporary_log_name());
     opflpn(unit, logfil.view(), "nwk", "formatted", openok, errmes);
   } else {
     kq_output::kq_to_out_1('t', 0, "\\\\n FILE TO WRITE OUTPUT TO");

@@ -1072,6 +1072,37 @@ TEST_F(LinOutputs, AResultNamedByALinkToAnotherResultStopsTheRun) {
   }
 }
 
+// A LOG named as the temporary LOG the run starts with (kqxx1.log, the name a run without a LOG says
+// its output went to), on the command line or in the Command file, is refused with status 1 and a line
+// naming it. On the command line it was opened over the temporary LOG, which the run then wrote to
+// with no file behind it: status 4 and "E-No file connected to unit", an internal error.
+TEST_F(LinOutputs, ALogNamedAsTheTemporaryLogIsRefused) {
+  const std::string log = "log file = lin.log ;";
+  struct Case {
+    std::string to;                  // what the Command file's LOG statement becomes
+    std::vector<std::string> words;  // command-line words after the Command file's
+    std::string named;
+  };
+  const Case cases[] = {
+      {"", {"-log", "kqxx1.log"}, "kqxx1.log"},
+      {"", {"-lon", "kqxx1.log"}, "kqxx1.log"},
+      {"", {"-log", "./kqxx1.log"}, "./kqxx1.log"},
+      {"log file = kqxx1.log ;", {}, "kqxx1.log"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named + (c.words.empty() ? " in the Command file" : " after " + c.words[0]));
+    std::string cmf = results_cmf;
+    cmf.replace(cmf.find(log), log.size(), c.to);
+    EXPECT_EQ(run_program(cmf, lin_run::lin_description(), c.words), 1) << out();
+    EXPECT_TRUE(said("(E-Two results of the run have the same name)")) << out();
+    EXPECT_TRUE(said(" %% The run cannot write the file '" + c.named + "':")) << out();
+    EXPECT_FALSE(said("E-No file connected to unit")) << out();
+    EXPECT_FALSE(fs::exists(dir.file("kqxx1.log")));
+    EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
+    next_run();
+  }
+}
+
 // A Command file that begins with a UTF-8 byte order mark is read as the same text without it.
 TEST_F(LinOutputs, ACommandFileWithAByteOrderMarkRuns) {
   EXPECT_EQ(run_program("\xEF\xBB\xBF" + results_cmf), 0) << out();

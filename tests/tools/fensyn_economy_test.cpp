@@ -88,18 +88,28 @@ TEST(FensynEconomy, EmissionsAreOfTheOrderOfThePurchasesThatEmitThem) {
   }
 }
 
-// The government's fuels emit three quarters as much per value as the other emitters (0.15, with
-// --varied-gas-emissions 0.1125 to 0.15): its gas-tax chain of its c1 imports, whose gain into its
-// import price is 100 times that, led the first step's inverse at scale 3 (6.35e3, every column solved;
-// 4.76e3 so). --even-emissions keeps the firms' 0.2 (0.15 to 0.2).
+// From four regions on the government's fuels emit three quarters as much per value as the other
+// emitters (0.15, with --varied-gas-emissions 0.1125 to 0.15): its gas-tax chain of its c1 imports,
+// whose gain into its import price is 100 times that, led the first step's inverse at scale 3 (6.35e3,
+// every column solved; 4.76e3 so). --government-emissions K gives K twentieths (17 balanced the chain
+// against the emission rows at scale 4 with the government's fuel purchases a quarter),
+// --even-emissions keeps the firms' 0.2 (0.15 to 0.2); at three regions every emitter is alike.
 TEST(FensynEconomy, TheGovernmentsFuelsEmitThreeQuartersAsMuchPerValue) {
   constexpr std::int32_t kDqghgx = 1053, kVdgb = 41, kVmgb = 42, kComm = 2, kRegions = 1;
+  struct Case {
+    std::int32_t scale;
+    bool lighter;
+    std::int32_t twentieths;
+    double top;
+  };
   for (const bool varied : {false, true})
-    for (const bool lighter : {true, false}) {
-      SCOPED_TRACE(std::string(lighter ? "default" : "--even-emissions") + (varied ? " --varied-gas-emissions" : ""));
+    for (const Case& k : {Case{2, true, 15, 0.15}, Case{2, true, 17, 0.17}, Case{2, false, 17, 0.2}, Case{1, true, 17, 0.2}}) {
+      SCOPED_TRACE("scale " + std::to_string(k.scale) + (k.lighter ? "" : " --even-emissions") + " --government-emissions " +
+                   std::to_string(k.twentieths) + (varied ? " --varied-gas-emissions" : ""));
       fensyn::Sizes sizes;
-      sizes.scale = 2;
-      sizes.government_emissions = lighter;
+      sizes.scale = k.scale;
+      sizes.government_emissions = k.lighter;
+      sizes.government.emissions = k.twentieths;
       sizes.varied_gas_emissions = varied;
       const fensyn::Database db = fensyn::invent(placed(), fensyn::read_store(store()), sizes);
       const fensyn::CoefData& q = db.coef(kDqghgx);
@@ -118,9 +128,8 @@ TEST(FensynEconomy, TheGovernmentsFuelsEmitThreeQuartersAsMuchPerValue) {
             most = std::max(most, ei);
           }
         }
-      const double top = lighter ? 0.15 : 0.2;
-      EXPECT_NEAR(least, varied ? 0.75 * top : top, 1e-6);
-      EXPECT_NEAR(most, top, 1e-6);
+      EXPECT_NEAR(least, varied ? 0.75 * k.top : k.top, 1e-6);
+      EXPECT_NEAR(most, k.top, 1e-6);
     }
 }
 
@@ -586,6 +595,72 @@ TEST(FensynEconomy, TheGovernmentsDomesticShareHoldsAsTheSourcesGrow) {
   }
 }
 
+// From twelve regions on the government's fuel purchases are a quarter of what the final demands give them
+// (whole units, at least one), the value given up going to its domestic purchases of the other
+// commodities, before it takes up what the users leave of each import's landed value (which gives some
+// of the fuels' imports back, its domestic purchase growing with them): its gas-tax chain's gain K
+// grows with its purchase's value, 1.8e4 to 3.9e4 at scale 4 with the purchases the final demands
+// give (--government-fuels 4). Its spending stays in every region (without the value moved the
+// households took 0.466 of income at scale 2); below twelve regions nothing changes.
+TEST(FensynEconomy, TheGovernmentsFuelPurchasesAreAQuarterFromTwelveRegionsOn) {
+  constexpr std::int32_t REG = 1, COMM = 2, VDGB = 41, VMGB = 42, VDGP = 43, VMGP = 44, kDqghgx = 1053;
+  for (const std::int32_t scale : {3, 4}) {
+    SCOPED_TRACE(scale);
+    fensyn::Sizes given;
+    given.scale = scale;
+    given.government.purchases = 4;
+    const fensyn::Database db = database(scale), earlier = fensyn::invent(placed(), fensyn::read_store(store()), given);
+    const std::vector<std::string>& fuels = db.set(db.coef(kDqghgx).sets[1]).elements;
+    double fuel = 0.0, fuel_before = 0.0, total = 0.0, total_before = 0.0;
+    for (std::int32_t r = 1; r <= db.size(REG); ++r) {
+      double spending = 0.0, spending_before = 0.0;
+      for (std::int32_t i = 1; i <= db.size(COMM); ++i) {
+        const bool is_fuel = std::find(fuels.begin(), fuels.end(), db.set(COMM).elements.at(static_cast<std::size_t>(i - 1))) != fuels.end();
+        for (const std::int32_t c : {VDGB, VMGB, VDGP, VMGP}) {
+          const double v = fensyn::value(db, c, {i, r}), before = fensyn::value(earlier, c, {i, r});
+          if (c == VDGP || c == VMGP) spending += v, spending_before += before;
+          if (scale == 3 || (!is_fuel && c == VMGB)) {
+            EXPECT_EQ(v, before) << c << " c" << i << " r" << r;
+          } else if (!is_fuel) {
+            EXPECT_GE(v, before) << c << " c" << i << " r" << r;
+          } else {
+            EXPECT_GE(v, 1.0) << c << " c" << i << " r" << r;
+            if (c == VDGB || c == VMGB) fuel += v, fuel_before += before;
+          }
+        }
+      }
+      // The imports' take-up gives back to the fuels what the users leave of their landed values.
+      EXPECT_GE(spending, spending_before) << "r" << r;
+      total += spending, total_before += spending_before;
+    }
+    EXPECT_LT(total, 1.05 * total_before);
+    if (scale > 3) EXPECT_LT(fuel, 0.4 * fuel_before);
+  }
+}
+
+// From twelve regions on the government's substitution elasticity ESUBG (E_qga) is at most 2, varied by
+// region: its demand for a fuel falls by ESUBG times the gas tax's price rise, every emission of the
+// purchase with it, so that its gas-tax chain's gain goes with ESUBG however small the purchase (2.3e4 at
+// scale 4 where it was 3). --government-substitution 3 writes the generator's 1 to 3, as do fewer regions.
+TEST(FensynEconomy, TheGovernmentsSubstitutionElasticityIsAtMostTwoFromTwelveRegionsOn) {
+  constexpr std::int32_t kEsubg = 145;
+  struct Case {
+    std::int32_t scale, top;
+    float most;
+  };
+  for (const Case& k : {Case{4, 0, 2.0F}, Case{4, 3, 3.0F}, Case{3, 0, 3.0F}}) {  // top 0: the default
+    SCOPED_TRACE("scale " + std::to_string(k.scale) + " --government-substitution " + std::to_string(k.top));
+    fensyn::Sizes sizes;
+    sizes.scale = k.scale;
+    if (k.top > 0) sizes.government.substitution = k.top;
+    const fensyn::Database db = fensyn::invent(placed(), fensyn::read_store(store()), sizes);
+    const std::vector<float>& e = db.coef(kEsubg).reals;
+    ASSERT_EQ(e.size(), static_cast<std::size_t>(db.size(1)));
+    EXPECT_EQ(*std::max_element(e.begin(), e.end()), k.most);
+    EXPECT_EQ(*std::min_element(e.begin(), e.end()), 1.0F);  // varied by region, above 0
+  }
+}
+
 // Where the users of an import spend below its landed value and least tariffs, the households take up a
 // part of the rest on every commodity but the fuels and the government the rest, its domestic purchase
 // growing by twice as much. With the routes' transport twice the invented units (from four regions on)
@@ -666,11 +741,15 @@ TEST(FensynEconomy, TheHouseholdsTakeUpAPartOfTheImportsTheGovernmentClears) {
     EXPECT_LT(domestic_others, k.domestic);
     EXPECT_LT(domestic_fuels, 0.65);
     // At scale 1 the government clears some fuel's imports alone; from scale 2 the firms' fuels grown
-    // leave it none.
+    // leave it none, but from twelve regions on some where its fuel purchases cut to a quarter fall
+    // below the rest, the households keeping more than half of such a market.
     if (k.scale == 1) {
       EXPECT_LT(fuels, 0.3);
-    } else {
+    } else if (db.size(REG) < 12) {
       EXPECT_EQ(fuels, 1.0);
+    } else {
+      EXPECT_GT(fuels, 0.5);
+      EXPECT_LT(fuels, 1.0);
     }
     EXPECT_GE(least_fuel, std::min(db.size(REG) / 3.0F, 2.0F));  // min(R / 3, 2) times at least one unit
   }
@@ -1255,6 +1334,44 @@ TEST(FensynConditionAtScaleFour, TheFirstStepsLeftHandSideStaysBelowTheBound) {
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
   EXPECT_LT(r.scaled_condition, 1.6e7);
+}
+
+// The government's gas tax on a fuel (E_d_GHGTAX_GASG2's row, d_ghgtax_gasg) moves its purchase's price
+// by 100 EI, its quantity by ESUBG times that (its real spending per head v54 held) and, by the value
+// it gives up, the region's markets: an inverse column of K EI, K some 1e4 plus its purchase's value
+// times ESUBG. Its emission rows (E_d_EI, E_aghgg) have columns of some 500 / EI, so that only a lower
+// K brings both down. At scale 4 (EI 0.15) the largest of the chain's columns was 5.87e3 with the fuel
+// purchases the final demands gave and ESUBG 1 to 3, 2.78e3 with a quarter of those purchases (their
+// value spent on the other commodities) and ESUBG at most 2; the emission rows' stay at 3.5e3 (the
+// 1e6 line over the scaled 1-norm is 2.99e3 there).
+TEST(FensynConditionAtScaleFour, TheGovernmentsGasTaxChainAndEmissionRowsStayBelowALine) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "scale 4 is run in the optimised build";
+#endif
+  const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-scale-4", {"--scale", "4"});
+  ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
+  lhscond::Matrix a = lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf");
+  const lhscond::Labels labels = lhscond::equations_file_labels(shared + "/syn.eq4", shared + "/ready/syn.cmf");
+  lhscond::scale_to_unit(a);
+  const lhscond::Solver solver(a);
+  std::map<std::string, double> largest;  // by equation
+  std::map<std::string, std::int32_t> rows;
+  for (std::int32_t i = 0; i < a.n; ++i) {
+    const std::string row = labels.row(i), equation = row.substr(0, row.find('('));
+    if (row.find(",gov,") == std::string::npos || (equation != "E_d_GHGTAX_GASG2" && equation != "E_d_EI" && equation != "E_aghgg"))
+      continue;
+    std::vector<double> x(static_cast<std::size_t>(a.n), 0.0);
+    x[static_cast<std::size_t>(i)] = 1.0;
+    solver.solve(x);
+    double norm = 0.0;
+    for (const double v : x) norm += std::abs(v);
+    largest[equation] = std::max(largest[equation], norm);
+    ++rows[equation];
+  }
+  for (const std::string e : {"E_d_GHGTAX_GASG2", "E_d_EI", "E_aghgg"}) {
+    EXPECT_EQ(rows[e], 3 * 3 * 12) << e;  // gases, fuels (the endowment's too), regions
+    EXPECT_LT(largest[e], e == "E_d_GHGTAX_GASG2" ? 3.2e3 : 3.7e3) << e;
+  }
 }
 
 // From six regions on the role closure is nonsingular by itself too: the first run ends 0 and the repair

@@ -75,6 +75,21 @@ void near_one_top_elasticity(Database& db) {
   for (float& v : db.coef(kTopElasticity).reals) v = 0.8F + 0.3F * (v - 1.0F);
 }
 
+// The government's substitution elasticity between commodities, ESUBG (c00145 over the regions) in E_qga
+// (qga = yg - pgov - ESUBG (pga - pgov), its real spending per head held): at most `top` from twelve
+// regions on, where its gas-tax chain lies over the 1e6 line (Database::government; the generator's 1
+// to 3 otherwise). A gas tax on its fuel lowers
+// its purchase by ESUBG times the price rise, and every one of the purchase's emissions with it, so
+// that its gas-tax chain's gain K goes with ESUBG however small the purchase: at scale 4 the regions
+// of ESUBG 3 kept K at 2.3e4 with their fuel purchases a quarter (1.9e4 at most 2). At 0.5 to 0.9 or
+// 1.2 to 1.8 in every region the margin's market (E_qst) and the households' price level (E_slackprag)
+// led at scale 4, 3.27e6 and 3.57e6 against 2.84e6 (README, "The government's gas-tax chain").
+void government_substitution(Database& db, std::int32_t top) {
+  constexpr std::int32_t kEsubg = 145;
+  if (db.size(kRegions) < 12 || static_cast<std::size_t>(kEsubg) > db.coefs.size()) return;
+  for (float& v : db.coef(kEsubg).reals) v = std::min(v, static_cast<float>(top));
+}
+
 }  // namespace
 
 void elasticity_values(Database& db) {
@@ -110,6 +125,7 @@ void elasticity_values(Database& db) {
       c.reals[k] = sign * static_cast<float>(v);
     }
   }
+  government_substitution(db, db.government.substitution);
 }
 
 void check_elasticities(const Database& db) {

@@ -99,8 +99,12 @@ bool makes_a_margin(const Database& db, std::int64_t a, std::int32_t r) {
 // (E_d_EI, E_aghgg, whose weight goes as one over the emissions) below the line. At three regions the
 // first step's figure is the same both ways and the data stay (README, "The government's fuels'
 // emissions, and the transport from nine regions on").
+// K twentieths (Database::government, 15 by default): with the government's fuel purchases a quarter
+// (government_fuel_purchases() in land_stretch.cpp) its chain's K fell and the emission rows led, and
+// 17 balanced the two at scale 4 (3.16e3 and 3.10e3 against 2.78e3 and 3.51e3 at 15), but parted the
+// scale-4 technology shock's Gragg runs by 1.02e-4 (8.2e-5 at 15).
 double government_emission_share(const Database& db, std::string_view user) {
-  return db.government_emissions && user == "gov" && db.size(1) >= 4 ? 0.75 : 1.0;
+  return db.government_emissions && user == "gov" && db.size(1) >= 4 ? db.government.emissions / 20.0 : 1.0;
 }
 
 // The position of the emissions' factor in its band (0 to 4): by default the band's top for every gas,

@@ -227,6 +227,17 @@ struct MarginMarket {
   bool operator==(const MarginMarket&) const = default;
 };
 
+// Data levers on the government's fuels (Sizes::government): its gas-tax chain's
+// inverse column, K EI for each gas (K the chain's gain into the economy over 100, EI its emissions per
+// value), grows with its fuel purchases and its substitution elasticity ESUBG, and its emission rows'
+// column goes as some 500 / EI (README, "The government's gas-tax chain").
+struct GovernmentFuels {
+  std::int32_t purchases = 1;     // its fuel purchases in quarters of what the final demands give them (4: as given)
+  std::int32_t substitution = 2;  // the top of its substitution elasticity ESUBG (3: the invented 1 to 3)
+  std::int32_t emissions = 15;    // its fuels' emissions per value in twentieths of the other emitters' (three quarters)
+  bool operator==(const GovernmentFuels&) const = default;
+};
+
 struct Database {
   Simulation simulation;               // empty: the description marks no simulation
   bool extra_statements = false;       // the Command file may carry extra statements (xwrite ...)
@@ -247,6 +258,7 @@ struct Database {
   bool near_one_top_elasticity = false;  // c00106 near one (Sizes::near_one_top_elasticity)
   MarginMarket margin_market{};        // the margin's domestic market's data levers (Sizes::margin_market)
   std::int32_t household_pair = 0;     // the households' purchases of the pair's first commodity in quarters (Sizes::household_pair)
+  GovernmentFuels government{};        // the government's fuels' data levers (Sizes::government)
   TransportWeights transport_weights{};  // the world's transport by commodity (Sizes::transport_weights)
   std::vector<SetData> sets;           // sets[k] is set k + 1
   std::vector<SubsetData> subsets;     // subsets[k] is subset k + 1
@@ -389,6 +401,14 @@ struct Sizes {
   // give them (--household-pair K; household_pair_purchases() in land_stretch.cpp): 0 is the default
   // data, twice (8); --household-pair 4 writes the earlier data.
   std::int32_t household_pair = 0;
+  // The government's fuels (--government-fuels K, --government-substitution K, --government-emissions
+  // K): from twelve regions on by default its fuel purchases a quarter of what the final demands give
+  // them, the value spent on its other commodities (government_fuel_purchases() in land_stretch.cpp),
+  // and its substitution elasticity at most 2 (government_substitution() in elasticities.cpp),
+  // --government-fuels 4 and --government-substitution 3 writing the earlier data; from four regions
+  // on its fuels' emissions per value K twentieths of the other emitters' (government_emission_share()
+  // in equation_sets.cpp; 15, three quarters, by default).
+  GovernmentFuels government{};
 };
 std::int32_t sectors_of(const Sizes& sizes);
 // The "E-" text of sizes outside their range (at most 20 sectors, a scale of at most 20), else empty.

@@ -784,6 +784,9 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
     else if (args[k] == "--pair-households" && k + 1 < args.size()) usage |= !size_option(args[++k], sizes.margin_market.pair_households);
     else if (args[k] == "--marginless-services" && k + 1 < args.size()) usage |= !size_option(args[++k], sizes.margin_market.marginless_from);
     else if (args[k] == "--household-pair" && k + 1 < args.size()) usage |= !size_option(args[++k], sizes.household_pair);
+    else if (args[k] == "--government-fuels" && k + 1 < args.size()) usage |= !size_option(args[++k], sizes.government.purchases);
+    else if (args[k] == "--government-substitution" && k + 1 < args.size()) usage |= !size_option(args[++k], sizes.government.substitution);
+    else if (args[k] == "--government-emissions" && k + 1 < args.size()) usage |= !size_option(args[++k], sizes.government.emissions);
     else if (args[k] == "--one-numeraire") one_numeraire = true;
     else if (args[k] == "--hold" && k + 1 < args.size()) hold.push_back(args[++k]);
     else if (args[k] == "--check-options") options_only = true;
@@ -809,7 +812,7 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
     return check_closure(eqfile, rest.empty() ? "" : rest[0], out, err);
   if ((rest.size() != 1 && !options_only) || usage) {
     err << "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--regions N] [--commodities N] [--sizes LOG ...] [--varied] [--route-margin] [--two-margins] [--extra-statements] "
-           "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff | --unpinned-tariff] [--every-pinned-tariff | --c1-pinned-tariff] [--pair-government-imports] [--whole-route-terms | --first-route-terms] [--margin-column route|price|exports|imports] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] [--invented-transport] [--nine-region-transport] [--even-emissions] [--varied-gas-emissions] [--even-user-emissions] [--make-price] [--invented-labour] [--second-kind-nests] [--top-elasticity-near-one] [--transport-weights LEAD/CYCLE] [--household-margins K] [--government-margin K] [--firms-margin K] [--pair-households K] [--marginless-services K] [--household-pair K] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
+           "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff | --unpinned-tariff] [--every-pinned-tariff | --c1-pinned-tariff] [--pair-government-imports] [--whole-route-terms | --first-route-terms] [--margin-column route|price|exports|imports] [--paid-margins] [--zero-profit] [--income-share] [--household-purchases] [--make-record] [--invented-transport] [--nine-region-transport] [--even-emissions] [--varied-gas-emissions] [--even-user-emissions] [--make-price] [--invented-labour] [--second-kind-nests] [--top-elasticity-near-one] [--transport-weights LEAD/CYCLE] [--household-margins K] [--government-margin K] [--firms-margin K] [--pair-households K] [--marginless-services K] [--household-pair K] [--government-fuels K] [--government-substitution K] [--government-emissions K] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
     return 1;
   }
   if (const std::string fault = sizes_fault(sizes); !fault.empty()) {

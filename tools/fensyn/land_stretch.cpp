@@ -465,6 +465,51 @@ void in_quarters(float& v, std::int32_t quarters) {
   v = static_cast<float>(std::round(static_cast<double>(v) * quarters / 4.0));
 }
 
+// The government's fuel purchases (domestic and imported, basic and purchasers' values alike, whole
+// units, at least one) `quarters` quarters of what the final demands gave them, from twelve regions on
+// (Database::government; 4 keeps them), what it gives up there going to its domestic purchases of the
+// other commodities in proportion to them (whole units, what rounding leaves to the largest), so that
+// its spending and the region's income stay; then it takes up what the users leave of each import's
+// landed value (government_imports(), which gives some of the fuels' imports back). Its gas-tax
+// chain's inverse column is K EI (EI its emissions per value), and K grows with how far its fall in
+// value after a price rise moves the region's markets: its purchase's value times its substitution
+// elasticity ESUBG. At scale 4 K was 1.0e4 + 547 V ESUBG at the purchases V of 8 to 24 units a side
+// (the regions' K 1.8e4 to 3.9e4); a quarter takes the largest to 2.5e4 (1.9e4 with ESUBG at most 2,
+// government_substitution()), an eighth to 2.7e4. With the value not spent elsewhere the region's
+// income fell with it (the households 0.466 of it at scale 2). Below twelve regions the chain lies
+// under the 1e6 line and the data stay: from four regions on the scale-3 population shock's Gragg
+// runs parted by 1.1e-4 (3.5e-5 so; README, "The government's gas-tax chain").
+void government_fuel_purchases(Database& db, std::int32_t quarters) {
+  if (quarters == 4 || db.size(REG) < 12) return;
+  for (std::int32_t r = 1; r <= db.size(REG); ++r) {
+    double given_up = 0.0, others = 0.0;
+    std::int32_t largest = 0;
+    for (std::int32_t i = 1; i <= db.size(COMM); ++i) {
+      if (!is_fuel(db, i)) {
+        others += static_cast<double>(at(db, VDGB, {i, r}));
+        if (largest == 0 || at(db, VDGB, {i, r}) > at(db, VDGB, {largest, r})) largest = i;
+        continue;
+      }
+      for (const std::int32_t c : {VDGB, VDGP, VMGB, VMGP}) {
+        float& v = at(db, c, {i, r});
+        const float before = v;
+        in_quarters(v, quarters);
+        v = std::max(v, 1.0F);
+        if (c == VDGB || c == VMGB) given_up += static_cast<double>(before - v);
+      }
+    }
+    if (largest == 0 || !(others > 0.0)) continue;
+    double spent = 0.0;
+    for (std::int32_t i = 1; i <= db.size(COMM); ++i) {
+      if (is_fuel(db, i) || i == largest) continue;
+      const double more = std::round(given_up * static_cast<double>(at(db, VDGB, {i, r})) / others);
+      spent += more;
+      for (const std::int32_t c : {VDGB, VDGP}) at(db, c, {i, r}) += static_cast<float>(more);
+    }
+    for (const std::int32_t c : {VDGB, VDGP}) at(db, c, {largest, r}) += static_cast<float>(given_up - spent);
+  }
+}
+
 // The government's domestic purchase of the carried margin (basic and purchasers' values alike, whole
 // units) `quarters` quarters of what the final demands gave it, from four regions on (an option,
 // Database::margin_market; not the default data): at scale 4 twice as much put the first step's
@@ -923,6 +968,7 @@ void land_stretch_values(Database& db) {
       if (db.household_purchases) households_purchases(db);
     } else {
       final_demands(db);
+      government_fuel_purchases(db, db.government.purchases);
       government_margin_purchase(db, db.margin_market.government);
       firms_margin_purchases(db, firms_margin_quarters(db));
     }

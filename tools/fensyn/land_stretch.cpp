@@ -473,7 +473,7 @@ void in_quarters(float& v, std::int32_t quarters) {
 // landed value (government_imports(), which gives some of the fuels' imports back). Its gas-tax
 // chain's inverse column is K EI (EI its emissions per value), and K grows with how far its fall in
 // value after a price rise moves the region's markets: its purchase's value times its substitution
-// elasticity ESUBG. At scale 4 K was 1.0e4 + 547 V ESUBG at the purchases V of 8 to 24 units a side
+// elasticity ESUBG. At scale 4 K was some 1e4 + 580 V ESUBG at the purchases V of 8 to 24 units a side
 // (the regions' K 1.8e4 to 3.9e4); a quarter takes the largest to 2.5e4 (1.9e4 with ESUBG at most 2,
 // government_substitution()), an eighth to 2.7e4. With the value not spent elsewhere the region's
 // income fell with it (the households 0.466 of it at scale 2). Below twelve regions the chain lies

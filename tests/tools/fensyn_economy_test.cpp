@@ -1340,8 +1340,8 @@ TEST(FensynConditionAtScaleFour, TheFirstStepsLeftHandSideStaysBelowTheBound) {
 // by 100 EI, its quantity by ESUBG times that (its real spending per head v54 held) and, by the value
 // it gives up, the region's markets: an inverse column of K EI, K some 1e4 plus its purchase's value
 // times ESUBG. Its emission rows (E_d_EI, E_aghgg) have columns of some 500 / EI, so that only a lower
-// K brings both down. At scale 4 (EI 0.15) the largest of the chain's columns was 5.87e3 with the fuel
-// purchases the final demands gave and ESUBG 1 to 3, 2.78e3 with a quarter of those purchases (their
+// K brings both down. At scale 4 (EI 0.15) the largest of the chain's columns was 5.43e3 with the fuel
+// purchases the final demands gave and ESUBG 1 to 3, 2.71e3 with a quarter of those purchases (their
 // value spent on the other commodities) and ESUBG at most 2; the emission rows' stay at 3.5e3 (the
 // 1e6 line over the scaled 1-norm is 2.99e3 there).
 TEST(FensynConditionAtScaleFour, TheGovernmentsGasTaxChainAndEmissionRowsStayBelowALine) {

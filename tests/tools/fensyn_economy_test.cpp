@@ -245,8 +245,8 @@ TEST(FensynTopElasticityRun, NearOneItMovesTheInputsLessForAnEndowmentsProductiv
   EXPECT_LT(near_one, 0.6 * generator);
   fensyn::Sizes s;
   s.near_one_top_elasticity = true;
-  for (const float c : fensyn::invent(placed(), fensyn::read_store(store()), s).coef(106).reals)
-    EXPECT_GT(std::fabs(c - 1.0F), 0.05F) << c;
+  const auto invented = fensyn::invent(placed(), fensyn::read_store(store()), s);
+  for (const float c : invented.coef(106).reals) EXPECT_GT(std::fabs(c - 1.0F), 0.05F) << c;
 }
 
 // The capital stock and its depreciation as a modeller's database holds them: depreciation a few

@@ -248,6 +248,11 @@ TEST(FensynSizes, OptionsOutsideTheirRangeAreRefused) {
       {{"--transport-weights", "1001", out_dir}, usage},
       {{"--regions", "2", out_dir}, "E-2 regions: they must lie in 3 to 60"},
       {{"--commodities", "61", out_dir}, "E-61 commodities: they must lie in 3 to 60"},
+      // Four and five commodities leave the closure from roles singular: refused, naming the counts that work.
+      {{"--commodities", "4", out_dir}, "E-4 commodities: the closure from roles is singular at 4 and 5"},
+      {{"--commodities", "5", "--scale", "2", out_dir}, "E-5 commodities: the closure from roles is singular at 4 and 5"},
+      {{"--make-supply", "--commodities", "4", out_dir}, "give 3, or 6 or more"},
+      {{"--regions", "6", "--commodities", "5", "--standard-closure", out_dir}, "give 3, or 6 or more"},
       // The tariff rule edits the default role closure only: beside another it would be dropped unseen.
       {{"--pinned-tariff", "--standard-closure", out_dir},
        "E-Options --pinned-tariff and --standard-closure together: the tariff rule holds and frees parts of the "
@@ -300,6 +305,27 @@ TEST(FensynSizes, OptionsOutsideTheirRangeAreRefused) {
   EXPECT_EQ(fensyn::run({"--check-options", "--scale", "3", out_dir}, out, err), 1);  // no folder to write
   EXPECT_EQ(err.str(), usage);
   EXPECT_FALSE(std::filesystem::exists(out_dir));
+}
+
+// The commodity counts whose database the program solves under the closure from roles (each run at
+// scale 1: 3 and 6 to 20, but 16 and 18 that the data checks refuse) are taken; 4 and 5, singular
+// there, are refused at every scale with the counts that work.
+TEST(FensynSizes, CommodityCountsTheClosureCannotSolveAreRefused) {
+  const std::vector<std::pair<const char*, bool>> counts = {{"3", true},  {"4", false}, {"5", false}, {"6", true},
+                                                            {"7", true},  {"9", true},  {"12", true}, {"20", true}};
+  for (const auto& [n, taken] : counts)
+    for (const char* scale : {"1", "2"}) {
+      SCOPED_TRACE(std::string(n) + " commodities at scale " + scale);
+      std::ostringstream out, err;
+      EXPECT_EQ(fensyn::run({"--check-options", "--scale", scale, "--commodities", n}, out, err), taken ? 0 : 1);
+      if (taken) {
+        EXPECT_EQ(err.str(), "");
+      } else {
+        EXPECT_EQ(err.str(), std::string("E-") + n +
+                                 " commodities: the closure from roles is singular at 4 and 5 (c3 the margin neither the last "
+                                 "commodity nor followed by the margin pair c4, c5 and a commodity past them); give 3, or 6 or more\n");
+      }
+    }
 }
 
 // A database built in code with more sectors than blocks is refused by the checks.

@@ -82,8 +82,9 @@ std::string sizes_fault(const Sizes& sizes) {
              " (the base database's three kinds, c3 the margin)";
   // The closure from roles is built for the margin c3 as the last commodity (three) or followed by
   // the margin pair c4, c5 and more: at four and five the program finds the first step's matrix
-  // singular ("E-LHS structurally singular" at four, "numerically singular" at five) under every
-  // closure option and region count, so those counts are refused before anything is written.
+  // singular ("E-LHS structurally singular" at four, "numerically singular" at five) at every scale
+  // and region count tried and with each closure option that works at three or six, so those counts
+  // are refused before anything is written.
   if (sizes.commodities == 4 || sizes.commodities == 5)
     return "E-" + std::to_string(sizes.commodities) +
            " commodities: the closure from roles is singular at 4 and 5 (c3 the margin neither the last commodity nor "

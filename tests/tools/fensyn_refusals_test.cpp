@@ -327,6 +327,48 @@ TEST(FensynZeroProfit, TheMarginSellsTheHouseholdsMarginsAndOutputPaysForCost) {
   EXPECT_NE(line.find("a difference of 0.5; zero profit needs them equal"), std::string::npos) << line;
 }
 
+// With --zero-profit-by-output every activity's output is its cost and GDP balances while the
+// factor payments stay those of --paid-margins but for the world's gap spread evenly over them (the
+// same change in every payment, to within 1; --zero-profit moves one by 125): the outputs, the final demands and a few firms'
+// purchases move in their place. Every check holds.
+TEST(FensynZeroProfit, ByOutputKeepsTheFactorPaymentsAndBalancesGdp) {
+  const fensyn::Program& p = fensyn_fixtures::placed_program();
+  const std::vector<fensyn::StoreCoef> store =
+      fensyn::read_store(std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt");
+  for (fensyn::Sizes sizes : {fensyn::Sizes{0, 1}, fensyn::Sizes{0, 2}, fensyn::Sizes{0, 3}}) {
+    SCOPED_TRACE("sectors " + std::to_string(sizes.sectors) + ", scale " + std::to_string(sizes.scale));
+    sizes.paid_margins = true;
+    const fensyn::Database paid = fensyn::invent(p, store, sizes);
+    sizes.paid_margins = false;
+    sizes.zero_profit = sizes.profit_by_output = true;
+    const fensyn::Database db = fensyn::invent(p, store, sizes);
+    EXPECT_NE(refusal(paid, fensyn::check_zero_profit), "");
+    EXPECT_EQ(refusal(db, fensyn::check_zero_profit), "");
+    EXPECT_EQ(refusal(db, fensyn::check_gdp), "");
+    EXPECT_EQ(refusal(db, fensyn::check), "");
+    for (const std::int32_t c : {36, 37, 38}) {  // EVOS, EVFB, EVFP
+      const std::vector<float>& by_output = db.coef(c).reals;
+      ASSERT_EQ(by_output.size(), paid.coef(c).reals.size());
+      const float first = by_output.front() - paid.coef(c).reals.front();
+      for (std::size_t k = 0; k < by_output.size(); ++k)
+        EXPECT_LE(std::abs(by_output[k] - paid.coef(c).reals[k] - first), 1.0F) << db.coef(c).name << " at " << k;
+    }
+    EXPECT_NE(db.coef(39).reals, paid.coef(39).reals);  // MAKES moved
+  }
+  // With 20 sectors a1 in r1 makes 178 more than it costs and the region's final demands have no
+  // room for the cut: refused by activity and region, nothing written.
+  fensyn::Sizes sizes{20, 1};
+  sizes.zero_profit = sizes.profit_by_output = true;
+  try {
+    (void)fensyn::invent(p, store, sizes);
+    ADD_FAILURE() << "not refused";
+  } catch (const std::exception& e) {
+    const std::string line = e.what();
+    EXPECT_EQ(line.substr(0, 48), "E-Synthetic data: the output of a1 in r1 is 727.") << line;
+    EXPECT_NE(line.find("no final demand's purchase of its products can take up the difference"), std::string::npos) << line;
+  }
+}
+
 // GDP by expenditure (VPP + VIP + VGP + VFOB + VST - VCIF) against GDP by income (EVFP + INDTAX -
 // TAXRFU) in every region. With --zero-profit they agree exactly (20 sectors too). By default the
 // activities' profits and the households' unpaid margins part them (r1 at scale 1 by 0.140625). A

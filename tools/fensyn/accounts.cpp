@@ -10,6 +10,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -155,6 +156,202 @@ void zero_profit(Database& db) {
           v = static_cast<float>(static_cast<double>(v) + parts[static_cast<std::size_t>(e - 1)]);
         }
     }
+}
+
+namespace {
+// Whether commodity i's supply by activity a in region r is untaxed (MAKES = MAKEB) and not a trace.
+bool untaxed_make(const Database& db, std::int32_t i, std::int32_t a, std::int32_t r) {
+  return value(db, MAKES, {i, a, r}) == value(db, MAKEB, {i, a, r}) && value(db, MAKEB, {i, a, r}) >= 1.0F;
+}
+void add_make(Database& db, std::int32_t i, std::int32_t a, std::int32_t r, double x) {
+  for (const std::int32_t c : {MAKEB, MAKES}) {
+    float& v = value_at(db, c, {i, a, r});
+    v = static_cast<float>(static_cast<double>(v) + x);
+  }
+}
+}  // namespace
+
+void zero_profit_by_output(Database& db) {
+  const std::int32_t nc = db.size(COMM), na = db.size(ACTS);
+  const std::vector<std::string>& routed = db.set(SET98).elements;
+  const auto profit = [&](std::int32_t a, std::int32_t r) {
+    const auto [output, cost] = output_and_cost(db, a, r);
+    return output - cost;
+  };
+  // No supply or final purchase falls below half of what it was (nor below 1): a cell emptied to a
+  // trace would leave its row's shares, and the chains they weigh, near singular.
+  const Database before = db;
+  const auto floor_of = [&](std::int32_t c, std::initializer_list<std::int32_t> pos) { return std::max(1.0, at(before, c, pos) / 2.0); };
+  for (std::int32_t r = 1; r <= db.size(REG); ++r) {
+    // First a commodity's supply at basic prices moves from the maker in the largest profit to the
+    // one in the least (neither below 1), half their difference, which leaves its market as it
+    // was; each maker's supply at supply prices follows at its own output tax rate, to a 64th. The
+    // sweeps even the profits out over the activities that the make matrix links.
+    constexpr int kSweeps = 60;
+    const auto sixty_fourths = [](double x) { return std::round(x * 64.0) / 64.0; };
+    std::vector<double> profits(static_cast<std::size_t>(na));
+    for (std::int32_t a = 1; a <= na; ++a) profits[static_cast<std::size_t>(a - 1)] = profit(a, r);
+    const auto p_of = [&](std::int32_t a) -> double& { return profits[static_cast<std::size_t>(a - 1)]; };
+    for (int sweep = 0; sweep < kSweeps; ++sweep)
+      for (std::int32_t i = 1; i <= nc; ++i) {
+        std::int32_t gain = 0, loss = 0;
+        for (std::int32_t a = 1; a <= na; ++a) {
+          if (value(db, MAKEB, {i, a, r}) < 1.0F) continue;  // a trace stays one
+          if (gain == 0 || p_of(a) > p_of(gain)) gain = a;
+          if (loss == 0 || p_of(a) < p_of(loss)) loss = a;
+        }
+        if (gain == loss) continue;
+        const auto rate = [&](std::int32_t a) { return at(db, MAKES, {i, a, r}) / at(db, MAKEB, {i, a, r}); };
+        const double x = std::floor(std::min((p_of(gain) - p_of(loss)) / (rate(gain) + rate(loss)),
+                                            at(db, MAKEB, {i, gain, r}) - floor_of(MAKEB, {i, gain, r})));
+        if (x < 1.0) continue;
+        const double from = sixty_fourths(x * rate(gain)), to = sixty_fourths(x * rate(loss));
+        for (const auto& [a, b, s] : {std::tuple{gain, -x, -from}, std::tuple{loss, x, to}}) {
+          value_at(db, MAKEB, {i, a, r}) = static_cast<float>(at(db, MAKEB, {i, a, r}) + b);
+          value_at(db, MAKES, {i, a, r}) = static_cast<float>(at(db, MAKES, {i, a, r}) + s);
+          p_of(a) = profit(a, r);
+        }
+      }
+    // The region's net profit (its GDP gap) the final demands take up first: the purchases of
+    // domestic products outside set 98 by the households (at basic, basic with margins and
+    // purchasers' prices alike), the government and investment (at basic and purchasers' prices),
+    // so that no tax or margin moves, with the maker's supply at basic prices (at supply prices by
+    // its output tax rate, to a 64th). A gain goes to the lowest maker's largest purchase, a cut
+    // spreads over the purchases by their room (the purchase and the supply at 1 or above).
+    const auto in98 = [&](std::int32_t i) {
+      return std::find(routed.begin(), routed.end(), db.set(COMM).elements[static_cast<std::size_t>(i - 1)]) != routed.end();
+    };
+    constexpr std::int32_t kBuyers[3][3] = {{VDPB, VDPBA, VDPP}, {VDGB, VDGP, 0}, {VDIB, VDIP, 0}};
+    const auto take = [&](std::int32_t buyer, std::int32_t i, std::int32_t a, double basic) {
+      const double rate = at(db, MAKES, {i, a, r}) / at(db, MAKEB, {i, a, r});
+      value_at(db, MAKEB, {i, a, r}) = static_cast<float>(at(db, MAKEB, {i, a, r}) + basic);
+      value_at(db, MAKES, {i, a, r}) = static_cast<float>(at(db, MAKES, {i, a, r}) + sixty_fourths(basic * rate));
+      for (const std::int32_t c : kBuyers[buyer])
+        if (c > 0) value_at(db, c, {i, r}) = static_cast<float>(at(db, c, {i, r}) + basic);
+      p_of(a) = profit(a, r);
+    };
+    {
+      double net = 0.0;
+      for (const double p : profits) net += p;
+      // Spread over every purchase by its room (a cut) or its size (a gain), each maker's supply
+      // with it, so that each falls or grows by about the same share; the loop below takes the rest.
+      struct Cell {
+        std::int32_t buyer, i, a;
+        double weight, rate;
+      };
+      std::vector<Cell> cells;
+      double weighed = 0.0;
+      for (std::int32_t a = 1; a <= na; ++a)
+        for (std::int32_t i = 1; i <= nc; ++i) {
+          if (in98(i) || value(db, MAKEB, {i, a, r}) < 1.0F) continue;
+          for (std::int32_t u = 0; u < 3; ++u) {
+            const double w = net > 0.0 ? std::min(at(db, MAKEB, {i, a, r}) - floor_of(MAKEB, {i, a, r}),
+                                                  at(db, kBuyers[u][0], {i, r}) - floor_of(kBuyers[u][0], {i, r}))
+                                       : std::min(at(db, MAKEB, {i, a, r}), at(db, kBuyers[u][0], {i, r}));
+            if (w <= 0.0) continue;
+            cells.push_back({u, i, a, w, at(db, MAKES, {i, a, r}) / at(db, MAKEB, {i, a, r})});
+            weighed += w * cells.back().rate;
+          }
+        }
+      const double share = weighed > 0.0 ? std::min(1.0, std::abs(net) / weighed) : 0.0;
+      for (const Cell& c : cells) {
+        const double y = std::floor(c.weight * share * 64.0) / 64.0;
+        if (y <= 0.0) continue;
+        const double before = p_of(c.a);
+        take(c.buyer, c.i, c.a, net > 0.0 ? -y : y);
+        net += p_of(c.a) - before;
+      }
+      for (int k = 0; k < 3 * nc * na && std::abs(net) >= 1.0 / 64.0; ++k) {
+        std::int32_t buyer = -1, best = 0, maker = 0;
+        double most = 1.0;
+        for (std::int32_t a = 1; a <= na; ++a)
+          for (std::int32_t i = 1; i <= nc; ++i) {
+            if (in98(i) || value(db, MAKEB, {i, a, r}) < 1.0F) continue;
+            for (std::int32_t u = 0; u < 3; ++u) {
+              const double room = std::min(at(db, MAKEB, {i, a, r}) - floor_of(MAKEB, {i, a, r}) + 1.0,
+                                           at(db, kBuyers[u][0], {i, r}) - floor_of(kBuyers[u][0], {i, r}) + 1.0);
+              if (net < 0.0 ? (best == 0 || p_of(a) < p_of(maker) || (a == maker && room > most)) : room > most)
+                most = room, buyer = u, best = i, maker = a;
+            }
+          }
+        if (best == 0) break;
+        const double rate = at(db, MAKES, {best, maker, r}) / at(db, MAKEB, {best, maker, r});
+        const double y = net < 0.0 ? std::ceil(-net / rate) : -std::min(std::ceil(net / rate), std::floor(most - 1.0));
+        if (y == 0.0) break;
+        const double before = p_of(maker);
+        take(buyer, best, maker, y);
+        net += p_of(maker) - before;
+      }
+    }
+    // Then an activity in profit buys more of a domestic product that an activity at a loss makes
+    // untaxed (outside set 98, a purchase it already makes): the purchase at basic and purchasers'
+    // prices alike (no tax moves), the maker's supply with it, so that the market still clears.
+    for (std::int32_t g = 1; g <= na; ++g)
+      for (std::int32_t l = 1; l <= na && p_of(g) > 0.0; ++l) {
+        if (p_of(l) >= 0.0) continue;
+        std::int32_t product = 0;
+        for (std::int32_t i = 1; i <= nc; ++i)
+          if (!in98(i) && untaxed_make(db, i, l, r) && (product == 0 || at(db, MAKES, {i, l, r}) > at(db, MAKES, {product, l, r})))
+            product = i;
+        if (product == 0) continue;
+        const double x = sixty_fourths(std::min(p_of(g), -p_of(l)));
+        for (const std::int32_t c : {VDFB, VDFP}) value_at(db, c, {product, g, r}) = static_cast<float>(at(db, c, {product, g, r}) + x);
+        add_make(db, product, l, r, x);
+        p_of(g) = profit(g, r);
+        p_of(l) = profit(l, r);
+      }
+    // What is left (fractions, or a maker with no room) each activity's products outside set 98
+    // take up with a final demand's purchase of them, the largest whose supply and purchase stay at
+    // 1 or above, its supply at supply prices by exactly the profit (the basic value by its tax
+    // rate). A profit with no such purchase buys as much of another's untaxed product, which that
+    // maker then passes on.
+    for (int round = 0; round < 4; ++round)
+      for (std::int32_t a = 1; a <= na; ++a)
+        for (int pass = 0; pass < 3 && p_of(a) != 0.0; ++pass) {
+          const double change = -p_of(a);
+          if (std::abs(change) < 1e-9 * std::max(1.0, output_and_cost(db, a, r).first)) break;
+          std::int32_t product = 0, buyer = 0;
+          // The basic value: the change itself where untaxed (those first), else by the tax rate to a 64th.
+          const auto basic_of = [&](std::int32_t i) {
+            return untaxed_make(db, i, a, r) ? change : sixty_fourths(change * at(db, MAKEB, {i, a, r}) / at(db, MAKES, {i, a, r}));
+          };
+          for (const bool untaxed : {true, false})
+            for (std::int32_t i = 1; i <= nc && product == 0; ++i) {
+              if (in98(i) || value(db, MAKEB, {i, a, r}) < 1.0F || untaxed_make(db, i, a, r) != untaxed) continue;
+              for (std::int32_t u = 0; u < 3; ++u)
+                if (std::min(at(db, MAKEB, {i, a, r}), at(db, kBuyers[u][0], {i, r})) + basic_of(i) >= 1.0 &&
+                    at(db, MAKEB, {i, a, r}) + basic_of(i) >= at(db, MAKES, {i, a, r}) + change &&
+                    (product == 0 || at(db, kBuyers[u][0], {i, r}) > at(db, kBuyers[buyer][0], {product, r})))
+                  product = i, buyer = u;
+            }
+          if (product > 0) {
+            const double basic = basic_of(product);
+            value_at(db, MAKEB, {product, a, r}) = static_cast<float>(at(db, MAKEB, {product, a, r}) + basic);
+            value_at(db, MAKES, {product, a, r}) = static_cast<float>(at(db, MAKES, {product, a, r}) + change);
+            for (const std::int32_t c : kBuyers[buyer])
+              if (c > 0) value_at(db, c, {product, r}) = static_cast<float>(at(db, c, {product, r}) + basic);
+            p_of(a) = profit(a, r);
+            continue;
+          }
+          std::int32_t seller = 0;
+          for (std::int32_t l = 1; l <= na && change < 0.0; ++l)
+            for (std::int32_t i = 1; i <= nc; ++i)
+              if (l != a && !in98(i) && untaxed_make(db, i, l, r) && (seller == 0 || at(db, MAKES, {i, l, r}) > at(db, MAKES, {product, seller, r})))
+                seller = l, product = i;
+          if (seller == 0) break;
+          for (const std::int32_t c : {VDFB, VDFP}) value_at(db, c, {product, a, r}) = static_cast<float>(at(db, c, {product, a, r}) - change);
+          add_make(db, product, seller, r, -change);
+          p_of(a) = profit(a, r);
+          p_of(seller) = profit(seller, r);
+        }
+    for (std::int32_t a = 1; a <= na; ++a)
+      if (p_of(a) != 0.0) {
+        const auto [output, cost] = output_and_cost(db, a, r);
+        throw Error("E-Synthetic data: the output of " + where(db, {{"", {ACTS, a}}, {" in ", {REG, r}}}) + " is " +
+                    amount(output) + " against its cost " + amount(cost) +
+                    ": no final demand's purchase of its products can take up the difference and stay at 1 or above");
+      }
+  }
 }
 
 void check_zero_profit(const Database& db) {

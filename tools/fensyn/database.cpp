@@ -475,6 +475,7 @@ Database Inventor::run() {
   db_.standard_closure = sizes_.standard_closure;
   db_.paid_margins = sizes_.paid_margins || sizes_.zero_profit;
   db_.zero_profit = sizes_.zero_profit;
+  db_.profit_by_output = sizes_.zero_profit && sizes_.profit_by_output;
   db_.income_share = sizes_.income_share;
   db_.household_purchases = sizes_.household_purchases;
   db_.make_record = sizes_.make_record;
@@ -483,7 +484,8 @@ Database Inventor::run() {
   db_.government_emissions = sizes_.government_emissions;
   db_.varied_gas_emissions = sizes_.varied_gas_emissions;
   db_.varied_user_emissions = sizes_.varied_user_emissions;
-  db_.free_output_labour = sizes_.free_output_labour && !sizes_.zero_profit;
+  // By output the factor payments stay as by default, the labour moved among them.
+  db_.free_output_labour = sizes_.free_output_labour && (!sizes_.zero_profit || sizes_.profit_by_output);
   db_.make_price = sizes_.make_price;
   db_.near_one_top_elasticity = sizes_.near_one_top_elasticity;
   db_.margin_market = sizes_.margin_market;

@@ -245,6 +245,7 @@ struct Database {
   bool standard_closure = false;       // the mobile endowment's market in every region (Sizes::standard_closure)
   bool paid_margins = false;           // the households' purchasers' values hold their margins (Sizes::paid_margins)
   bool zero_profit = false;            // each activity's output its cost (Sizes::zero_profit)
+  bool profit_by_output = false;       // by its output, not its factor payments (Sizes::profit_by_output)
   bool income_share = false;           // E_yp as yp = y (Sizes::income_share)
   bool household_purchases = false;    // the households' purchases grown with the regions (Sizes::household_purchases)
   bool make_record = false;            // E_qc's record from the make matrix (Sizes::make_record)
@@ -307,6 +308,10 @@ struct Sizes {
   // sells the households' margins (margins_seller()), zero_profit() runs before the world's
   // accounts are closed, and check_zero_profit() is among the checks.
   bool zero_profit = false;
+  // With zero_profit, the outputs and the households' purchases take up each activity's profit in
+  // place of its factor payments (--zero-profit-by-output, which implies --zero-profit;
+  // zero_profit_by_output()).
+  bool profit_by_output = false;
   // The standard closure (--standard-closure): every region in GMOEND_REG (the mobile endowment's
   // market and firm price everywhere) and the factor tax's part v290 of E_tfeB exogenous.
   bool standard_closure = false;
@@ -503,6 +508,12 @@ void depreciation_below_capital(Database& db);
 // payment below 1, the activity first makes more of its largest untaxed product outside set 98,
 // which the households buy. Run with --zero-profit only, before close_accounts().
 void zero_profit(Database& db);
+// Each activity's output at supply prices made its cost VOS as zero_profit() does, but by its output:
+// the factor payments stay, and the difference is taken up by the activity's untaxed products
+// outside set 98 in proportion to their supply, each with the households' purchase of it, so that
+// every market still clears. Refuses an activity whose products cannot take a cut and stay at 1 or
+// above. Run with --zero-profit-by-output only, before close_accounts().
+void zero_profit_by_output(Database& db);
 // Refuses an activity whose output at supply prices is not its cost, naming it and both values.
 void check_zero_profit(const Database& db);
 // INCOME made FY + INDTAX in every region, world saving made world net investment (the factor

@@ -509,10 +509,12 @@ void depreciation_below_capital(Database& db);
 // which the households buy. Run with --zero-profit only, before close_accounts().
 void zero_profit(Database& db);
 // Each activity's output at supply prices made its cost VOS as zero_profit() does, but by its output:
-// the factor payments stay, and the difference is taken up by the activity's untaxed products
-// outside set 98 in proportion to their supply, each with the households' purchase of it, so that
-// every market still clears. Refuses an activity whose products cannot take a cut and stay at 1 or
-// above. Run with --zero-profit-by-output only, before close_accounts().
+// the factor payments stay. By region, supply moves between the makers of a commodity, the region's
+// gap goes to the final demands' domestic purchases (each maker's supply with them), an activity in
+// profit buys from one at a loss, and the fractions go to one final purchase, so that every market
+// still clears; no supply or final purchase falls below half its value or 1. Refuses an activity
+// left out of balance. Run with --zero-profit-by-output only, after close_accounts() and
+// free_output_labour(), and close the accounts again after it.
 void zero_profit_by_output(Database& db);
 // Refuses an activity whose output at supply prices is not its cost, naming it and both values.
 void check_zero_profit(const Database& db);

@@ -634,7 +634,9 @@ TEST(FensynEconomy, TheGovernmentsFuelPurchasesAreAQuarterFromTwelveRegionsOn) {
       total += spending, total_before += spending_before;
     }
     EXPECT_LT(total, 1.05 * total_before);
-    if (scale > 3) EXPECT_LT(fuel, 0.4 * fuel_before);
+    if (scale > 3) {
+      EXPECT_LT(fuel, 0.4 * fuel_before);
+    }
   }
 }
 
@@ -949,7 +951,9 @@ TEST(FensynEconomy, TheHouseholdsBuyThePairsFirstCommodityTwiceAsMuch) {
       for (std::int32_t i = 1; i <= twice.size(COMM); ++i) {
         for (const std::int32_t c : {VDPB, VDPBA, VDPP, VMPB, VMPBA, VMPP}) {
           const double was = fensyn::value(earlier, c, {i, r}), is = fensyn::value(twice, c, {i, r});
-          if (i != pair) EXPECT_EQ(is, was) << c << " c" << i << " r" << r;
+          if (i != pair) {
+            EXPECT_EQ(is, was) << c << " c" << i << " r" << r;
+          }
         }
         if (i != pair) continue;
         for (const std::int32_t c : {VDPB, VDPBA, VDPP})

@@ -169,6 +169,15 @@ void add_make(Database& db, std::int32_t i, std::int32_t a, std::int32_t r, doub
     v = static_cast<float>(static_cast<double>(v) + x);
   }
 }
+// Activity `buyer` buys x more of commodity i from activity `seller`'s untaxed supply (the purchase at
+// basic and purchasers' prices alike, so no tax moves), which keeps i's market cleared.
+void firm_buys(Database& db, std::int32_t i, std::int32_t buyer, std::int32_t seller, std::int32_t r, double x) {
+  for (const std::int32_t c : {VDFB, VDFP}) {
+    float& v = value_at(db, c, {i, buyer, r});
+    v = static_cast<float>(static_cast<double>(v) + x);
+  }
+  add_make(db, i, seller, r, x);
+}
 }  // namespace
 
 void zero_profit_by_output(Database& db) {
@@ -295,8 +304,7 @@ void zero_profit_by_output(Database& db) {
             product = i;
         if (product == 0) continue;
         const double x = sixty_fourths(std::min(p_of(g), -p_of(l)));
-        for (const std::int32_t c : {VDFB, VDFP}) value_at(db, c, {product, g, r}) = static_cast<float>(at(db, c, {product, g, r}) + x);
-        add_make(db, product, l, r, x);
+        firm_buys(db, product, g, l, r, x);
         p_of(g) = profit(g, r);
         p_of(l) = profit(l, r);
       }
@@ -339,8 +347,7 @@ void zero_profit_by_output(Database& db) {
               if (l != a && !in98(i) && untaxed_make(db, i, l, r) && (seller == 0 || at(db, MAKES, {i, l, r}) > at(db, MAKES, {product, seller, r})))
                 seller = l, product = i;
           if (seller == 0) break;
-          for (const std::int32_t c : {VDFB, VDFP}) value_at(db, c, {product, a, r}) = static_cast<float>(at(db, c, {product, a, r}) - change);
-          add_make(db, product, seller, r, -change);
+          firm_buys(db, product, a, seller, r, -change);
           p_of(a) = profit(a, r);
           p_of(seller) = profit(seller, r);
         }

@@ -267,8 +267,16 @@ void kqstop(std::string_view errmes) {
   e = fin.buffer();
   kqlog(logch, logun, e);
   kqsil(issil, e);
-  if (logch == 'l' && !issil) kqslog(true, logun, "b", e);
+  // A failed silent run that drops its LOG (the temporary one of start-up, never taken over by the LOG
+  // it named) would leave its error nowhere: the closing lines and the E- line go to the terminal.
+  const bool log_dropped = logch == 'l' && issil && starts_e(fin.text) && xqdebg::debg[124] == 0 &&
+                           termination_types::is_work_file(fio::inquire_unit(logun).name);
+  if (logch == 'l' && (!issil || log_dropped)) kqslog(true, logun, "b", e);
   fin.take(e);
+  if (log_dropped) {
+    line(" ");
+    line("(" + std::string(trim_right(fin.text)) + ")");
+  }
   // 11. Temporary copies. A close that fails ("E-Error closing unit") is the run's final message.
   for (int pos = 1; pos <= kqbas1_variables::mmaxun; ++pos) {
     if (kqbas1_variables::istempcopyopen[static_cast<std::size_t>(pos)] != 'y') continue;

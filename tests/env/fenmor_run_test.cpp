@@ -206,6 +206,34 @@ TEST(FenmorLog, LosLeavesTheTerminalSilent) {
   EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"quiet.log", "sim.cmf"}));
 }
 
+// A silent run whose LOG is refused has no LOG to hold its error: the temporary LOG it would have
+// handed over goes with the failed run, so the E- line and the closing lines reach the terminal.
+TEST(FenmorLog, LosWhoseLogIsRefusedSaysWhyOnTheTerminal) {
+  struct Case {
+    const char* what;
+    const char* name;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"folder missing", "nodir/x.log", " (E-Result folder does not exist: nodir)"},
+      {"the temporary LOG's name", "kqxx1.log", " (E-Two results of the run have the same name)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    make_file(dir.file("sim.cmf"), "method = euler ;\n");
+    const RunResult r = run_fenmor(dir.path(), {"-cmf", "sim.cmf", "-los", c.name});
+    EXPECT_EQ(r.status, 1) << r.out;
+    const std::string out = "\n" + r.out;
+    EXPECT_NE(out.find(std::string("\n") + c.error + "\n"), std::string::npos) << r.out;
+    EXPECT_NE(out.find("\n  (The program terminated with an error.)\n"), std::string::npos) << r.out;
+    // What went to the LOG alone before the refusal stays off the terminal.
+    EXPECT_EQ(r.out.find("FENMOR.for"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Output has also been written"), std::string::npos) << r.out;
+    EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"sim.cmf"}));
+  }
+}
+
 // A run that fails before it reads its data or writes its results (here at the auxiliary files) never
 // leaves its LOG in place of a file that is not a LOG: the file stays as it was and the LOG is kept
 // beside it under a name of its own, said on the terminal, and no closing line says that the output

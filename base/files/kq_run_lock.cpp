@@ -354,12 +354,16 @@ bool a_runs_own_file(const std::string& name, const std::string& listing) {
   return (p.parent_path() == folder && a_name_the_program_makes(base)) || a_temporary_name(base);
 }
 
+// Whether name is a regular file (not followed as a link) of this user's.
+bool a_regular_file_of_this_users(const std::string& name) {
+  struct stat sb {};
+  return ::lstat(name.c_str(), &sb) == 0 && S_ISREG(sb.st_mode) && sb.st_uid == ::geteuid();
+}
+
 // A record of a set of results in another folder (the Solution file a link into it) is settled too
 // when it is a regular file of this user's; no other file there is removed on the list's word.
 bool a_runs_own_record(const std::string& name) {
-  struct stat sb {};
-  return fio::settling_record(name) && ::lstat(name.c_str(), &sb) == 0 && S_ISREG(sb.st_mode) &&
-         sb.st_uid == ::geteuid();
+  return fio::settling_record(name) && a_regular_file_of_this_users(name);
 }
 
 // A temporary file the run that wrote the list made in a folder other than the list's (a work file
@@ -370,9 +374,7 @@ bool a_runs_own_temporary(const std::string& name, long pid) {
   if (pid <= 0) return false;
   const std::string base = std::filesystem::path(name).filename().string();
   const std::string ending = "." + std::to_string(pid) + ".tmp";
-  struct stat sb {};
-  return base.size() > ending.size() && base.ends_with(ending) && ::lstat(name.c_str(), &sb) == 0 &&
-         S_ISREG(sb.st_mode) && sb.st_uid == ::geteuid();
+  return base.size() > ending.size() && base.ends_with(ending) && a_regular_file_of_this_users(name);
 }
 
 // The files an earlier run listed and did not remove itself: regular files only, of the run's own.

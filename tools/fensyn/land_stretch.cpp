@@ -330,6 +330,11 @@ void firms_fuel_purchases(Database& db, double by) {
     }
 }
 
+// A value `quarters` quarters of what it was, in whole units.
+void in_quarters(float& v, std::int32_t quarters) {
+  v = static_cast<float>(std::round(static_cast<double>(v) * quarters / 4.0));
+}
+
 // The first commodity that is neither a fuel nor a margin (the closure's margin pair's first), 0 if none.
 std::int32_t first_traded_commodity(const Database& db) {
   const std::vector<std::string>& margins = db.set(MARG).elements;
@@ -355,10 +360,7 @@ void household_pair_purchases(Database& db, std::int32_t quarters) {
   const std::int32_t i = first_traded_commodity(db);
   if (quarters == 4 || i == 0) return;
   for (std::int32_t r = 1; r <= db.size(REG); ++r)
-    for (const std::int32_t c : {VDPB, VDPBA, VDPP, VMPB, VMPBA, VMPP}) {
-      float& v = at(db, c, {i, r});
-      v = static_cast<float>(std::round(static_cast<double>(v) * (quarters / 4.0)));
-    }
+    for (const std::int32_t c : {VDPB, VDPBA, VDPP, VMPB, VMPBA, VMPP}) in_quarters(at(db, c, {i, r}), quarters);
 }
 
 // The final demands grown with the regions on the database whose supply is not the make matrix's:
@@ -458,11 +460,6 @@ std::int32_t carried_margin(const Database& db) {
   for (const std::string& name : db.set(SET98).elements)
     if (carried(db, name)) return position(db, COMM, name);
   return 0;
-}
-
-// A value `quarters` quarters of what it was, in whole units.
-void in_quarters(float& v, std::int32_t quarters) {
-  v = static_cast<float>(std::round(static_cast<double>(v) * quarters / 4.0));
 }
 
 // The government's fuel purchases (domestic and imported, basic and purchasers' values alike, whole

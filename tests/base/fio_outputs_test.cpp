@@ -1092,8 +1092,8 @@ TEST_F(FioOutputs, ADeletedCompanionsEarlierFileGoesOnlyWhenItIsTheOneTheRecordN
     make_file(earlier, "the earlier companion\n");
     const std::string id = c.named ? identity(earlier) : std::string("0 0");
     if (c.replaced) {
-      fs::remove(earlier);
-      make_file(dir.file("keep"), "holds the inode\n");
+      // The earlier file stays alive under another name, so the new one cannot be given its inode.
+      fs::rename(earlier, dir.file("keep"));
       make_file(earlier, "the user's new file\n");
     }
     make_file(record, "FENMOR settling\n4321\nr " + id + "\n" + earlier + "\ndone\n");

@@ -248,6 +248,39 @@ TEST_F(FensynHomogeneity, TheRealCheckBalancesEveryBlockButTheInventedOnes) {
   EXPECT_GT(off, 0u) << check;
 }
 
+// The real miss over the first step's matrix (lhscond::real_miss, each quantity and value moved by 1
+// and each change variable whose type moves by its level / 100 from the first run's Solution file,
+// lhscond::solution_levels) finds off exactly the blocks the program's real check finds off, and
+// names a miss nowhere else: only the rows of the changes without a level, which neither can weigh,
+// are off besides. With those change variables at 0, as scripts/real-miss took them, E_p_lprice
+// (d_lfor against the land use) and E_del_tbal (the trade balance) were off too.
+TEST_F(FensynHomogeneity, TheRealMissFindsOffTheBlocksTheRealCheckFindsOff) {
+  const fensyn::EquationsFile f = fensyn::read_equations_file(shared + "/syn.eq4");
+  const ReadySimulation ready = ready_simulation();
+  const fensyn::Simulation& sim = ready.db.simulation;
+  ASSERT_EQ(f.variables.size(), sim.variables.size());
+  std::map<std::string, double> ideal;
+  std::set<std::string> levelled, untested;
+  for (const fensyn::VariableData& v : sim.variables) {
+    const char t = fensyn::homogeneity_type(sim, v.number);
+    if (t != 'q' && t != 'v') continue;
+    if (v.kind != 'c') ideal[v.name] = 1.0;
+    else (v.level == 0 ? untested : levelled).insert(v.name);
+  }
+  EXPECT_TRUE(levelled.count("d_lfor") && levelled.count("del_tbal"));
+  const std::map<std::string, double> levels = lhscond::solution_levels(f, levelled, shared + "/ready/syn.sl4");
+  ASSERT_FALSE(levels.empty());
+  EXPECT_TRUE(std::any_of(levels.begin(), levels.end(), [](const auto& l) { return l.first.rfind("d_lfor(", 0) == 0 && l.second > 0.0; }));
+  ideal.insert(levels.begin(), levels.end());
+  const std::vector<bool> closure = fensyn::command_file_closure(f, shared + "/ready/syn.cmf");
+  std::set<std::string> named, unnamed;
+  for (const lhscond::BlockMiss& b : lhscond::real_miss(f, closure, ideal, 8, 1e-5, untested).blocks)
+    (b.at == "-" ? unnamed : named).insert(b.block);
+  EXPECT_EQ(named, kNotReal);
+  for (const std::string& b : unnamed) EXPECT_TRUE(kUntested.count(b)) << b;
+  EXPECT_THROW(lhscond::solution_levels(f, {"pop"}, shared + "/ready/syn.sl4"), lhscond::Error);  // no levels of its own
+}
+
 // The real homogeneity simulation (every exogenous quantity and value up 1 percent, d_lfor by its
 // level / 100): the results its check writes to the report file, component by component, are the
 // ideal real change less what the rows the real check finds unbalanced make of it, -A^-1 r
@@ -309,6 +342,10 @@ TEST_F(FensynHomogeneity, TheRealSimulationMissesByWhatTheUnbalancedRowsMake) {
   }
   EXPECT_GT(compared, m.largest.size() / 2);
   EXPECT_LT(worst, 2e-5) << at;
+  // The levels the Solution file holds are the check's expected results of the change variables.
+  const std::map<std::string, double> levels = lhscond::solution_levels(f, {"d_lfor", "del_tbal"}, shared + "/ready/syn.sl4");
+  ASSERT_FALSE(levels.empty());
+  for (const auto& [label, x] : levels) EXPECT_NEAR(x, ideal.at(label), 1e-6 * std::max(1.0, std::abs(x))) << label;
 }
 
 // The revenue rows that the check cannot test: in each region's row of E_del_vtaxrev the value

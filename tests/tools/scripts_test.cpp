@@ -264,12 +264,16 @@ TEST(ExchangeCensusScript, TabulatesThePairsByKind) {
 }
 
 // scripts/real-miss --nominal moves prices and values by 1 and holds quantities (the numeraire's shock);
-// without it quantities and values move; a change variable stays at 0 either way, and one without a
-// level (VCLV 0) whose type the change moves is untested (u). --every-row, with or without --nominal,
+// without it quantities and values move. A change variable whose type the change moves goes by its
+// levels (l), which the program reads from the folder's Solution file (--levels syn.sl4), as the
+// program's own check weighs and expects it (before, it stayed at 0: the rows of d_lfor and del_tbal
+// showed residuals the check does not find); one without a level (VCLV 0) is untested (u); the others
+// stay at 0 (c). A levelled change and no syn.sl4 is refused. --every-row, with or without --nominal,
 // goes to the program; any other word, or one given twice, is refused.
 TEST(RealMissScript, NominalMovesPricesAndValues) {
   const ScratchDir dir;
-  make_script(dir.file("build/tools/lhscond/real_miss"), "cat \"$3\"\n");
+  // The program's words after TYPES on a line, then TYPES.
+  make_script(dir.file("build/tools/lhscond/real_miss"), "t=\"$3\"; shift 3; echo \"$*\"; cat \"$t\"\n");
   std::filesystem::create_directories(dir.file("s1"));
   make_file(dir.file("s1/syn.eq4"), "");
   make_file(dir.file("s1/syn.cmf"), "");
@@ -290,19 +294,34 @@ TEST(RealMissScript, NominalMovesPricesAndValues) {
     for (const std::int32_t x : v) data += word(x);
     return framed(name) + framed(info) + framed(data);
   };
-  // cu, cq, cp and cn: change variables without a level (VCLV 0) of each type.
-  make_file(dir.file("s1/fenmor.axt"),
-            strings("VCNM", {"pr", "qu", "va", "ch", "cu", "cq", "cp", "cn"}) + strings("VCVT", {"p", "q", "v", "q", "v", "q", "p", "n"}) +
-                strings("VCTP", {"o", "o", "o", "c", "c", "c", "c", "c"}) + integers("VCLV", {0, 0, 0, 7, 0, 0, 0, 0}));
+  // ch, cl and cz: change variables with a level (a quantity, a price, none); cu, cq, cp and cn
+  // without one (VCLV 0), of each type.
+  const std::string axt = strings("VCNM", {"pr", "qu", "va", "ch", "cl", "cz", "cu", "cq", "cp", "cn"}) +
+                          strings("VCVT", {"p", "q", "v", "q", "p", "n", "v", "q", "p", "n"}) +
+                          strings("VCTP", {"o", "o", "o", "c", "c", "c", "c", "c", "c", "c"}) +
+                          integers("VCLV", {0, 0, 0, 7, 9, 4, 0, 0, 0, 0});
+  make_file(dir.file("s1/fenmor.axt"), axt);
+  make_file(dir.file("s1/syn.sl4"), "");
   const std::string script = std::string(FENMOR_SOURCE_DIR) + "/scripts/real-miss";
+  const std::string levels = "--levels " + dir.file("s1/syn.sl4") + "\n";
   const test_support::ProgramRun real = test_support::run_program(script, dir.path(), {dir.file("build"), dir.file("s1")});
   EXPECT_EQ(real.status, 0) << real.err;
-  // Untested (u) where the change moves the type (a value or a quantity), else expected at 0 (c).
-  EXPECT_EQ(real.out, "pr p\nqu q\nva v\nch c\ncu u\ncq u\ncp c\ncn c\n");
+  // By its levels (l) or untested (u) where the change moves the type (a value or a quantity), else
+  // expected at 0 (c).
+  EXPECT_EQ(real.out, levels + "pr p\nqu q\nva v\nch l\ncl c\ncz c\ncu u\ncq u\ncp c\ncn c\n");
   const test_support::ProgramRun nominal =
       test_support::run_program(script, dir.path(), {dir.file("build"), dir.file("s1"), "--nominal"});
   EXPECT_EQ(nominal.status, 0) << nominal.err;
-  EXPECT_EQ(nominal.out, "pr v\nqu n\nva v\nch c\ncu u\ncq c\ncp u\ncn c\n");
+  EXPECT_EQ(nominal.out, levels + "pr v\nqu n\nva v\nch c\ncl l\ncz c\ncu u\ncq c\ncp u\ncn c\n");
+  // Without the Solution file the levels are not known: refused on one line, no types left behind.
+  std::filesystem::create_directories(dir.file("s2"));
+  for (const char* f : {"syn.eq4", "syn.cmf"}) make_file(dir.file(std::string("s2/") + f), "");
+  make_file(dir.file("s2/fenmor.axt"), axt);
+  const test_support::ProgramRun none = test_support::run_program(script, dir.path(), {dir.file("build"), dir.file("s2")});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.err, "E-scripts/real-miss: " + dir.file("s2") + " holds no syn.sl4, whose levels the change variables ch move by\n");
+  EXPECT_EQ(none.out, "");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("s2/real-miss-types.txt")));
   for (const std::vector<std::string>& words : {std::vector<std::string>{"--real"}, {"--nominal", "--nominal"}, {"--every-row", "x"}}) {
     std::vector<std::string> args = {dir.file("build"), dir.file("s1")};
     args.insert(args.end(), words.begin(), words.end());
@@ -315,7 +334,7 @@ TEST(RealMissScript, NominalMovesPricesAndValues) {
   const test_support::ProgramRun every =
       test_support::run_program(script, dir.path(), {dir.file("build"), dir.file("s1"), "--every-row", "--nominal"});
   EXPECT_EQ(every.status, 0) << every.err;
-  EXPECT_EQ(every.out, "--every-row\npr v\nqu n\nva v\nch c\ncu u\ncq c\ncp u\ncn c\n");
+  EXPECT_EQ(every.out, "--every-row\npr v\nqu n\nva v\nch c\ncl l\ncz c\ncu u\ncq c\ncp u\ncn c\n");
 }
 
 // A script asked for help prints its usage line and does nothing else; scripts/condition given wrong

@@ -372,4 +372,11 @@ RealMiss real_miss(const fensyn::EquationsFile& f, const std::vector<bool>& exog
                    const std::map<std::string, double>& ideal, std::size_t most = 8, double tolerance = 1e-5,
                    const std::set<std::string>& untested = {});
 
+// The ideal real change of the change variables `names` of f, each component by its label: its
+// pre-simulation level / 100 from the Solution file sl4 (headers VARS, LVOK, PLEV, LEVB), the change
+// the program's own check expects of a change variable whose type the change moves. Throws Error when
+// the file holds no levels of one of them.
+std::map<std::string, double> solution_levels(const fensyn::EquationsFile& f, const std::set<std::string>& names,
+                                              const std::string& sl4);
+
 }  // namespace lhscond

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/fensyn/fensyn.hpp"
 #include "tools/fensyn/transversal.hpp"
 #include "tools/lhscond/lhscond.hpp"
 
@@ -91,6 +92,47 @@ RealMiss real_miss(const fensyn::EquationsFile& f, const std::vector<bool>& exog
                     [&](std::size_t s, std::size_t t) { return std::fabs(total[s]) > std::fabs(total[t]); });
   for (std::size_t i = 0; i < shown; ++i) out.largest.emplace_back(label[order[i]], total[order[i]]);
   return out;
+}
+
+namespace {
+
+const axgen::Header& solution_header(const std::vector<axgen::Header>& file, const char* name, char type, const std::string& path) {
+  for (const axgen::Header& h : file)
+    if (h.name == name && h.type == type) return h;
+  throw Error("E-" + path + " has no header " + name + " of the levels of the variables");
+}
+
+}  // namespace
+
+std::map<std::string, double> solution_levels(const fensyn::EquationsFile& f, const std::set<std::string>& names,
+                                              const std::string& path) {
+  std::map<std::string, double> ideal;
+  const std::vector<axgen::Header> file = fensyn::read_har(path);
+  const axgen::Header& vars = solution_header(file, "VARS", 'c', path);
+  const axgen::Header& lvok = solution_header(file, "LVOK", 'c', path);
+  const axgen::Header& plev = solution_header(file, "PLEV", 'i', path);
+  const axgen::Header& levb = solution_header(file, "LEVB", 'r', path);
+  std::string ok;
+  for (const std::string& s : lvok.strings) ok += s.empty() ? std::string(" ") : s;
+  std::set<std::string> found;
+  for (std::size_t v = 0, c = 0; v < f.variables.size(); c += static_cast<std::size_t>(f.components[v]), ++v) {
+    std::string name = f.variables[v];
+    name.erase(name.find_last_not_of(' ') + 1);
+    if (!names.count(name)) continue;
+    std::size_t at = 0;
+    while (at < vars.strings.size() && vars.strings[at] != name) ++at;
+    if (at == vars.strings.size() || at >= ok.size() || at >= plev.ints.size() || ok[at] != 'y' || plev.ints[at] < 1)
+      throw Error("E-" + path + " holds no levels of " + name);
+    const auto first = static_cast<std::size_t>(plev.ints[at] - 1);
+    const auto n = static_cast<std::size_t>(f.components[v]);
+    if (first + n > levb.reals.size()) throw Error("E-" + path + " holds fewer levels than " + name + " has components");
+    for (std::size_t k = 0; k < n; ++k)
+      ideal[fensyn::column_label(f, static_cast<std::int32_t>(c + k) + 1)] = static_cast<double>(levb.reals[first + k]) / 100.0;
+    found.insert(name);
+  }
+  for (const std::string& name : names)
+    if (!found.count(name)) throw Error("E-" + name + " is no variable of the Equations file");
+  return ideal;
 }
 
 }  // namespace lhscond

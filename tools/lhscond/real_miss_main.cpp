@@ -1,9 +1,11 @@
-// real_miss EQFILE CMF TYPES [--every-row]: the real homogeneity simulation's miss by block
-// (lhscond::real_miss). TYPES holds a line "NAME T [IDEAL]" per variable (or per component, NAME its
-// label): T q or v moves by IDEAL (1 if not given), other types (p, n, c for a change variable) stay at 0; u (a change variable without a
-// level, whose real change is not known) stays at 0 and no miss is named at it. --every-row keeps the
-// residual of every row however small (the single-precision entries' rounding) and lists every column's
-// total miss.
+// real_miss EQFILE CMF TYPES [--every-row] [--levels SL4]: the real homogeneity simulation's miss by
+// block (lhscond::real_miss). TYPES holds a line "NAME T [IDEAL]" per variable (or per component, NAME
+// its label): T q or v moves by IDEAL (1 if not given), l (a change variable whose level the change
+// moves) by each component's pre-simulation level / 100, read from the Solution file SL4 (LVOK, PLEV,
+// LEVB), other types (p, n, c for a change variable) stay at 0; u (a change variable without a level,
+// whose real change is not known) stays at 0 and no miss is named at it. --every-row keeps the
+// residual of every row however small (the single-precision entries' rounding) and lists every
+// column's total miss.
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -15,9 +17,16 @@
 #include "tools/lhscond/lhscond.hpp"
 
 int main(int argc, char** argv) {
-  const bool every_row = argc == 5 && std::strcmp(argv[4], "--every-row") == 0;
-  if (argc != 4 && !every_row) {
-    std::fprintf(stderr, "E-Usage: real_miss EQFILE CMF TYPES [--every-row]\n");
+  bool every_row = false;
+  std::string levels;
+  bool bad = argc < 4;
+  for (int a = 4; a < argc && !bad; ++a) {
+    if (std::strcmp(argv[a], "--every-row") == 0 && !every_row) every_row = true;
+    else if (std::strcmp(argv[a], "--levels") == 0 && levels.empty() && a + 1 < argc && argv[a + 1][0] != '\0') levels = argv[++a];
+    else bad = true;
+  }
+  if (bad) {
+    std::fprintf(stderr, "E-Usage: real_miss EQFILE CMF TYPES [--every-row] [--levels SL4]\n");
     return 2;
   }
   try {
@@ -25,7 +34,7 @@ int main(int argc, char** argv) {
     std::ifstream in(argv[3]);
     if (!in) throw lhscond::Error(std::string("E-Cannot read ") + argv[3]);
     std::map<std::string, double> ideal;
-    std::set<std::string> untested;
+    std::set<std::string> untested, levelled;
     for (std::string line; std::getline(in, line);) {
       std::istringstream w(line);
       std::string name, type;
@@ -34,6 +43,11 @@ int main(int argc, char** argv) {
       w >> level;
       if (type == "q" || type == "v") ideal[name] = level;
       if (type == "u") untested.insert(name);
+      if (type == "l") levelled.insert(name);
+    }
+    if (!levelled.empty()) {
+      if (levels.empty()) throw lhscond::Error("E-" + *levelled.begin() + " moves by its levels, and no --levels SL4 gives them");
+      for (const auto& [label, x] : lhscond::solution_levels(f, levelled, levels)) ideal[label] = x;
     }
     const lhscond::RealMiss m =
         every_row ? lhscond::real_miss(f, fensyn::command_file_closure(f, argv[2]), ideal, std::numeric_limits<std::size_t>::max(), 0.0, untested)

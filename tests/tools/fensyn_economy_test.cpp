@@ -1566,6 +1566,30 @@ TEST_F(FensynConditionReady, TheRepairHoldsNoEmissionAndNoProductivityFollowsThe
   }
 }
 
+// The households' group share rows on the default database: each row of E_shrfoodexp, E_shrpragexp
+// and E_shrsvcesexp is the group's spending against the households' (the compiled blocks) with an
+// Engel term on their utility per head up, by 1.5, 1.5 and 1.2, which neither a uniform price change
+// nor a uniform quantity change moves: the rows balance under the nominal and the real check. With
+// --food-quantity-shares they hold the food quantity v140 by the same constants, the earlier records,
+// which a real change moves by 1 (a miss of 5.4 at scale 1).
+TEST_F(FensynConditionReady, TheGroupShareRowsTakeAnEngelTermOnTheUtilityPerHead) {
+  const std::string earlier = fensyn_fixtures::ready_database("fensyn-ready-food-quantity-shares", {"--food-quantity-shares"});
+  ASSERT_EQ(file_bytes(earlier + "/repair.status"), "0\n") << file_bytes(earlier + "/repair.out");
+  for (const auto& [name, k] : {std::pair<const char*, const char*>{"E_shrfoodexp", "1.5"}, {"E_shrpragexp", "1.5"}, {"E_shrsvcesexp", "1.2"}}) {
+    for (const auto& [dir, term, other] : {std::tuple<std::string, const char*, const char*>{shared, "up", "v140"}, {earlier, "v140", "up"}}) {
+      SCOPED_TRACE(std::string(name) + " " + term);
+      const std::vector<std::string> rows = fensyn_fixtures::printed_rows(dir, std::string(name) + "(");
+      ASSERT_EQ(rows.size(), 3u);
+      for (const std::string& row : rows) {
+        const std::string r = row.substr(std::string(name).size() + 1, 2);
+        EXPECT_EQ(row.rfind(std::string(name) + "(" + r + "): yp(" + r + ") 1 ", 0), 0u) << row;
+        EXPECT_NE(row.find(std::string(" ") + term + "(" + r + ") " + k), std::string::npos) << row;
+        EXPECT_EQ(row.find(std::string(" ") + other + "("), std::string::npos) << row;
+      }
+    }
+  }
+}
+
 // The households' food quantity follows their real spending on the default database: each
 // E_slackfood row is v166 = yp - ppriv (E_c1_r's food quantity v140 = v166, which E_qpfoopriv holds
 // against the food purchases), its records on the food share's shift v239 and on pop entering

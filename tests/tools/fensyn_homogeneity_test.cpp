@@ -207,15 +207,14 @@ TEST_F(FensynHomogeneity, TheNominalCheckBalancesEveryBlockButTheInventedOnes) {
 // there the compiled blocks of E_xghgdA, E_xghgmA and E_actghg weigh the purchases and the output
 // only where there are emissions (E_xghgdA's own entry stands on every row) and E_p_EMISSR_T's
 // shares are 0, so a real change moves the emission quantity by 1 and its parts by nothing. The
-// households' group share rows (E_shrfoodexp, E_shrpragexp, E_shrsvcesexp) weigh the food quantity
-// v140, a quantity, by invented constants beside a share that a real change leaves at 0; E_qpfoopriv,
-// which weighs the food purchases against v140, balances since v140 is typed so (before, the share
-// rows balanced and E_qpfoopriv did not).
+// households' group share rows (E_shrfoodexp, E_shrpragexp, E_shrsvcesexp) balance: their Engel term
+// is on the utility per head up, which a real change leaves at 0 (before, on the food quantity v140,
+// a quantity, by the same constants, which left each row off by them); E_qpfoopriv, which weighs the
+// food purchases against v140, balances since v140 is typed so.
 const std::set<std::string> kNotReal = {
-    "E_actghg",        "E_d_z3",        "E_del_qtaxrev", "E_p_EMISETR_T", "E_p_EMISSR_T",
-    "E_p_landsupplyA", "E_p_tldemA",    "E_qfa1",        "E_qowu",        "E_qpms",
-    "E_shrfoodexp",    "E_shrpragexp",  "E_shrsvcesexp", "E_xghg",        "E_xghg_g",
-    "E_xghgd_g",       "E_xghgdA",      "E_xghgdB",      "E_xghgm_g",     "E_xghgmA"};
+    "E_actghg",        "E_d_z3",     "E_del_qtaxrev", "E_p_EMISETR_T", "E_p_EMISSR_T", "E_p_landsupplyA",
+    "E_p_tldemA",      "E_qfa1",     "E_qowu",        "E_qpms",        "E_xghg",       "E_xghg_g",
+    "E_xghgd_g",       "E_xghgdA",   "E_xghgdB",      "E_xghgm_g",     "E_xghgmA"};
 
 // The real check on the first step's matrix: no block beyond those of kNotReal fails. The blocks
 // whose variables are typed by their meaning balance: the capital stock, the labour force and the
@@ -286,9 +285,10 @@ TEST_F(FensynHomogeneity, TheRealMissFindsOffTheBlocksTheRealCheckFindsOff) {
 // ideal real change less what the rows the real check finds unbalanced make of it, -A^-1 r
 // (lhscond::real_miss over the first step's matrix in double, each component's ideal the check's
 // expected result). So the two checks agree: the simulation misses where the equation check says it
-// must, and by as much. The largest miss, 5.46 at the households' purchases in r2, is the group share
-// rows' (their invented constants on the food quantity v140); before E_del_qtaxrev weighed the
-// population by GDP, 5.63 at the endowment e1 of a2 in r3, that row's.
+// must, and by as much. The largest miss, 2.42 at the utility u of r2, is the land pair's and
+// E_del_qtaxrev's; with the group share rows on the food quantity v140 it was theirs, 5.46 at the
+// households' purchases in r2, and before E_del_qtaxrev weighed the population by GDP, 5.63 at the
+// endowment e1 of a2 in r3, that row's.
 TEST_F(FensynHomogeneity, TheRealSimulationMissesByWhatTheUnbalancedRowsMake) {
   const std::string d = dir.file("real_simulation");
   fensyn_fixtures::copy_ready(shared, d);
@@ -328,8 +328,8 @@ TEST_F(FensynHomogeneity, TheRealSimulationMissesByWhatTheUnbalancedRowsMake) {
   const lhscond::RealMiss m = lhscond::real_miss(f, fensyn::command_file_closure(f, shared + "/ready/syn.cmf"), ideal,
                                                  std::numeric_limits<std::size_t>::max(), 0.0, untested);
   ASSERT_FALSE(m.largest.empty());
-  EXPECT_NE(m.largest.front().first.find("r2)"), std::string::npos) << m.largest.front().first;
-  EXPECT_NEAR(std::abs(m.largest.front().second), 5.46, 0.01);
+  EXPECT_EQ(m.largest.front().first, "u(r2)");
+  EXPECT_NEAR(std::abs(m.largest.front().second), 2.42, 0.01);
   double worst = 0.0;
   std::string at;
   std::size_t compared = 0;

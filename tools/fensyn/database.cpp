@@ -477,6 +477,7 @@ Database Inventor::run() {
   db_.zero_profit = sizes_.zero_profit;
   db_.profit_by_output = sizes_.zero_profit && sizes_.profit_by_output;
   db_.income_share = sizes_.income_share;
+  db_.food_quantity_shares = sizes_.food_quantity_shares;
   db_.household_purchases = sizes_.household_purchases;
   db_.make_record = sizes_.make_record;
   db_.heavier_transport = sizes_.heavier_transport;

@@ -247,6 +247,7 @@ struct Database {
   bool zero_profit = false;            // each activity's output its cost (Sizes::zero_profit)
   bool profit_by_output = false;       // by its output, not its factor payments (Sizes::profit_by_output)
   bool income_share = false;           // E_yp as yp = y (Sizes::income_share)
+  bool food_quantity_shares = false;   // the group share rows on the food quantity v140 (Sizes::food_quantity_shares)
   bool household_purchases = false;    // the households' purchases grown with the regions (Sizes::household_purchases)
   bool make_record = false;            // E_qc's record from the make matrix (Sizes::make_record)
   bool heavier_transport = true;       // the routes' transport twice the invented units (Sizes::heavier_transport)
@@ -342,6 +343,10 @@ struct Sizes {
   // The households' spending a fixed share of the region's income (--income-share): E_yp as yp = y,
   // in place of its invented records (true_records.cpp).
   bool income_share = false;
+  // The households' group share rows (E_shrfoodexp, E_shrpragexp, E_shrsvcesexp) on the food quantity
+  // v140 by 1.5, 1.5 and 1.2 (--food-quantity-shares), the earlier records, in place of the utility per
+  // head up by the same constants (group_share_records() in true_records.cpp).
+  bool food_quantity_shares = false;
   // The households' purchases 2 R / 3 times the invented units (--household-purchases), so that their
   // share of income holds as the regions grow (households_purchases() in land_stretch.cpp): on
   // --make-supply, the default database's final demands growing so anyway (final_demands()).

@@ -766,6 +766,7 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
     else if (args[k] == "--zero-profit") sizes.zero_profit = true;
     else if (args[k] == "--zero-profit-by-output") sizes.zero_profit = sizes.profit_by_output = true;
     else if (args[k] == "--income-share") sizes.income_share = true;
+    else if (args[k] == "--food-quantity-shares") sizes.food_quantity_shares = true;
     else if (args[k] == "--household-purchases") sizes.household_purchases = true;
     else if (args[k] == "--make-record") sizes.make_record = true;
     else if (args[k] == "--invented-transport") sizes.heavier_transport = false;
@@ -813,7 +814,7 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
     return check_closure(eqfile, rest.empty() ? "" : rest[0], out, err);
   if ((rest.size() != 1 && !options_only) || usage) {
     err << "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--regions N] [--commodities N] [--sizes LOG ...] [--varied] [--route-margin] [--two-margins] [--extra-statements] "
-           "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff | --unpinned-tariff] [--every-pinned-tariff | --c1-pinned-tariff] [--pair-government-imports] [--whole-route-terms | --first-route-terms] [--margin-column route|price|exports|imports] [--paid-margins] [--zero-profit] [--zero-profit-by-output] [--income-share] [--household-purchases] [--make-record] [--invented-transport] [--nine-region-transport] [--even-emissions] [--varied-gas-emissions] [--even-user-emissions] [--make-price] [--invented-labour] [--second-kind-nests] [--top-elasticity-near-one] [--transport-weights LEAD/CYCLE] [--household-margins K] [--government-margin K] [--firms-margin K] [--pair-households K] [--marginless-services K] [--household-pair K] [--government-fuels K] [--government-substitution K] [--government-emissions K] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
+           "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff | --unpinned-tariff] [--every-pinned-tariff | --c1-pinned-tariff] [--pair-government-imports] [--whole-route-terms | --first-route-terms] [--margin-column route|price|exports|imports] [--paid-margins] [--zero-profit] [--zero-profit-by-output] [--income-share] [--food-quantity-shares] [--household-purchases] [--make-record] [--invented-transport] [--nine-region-transport] [--even-emissions] [--varied-gas-emissions] [--even-user-emissions] [--make-price] [--invented-labour] [--second-kind-nests] [--top-elasticity-near-one] [--transport-weights LEAD/CYCLE] [--household-margins K] [--government-margin K] [--firms-margin K] [--pair-households K] [--marginless-services K] [--household-pair K] [--government-fuels K] [--government-substitution K] [--government-emissions K] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
     return 1;
   }
   if (const std::string fault = sizes_fault(sizes); !fault.empty()) {

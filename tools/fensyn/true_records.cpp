@@ -750,6 +750,13 @@ void place_true_records(Simulation& s, const Database& db) {
   // then hold twice (2.65e6 against 1.42e6 at 3 regions).
   if (food_on_real_spending(db))
     place_records(s, {{3078, "v3", {}, {}, 0, {}, '+', 0.0F}, {3080, "v3", {}, {}, 0, {}, '+', 0.0F}});
+  // E_shrfoodexp(r), E_shrpragexp(r), E_shrsvcesexp(r): the group's share of the households' spending,
+  // S yp - sum(SHR (ppa + qpa)) + k up, its change an Engel term on the utility per head (k 1.5, 1.5,
+  // 1.2), which neither a uniform price change nor a uniform quantity change moves, so that each row
+  // balances under both checks; before (--food-quantity-shares), on the food quantity v140 by the same
+  // constants, which the real check moves (a miss of 5.4 at scale 1, 5.3 at scale 2).
+  if (food_on_real_spending(db) && !db.food_quantity_shares)
+    place_records(s, {{3076, "up", {}, {}, 0, {}, '+', 1.5F}, {3085, "up", {}, {}, 0, {}, '+', 1.5F}, {3093, "up", {}, {}, 0, {}, '+', 1.2F}});
   // E_yp(r) with the households' spending a fixed share of income (--income-share): yp = y, its
   // record on the invented v234 entering nothing. Without it yp = v241 - 1.2 v234, GDP's value less
   // a shift that no other row holds, so that v234 takes up the row and the food rows set yp.

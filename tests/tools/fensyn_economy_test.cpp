@@ -430,6 +430,44 @@ TEST(FensynEconomy, TheSupplyPriceReachesTheActivitysPriceOnlyWithTheMakePrice) 
   }
 }
 
+// E_ppriv's entering records: by default the households' price ppriv follows the price of the region's
+// supplies to the world (ppriv = v284); --households-price-index makes it their budget-share index,
+// ppriv = sum(c, CONSHR ppa), CONSHR (c00143) over the commodities.
+TEST(FensynEconomy, TheHouseholdsPriceIndexReplacesTheSupplyPriceInEPpriv) {
+  for (const bool index : {false, true}) {
+    SCOPED_TRACE(index ? "--households-price-index" : "default");
+    fensyn::Sizes sizes;
+    sizes.scale = 1;
+    sizes.households_price_index = index;
+    fensyn::Database db = fensyn::invent(placed(), fensyn::read_store(store()), sizes);
+    db.simulation = fensyn::simulation(placed(), db, store());
+    fensyn::make_homogeneous(db.simulation, db);
+    const fensyn::Simulation& s = db.simulation;
+    const auto number = [&](const char* name) {
+      const auto v = std::find_if(s.variables.begin(), s.variables.end(), [&](const fensyn::VariableData& x) { return x.name == name; });
+      return v == s.variables.end() ? 0 : v->number;
+    };
+    const std::int32_t ppriv = number("ppriv"), ppa = number("ppa"), supply = number("v284");
+    ASSERT_NE(ppriv, 0);
+    ASSERT_NE(ppa, 0);
+    ASSERT_NE(supply, 0);
+    // Each entering record of E_ppriv: its variable -> (coefficient, constant, sign, summed sets).
+    using Entering = std::tuple<std::int32_t, float, char, std::vector<std::int32_t>>;
+    std::map<std::int32_t, Entering> row;
+    for (const fensyn::EquationData& e : s.equations)
+      if (e.name == "E_ppriv")
+        for (const fensyn::BlockData& b : e.blocks)
+          if (b.generic && (b.own || b.coef != 0 || b.constant != 0.0F))
+            row[b.variable] = {b.coef, b.own ? 1.0F : b.constant, b.sign, b.extra_sets};
+    ASSERT_EQ(row.size(), 2U);
+    EXPECT_EQ(row.at(ppriv), (Entering{0, 1.0F, '+', {}}));
+    if (index)
+      EXPECT_EQ(row.at(ppa), (Entering{143, 0.0F, '-', {2}}));  // CONSHR over COMM
+    else
+      EXPECT_EQ(row.at(supply), (Entering{0, -1.0F, '+', {}}));
+  }
+}
+
 // The tax powers' rows and the household's preference shift share no invented variable: v271 was
 // in E_tgdB, E_tgmB and E_ap by invented constants and v272 in E_tgmB and E_ap, so that the
 // government's taxes moved with the household's preferences.
@@ -2155,9 +2193,10 @@ struct RoleClosure {
 };
 
 RoleClosure role_closure_of(bool standard_emissions, bool make_supply = false, std::int32_t regions = 0, std::int32_t scale = 1,
-                            bool income_share = false) {
+                            bool income_share = false, bool households_price_index = false) {
   fensyn::Sizes sizes;
   sizes.income_share = income_share;
+  sizes.households_price_index = households_price_index;
   sizes.standard_emissions = standard_emissions;
   sizes.make_supply = make_supply;
   sizes.regions = regions;
@@ -2171,6 +2210,36 @@ RoleClosure role_closure_of(bool standard_emissions, bool make_supply = false, s
   fensyn::make_homogeneous(r.db.simulation, r.db);
   r.closure = fensyn::role_exogenous(r.db.simulation, r.db);
   return r;
+}
+
+// With E_ppriv the households' price index (--households-price-index) the role closure leaves the
+// households' food purchase (c1, which the food share's row names alone) to its demand and holds the
+// import tax part of the budget's commodity (c4 at six commodities) in its place, region by region;
+// by default the purchase is held and the part free. The count is the same both ways.
+TEST(FensynEconomy, TheHouseholdsPriceIndexFreesTheFoodPurchaseForTheBudgetCommoditysTaxPart) {
+  std::size_t held_count[2] = {0, 0};
+  for (const bool index : {false, true}) {
+    SCOPED_TRACE(index ? "--households-price-index" : "default");
+    const RoleClosure r = role_closure_of(false, false, 0, 2, false, index);
+    const auto held = [&](const std::string& name) {
+      std::set<std::int32_t> out;
+      for (const fensyn::Exogenous& x : r.closure)
+        if (r.db.simulation.variables.at(static_cast<std::size_t>(x.variable - 1)).name == name) {
+          EXPECT_FALSE(x.components.empty()) << name << " held whole";
+          out.insert(x.components.begin(), x.components.end());
+        }
+      return out;
+    };
+    const std::set<std::int32_t> qpa = held("qpa"), part = held("v297");
+    ASSERT_EQ(r.db.set(1).elements.size(), 6U);
+    ASSERT_EQ(r.db.set(2).elements.size(), 6U);
+    for (std::int32_t region = 0; region < 6; ++region) {
+      EXPECT_EQ(qpa.count(1 + 6 * region), index ? 0U : 1U) << "qpa(c1,r" << region + 1 << ")";
+      EXPECT_EQ(part.count(4 + 6 * region), index ? 1U : 0U) << "v297(c4,r" << region + 1 << ")";
+    }
+    for (const fensyn::Exogenous& x : r.closure) held_count[index ? 1 : 0] += x.components.size();
+  }
+  EXPECT_EQ(held_count[0], held_count[1]);
 }
 
 // The greenhouse-gas block's standard closure (--standard-emissions): the emission levels of the

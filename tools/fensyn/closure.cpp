@@ -1358,6 +1358,7 @@ struct HouseholdGroups {
   const std::vector<std::string>* regions = nullptr;
   std::vector<char> alone, past;
   std::vector<char> between;  // outside every group and before `past`: the commodities the surplus group rows and the budget take
+  std::vector<char> food;     // named alone by the food share's row (E_shrfoodexp)
 };
 std::optional<HouseholdGroups> households_groups(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
                                                  const std::vector<Role>& role) {
@@ -1373,6 +1374,7 @@ std::optional<HouseholdGroups> households_groups(const Simulation& s, const Data
   if (g.comms == nullptr || g.regions == nullptr || g.comms->empty() || g.regions->empty()) return std::nullopt;
   const std::vector<std::string>& comms = *g.comms;
   g.alone.assign(comms.size(), 0);
+  g.food.assign(comms.size(), 0);
   std::vector<char> grouped(comms.size(), 0);
   std::size_t rows = 0;  // the group rows of a region
   for (const EquationData& e : s.equations) {
@@ -1383,6 +1385,7 @@ std::optional<HouseholdGroups> households_groups(const Simulation& s, const Data
     for (const auto& [c, alone] : named) {
       grouped[c] = 1;
       if (alone) g.alone[c] = 1;
+      if (alone && e.name == "E_shrfoodexp") g.food[c] = 1;
     }
     if (!named.empty()) ++rows;
   }
@@ -1468,11 +1471,17 @@ std::vector<Exogenous> households_group_quantities(const Simulation& s, const Da
     for (const std::int32_t j : t.components)
       if (j >= 1 && static_cast<std::size_t>(j) <= held_tax.size()) held_tax[static_cast<std::size_t>(j - 1)] = 1;
   }
+  // With E_ppriv the households' price index (--households-price-index) the food purchase follows
+  // its demand: held, E_qpfoopriv held the food quantity and with it, through E_slackfood, the
+  // households' real spending, so that the index had to meet their spending through the budget
+  // commodity's free import tax part alone (1.5e6 against 4.2e5 at six regions, every column solved).
+  const bool index = db.households_price_index;
   Exogenous x{g->qpa, {}};
   const std::size_t nc = comms->size();
   for (std::size_t r = 0; r < regions->size(); ++r)
     for (std::size_t c = 0; c < nc; ++c)
-      if ((alone[c] != 0 && held_tax[c + nc * r] == 0) || past[c] != 0) x.components.push_back(static_cast<std::int32_t>(1 + c + nc * r));
+      if ((alone[c] != 0 && held_tax[c + nc * r] == 0 && !(index && g->food[c] != 0)) || past[c] != 0)
+        x.components.push_back(static_cast<std::int32_t>(1 + c + nc * r));
   if (x.components.empty()) return {};
   return {x};
 }
@@ -1496,9 +1505,11 @@ std::vector<Exogenous> households_import_tax_part(const Simulation& s, const Dat
   Exogenous x{part, {}};
   const std::size_t nc = g->comms->size();
   std::vector<char> taxed = g->past;
+  // With E_ppriv the households' price index the budget's commodity's part is held too, a rate as
+  // elsewhere (households_group_quantities() leaves the food purchase to its demand in its place).
   if (!s.standard_closure)
     for (std::size_t c = 0, seen = 0; c < nc; ++c)
-      if (g->between[c] != 0 && seen++ > 0) taxed[c] = 1;
+      if (g->between[c] != 0 && (seen++ > 0 || db.households_price_index)) taxed[c] = 1;
   for (std::size_t r = 0; r < g->regions->size(); ++r)
     for (std::size_t c = 0; c < nc; ++c)
       if (taxed[c] != 0) x.components.push_back(static_cast<std::int32_t>(1 + c + nc * r));

@@ -258,6 +258,7 @@ struct Database {
   bool free_output_labour = true;      // the nest regions' freed activity a large employer (Sizes::free_output_labour)
   bool make_price = false;             // E_po the make matrix's average of the supply prices (Sizes::make_price)
   bool near_one_top_elasticity = false;  // c00106 near one (Sizes::near_one_top_elasticity)
+  bool households_price_index = false;   // E_ppriv the households' price index (Sizes::households_price_index)
   MarginMarket margin_market{};        // the margin's domestic market's data levers (Sizes::margin_market)
   std::int32_t household_pair = 0;     // the households' purchases of the pair's first commodity in quarters (Sizes::household_pair)
   GovernmentFuels government{};        // the government's fuels' data levers (Sizes::government)
@@ -392,6 +393,9 @@ struct Sizes {
   // region with the weight 1 - c, moves those inputs some three times less, but a population shock's
   // take-up there moves onto the first region's imports and its government's margin purchase. Not the default.
   bool near_one_top_elasticity = false;
+  // E_ppriv as the households' price index, ppriv = sum(c, CONSHR ppa) (--households-price-index), in
+  // place of ppriv = v284, the price of the region's supplies to the world. Not the default.
+  bool households_price_index = false;
   // E_po as the make matrix's dual, MAKESCOM po = sum(c, MAKES ps) (make_price_records() in
   // true_records.cpp; --make-price): an output tax then lowers the activity's price and so the
   // returns of what it uses; on the invented po = pint it lowers the supply price ps alone, which

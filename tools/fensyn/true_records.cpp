@@ -762,6 +762,11 @@ void place_true_records(Simulation& s, const Database& db) {
   // a shift that no other row holds, so that v234 takes up the row and the food rows set yp.
   if (db.income_share)
     place_records(s, {{2441, "v3", {}, {}, 0, {}, '+', 0.0F}, {2444, "y", {}, {}, 0, {}, '+', -1.0F}});
+  // E_ppriv(r) as the households' price index (--households-price-index): ppriv = sum(c, CONSHR
+  // ppa), CONSHR (c00143) the budget shares E_ueprivA weighs. By default ppriv = v284, the price of
+  // the region's supplies to the world.
+  if (db.households_price_index)
+    place_records(s, {{2476, "ppriv", {}, {}, 0, {}, '+', 1.0F}, {2477, "ppa", {2, 1}, {COMM}, 143, {2, 1}, '-'}});
   // A route margin outside set 101 (the commodities the routes carry) is not traded.
   const std::vector<std::string>& carried = db.set(101).elements;
   for (const std::string& m : db.set(98).elements)

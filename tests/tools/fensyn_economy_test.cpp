@@ -389,6 +389,20 @@ TEST(FensynEconomy, EveryGreenhouseGasPartOfATaxPowerEntersAPrice) {
   }
 }
 
+// The database of these sizes with its description's records made homogeneous, as fensyn writes them.
+fensyn::Database homogeneous_database(const fensyn::Sizes& sizes) {
+  fensyn::Database db = fensyn::invent(placed(), fensyn::read_store(store()), sizes);
+  db.simulation = fensyn::simulation(placed(), db, store());
+  fensyn::make_homogeneous(db.simulation, db);
+  return db;
+}
+
+// The number of the variable of that name, 0 where there is none.
+std::int32_t variable_number(const fensyn::Simulation& s, const char* name) {
+  const auto v = std::find_if(s.variables.begin(), s.variables.end(), [&](const fensyn::VariableData& x) { return x.name == name; });
+  return v == s.variables.end() ? 0 : v->number;
+}
+
 // The records that put the supply price ps into a row beside its own (E_psA) and the tax reports:
 // on the invented E_po (po = pint) none, so an output tax lowers ps and no cost, and its revenue is income no one
 // pays (a world emissions tax raised welfare); --make-price puts ps into E_po, weighted by MAKES
@@ -399,14 +413,9 @@ TEST(FensynEconomy, TheSupplyPriceReachesTheActivitysPriceOnlyWithTheMakePrice) 
     fensyn::Sizes sizes;
     sizes.scale = 1;
     sizes.make_price = make_price;
-    fensyn::Database db = fensyn::invent(placed(), fensyn::read_store(store()), sizes);
-    db.simulation = fensyn::simulation(placed(), db, store());
-    fensyn::make_homogeneous(db.simulation, db);
+    const fensyn::Database db = homogeneous_database(sizes);
     const fensyn::Simulation& s = db.simulation;
-    const auto number = [&](const char* name) {
-      const auto v = std::find_if(s.variables.begin(), s.variables.end(), [&](const fensyn::VariableData& x) { return x.name == name; });
-      return v == s.variables.end() ? 0 : v->number;
-    };
+    const auto number = [&](const char* name) { return variable_number(s, name); };
     const std::int32_t ps = number("ps"), po = number("po");
     ASSERT_NE(ps, 0);
     ASSERT_NE(po, 0);
@@ -439,14 +448,9 @@ TEST(FensynEconomy, TheHouseholdsPriceIndexReplacesTheSupplyPriceInEPpriv) {
     fensyn::Sizes sizes;
     sizes.scale = 1;
     sizes.households_price_index = index;
-    fensyn::Database db = fensyn::invent(placed(), fensyn::read_store(store()), sizes);
-    db.simulation = fensyn::simulation(placed(), db, store());
-    fensyn::make_homogeneous(db.simulation, db);
+    const fensyn::Database db = homogeneous_database(sizes);
     const fensyn::Simulation& s = db.simulation;
-    const auto number = [&](const char* name) {
-      const auto v = std::find_if(s.variables.begin(), s.variables.end(), [&](const fensyn::VariableData& x) { return x.name == name; });
-      return v == s.variables.end() ? 0 : v->number;
-    };
+    const auto number = [&](const char* name) { return variable_number(s, name); };
     const std::int32_t ppriv = number("ppriv"), ppa = number("ppa"), supply = number("v284");
     ASSERT_NE(ppriv, 0);
     ASSERT_NE(ppa, 0);

@@ -137,6 +137,7 @@ void Inventor::sets() {
     } else if (const std::vector<std::string>* e = fourth_stretch_set(r.number)) {
       s.elements = *e;
     } else if (land_stretch_set(db_, r.number, s)) {
+    } else if (flow_node_set(db_, r.number, s)) {
     } else {
       s.elements = db_.set(1).elements;  // any other plain set copies the regions
     }
@@ -497,6 +498,7 @@ Database Inventor::run() {
   land_stretch_values(db_);
   equation_stretch_values(db_, sizes_.standard_emissions);
   elasticity_values(db_);
+  flow_node_maps(db_);
   return db_;
 }
 

@@ -101,6 +101,9 @@ struct SetData {
 
 struct SubsetData {
   std::int32_t small = 0, big = 0;
+  // By element numbers: the position in the big set of each element of the small set, which the
+  // subset statement reads from a header (empty: by the elements' names).
+  std::vector<std::int32_t> positions;
 };
 
 struct CoefData {
@@ -483,6 +486,10 @@ void check_nest_stretch(const Database& db);
 // greenhouse gases and the end of the formula pass): the sets they give elements or a product,
 // the set mappings among their coefficients, their values and their checks.
 bool land_stretch_set(const Database& db, std::int32_t n, SetData& s);
+// The flow table sankey_data: the elements of its node set (913) and of the emitting demands (914);
+// the positions of the node sets in set 913 and of the route margins' activities, by element number.
+bool flow_node_set(const Database& db, std::int32_t n, SetData& s);
+void flow_node_maps(Database& db);
 // A set that a set formula picks whose members the data fixes (MREG, every region, since c00007
 // is 1): its elements, so that READs over it know their size.
 void land_stretch_known(const Database& db, std::int32_t n, SetData& s);

@@ -66,6 +66,15 @@ bool range_tested(std::int32_t csno) {
 
 namespace {
 
+// The header of the element numbers of subset k: A, which no READ's header begins with (theirs run
+// from C to Z), and k in base 36.
+std::string subset_header(std::int32_t k) {
+  static const char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::string h(4, 'A');
+  for (std::size_t d = 3; d >= 1; --d, k /= 36) h[d] = digits[k % 36];
+  return h;
+}
+
 axgen::Model describe(const Program& p, const Database& db) {
   axgen::Model m;
   m.mrv_file = "fenmor.tab";
@@ -97,7 +106,15 @@ axgen::Model describe(const Program& p, const Database& db) {
     }
     m.sets.push_back(d);
   }
-  for (const SubsetData& s : db.subsets) m.subsets.push_back({db.set(s.small).name, db.set(s.big).name, "", "", false, 0});
+  for (std::size_t k = 0; k < db.subsets.size(); ++k) {
+    const SubsetData& s = db.subsets[k];
+    m.subsets.push_back({db.set(s.small).name, db.set(s.big).name, "", "", false, 0});
+    if (!s.positions.empty()) {
+      m.subsets.back().read_file = "SWITCH";
+      m.subsets.back().read_header = subset_header(static_cast<std::int32_t>(k) + 1);
+      m.subsets.back().postsim = true;
+    }
+  }
   for (const CoefData& c : db.coefs) {
     axgen::CoefDecl d;
     d.name = c.name;
@@ -191,6 +208,20 @@ axgen::Model describe(const Program& p, const Database& db) {
     h.longname = read_long_name(d);
     axgen::DataFile& f = files[d.file];
     f.name = d.file == "BASE" ? "base.har" : "switch.har";
+    f.headers.push_back(h);
+  }
+  // A subset by element numbers: a vector of them in the switches' file, which no update rewrites.
+  for (std::size_t k = 0; k < db.subsets.size(); ++k) {
+    const SubsetData& s = db.subsets[k];
+    if (s.positions.empty()) continue;
+    axgen::Header h;
+    h.name = subset_header(static_cast<std::int32_t>(k) + 1);
+    h.type = 'i';
+    h.dims = {static_cast<std::int32_t>(s.positions.size())};
+    h.ints = s.positions;
+    h.longname = "Positions in " + db.set(s.big).name + " of the elements of " + db.set(s.small).name;
+    axgen::DataFile& f = files["SWITCH"];
+    f.name = "switch.har";
     f.headers.push_back(h);
   }
   for (auto& [name, f] : files) m.data_files.push_back(f);

@@ -1,7 +1,8 @@
 // Cost per element of a formula body over a 3-index nest (c in 40, j in 50, r in 50: 100,000
 // elements), out(c, j, r) = a(c, j, r) * b(c, r) / t(j, r) under the standard division:
 // plain loops over raw data, plain loops over the kernel's checked views, and the kernel's
-// position loop calling the body per element.
+// position loop calling the body per element; and the same checked loops writing c through a
+// subset map (c's set a subset of one twice its size), the map entry looked up per element.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -11,19 +12,31 @@
 #include "model/frames/arith.hpp"
 #include "model/frames/kernel.hpp"
 #include "tables/jqxqcom1_sets.hpp"
+#include "tables/vqinc6.hpp"
 
 namespace {
 
-constexpr std::int32_t C = 1, J = 2, R = 3;
-constexpr std::int32_t nc = 40, nj = 50, nr = 50;
+constexpr std::int32_t C = 1, J = 2, R = 3, BIG = 4, C_IN_BIG = 1;
+constexpr std::int32_t nc = 40, nj = 50, nr = 50, nbig = 2 * nc;
 
 struct Data {
-  std::vector<float> a, b, t, out;
-  Data() : a(nc * nj * nr), b(nc * nr), t(nj * nr), out(nc * nj * nr) {
-    jqxqcom1::ssz.allocate(3);
+  std::vector<float> a, b, t, out, big;
+  Data() : a(nc * nj * nr), b(nc * nr), t(nj * nr), out(nc * nj * nr), big(nbig * nj * nr) {
+    jqxqcom1::ssz.allocate(4);
     jqxqcom1::ssz(C) = nc;
     jqxqcom1::ssz(J) = nj;
     jqxqcom1::ssz(R) = nr;
+    jqxqcom1::ssz(BIG) = nbig;
+    // Subset 1: C in BIG at the even positions.
+    jqxqcom1::ssltsn.allocate(1);
+    jqxqcom1::ssbgsn.allocate(1);
+    jqxqcom1::ssmpst.allocate(2);
+    jqxqcom1::ssltsn(C_IN_BIG) = C;
+    jqxqcom1::ssbgsn(C_IN_BIG) = BIG;
+    jqxqcom1::ssmpst(C_IN_BIG) = 1;
+    vqinc6::ssmp.allocate(nc);
+    vqinc6::dssmp = vqinc6::nssmp = nc;
+    for (std::int32_t c = 1; c <= nc; ++c) vqinc6::ssmp(c) = 2 * c;
     for (std::size_t e = 0; e < a.size(); ++e) a[e] = static_cast<float>(e % 17);
     for (std::size_t e = 0; e < b.size(); ++e) b[e] = static_cast<float>(e % 5) + 1.0F;
     for (std::size_t e = 0; e < t.size(); ++e) t[e] = static_cast<float>(e % 3);
@@ -107,5 +120,21 @@ void PositionLoop(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * nc * nj * nr);
 }
 BENCHMARK(PositionLoop);
+
+void MappedCheckedArrays(benchmark::State& state) {
+  Data& d = data();
+  for (auto _ : state) {
+    const Views v(d);
+    const auto o = kernel::bind(d.big.data(), static_cast<std::int64_t>(d.big.size()), {BIG, J, R}, "big");
+    const auto& a = v.a;
+    const std::int32_t sc = kernel::size(C), sj = kernel::size(J), sr = kernel::size(R);
+    for (std::int32_t r = 1; r <= sr; ++r)
+      for (std::int32_t j = 1; j <= sj; ++j)
+        for (std::int32_t c = 1; c <= sc; ++c) o(kernel::map(C_IN_BIG, c), j, r) = a(c, j, r) + 1.0F;
+    benchmark::DoNotOptimize(d.big.data());
+  }
+  state.SetItemsProcessed(state.iterations() * nc * nj * nr);
+}
+BENCHMARK(MappedCheckedArrays);
 
 }  // namespace

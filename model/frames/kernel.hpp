@@ -3,6 +3,7 @@
 // indices in its loop order, and sums over a set in double precision or in checked integers.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -25,12 +26,24 @@ inline std::int32_t size(std::int32_t set) {
   const std::int32_t n = jqxqcom1::ssz(set);
   return n > 0 ? n : 0;
 }
+// Stops the run: element j of subset k asked for, which its small set does not have (the
+// auxiliary files give the subset another small set than the formula runs over).
+[[noreturn, gnu::cold]] void subset_element_stop(std::int32_t subset, std::int64_t j);
+
 // Entry j of the map of subset k: for a subset, the position in its big set of its j-th element.
+// j must be an element of the small set, else the entry would be another subset's. The tables are
+// read from their first element on (1-based, contiguous). A subset whose small set the tables do not
+// record (none before the auxiliary files are read) is held to the room of the map alone.
 inline std::int64_t map(std::int32_t subset, std::int64_t j) {
-  if (subset < 1 || subset > jqxqcom1::ssmpst.size()) storage_stop("the subset maps");
-  const std::int64_t p = jqxqcom1::ssmpst(subset) + j - 1;
+  using jqxqcom1::ssltsn, jqxqcom1::ssmpst, jqxqcom1::ssz;
+  const auto k = static_cast<std::uint64_t>(subset) - 1;
+  if (k >= static_cast<std::uint64_t>(ssmpst.size())) storage_stop("the subset maps");
+  const std::int32_t small = k < static_cast<std::uint64_t>(ssltsn.size()) ? ssltsn.data()[k] : 0;
+  const std::int32_t n = small >= 1 && small <= ssz.size() ? std::max(ssz.data()[small - 1], 0) : 0;
+  if (small >= 1 && static_cast<std::uint64_t>(j) - 1 >= static_cast<std::uint64_t>(n)) subset_element_stop(subset, j);
+  const std::int64_t p = ssmpst.data()[k] + j - 1;
   if (p < 1 || p > vqinc6::dssmp || p > vqinc6::ssmp.size()) storage_stop("the subset maps");
-  return vqinc6::ssmp(p);
+  return vqinc6::ssmp.data()[p - 1];
 }
 
 // The do-flag of statement igno for this pass ("y", "n" or another value).

@@ -82,7 +82,7 @@ class ExampleRun : public runfiles_test::RunFilesTest {
   // LOG and the files it names.
   void expect_example_run(const test_support::ProgramRun& r) {
     const std::string folder = dir.file("fenmor-example/");
-    for (const char* file : {"fenmor", "fenmor.axs", "fenmor.axt", "switch.har", "base.har", "shocks.har",
+    for (const char* file : {"fenmor", "fenmor.axs", "fenmor.axt", "switch.har", "base.har", "maps.har", "shocks.har",
                              "example.cmf", "example.log", "terminal.txt", ".written-by-scripts-run"})
       EXPECT_TRUE(fs::exists(folder + file)) << file << "\n" << r.out << r.err;
     EXPECT_NE(r.out.find("Running the example simulation: fenmor-example/fenmor -cmf example.cmf (in fenmor-example/)"),

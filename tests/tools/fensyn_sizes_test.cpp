@@ -60,7 +60,7 @@ TEST_F(FensynSizesFiles, ScaleOneWithThreeSectorsIsTheBaseDatabase) {
   const std::string two = dir.file("two"), sized = dir.file("sized");
   ASSERT_EQ(fensyn::run({"--scale", "2", two}, out, err), 0) << err.str();
   ASSERT_EQ(fensyn::run({"--regions", "6", "--commodities", "6", sized}, out, err), 0) << err.str();
-  for (const char* f : {"fenmor.axs", "fenmor.axt", "switch.har", "base.har", "syn.cmf"}) {
+  for (const char* f : {"fenmor.axs", "fenmor.axt", "switch.har", "base.har", "maps.har", "syn.cmf"}) {
     const std::string a = file_text(base + "/" + f);
     EXPECT_FALSE(a.empty()) << f;
     EXPECT_TRUE(a == file_text(one + "/" + f)) << f;

@@ -1,6 +1,7 @@
 // The description of the synthetic database through axgen's library, the numbering check of every
 // statement, the files and the Command file, and the read-back of what was written.
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <cstdio>
@@ -66,6 +67,16 @@ bool range_tested(std::int32_t csno) {
 
 namespace {
 
+// The logical file of the subsets read by element numbers.
+constexpr const char* kMapsFile = "MAPS";
+
+// The data file of a logical file: its name in lower case, ".har" (BASE in base.har).
+std::string actual_name(std::string_view logical) {
+  std::string n(logical);
+  for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return n + ".har";
+}
+
 // The header of the element numbers of subset k: A, which no READ's header begins with (theirs run
 // from C to Z), and k in base 36.
 std::string subset_header(std::int32_t k) {
@@ -78,7 +89,13 @@ std::string subset_header(std::int32_t k) {
 axgen::Model describe(const Program& p, const Database& db) {
   axgen::Model m;
   m.mrv_file = "fenmor.tab";
-  for (const char* f : {"SWITCH", "BASE"}) {
+  // The subsets by element numbers read them from a file of their own, which no update rewrites:
+  // an updated file would have to copy their headers from the original, which a run from an
+  // existing Equations file does not name.
+  const bool by_numbers = std::any_of(db.subsets.begin(), db.subsets.end(), [](const SubsetData& s) { return !s.positions.empty(); });
+  std::vector<const char*> logical = {"SWITCH", "BASE"};
+  if (by_numbers) logical.push_back(kMapsFile);
+  for (const char* f : logical) {
     axgen::FileDecl d;
     d.name = f;
     // A file is updated where a coefficient read from it has an UPDATE: the simulation writes its
@@ -110,9 +127,8 @@ axgen::Model describe(const Program& p, const Database& db) {
     const SubsetData& s = db.subsets[k];
     m.subsets.push_back({db.set(s.small).name, db.set(s.big).name, "", "", false, 0});
     if (!s.positions.empty()) {
-      m.subsets.back().read_file = "SWITCH";
+      m.subsets.back().read_file = kMapsFile;
       m.subsets.back().read_header = subset_header(static_cast<std::int32_t>(k) + 1);
-      m.subsets.back().postsim = true;
     }
   }
   for (const CoefData& c : db.coefs) {
@@ -207,10 +223,10 @@ axgen::Model describe(const Program& p, const Database& db) {
     }
     h.longname = read_long_name(d);
     axgen::DataFile& f = files[d.file];
-    f.name = d.file == "BASE" ? "base.har" : "switch.har";
+    f.name = actual_name(d.file);
     f.headers.push_back(h);
   }
-  // A subset by element numbers: a vector of them in the switches' file, which no update rewrites.
+  // A subset by element numbers: a vector of them.
   for (std::size_t k = 0; k < db.subsets.size(); ++k) {
     const SubsetData& s = db.subsets[k];
     if (s.positions.empty()) continue;
@@ -220,8 +236,8 @@ axgen::Model describe(const Program& p, const Database& db) {
     h.dims = {static_cast<std::int32_t>(s.positions.size())};
     h.ints = s.positions;
     h.longname = "Positions in " + db.set(s.big).name + " of the elements of " + db.set(s.small).name;
-    axgen::DataFile& f = files["SWITCH"];
-    f.name = "switch.har";
+    axgen::DataFile& f = files[kMapsFile];
+    f.name = actual_name(kMapsFile);
     f.headers.push_back(h);
   }
   for (auto& [name, f] : files) m.data_files.push_back(f);
@@ -399,10 +415,7 @@ void compare_axs(const std::string& name, const axgen::Files& f) {
 std::string command_file(const axgen::Model& m, const Database& db) {
   std::string t = "! The synthetic FENMOR database, part one (written by fensyn).\n";
   for (const axgen::FileDecl& f : m.files) {
-    std::string actual;
-    for (const axgen::DataFile& d : m.data_files)
-      if ((f.name == "BASE") == (d.name == "base.har")) actual = d.name;
-    t += "file " + f.name + " = " + actual + " ;\n";
+    t += "file " + f.name + " = " + actual_name(f.name) + " ;\n";
   }
   t += "log file = syn.log ;\n";
   if (!db.simulation.equations.empty()) {
@@ -712,7 +725,7 @@ void check_folder(const std::string& dir) {
   std::error_code ec;
   if (!fs::is_directory(dir, ec) || fs::exists(fs::path(dir) / folder_mark, ec)) return;
   std::string held;
-  for (const char* name : {"fenmor.axs", "fenmor.axt", "switch.har", "base.har", "shocks.har", "syn.cmf"})
+  for (const char* name : {"fenmor.axs", "fenmor.axt", "switch.har", "base.har", "maps.har", "shocks.har", "syn.cmf"})
     if (fs::exists(fs::symlink_status(fs::path(dir) / name, ec))) held += std::string(held.empty() ? "" : ", ") + name;
   if (!held.empty())
     throw Error("E-\"" + dir + "\" holds files that fensyn did not write (" + held +

@@ -2,6 +2,7 @@
 #include "cmf/complists.hpp"
 
 #include <cstring>
+#include <vector>
 
 #include "base/output/kq_callinfo.hpp"
 #include "base/output/termination.hpp"
@@ -141,4 +142,24 @@ void opptr(std::int32_t number, I4View maxnum, I4View orignu, std::int32_t, I4Vi
       return;
     }
   }
+}
+
+std::int32_t first_unsplit_variable(std::int32_t nvar, I4View ncomp, I4View excmp, I4View exlst, I4View endcmp,
+                                    I4View endlst) {
+  std::vector<std::int32_t> named;
+  std::int32_t rx = 0, rn = 0;
+  for (std::int32_t v = 1; v <= nvar; ++v) {
+    const std::int32_t n = ncomp(v);
+    if (excmp(v) + endcmp(v) != n) return v;
+    // Whole on both sides (all exogenous or all endogenous): no entries.
+    if (excmp(v) == 0 || excmp(v) == n) continue;
+    named.assign(static_cast<std::size_t>(n) + 1, 0);
+    for (std::int32_t k = 1; k <= excmp(v); ++k) ++named[static_cast<std::size_t>(exlst(rx + k))];
+    for (std::int32_t k = 1; k <= endcmp(v); ++k) ++named[static_cast<std::size_t>(endlst(rn + k))];
+    rx += excmp(v);
+    rn += endcmp(v);
+    for (std::int32_t c = 1; c <= n; ++c)
+      if (named[static_cast<std::size_t>(c)] != 1) return v;
+  }
+  return 0;
 }

@@ -62,6 +62,20 @@ void rden4(std::int32_t unit, std::span<char> model, std::int32_t& versn, std::s
   const I4View counts(ncomp.data(), ncomp.layout());
   rptrd(unit, "OREX", true, type, nvar, counts, excmp, texlst, mmlist, name3, exlst, errmes);
   rptrd(unit, "ORND", true, type, nvar, counts, endcmp, tndlst, mmlist, name3, endlst, errmes);
+  if (is_error(errmes)) return;
+  // Each component is exogenous or endogenous, never both or neither: a list that names one twice
+  // (the other's count then too small) would leave the system with more columns than it counts.
+  const std::int32_t v = first_unsplit_variable(nvar, counts, I4View(excmp.data(), excmp.layout()),
+                                                I4View(exlst.data(), exlst.layout()),
+                                                I4View(endcmp.data(), endcmp.layout()),
+                                                I4View(endlst.data(), endlst.layout()));
+  if (v == 0) return;
+  const std::span<char> name = vnam(v);
+  kq_output::kq_to_out('t', 0, "\\\\n %% The closure on this file does not give each component of variable '",
+                       trim_right(std::string_view(name.data(), name.size())),
+                       "'\\\\n  once, as exogenous or as endogenous.");
+  errmes = "E-Exogenous and endogenous lists on file disagree";
+  termination::error_stop("RDEN4", errmes.view(), termination::user_err_id);
 }
 
 void rdensl(std::int32_t rdunit, bool justnumcvcfile, std::int32_t& numcvcfile, std::int32_t, std::int32_t mmcomp,

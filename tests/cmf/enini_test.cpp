@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <array>
 #include <fstream>
 #include <string>
@@ -77,6 +78,20 @@ class ClosureSetUp : public ClosureTest {
       for (std::int32_t c = 1; c <= ncomp[v]; ++c)
         if (!on[static_cast<std::size_t>(c)]) endlst.push_back(c);
     }
+    write_env_lists(u, excmp, exlst, endcmp, endlst, vars, ncomp);
+  }
+  // An Environment file of the model whose two lists are as given, the complement or not.
+  void write_env_lists(const std::string& name, const V& excmp, const V& exlst, const V& endcmp, const V& endlst) {
+    const std::int32_t u = new_unit();
+    bool ok = false;
+    opflpn(u, name, "new", "header", ok, errmes);
+    ASSERT_TRUE(ok);
+    const std::vector<FixedText<2>> ha{FixedText<2>("ha")};
+    putcv(u, "XXWT", TextArrayView(std::span<const FixedText<2>>(ha)), 1, 1, 1, 2, "How this file is written", errmes);
+    write_env_lists(u, excmp, exlst, endcmp, endlst, model_vars, model_ncomp);
+  }
+  void write_env_lists(std::int32_t u, const V& excmp, const V& exlst, const V& endcmp, const V& endlst,
+                       const Names& vars, const V& ncomp) {
     const V exl = exlst.empty() ? V{0} : exlst, enl = endlst.empty() ? V{0} : endlst;
     wren4(u, "FENMOR", 41000, "FENMOR model", static_cast<std::int32_t>(vars.size()), tview(vars), cview(ncomp),
           cview(excmp), cview(endcmp), 40, static_cast<std::int32_t>(exlst.size()), cview(exl),
@@ -303,6 +318,43 @@ TEST_F(ClosureSetUp, FilesOfALargerModel) {
   EXPECT_EQ(run("use environment file big ;"), 1);
   EXPECT_TRUE(shown("(E-Inappropriate closure)"));
   EXPECT_FALSE(said("pre-Release 9"));
+}
+
+TEST_F(ClosureSetUp, ListsThatAreNotEachOthersComplementAreRefused) {
+  // x has 6 components, y 2; the other variables endogenous. Each file names a component of x (or
+  // y) twice or not at all between its two lists, which the readers of the lists accept.
+  struct Case {
+    const char* what;
+    V excmp, exlst, endcmp, endlst;
+    const char* variable;
+  };
+  // p, q, u1 and u2 exogenous, a and u3 endogenous: with x's two and y's two, the 8 the model needs.
+  auto with = [](std::int32_t x, std::int32_t y, bool exogenous = true) {
+    V c = exogenous ? V{0, 0, 0, 1, 1, 1, 1, 0} : V{0, 0, 6, 0, 0, 0, 0, 1};
+    c[0] = x;
+    c[1] = y;
+    return c;
+  };
+  const Case cases[] = {
+      {"an exogenous component named twice", with(2, 2), {3, 3}, with(4, 0, false), {1, 2, 4, 5}, "x"},
+      {"a component in both lists", with(2, 2), {2, 3}, with(4, 0, false), {3, 4, 5, 6}, "x"},
+      {"a component in neither list", with(2, 2), {2, 3}, with(3, 0, false), {4, 5, 6}, "x"},
+      {"a whole variable listed on the other side too", with(2, 2), {2, 3}, with(4, 1, false), {1, 4, 5, 6, 2}, "y"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_env_lists("bad.en4", c.excmp, c.exlst, c.endcmp, c.endlst);
+    EXPECT_EQ(run("take closure from environment file bad ;"), 1) << terminal();
+    const std::string line = "each component of variable '" + std::string(c.variable) + "'";
+    EXPECT_TRUE(said(line)) << terminal();
+    EXPECT_TRUE(shown("(E-Exogenous and endogenous lists on file disagree)")) << terminal();
+    std::remove("bad.en4");
+  }
+  // The same lists made each other's complement are taken.
+  write_env_lists("good.en4", with(2, 2), {2, 3}, with(4, 0, false), {1, 4, 5, 6});
+  EXPECT_EQ(run("take closure from environment file good ;"), -1) << terminal();
+  EXPECT_EQ(exog, with(2, 2));
+  EXPECT_EQ(endog, with(4, 0, false));
 }
 
 TEST_F(ClosureSetUp, IncompatibleFile) {

@@ -144,6 +144,30 @@ void opptr(std::int32_t number, I4View maxnum, I4View orignu, std::int32_t, I4Vi
   }
 }
 
+namespace {
+
+// Adds one to named(c) for each component c of the count entries of list after position r.
+void count_named(std::vector<std::int32_t>& named, std::int32_t count, I4View list, std::int32_t r) {
+  for (std::int32_t k = 1; k <= count; ++k) ++named[static_cast<std::size_t>(list(r + k))];
+}
+
+}  // namespace
+
+std::int32_t first_repeated_variable(std::int32_t nvar, I4View ncomp, I4View numcom, I4View list) {
+  std::vector<std::int32_t> named;
+  std::int32_t r = 0;
+  for (std::int32_t v = 1; v <= nvar; ++v) {
+    const std::int32_t n = ncomp(v);
+    if (numcom(v) == 0 || numcom(v) == n) continue;
+    named.assign(static_cast<std::size_t>(n) + 1, 0);
+    count_named(named, numcom(v), list, r);
+    r += numcom(v);
+    for (std::int32_t c = 1; c <= n; ++c)
+      if (named[static_cast<std::size_t>(c)] > 1) return v;
+  }
+  return 0;
+}
+
 std::int32_t first_unsplit_variable(std::int32_t nvar, I4View ncomp, I4View excmp, I4View exlst, I4View endcmp,
                                     I4View endlst) {
   std::vector<std::int32_t> named;
@@ -154,8 +178,8 @@ std::int32_t first_unsplit_variable(std::int32_t nvar, I4View ncomp, I4View excm
     // Whole on both sides (all exogenous or all endogenous): no entries.
     if (excmp(v) == 0 || excmp(v) == n) continue;
     named.assign(static_cast<std::size_t>(n) + 1, 0);
-    for (std::int32_t k = 1; k <= excmp(v); ++k) ++named[static_cast<std::size_t>(exlst(rx + k))];
-    for (std::int32_t k = 1; k <= endcmp(v); ++k) ++named[static_cast<std::size_t>(endlst(rn + k))];
+    count_named(named, excmp(v), exlst, rx);
+    count_named(named, endcmp(v), endlst, rn);
     rx += excmp(v);
     rn += endcmp(v);
     for (std::int32_t c = 1; c <= n; ++c)

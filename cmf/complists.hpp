@@ -40,6 +40,9 @@ void ssltc2(bool justspecial, char ch1, char ch2, I4View scomp, I4View list, I4V
 // finall stops the run as in ssctl.
 void opptr(std::int32_t number, I4View maxnum, I4View orignu, std::int32_t totino, I4View origli, std::int32_t mmlist,
            std::int32_t dmwork, I4Out finaln, std::int32_t& totinf, I4Out finall, I4Out workin, ErrorText& errmes);
+// The first of the nvar variables (ncomp(v) components each) whose entries in the list name a
+// component twice; 0 when none does. The entries must lie between 1 and ncomp(v).
+std::int32_t first_repeated_variable(std::int32_t nvar, I4View ncomp, I4View numcom, I4View list);
 // The first of the nvar variables (ncomp(v) components each) whose components the exogenous and
 // endogenous lists do not name exactly once between them (a component in both lists, or in neither);
 // 0 when each list is the other's complement. The entries must lie between 1 and ncomp(v).

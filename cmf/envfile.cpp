@@ -37,6 +37,16 @@ void fail(std::string_view text, ErrorText& errmes) {
   termination::error_stop("RDENSL", errmes.view(), termination::user_err_id);
 }
 
+// Stops the run for a closure on file that does not give each component of variable name once, as
+// exogenous or as endogenous.
+void refuse_unsplit(std::string_view routine, std::span<const char> name, ErrorText& errmes) {
+  kq_output::kq_to_out('t', 0, "\\\\n %% The closure on this file does not give each component of variable '",
+                       trim_right(std::string_view(name.data(), name.size())),
+                       "'\\\\n  once, as exogenous or as endogenous.");
+  errmes = "E-Exogenous and endogenous lists on file disagree";
+  termination::error_stop(routine, errmes.view(), termination::user_err_id);
+}
+
 }  // namespace
 
 void wren4(std::int32_t unit, std::string_view model, std::int32_t versn, std::string_view modid, std::int32_t nvar,
@@ -69,13 +79,7 @@ void rden4(std::int32_t unit, std::span<char> model, std::int32_t& versn, std::s
                                                 I4View(exlst.data(), exlst.layout()),
                                                 I4View(endcmp.data(), endcmp.layout()),
                                                 I4View(endlst.data(), endlst.layout()));
-  if (v == 0) return;
-  const std::span<char> name = vnam(v);
-  kq_output::kq_to_out('t', 0, "\\\\n %% The closure on this file does not give each component of variable '",
-                       trim_right(std::string_view(name.data(), name.size())),
-                       "'\\\\n  once, as exogenous or as endogenous.");
-  errmes = "E-Exogenous and endogenous lists on file disagree";
-  termination::error_stop("RDEN4", errmes.view(), termination::user_err_id);
+  if (v != 0) refuse_unsplit("RDEN4", vnam(v), errmes);
 }
 
 void rdensl(std::int32_t rdunit, bool justnumcvcfile, std::int32_t& numcvcfile, std::int32_t, std::int32_t mmcomp,
@@ -139,6 +143,11 @@ void rdensl(std::int32_t rdunit, bool justnumcvcfile, std::int32_t& numcvcfile, 
   if (kcondplusbs != numbvcfile) return fail("E-KCONDPLUSBS,NUMBVCFILE problem", errmes);
   for (std::int32_t k = 1; k <= numcvcfile; ++k)
     if (cvcncpfile(k) > mmcomp) return fail("E-MMCOMP too small", errmes);
+  // The endogenous list is made as the complement: an exogenous component named twice has none.
+  const std::int32_t twice = first_repeated_variable(numcvcfile, I4View(cvcncpfile.data(), cvcncpfile.layout()),
+                                                     I4View(excmp.data(), excmp.layout()),
+                                                     I4View(exlst.data(), exlst.layout()));
+  if (twice != 0) return refuse_unsplit("RDENSL", cvcnamfile(twice), errmes);
   opptr(numcvcfile, I4View(cvcncpfile.data(), cvcncpfile.layout()), I4View(excmp.data(), excmp.layout()), texlst,
         I4View(exlst.data(), exlst.layout()), mmlist, mmcomp, endcmp, tndlst, endlst, cmplst, errmes);
 }

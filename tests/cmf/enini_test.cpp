@@ -100,7 +100,8 @@ class ClosureSetUp : public ClosureTest {
   }
   // A Solution file of a model whose variable bk (3 components, backsolved) stands after y; x and
   // y exogenous. In "ha" form with its condensed-model records, or in "4b" form with the variables.
-  void write_solution(const std::string& name, bool ha) {
+  void write_solution(const std::string& name, bool ha, const V& orex = {6, 2, 0, 0, 0, 0, 0, 0, 0},
+                      const V& orel = {}) {
     const Names vars = names({"x", "y", "bk", "a", "p", "q", "u1", "u2", "u3"});
     const V vncp{6, 2, 3, 6, 1, 1, 1, 1, 1};
     const std::int32_t u = new_unit();
@@ -125,8 +126,9 @@ class ClosureSetUp : public ClosureTest {
     std::vector<FixedText<1>> st;
     for (char ch : std::string("ccbcccccc")) st.emplace_back(std::string_view(&ch, 1));
     putcv(u, "VCS0", TextArrayView(std::span<const FixedText<1>>(st)), 9, 1, 9, 1, "Statuses", errmes);
-    const V orex{6, 2, 0, 0, 0, 0, 0, 0, 0}, orel{0};
-    wrptr(u, "OREX", "ha", "Exogenous components", 9, 9, cview(orex), 0, 1, cview(orel), errmes);
+    const V list = orel.empty() ? V{0} : orel;
+    wrptr(u, "OREX", "ha", "Exogenous components", 9, 9, cview(orex), static_cast<std::int32_t>(orel.size()),
+          static_cast<std::int32_t>(list.size()), cview(list), errmes);
     clnwhf(u, "keep", errmes);
   }
 
@@ -350,6 +352,12 @@ TEST_F(ClosureSetUp, ListsThatAreNotEachOthersComplementAreRefused) {
     EXPECT_TRUE(shown("(E-Exogenous and endogenous lists on file disagree)")) << terminal();
     std::remove("bad.en4");
   }
+  // A Solution file whose exogenous list names a component of x twice (its endogenous list is made
+  // as the complement).
+  write_solution("twice.sl4", true, {2, 2, 0, 0, 0, 1, 1, 1, 1}, {3, 3});
+  EXPECT_EQ(run("take closure from solution file twice ;"), 1) << terminal();
+  EXPECT_TRUE(said("each component of variable 'x'")) << terminal();
+  EXPECT_TRUE(shown("(E-Exogenous and endogenous lists on file disagree)")) << terminal();
   // The same lists made each other's complement are taken.
   write_env_lists("good.en4", with(2, 2), {2, 3}, with(4, 0, false), {1, 4, 5, 6});
   EXPECT_EQ(run("take closure from environment file good ;"), -1) << terminal();

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "base/files/kq_opener.hpp"
 #include "base/run/kqrun.hpp"
 #include "cmf/closure_model.hpp"
+#include "har/typed_headers.hpp"
 #include "tables/jqxqcom1_sets.hpp"
 #include "tables/jqxqcom1_variables.hpp"
 #include "tables/tables_reset.hpp"
@@ -33,6 +35,19 @@ class ClosureTest : public CmfTest {
   enum Set { COM = 1, REG = 2 };
   enum Var { X = 1, Y = 2, A = 3, P = 4, Q = 5, U1 = 6, U2 = 7, U3 = 8 };
   static constexpr std::int32_t ncol = 19;
+
+  // A new header array file under name, its write-type record "ha" written, open on the unit
+  // returned (0 when it cannot be opened).
+  std::int32_t new_ha_file(const std::string& name) {
+    const std::int32_t u = new_unit();
+    bool ok = false;
+    opflpn(u, name, "new", "header", ok, errmes);
+    EXPECT_TRUE(ok) << name;
+    if (!ok) return 0;
+    const std::vector<FixedText<2>> ha{FixedText<2>("ha")};
+    putcv(u, "XXWT", TextArrayView(std::span<const FixedText<2>>(ha)), 1, 1, 1, 2, "How this file is written", errmes);
+    return u;
+  }
 
   void SetUp() override {
     CmfTest::SetUp();

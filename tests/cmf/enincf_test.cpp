@@ -58,12 +58,8 @@ class ClosureStatements : public ClosureTest {
   // Writes the real values under header VALS (and a 5-value header FIVE) of a header array file;
   // VALS is 2 x 3, another shape than the 3 x 2 of x: only the count matters.
   void write_values(const std::string& name, const std::vector<float>& values) {
-    const std::int32_t u = new_unit();
-    bool ok = false;
-    opflpn(u, name, "new", "header", ok, errmes);
-    ASSERT_TRUE(ok);
-    const std::vector<FixedText<2>> ha{FixedText<2>("ha")};
-    putcv(u, "XXWT", TextArrayView(std::span<const FixedText<2>>(ha)), 1, 1, 1, 2, "How this file is written", errmes);
+    const std::int32_t u = new_ha_file(name);
+    if (u == 0) return;
     putrv(u, "VALS", values, static_cast<std::int32_t>(values.size()), 1, 2, 3, "closure values", errmes);
     const std::vector<float> five{1, 2, 3, 4, 5};
     putrv(u, "FIVE", five, 5, 1, 5, 1, "five values", errmes);

@@ -62,12 +62,6 @@ class ClosureSetUp : public ClosureTest {
   // An Environment file (a header array file) of the closure whose exogenous list is excmp/exlst.
   void write_env(const std::string& name, const V& excmp, const V& exlst, const Names& vars = model_vars,
                  const V& ncomp = model_ncomp) {
-    const std::int32_t u = new_unit();
-    bool ok = false;
-    opflpn(u, name, "new", "header", ok, errmes);
-    ASSERT_TRUE(ok);
-    const std::vector<FixedText<2>> ha{FixedText<2>("ha")};
-    putcv(u, "XXWT", TextArrayView(std::span<const FixedText<2>>(ha)), 1, 1, 1, 2, "How this file is written", errmes);
     V endcmp, endlst;
     for (std::size_t v = 0; v < vars.size(); ++v) endcmp.push_back(ncomp[v] - excmp[v]);
     // The complement of a partly exogenous variable's list.
@@ -78,20 +72,13 @@ class ClosureSetUp : public ClosureTest {
       for (std::int32_t c = 1; c <= ncomp[v]; ++c)
         if (!on[static_cast<std::size_t>(c)]) endlst.push_back(c);
     }
-    write_env_lists(u, excmp, exlst, endcmp, endlst, vars, ncomp);
+    write_env_lists(name, excmp, exlst, endcmp, endlst, vars, ncomp);
   }
-  // An Environment file of the model whose two lists are as given, the complement or not.
-  void write_env_lists(const std::string& name, const V& excmp, const V& exlst, const V& endcmp, const V& endlst) {
-    const std::int32_t u = new_unit();
-    bool ok = false;
-    opflpn(u, name, "new", "header", ok, errmes);
-    ASSERT_TRUE(ok);
-    const std::vector<FixedText<2>> ha{FixedText<2>("ha")};
-    putcv(u, "XXWT", TextArrayView(std::span<const FixedText<2>>(ha)), 1, 1, 1, 2, "How this file is written", errmes);
-    write_env_lists(u, excmp, exlst, endcmp, endlst, model_vars, model_ncomp);
-  }
-  void write_env_lists(std::int32_t u, const V& excmp, const V& exlst, const V& endcmp, const V& endlst,
-                       const Names& vars, const V& ncomp) {
+  // An Environment file whose two lists are as given, each other's complement or not.
+  void write_env_lists(const std::string& name, const V& excmp, const V& exlst, const V& endcmp, const V& endlst,
+                       const Names& vars = model_vars, const V& ncomp = model_ncomp) {
+    const std::int32_t u = new_ha_file(name);
+    if (u == 0) return;
     const V exl = exlst.empty() ? V{0} : exlst, enl = endlst.empty() ? V{0} : endlst;
     wren4(u, "FENMOR", 41000, "FENMOR model", static_cast<std::int32_t>(vars.size()), tview(vars), cview(ncomp),
           cview(excmp), cview(endcmp), 40, static_cast<std::int32_t>(exlst.size()), cview(exl),

@@ -369,6 +369,114 @@ TEST(FensynZeroProfit, ByOutputKeepsTheFactorPaymentsAndBalancesGdp) {
   }
 }
 
+// With --zero-profit-by-purchases every activity's output is its cost and GDP balances at every
+// scale 1 to 3, with 20 sectors (activities that make only traces) and with the make matrix's supply
+// (taxed outputs): every check holds.
+TEST(FensynZeroProfit, ByPurchasesBalancesEveryActivityAndGdp) {
+  const fensyn::Program& p = fensyn_fixtures::placed_program();
+  const std::vector<fensyn::StoreCoef> store =
+      fensyn::read_store(std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt");
+  fensyn::Sizes supply{0, 2};
+  supply.make_supply = true;
+  for (fensyn::Sizes sizes : {fensyn::Sizes{0, 1}, fensyn::Sizes{0, 2}, fensyn::Sizes{0, 3}, fensyn::Sizes{20, 1}, supply}) {
+    SCOPED_TRACE("sectors " + std::to_string(sizes.sectors) + ", scale " + std::to_string(sizes.scale));
+    sizes.zero_profit = sizes.profit_by_purchases = true;
+    const fensyn::Database db = fensyn::invent(p, store, sizes);
+    EXPECT_EQ(refusal(db, fensyn::check_zero_profit), "");
+    EXPECT_EQ(refusal(db, fensyn::check_gdp), "");
+    EXPECT_EQ(refusal(db, fensyn::check), "");
+  }
+}
+
+// The scale-1 database balanced by --zero-profit-by-purchases.
+fensyn::Database balanced_by_purchases() {
+  fensyn::Sizes sizes{0, 1};
+  sizes.zero_profit = sizes.profit_by_purchases = true;
+  return fensyn::invent(fensyn_fixtures::placed_program(),
+                        fensyn::read_store(std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt"), sizes);
+}
+
+// On a balanced database a1 in r1 made to earn 5 and a2 to lose 3 (each one's product and its
+// largest final purchase moved alike, so that the markets still clear): a1 buys 3 of a2's product
+// (its purchase at basic and purchasers' prices, a2's supply back to what it was), its other 2 go to
+// its capital's payment; no final demand and no other factor payment moves.
+TEST(FensynZeroProfit, ByPurchasesTheOneInProfitBuysFromTheOneAtALoss) {
+  fensyn::Database db = balanced_by_purchases();
+  constexpr std::int32_t kVdfb = 32, kVdfp = 34, kEvos = 36, kEvfb = 37, kEvfp = 38, kMakes = 39, kMakeb = 40, kVdgb = 41,
+                         kVdgp = 43, kVdpb = 45, kVdpba = 46, kVdpp = 50, kVdib = 52, kVdip = 54;
+  // Each activity's largest untaxed product outside c3 (set 98's margin).
+  const auto product = [&](std::int32_t a) {
+    std::int32_t best = 0;
+    for (std::int32_t i = 1; i <= db.size(2); ++i)
+      if (i != 3 && fensyn::value(db, kMakes, {i, a, 1}) == fensyn::value(db, kMakeb, {i, a, 1}) &&
+          (best == 0 || fensyn::value(db, kMakes, {i, a, 1}) > fensyn::value(db, kMakes, {best, a, 1})))
+        best = i;
+    return best;
+  };
+  const std::int32_t i1 = product(1), i2 = product(2);
+  ASSERT_GT(i1, 0);
+  ASSERT_GT(i2, 0);
+  ASSERT_NE(i1, i2);
+  // The final demand of the product that buys the most of it: the households', the government's
+  // or investment's, each at every price it holds.
+  const std::vector<std::vector<std::int32_t>> finals = {{kVdpb, kVdpba, kVdpp}, {kVdgb, kVdgp}, {kVdib, kVdip}};
+  const auto largest = [&](std::int32_t i) {
+    std::size_t u = 0;
+    for (std::size_t k = 1; k < finals.size(); ++k)
+      if (fensyn::value(db, finals[k][0], {i, 1}) > fensyn::value(db, finals[u][0], {i, 1})) u = k;
+    return finals[u];
+  };
+  for (const auto& [a, i, x] : {std::tuple{1, i1, 5.0F}, std::tuple{2, i2, -3.0F}}) {
+    for (const std::int32_t c : {kMakes, kMakeb}) fensyn::value_at(db, c, {i, a, 1}) += x;
+    for (const std::int32_t c : largest(i)) fensyn::value_at(db, c, {i, 1}) += x;
+  }
+  ASSERT_EQ(refusal(db, fensyn::check_taxes), "");
+  EXPECT_NE(refusal(db, fensyn::check_zero_profit), "");
+  const fensyn::Database before = db;
+  fensyn::zero_profit_by_purchases(db);
+  fensyn::close_accounts(db);
+  EXPECT_EQ(refusal(db, fensyn::check_zero_profit), "");
+  EXPECT_EQ(refusal(db, fensyn::check_gdp), "");
+  EXPECT_EQ(refusal(db, fensyn::check), "");
+  for (const std::int32_t c : {kVdfb, kVdfp}) EXPECT_EQ(fensyn::value(db, c, {i2, 1, 1}) - fensyn::value(before, c, {i2, 1, 1}), 3.0F);
+  for (const std::int32_t c : {kMakes, kMakeb}) EXPECT_EQ(fensyn::value(db, c, {i2, 2, 1}) - fensyn::value(before, c, {i2, 2, 1}), 3.0F);
+  for (const std::vector<std::int32_t>& f : finals)
+    for (const std::int32_t c : f) EXPECT_EQ(db.coef(c).reals, before.coef(c).reals) << db.coef(c).name;
+  for (const std::int32_t c : {kEvos, kEvfb, kEvfp}) {
+    float rise = 0.0F;
+    std::int32_t moved = 0;
+    for (std::int32_t a = 1; a <= db.size(5); ++a)
+      for (std::int32_t e = 1; e <= db.size(6); ++e) {
+        const float d = fensyn::value(db, c, {e, a, 1}) - fensyn::value(before, c, {e, a, 1});
+        rise += d;
+        moved += d != 0.0F ? 1 : 0;
+        if (a != 1) {
+          EXPECT_EQ(d, 0.0F) << db.coef(c).name << " of a" << a;
+        }
+      }
+    EXPECT_EQ(rise, 2.0F) << db.coef(c).name;
+    EXPECT_EQ(moved, 1) << db.coef(c).name;  // the one capital endowment's
+  }
+}
+
+// An activity at a loss that makes nothing outside set 98 is refused by activity and region.
+TEST(FensynZeroProfit, ByPurchasesRefusesALossNoFinalDemandCanBuy) {
+  fensyn::Database db = balanced_by_purchases();
+  constexpr std::int32_t kMakes = 39, kMakeb = 40;
+  // a2 in r3 makes its products outside c3 no more; its output falls below its cost.
+  for (std::int32_t i = 1; i <= db.size(2); ++i)
+    if (i != 3)
+      for (const std::int32_t c : {kMakes, kMakeb}) fensyn::value_at(db, c, {i, 2, 3}) = 0.0F;
+  try {
+    fensyn::zero_profit_by_purchases(db);
+    ADD_FAILURE() << "not refused";
+  } catch (const std::exception& e) {
+    const std::string line = e.what();
+    EXPECT_EQ(line.substr(0, 41), "E-Synthetic data: the output of a2 in r3 ") << line;
+    EXPECT_NE(line.find("it makes nothing outside set 98 that a final demand could buy more of"), std::string::npos) << line;
+  }
+}
+
 // GDP by expenditure (VPP + VIP + VGP + VFOB + VST - VCIF) against GDP by income (EVFP + INDTAX -
 // TAXRFU) in every region. With --zero-profit they agree exactly (20 sectors too). By default the
 // activities' profits and the households' unpaid margins part them (r1 at scale 1 by 0.140625). A

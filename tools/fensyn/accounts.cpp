@@ -361,6 +361,139 @@ void zero_profit_by_output(Database& db) {
   }
 }
 
+namespace {
+// The positions in ENDW of the capital endowments (set 7, subset 3 of ENDW); none where the capital
+// set is not in the database.
+std::vector<std::int32_t> capital_endowments(const Database& db) {
+  constexpr std::size_t kCapitalSubset = 3;
+  std::vector<std::int32_t> out;
+  if (db.subsets.size() < kCapitalSubset || db.subsets[kCapitalSubset - 1].big != ENDW) return out;
+  const std::vector<std::string>& endw = db.set(ENDW).elements;
+  for (const std::string& e : db.set(db.subsets[kCapitalSubset - 1].small).elements)
+    if (const auto it = std::find(endw.begin(), endw.end(), e); it != endw.end())
+      out.push_back(static_cast<std::int32_t>(it - endw.begin()) + 1);
+  return out;
+}
+}  // namespace
+
+void zero_profit_by_purchases(Database& db) {
+  const std::int32_t nc = db.size(COMM), na = db.size(ACTS), ne = db.size(ENDW);
+  const std::vector<std::string>& routed = db.set(SET98).elements;
+  std::vector<std::int32_t> capital = capital_endowments(db);
+  if (capital.empty())
+    for (std::int32_t e = 1; e <= ne; ++e) capital.push_back(e);
+  const auto in98 = [&](std::int32_t i) {
+    return std::find(routed.begin(), routed.end(), db.set(COMM).elements[static_cast<std::size_t>(i - 1)]) != routed.end();
+  };
+  const auto add = [&](std::int32_t c, std::initializer_list<std::int32_t> pos, double x) {
+    float& v = value_at(db, c, pos);
+    v = static_cast<float>(static_cast<double>(v) + x);
+  };
+  // x spread by the weights to a 64th (exact in single precision at these sizes), the rest on the largest.
+  const auto spread = [](double x, const std::vector<double>& w) {
+    std::vector<double> parts(w.size(), 0.0);
+    double total = 0.0, given = 0.0;
+    std::size_t big = 0;
+    for (std::size_t k = 0; k < w.size(); ++k) {
+      total += w[k];
+      if (w[k] > w[big]) big = k;
+    }
+    if (total <= 0.0) return parts;
+    for (std::size_t k = 0; k < w.size(); ++k) given += parts[k] = std::copysign(std::floor(std::abs(x) * w[k] / total * 64.0) / 64.0, x);
+    parts[big] += x - given;
+    return parts;
+  };
+  // Activity a's untaxed supplies outside set 98 (whose VDB the margin flows make) that are no trace.
+  const auto untaxed = [&](std::int32_t i, std::int32_t a, std::int32_t r) {
+    return !in98(i) && value(db, MAKES, {i, a, r}) == value(db, MAKEB, {i, a, r}) && value(db, MAKEB, {i, a, r}) >= 1.0F;
+  };
+  const auto profit = [&](std::int32_t a, std::int32_t r) {
+    const auto [output, cost] = output_and_cost(db, a, r);
+    return output - cost;
+  };
+  constexpr std::int32_t kFinals[3][3] = {{VDPB, VDPBA, VDPP}, {VDGB, VDGP, 0}, {VDIB, VDIP, 0}};
+  for (std::int32_t r = 1; r <= db.size(REG); ++r) {
+    // Those in profit buy the untaxed products of those at a loss, each its profit's share of the
+    // losses (all of it where the losses are the larger), spread by the losses: the buyer's purchase
+    // at basic and purchasers' prices alike (no tax moves), the maker's supply with it.
+    std::vector<double> p(static_cast<std::size_t>(na));
+    double gains = 0.0, losses = 0.0;
+    for (std::int32_t a = 1; a <= na; ++a) {
+      const double x = p[static_cast<std::size_t>(a - 1)] = profit(a, r);
+      (x > 0.0 ? gains : losses) += std::abs(x);
+    }
+    std::vector<double> loss(static_cast<std::size_t>(na));
+    for (std::size_t a = 0; a < p.size(); ++a) loss[a] = std::max(0.0, -p[a]);
+    for (std::int32_t g = 1; g <= na && losses > 0.0; ++g) {
+      const double gain = p[static_cast<std::size_t>(g - 1)];
+      if (gain <= 0.0) continue;
+      const std::vector<double> bought = spread(std::floor(gain * std::min(1.0, losses / gains) * 64.0) / 64.0, loss);
+      for (std::int32_t l = 1; l <= na; ++l) {
+        const double x = bought[static_cast<std::size_t>(l - 1)];
+        std::int32_t product = 0;
+        for (std::int32_t i = 1; i <= nc; ++i)
+          if (untaxed(i, l, r) && (product == 0 || at(db, MAKES, {i, l, r}) > at(db, MAKES, {product, l, r}))) product = i;
+        if (x <= 0.0 || product == 0) continue;
+        for (const std::int32_t c : {VDFB, VDFP}) add(c, {product, g, r}, x);
+        for (const std::int32_t c : {MAKEB, MAKES}) add(c, {product, l, r}, x);
+      }
+    }
+    // What is left: a profit the capital's payments take up (EVOS, EVFB and EVFP alike, so that no
+    // factor tax moves), a loss the activity's untaxed products, which the final demands buy by
+    // their size (the households at basic, basic with margins and purchasers' prices alike; the
+    // government and investment at basic and purchasers' prices), so that every market still clears.
+    for (std::int32_t a = 1; a <= na; ++a) {
+      const double left = profit(a, r);
+      if (left > 0.0) {
+        std::vector<double> w(static_cast<std::size_t>(ne), 0.0);
+        for (const std::int32_t e : capital) w[static_cast<std::size_t>(e - 1)] = std::max(at(db, EVOS, {e, a, r}), 1.0);
+        const std::vector<double> parts = spread(left, w);
+        for (std::int32_t e = 1; e <= ne; ++e)
+          for (const std::int32_t c : {EVOS, EVFB, EVFP}) add(c, {e, a, r}, parts[static_cast<std::size_t>(e - 1)]);
+      } else if (left < 0.0) {
+        // Its untaxed products by their supply; else its largest untaxed trace (with 20 sectors some
+        // activities make only traces); else its taxed products, whose basic value then grows by the
+        // output tax's rate (to a 64th, rounded up, so that the tax stays 0 or above).
+        std::vector<double> w(static_cast<std::size_t>(nc), 0.0);
+        bool any = false;
+        for (std::int32_t i = 1; i <= nc; ++i)
+          if (untaxed(i, a, r)) w[static_cast<std::size_t>(i - 1)] = at(db, MAKES, {i, a, r}), any = true;
+        if (!any) {
+          std::int32_t trace = 0;
+          for (std::int32_t i = 1; i <= nc; ++i)
+            if (!in98(i) && value(db, MAKES, {i, a, r}) == value(db, MAKEB, {i, a, r}) && value(db, MAKEB, {i, a, r}) > 0.0F &&
+                (trace == 0 || at(db, MAKES, {i, a, r}) > at(db, MAKES, {trace, a, r})))
+              trace = i;
+          if (trace > 0) w[static_cast<std::size_t>(trace - 1)] = 1.0, any = true;
+        }
+        for (std::int32_t i = 1; i <= nc && !any; ++i)
+          if (!in98(i) && value(db, MAKEB, {i, a, r}) >= 1.0F) w[static_cast<std::size_t>(i - 1)] = at(db, MAKES, {i, a, r});
+        const std::vector<double> made = spread(-left, w);
+        for (std::int32_t i = 1; i <= nc; ++i) {
+          const double x = made[static_cast<std::size_t>(i - 1)];
+          if (x == 0.0) continue;
+          const double basic = value(db, MAKES, {i, a, r}) == value(db, MAKEB, {i, a, r})
+                                   ? x
+                                   : std::ceil(x * at(db, MAKEB, {i, a, r}) / at(db, MAKES, {i, a, r}) * 64.0) / 64.0;
+          add(MAKES, {i, a, r}, x);
+          add(MAKEB, {i, a, r}, basic);
+          std::vector<double> f(3);
+          for (std::size_t u = 0; u < 3; ++u) f[u] = at(db, kFinals[u][0], {i, r});
+          const std::vector<double> bought = spread(basic, f);
+          for (std::size_t u = 0; u < 3; ++u)
+            for (const std::int32_t c : kFinals[u])
+              if (c > 0 && bought[u] != 0.0) add(c, {i, r}, bought[u]);
+        }
+      }
+      if (profit(a, r) != 0.0) {
+        const auto [output, cost] = output_and_cost(db, a, r);
+        throw Error("E-Synthetic data: the output of " + where(db, {{"", {ACTS, a}}, {" in ", {REG, r}}}) + " is " + amount(output) +
+                    " against its cost " + amount(cost) + ": it makes nothing outside set 98 that a final demand could buy more of");
+      }
+    }
+  }
+}
+
 void check_zero_profit(const Database& db) {
   for (std::int32_t r = 1; r <= db.size(REG); ++r)
     for (std::int32_t a = 1; a <= db.size(ACTS); ++a) {
@@ -441,21 +574,12 @@ void close_accounts(Database& db) {
 }
 
 namespace {
-// The capital payments of region r: EVOS summed over the capital endowments (set 7, subset 3 of
-// ENDW) and the activities; 0 where the capital set is not in the database.
+// The capital payments of region r: EVOS summed over the capital endowments and the activities; 0
+// where the capital set is not in the database.
 double capital_payments(const Database& db, std::int32_t r) {
-  constexpr std::size_t kCapitalSubset = 3;
-  if (db.subsets.size() < kCapitalSubset) return 0.0;
-  const SubsetData& capital = db.subsets[kCapitalSubset - 1];
-  if (capital.big != ENDW) return 0.0;
-  const std::vector<std::string>& endw = db.set(ENDW).elements;
   double total = 0.0;
-  for (const std::string& e : db.set(capital.small).elements) {
-    const auto it = std::find(endw.begin(), endw.end(), e);
-    if (it == endw.end()) continue;
-    const std::int32_t pos = static_cast<std::int32_t>(it - endw.begin()) + 1;
-    total += static_cast<double>(static_cast<float>(sum(db, ACTS, [&](std::int32_t a) { return at(db, EVOS, {pos, a, r}); })));
-  }
+  for (const std::int32_t e : capital_endowments(db))
+    total += static_cast<double>(static_cast<float>(sum(db, ACTS, [&](std::int32_t a) { return at(db, EVOS, {e, a, r}); })));
   return total;
 }
 }  // namespace

@@ -477,6 +477,7 @@ Database Inventor::run() {
   db_.paid_margins = sizes_.paid_margins || sizes_.zero_profit;
   db_.zero_profit = sizes_.zero_profit;
   db_.profit_by_output = sizes_.zero_profit && sizes_.profit_by_output;
+  db_.profit_by_purchases = sizes_.zero_profit && sizes_.profit_by_purchases;
   db_.income_share = sizes_.income_share;
   db_.food_quantity_shares = sizes_.food_quantity_shares;
   db_.household_purchases = sizes_.household_purchases;
@@ -487,7 +488,7 @@ Database Inventor::run() {
   db_.varied_gas_emissions = sizes_.varied_gas_emissions;
   db_.varied_user_emissions = sizes_.varied_user_emissions;
   // By output the factor payments stay as by default, the labour moved among them.
-  db_.free_output_labour = sizes_.free_output_labour && (!sizes_.zero_profit || sizes_.profit_by_output);
+  db_.free_output_labour = sizes_.free_output_labour && (!sizes_.zero_profit || sizes_.profit_by_output || sizes_.profit_by_purchases);
   db_.make_price = sizes_.make_price;
   db_.near_one_top_elasticity = sizes_.near_one_top_elasticity;
   db_.households_price_index = sizes_.households_price_index;

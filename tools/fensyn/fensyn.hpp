@@ -249,6 +249,7 @@ struct Database {
   bool paid_margins = false;           // the households' purchasers' values hold their margins (Sizes::paid_margins)
   bool zero_profit = false;            // each activity's output its cost (Sizes::zero_profit)
   bool profit_by_output = false;       // by its output, not its factor payments (Sizes::profit_by_output)
+  bool profit_by_purchases = false;    // by the firms' purchases of one another (Sizes::profit_by_purchases)
   bool income_share = false;           // E_yp as yp = y (Sizes::income_share)
   bool food_quantity_shares = false;   // the group share rows on the food quantity v140 (Sizes::food_quantity_shares)
   bool household_purchases = false;    // the households' purchases grown with the regions (Sizes::household_purchases)
@@ -317,6 +318,10 @@ struct Sizes {
   // place of its factor payments (--zero-profit-by-output, which implies --zero-profit;
   // zero_profit_by_output()).
   bool profit_by_output = false;
+  // With zero_profit, the activities in profit buy the products of those at a loss, the rest going to
+  // the capital's payments or to the final demands' purchases (--zero-profit-by-purchases, which implies
+  // --zero-profit; zero_profit_by_purchases()).
+  bool profit_by_purchases = false;
   // The standard closure (--standard-closure): every region in GMOEND_REG (the mobile endowment's
   // market and firm price everywhere) and the factor tax's part v290 of E_tfeB exogenous.
   bool standard_closure = false;
@@ -532,6 +537,14 @@ void zero_profit(Database& db);
 // left out of balance. Run with --zero-profit-by-output only, after close_accounts() and
 // free_output_labour(), and close the accounts again after it.
 void zero_profit_by_output(Database& db);
+// Each activity's output at supply prices made its cost VOS with the outputs and factor payments
+// kept where they can be: by region, each activity in profit buys the untaxed products of those at a
+// loss (its purchase and their supply alike, by the losses); what is left, a profit goes to the
+// capital's payments, a loss to the activity's untaxed products, which the final demands buy by
+// their size. Every market still clears. Refuses an activity with a loss and no untaxed product.
+// Run with --zero-profit-by-purchases only, after close_accounts() and free_output_labour(), and
+// close the accounts again after it.
+void zero_profit_by_purchases(Database& db);
 // Refuses an activity whose output at supply prices is not its cost, naming it and both values.
 void check_zero_profit(const Database& db);
 // INCOME made FY + INDTAX in every region, world saving made world net investment (the factor

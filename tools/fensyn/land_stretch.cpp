@@ -977,13 +977,17 @@ void land_stretch_values(Database& db) {
     weighted_transport(db);
     close_margin_flows(db);
     close_balances(db);
-    if (db.zero_profit && !db.profit_by_output) zero_profit(db);
+    if (db.zero_profit && !db.profit_by_output && !db.profit_by_purchases) zero_profit(db);
     capital_accounts(db);
     close_accounts(db);
     if (db.free_output_labour) free_output_labour(db);
     // The outputs move to the costs once the factor payments are final; the accounts close again.
     if (db.profit_by_output) {
       zero_profit_by_output(db);
+      close_accounts(db);
+    }
+    if (db.profit_by_purchases) {
+      zero_profit_by_purchases(db);
       close_accounts(db);
     }
     depreciation_below_capital(db);

@@ -371,9 +371,12 @@ Next newton_correction_entry() {
   if ((usoebc && ksint == 1) || ((ls.svef || xqbas1::homotypetocheck != ' ') && kstepa == 1 && kmstsl == 1 && ksint == 1) ||
       debg(12) || !vqinc1::pgdsim)
     vqinc1::fmrhsc = false;
-  // Subtotal checks.
-  if (vqinc5::nsubto >= 1 && usoebc) fatal("E-Subtotals and reusing old Eq file not compatible");
-  if (vqinc5::nsubto >= 1 && ps.usenwt) fatal("E-Subtotals and Newton's method not compatible");
+  // Subtotal checks. Both combinations are the user's choice in the Command file, so they stop as a
+  // user error, not as an internal one.
+  if (vqinc5::nsubto >= 1 && usoebc)
+    fatal("E-Subtotals and reusing old Eq file not compatible", termination::user_err_id);
+  if (vqinc5::nsubto >= 1 && ps.usenwt)
+    fatal("E-Subtotals and Newton's method not compatible", termination::user_err_id);
   // Submatrices of a complementarity run.
   if (ls.pgdocp && kstepa == 1 && kmstsl == 1 && (!fstpas || (cplog1::cpdoac && !cplog7::cpskac))) {
     std::int32_t k = 0;

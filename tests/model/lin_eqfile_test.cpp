@@ -213,8 +213,8 @@ TEST_F(LinEqFile, IncompatibleCombinationsStopTheReusingRun) {
               0)
         << out();
     next_run();
-    const int status = run_model(program_for(c.description), c.cmf, c.description);
-    EXPECT_NE(status, 0) << out();
+    // Each is a problem of what the user asked for, none an internal error (status 4).
+    EXPECT_EQ(run_model(program_for(c.description), c.cmf, c.description), 1) << out();
     EXPECT_TRUE(said(cat_text("(", c.stop, ")"))) << out();
     if (*c.said) {
       EXPECT_TRUE(said(c.said)) << out();

@@ -386,7 +386,8 @@ TEST_F(Prologue, SubtotalsRefuseAnOldEquationsFileAndNewtonsMethod) {
     xqrun1::usoebc = c.usoebc;
     pass_phases::ps.usenwt = c.usenwt;
     xqrun1::kstepa = 1;
-    EXPECT_EQ(status_of([] { pass_phases::pass_prologue(); }), 4) << c.text;
+    // The combination is the user's: status 1, not an internal error's 4.
+    EXPECT_EQ(status_of([] { pass_phases::pass_prologue(); }), 1) << c.text;
     EXPECT_TRUE(std::any_of(cap.terminal.begin(), cap.terminal.end(),
                             [&](const std::string& l) { return l.find(c.text) != std::string::npos; }))
         << c.text;

@@ -52,6 +52,7 @@
 #include "solver/singular_systems.hpp"
 #include "tables/vqinc1.hpp"
 #include "tables/vqinc5.hpp"
+#include "tables/vqinc5_swap.hpp"
 #include "tables/xqmemwf.hpp"
 
 namespace classic_step {
@@ -629,6 +630,15 @@ void xqsim(std::string_view caller, bool lhrhdn, bool& use48, bool& scaleq, bool
     orsng::orsing = false;
     s.canupv = !nwnz::nwalnz;
     nwnz::nwalnz = false;
+    // With the equations matrix sharing memory, the solve work arrays were left at one entry: they take
+    // their full size for the factorisation, and the simulation arrays are set aside on their work file
+    // to make room, until the solve gives both back.
+    if (vqinc1::pgdsim && xqmemwf::nzshm) {
+      vqinc5::all_sim1(vqinc5::mmnrow, errmes);
+      vqinc5::allsrw(5 * vqinc5::mmnrow, errmes);
+      if (scaleq) vqinc5::all_scal(vqinc5::mmnrow, errmes);
+      vqinc5::xqwdsimwk(vqinc1::totcol, true, errmes);
+    }
     const bool firststep = kstepa == 1 && kmstsl == 1 && ksint == 1;
 
     if (firststep && luop) {

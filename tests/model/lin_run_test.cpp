@@ -2,6 +2,7 @@
 // ending with status 0 and a Solution file, the results against the model's closed form.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -69,6 +70,27 @@ TEST_F(LinRun, ASubtotalOfOneShockHoldsItsOwnEffect) {
     EXPECT_NEAR(cums[1], closed(3.0, n), 1e-5 * closed(3.0, n));
     EXPECT_NEAR(sub[0], cums[0], 1e-5 * cums[0]);
     EXPECT_NEAR(sub[1], 0.0f, 1e-6);
+  }
+}
+
+// The classic solver with the equations matrix sharing memory with the simulation arrays (with and
+// without the coefficients sharing it too): the solve work arrays take their full size for each
+// factorisation, and the results are those of the closed form, as without sharing.
+TEST_F(LinRun, TheClassicSolverSharingMemoryGivesTheClosedForm) {
+  for (const char* sharing : {"", "share_memory yes ;\n", "share_memory yes ;\nshare_memory no_coeff ;\n"}) {
+    for (const char* method : {"method = euler ;\nsteps = 3 ;\n", "method = gragg ;\nsteps = 2 4 6 ;\n"}) {
+      SCOPED_TRACE(std::string(sharing) + method);
+      fresh_row();
+      fresh();
+      ASSERT_EQ(run_program(std::string("KestralLU = no ;\n") + sharing + method + closure), 0) << out();
+      // Three Euler steps, or the levels solution that the extrapolation reaches.
+      const bool euler = std::string(method).find("euler") != std::string::npos;
+      const auto want = [&](double a) { return euler ? closed(a, 3) : 100.0 * (std::pow(1.1, a) - 1.0); };
+      const std::vector<float> cums = header_values(dir.file("lin.sl4"), "CUMS");
+      ASSERT_EQ(cums.size(), 2u) << out();
+      EXPECT_NEAR(cums[0], want(2.0), 1e-4 * want(2.0));
+      EXPECT_NEAR(cums[1], want(3.0), 1e-4 * want(3.0));
+    }
   }
 }
 

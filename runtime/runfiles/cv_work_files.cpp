@@ -11,10 +11,12 @@
 #include "base/files/kq_run_lock.hpp"
 #include "base/files/kq_units.hpp"
 #include "base/output/kq_callinfo.hpp"
+#include "base/output/kq_files_end.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
 #include "base/run/kqrun.hpp"
 #include "base/run/machine_facts.hpp"
+#include "base/run/shared_state.hpp"
 #include "har/new_file_close.hpp"
 #include "runtime/runfiles/axt_readers.hpp"
 #include "runtime/runfiles/run_file_records.hpp"
@@ -85,6 +87,9 @@ void xqrwcv(std::string_view act, std::string_view cfhtp, std::int32_t cfhun, st
     opflpn(cfhun, trim_right(cfhfil), "new", "header", ok, errmes);
     kqsefo(efo, errmes);
     if (!ok) stop("E-Unable to open UW file", errmes, termination::user_err_id);
+    // Made by the run for itself, read back and deleted after the solve: a run that fails or is killed
+    // meanwhile removes it too (a servant's work files are its master's).
+    if (!mslave::isslave) termination_types::register_work_file(trim_right(cfhfil));
     uwkop = true;
   } else if (k == "u" || (k == "b" && !writing)) {
     kqrew(cfhun, errmes);

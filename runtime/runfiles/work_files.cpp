@@ -230,6 +230,7 @@ void memory_files(OndfArgs& a, const NewFiles& f, bool iscmdf, ErrorText& errmes
     if (!a.servant.isslave) refuse_own_file_over_result(f.stem + ".css");
     open_or_stop(a.cstsun, f.stem + ".css", "new", "unformatted", "E-Unable to open Current Step Subtotals work file",
                  errmes);
+    work_file(f.stem + ".css", a.servant.isslave);
     a.cstsop = true;
   }
 

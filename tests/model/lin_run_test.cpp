@@ -111,6 +111,19 @@ TEST_F(LinRun, ASingularLeftHandSideStopsTheFirstStep) {
   EXPECT_EQ(o.find("Final cumulative solution written"), std::string::npos) << o;
 }
 
+// The same singular system solved by the classic solver with memory shared: the first step has
+// written the update work file when the factorisation fails, and the failed run leaves no such file.
+TEST_F(LinRun, ASingularLeftHandSideSharingMemoryLeavesNoUpdateWorkFile) {
+  std::string d = lin_description();
+  d.replace(d.find("term E_P p const 1"), 18, "term E_P p coef A");
+  d.replace(d.find("AVAL real 2 2 3"), 15, "AVAL real 2 2 0");
+  const int status = run_program("KestralLU = no ;\nshare_memory yes ;\nmethod = euler ;\nsteps = 2 ;\n" + closure, d);
+  EXPECT_EQ(status, 1) << out();
+  EXPECT_TRUE(said("(Writing the Update Work file.)")) << out();
+  EXPECT_TRUE(said("(E-One row or column of LHS Matrix has no entries)")) << out();
+  EXPECT_FALSE(std::filesystem::exists(dir.file("lin.uwk"))) << out();
+}
+
 // A shock that takes V below its range: with the range test of updated values the run stops with
 // "E-Updated value out of range"; with warnings it ends with status 0.
 TEST_F(LinRun, AnUpdatedValueOutOfRangeStopsTheRunUnlessOnlyWarned) {

@@ -13,6 +13,7 @@
 
 #include "base/files/kq_files.hpp"
 #include "base/files/kq_opener.hpp"
+#include "base/output/kq_files_end.hpp"
 #include "base/run/kqbas1_variables.hpp"
 #include "base/run/kqrun.hpp"
 #include "base/run/xqdebg.hpp"
@@ -370,6 +371,8 @@ TEST_F(NewFiles, WorkFilesBySettings) {
       << out();
   EXPECT_TRUE(exists("out.css"));
   EXPECT_TRUE(a.cstsop);
+  // One of the run's work files, which a failed or killed run removes.
+  EXPECT_TRUE(termination_types::is_work_file("out.css"));
   // Memory sharing: the FGA and MV work files only with automatic accuracy or subintervals.
   ASSERT_EQ(run("solution file = out ; method = euler ; steps = 1 ;", "run.cmf",
                 [](OndfArgs&) { xqmemwf::nzshm = true; }),

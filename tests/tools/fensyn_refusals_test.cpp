@@ -162,6 +162,32 @@ std::string refusal(const fensyn::Database& db, void (*check)(const fensyn::Data
   return "";
 }
 
+// The government's fuel purchases above four quarters from twelve regions on take their value from its
+// other purchases: where one is then left without value the refusal names the option and what to give
+// (before, only the flow), and nothing is written; below that the database is written.
+TEST_F(FensynRefusals, GovernmentFuelsThatEmptyItsOtherPurchasesAreRefusedByTheOption) {
+  struct Case {
+    const char* k;
+    int status;
+    const char* said;  // the line on standard error
+  };
+  const Case cases[] = {
+      {"8", 1,
+       "E-VDGB holds -7: every value flow must be positive (--government-fuels 8 at 12 regions: the government's fuel "
+       "purchases, more than four quarters of what the final demands give them, take that value from its other "
+       "purchases; give a smaller K, at most 4 to keep them)\n"},
+      {"5", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.k);
+    const std::string out_dir = dir.file(std::string("k") + c.k);
+    std::ostringstream out, err;
+    EXPECT_EQ(fensyn::run({"--regions", "12", "--government-fuels", c.k, out_dir}, out, err), c.status);
+    EXPECT_EQ(err.str(), c.said);
+    EXPECT_EQ(std::filesystem::exists(out_dir + "/base.har"), c.status == 0);
+  }
+}
+
 // Every tax of the invented databases is 0 or above, the import tariffs above 0 and of more than
 // one rate (they were 1 from every source but the first, below the CIF value: negative tariffs),
 // and the investment tax 0 at the margin, whose investment purchase takes up the margin flows (it

@@ -609,6 +609,17 @@ double households_margins(const Database& db, std::int32_t r) {
   return m;
 }
 
+// Where the government's purchases hold a value flow of no value and --government-fuels gave more than
+// four quarters from twelve regions on (which moves the value from its other purchases to its fuels),
+// the option that did it, for the refusal's text; else empty.
+std::string government_fuels_cause(const Database& db, std::int32_t coef) {
+  constexpr std::int32_t VDGB = 41;
+  if (coef != VDGB || db.government.purchases <= 4 || db.size(1) < 12) return {};
+  return " (--government-fuels " + std::to_string(db.government.purchases) + " at " + std::to_string(db.size(1)) +
+         " regions: the government's fuel purchases, more than four quarters of what the final demands give them, "
+         "take that value from its other purchases; give a smaller K, at most 4 to keep them)";
+}
+
 void check(const Database& db) {
   // No value that is not a number or is infinite: either fails every test of the set formulas.
   for (const CoefData& c : db.coefs)
@@ -659,7 +670,7 @@ void check(const Database& db) {
       if (bought && route_margin[k % route_margin.size()]) {
         if (!(v >= 0.0f)) refuse(c.name + " holds " + shown(v) + ": every value flow must be positive (0 at a route margin)");
       } else if (!(v > 0.0f)) {
-        refuse(c.name + " holds " + shown(v) + ": every value flow must be positive");
+        refuse(c.name + " holds " + shown(v) + ": every value flow must be positive" + government_fuels_cause(db, f));
       }
     }
   }

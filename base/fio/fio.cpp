@@ -185,6 +185,7 @@ struct Table {
   int pending_error = 0;
   bool pending_reading = false;  // the unit only read its file (an input whose close failed)
   std::vector<Staged> staged;
+  std::vector<std::string> problem_paths;  // the file each problem of the last settling is about
   bool result_refused = false;  // the system refused data of a staged result
   bool staging = false;         // stage_result stages names
   TemporaryNote note_temporary = nullptr;
@@ -1307,6 +1308,12 @@ void stage_result(std::string_view name_in, Role role) {
   table().staged.push_back(std::move(st));
 }
 
+bool settling_problem_at(std::string_view name) {
+  const std::string path = absolute_name(trim_name(name));
+  const std::vector<std::string>& at = table().problem_paths;
+  return !path.empty() && std::find(at.begin(), at.end(), path) != at.end();
+}
+
 void mark_log(std::string_view name, std::string_view mark) {
   if (const int k = staged_entry(trim_name(name)); k >= 0) table().staged[static_cast<std::size_t>(k)].log_mark = mark;
 }
@@ -1697,6 +1704,12 @@ class SettlingRecord {
 // waiting names with the record of the set. Once every one is in place the earlier files go, and so
 // do the earlier files of the companions the run deleted (members in the removed state). The record
 // returned goes once the set's names are on the disk (see settle_results).
+// A problem of the settling, said of the file at path (the line begins with it in quotes).
+void say_problem(std::vector<std::string>& problems, const std::string& path, std::string line) {
+  table().problem_paths.push_back(path);
+  problems.push_back(std::move(line));
+}
+
 SettlingRecord settle_set(const std::vector<const Staged*>& members, std::vector<std::string>& problems) {
   if (members.empty()) return {};
   const auto renamed = [](const Staged* st) { return st->state == Staged::State::written; };
@@ -1718,7 +1731,7 @@ SettlingRecord settle_set(const std::vector<const Staged*>& members, std::vector
     // A record that may not say so would have a later run put the set back, its new names removed: it
     // goes now, its removal reaching the disk with the folder's sync.
     if (!record.settled()) {
-      problems.push_back("'" + record.path() + "' (the record of the set, as its results took their names): " +
+      say_problem(problems, record.path(), "'" + record.path() + "' (the record of the set, as its results took their names): " +
                          std::strerror(errno));
       if (!record.remove()) record.keep();
     }
@@ -1728,7 +1741,7 @@ SettlingRecord settle_set(const std::vector<const Staged*>& members, std::vector
       const Staged& st = *members[k];
       const bool earlier_waits = renamed(&st) && placed[k] == Placed::exchanged;
       if ((!renamed(&st) || earlier_waits) && !removed((earlier_waits ? waiting_name(st.target_path) : st.final_path).c_str())) {
-        problems.push_back(
+        say_problem(problems, earlier_waits ? waiting_name(st.target_path) : st.final_path,
             "'" + (earlier_waits ? waiting_name(st.target_path) + "' (the earlier file of '" + st.final_path +
                                        "', once the new one had its name): "
                                  : st.final_path + "' (its earlier file, which the run deleted): ") +
@@ -1741,7 +1754,7 @@ SettlingRecord settle_set(const std::vector<const Staged*>& members, std::vector
     return record;
   }
   const Staged& failed = *members[failing];
-  problems.push_back("'" + failed.final_path + "': " + std::strerror(error));
+  say_problem(problems, failed.final_path, "'" + failed.final_path + "': " + std::strerror(error));
   ::unlink(failed.temp_path.c_str());
   const std::string why = "' could not be renamed";
   bool waits = false;  // an earlier file waits under its waiting name
@@ -1755,7 +1768,7 @@ SettlingRecord settle_set(const std::vector<const Staged*>& members, std::vector
     } else if (placed[k] == Placed::replaced) {
       // The plain rename took the earlier file's place: there is none to put back, and removing the
       // new one would lose both.
-      problems.push_back("'" + st.final_path + "': this run's new file, since '" + failed.final_path + why +
+      say_problem(problems, st.final_path, "'" + st.final_path + "': this run's new file, since '" + failed.final_path + why +
                          " and the file system kept no earlier file to put back");
       continue;
     } else if (placed[k] == Placed::exchanged) {
@@ -1763,18 +1776,18 @@ SettlingRecord settle_set(const std::vector<const Staged*>& members, std::vector
       int e = 0;
       if (injected(testing::Op::put_back, e) || ::rename(waiting.c_str(), st.target_path.c_str()) != 0) {
         waits = true;
-        problems.push_back("'" + st.final_path + "': this run's new file, since '" + failed.final_path + why +
+        say_problem(problems, st.final_path, "'" + st.final_path + "': this run's new file, since '" + failed.final_path + why +
                            " and the earlier file could not be put back (" + std::strerror(e != 0 ? e : errno) +
                            "); it is kept as '" + waiting + "'" +
                            (record.path().empty() ? std::string() : ", as '" + record.path() + "' says"));
         continue;
       }
     } else if (::unlink(st.target_path.c_str()) != 0) {
-      problems.push_back("'" + st.final_path + "': this run's new file, since '" + failed.final_path + why +
+      say_problem(problems, st.final_path, "'" + st.final_path + "': this run's new file, since '" + failed.final_path + why +
                          " and the new file could not be removed (" + std::strerror(errno) + ")");
       continue;
     }
-    problems.push_back("'" + st.final_path + "': left as it was, since '" + failed.final_path + why);
+    say_problem(problems, st.final_path, "'" + st.final_path + "': left as it was, since '" + failed.final_path + why);
   }
   if (waits) record.keep();
   return record;
@@ -1874,6 +1887,7 @@ std::vector<std::string> settle_results(bool failed, int held_unit) {
   [[maybe_unused]] const std::string here = absolute_path(".");
   Table& t = table();
   std::vector<std::string> problems;
+  t.problem_paths.clear();
   const auto held_at = held_unit < 0 ? t.units.end() : t.units.find(held_unit);
   const int held = held_at == t.units.end() ? -1 : held_at->second.staged;
   drop_open_staged(held_unit);
@@ -1919,10 +1933,10 @@ std::vector<std::string> settle_results(bool failed, int held_unit) {
     const bool member = st.role != Role::independent && sync_error[i] == 0;
     const bool orphan = member && !set_unwritten.empty();
     if (orphan && set_whole && st.state != Staged::State::untouched && !st.forgone && !st.yielded)
-      problems.push_back("'" + st.final_path + "': left as it was, since '" + set_unwritten + "' could not be written");
+      say_problem(problems, st.final_path, "'" + st.final_path + "': left as it was, since '" + set_unwritten + "' could not be written");
     const bool settle_it = may_settle(st) && !orphan;
     if (st.forgone && st.state == Staged::State::written)
-      problems.push_back("'" + st.final_path + "': not written, since the run reads a file of that name");
+      say_problem(problems, st.final_path, "'" + st.final_path + "': not written, since the run reads a file of that name");
     if (!settle_it) {
       ::unlink(st.temp_path.c_str());
       continue;
@@ -1931,12 +1945,12 @@ std::vector<std::string> settle_results(bool failed, int held_unit) {
         !log_may_replace(st.target_path, st.log_mark)) {
       // Kept only when its data are on the disk, as any result.
       if (sync_error[i] != 0) {
-        problems.push_back("'" + st.final_path + "': the LOG is not put in place of this file, which is not a LOG, nor kept as '" +
+        say_problem(problems, st.final_path, "'" + st.final_path + "': the LOG is not put in place of this file, which is not a LOG, nor kept as '" +
                            st.temp_path + "': " + std::strerror(sync_error[i]));
         ::unlink(st.temp_path.c_str());
       } else {
         const std::string kept = keep_log_aside(st.temp_path);
-        problems.push_back("'" + st.final_path + "': the LOG is not put in place of this file, which is not a LOG; it is kept as '" +
+        say_problem(problems, st.final_path, "'" + st.final_path + "': the LOG is not put in place of this file, which is not a LOG; it is kept as '" +
                            kept + "'");
         note_folder(kept);  // its name must reach the disk too, as a renamed result's does
       }
@@ -1944,7 +1958,7 @@ std::vector<std::string> settle_results(bool failed, int held_unit) {
     }
     if (st.state == Staged::State::written) {
       if (sync_error[i] != 0) {
-        problems.push_back("'" + st.final_path + "': " + std::strerror(sync_error[i]));
+        say_problem(problems, st.final_path, "'" + st.final_path + "': " + std::strerror(sync_error[i]));
         ::unlink(st.temp_path.c_str());
         continue;
       }
@@ -1958,10 +1972,10 @@ std::vector<std::string> settle_results(bool failed, int held_unit) {
         // A LOG that cannot take its name is the run's only account: it is kept under a name of its own.
         const std::string kept = st.log_mark.empty() ? st.temp_path : keep_log_aside(st.temp_path);
         if (kept != st.temp_path) {
-          problems.push_back(why + "; the LOG is kept as '" + kept + "'");
+          say_problem(problems, st.final_path, why + "; the LOG is kept as '" + kept + "'");
           note_folder(kept);
         } else {
-          problems.push_back(why);
+          say_problem(problems, st.final_path, why);
           ::unlink(st.temp_path.c_str());
         }
         continue;
@@ -1973,7 +1987,7 @@ std::vector<std::string> settle_results(bool failed, int held_unit) {
       if (remove_old && member) set_members.push_back(&st);
       if (!remove_old || member) continue;
       if (!removed(st.final_path.c_str())) {
-        problems.push_back("'" + st.final_path + "' (its earlier file, which the run deleted): " + std::strerror(errno) +
+        say_problem(problems, st.final_path, "'" + st.final_path + "' (its earlier file, which the run deleted): " + std::strerror(errno) +
                            "; it stays");
         continue;
       }
@@ -1989,13 +2003,13 @@ std::vector<std::string> settle_results(bool failed, int held_unit) {
   for (const std::string& folder : folders) {
     if (sync_path(folder.c_str(), true)) continue;
     synced = false;
-    problems.push_back("'" + folder + "' (the folder, after its results took their names): " + std::strerror(errno));
+    say_problem(problems, folder, "'" + folder + "' (the folder, after its results took their names): " + std::strerror(errno));
   }
   // The record of the set goes only once the names are on the disk: a crash before could bring back the
   // names the set had, earlier files waiting beside new ones, with no record to settle them. Unsure of
   // them, the run leaves the record for a later run.
   if (synced && !record.remove()) {
-    problems.push_back("'" + record.path() + "' (the record of the set, once its results had their names): " +
+    say_problem(problems, record.path(), "'" + record.path() + "' (the record of the set, once its results had their names): " +
                        std::strerror(errno) + "; it stays, for the next run to remove");
     record.keep();
   }

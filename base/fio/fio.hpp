@@ -305,6 +305,9 @@ TemporaryNote set_temporary_note(TemporaryNote f);
 // the run's last lines, a principal one never) is left open and staged for a later call, which
 // settles it.
 std::vector<std::string> settle_results(bool failed, int held_unit = -1);
+// Whether one of the problems the last settle_results returned is of the file at the name (the result
+// of that name or its earlier file, the path its line begins with); false for a name it said nothing of.
+bool settling_problem_at(std::string_view name);
 // While the principal result and its companions change places with their earlier files, a record of
 // the set ("<first member>.<pid>.settling", made and synced before the first rename and noted as a
 // temporary file, with a copy beside the first member in each other folder of the set) names each

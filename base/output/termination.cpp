@@ -365,12 +365,11 @@ void kqstop(std::string_view errmes) {
   // The LOG reaches the disk last, after the closing line: when it cannot, the run has lost it, and
   // the last closing line says so as the status does.
   const bool said_success = !starts_e(fin.text);
-  const std::vector<std::string> log_problems = settle(starts_e(fin.text), -1);
+  settle(starts_e(fin.text), -1);
   // The line that names the LOG is said only of a LOG under that name: one the system kept from it (a
-  // folder of its name made meanwhile) is named where it is by the E- line.
-  const std::string log_path = "'" + std::filesystem::path(fio::absolute_path(log_name)).lexically_normal().string() + "'";
-  if (!log_name.empty() && std::none_of(log_problems.begin(), log_problems.end(),
-                                        [&](const std::string& p) { return p.starts_with(log_path); })) {
+  // folder of its name made meanwhile) is named where it is by the E- line, which the settling says
+  // is of the LOG's file.
+  if (!log_name.empty() && !fio::settling_problem_at(log_name)) {
     e = fin.buffer();
     say_file_named(0, log_name, "Output has also been written to log file", e);
   }

@@ -682,6 +682,29 @@ TEST_F(FioOutputs, NoWriteReachesAFileTheRunReads) {
   ASSERT_EQ(fio::close(53), 0);
 }
 
+// The settling tells of which file each problem is, by its whole path: a result whose quoted name
+// begins another's problem line ("'.../r'" of "'.../r' b': ...") had none; the other's is known however
+// its name is spelt.
+TEST_F(FioOutputs, TheSettlingSaysOfWhichFileEachProblemIs) {
+  const std::string plain = dir.file("r"), quoted = dir.file("r' b");
+  for (const std::string& f : {plain, quoted}) {
+    fio::stage_result(f);
+    start_text(50, f, "new");
+    ASSERT_EQ(fio::close(50), 0);
+  }
+  EXPECT_FALSE(fio::protect_input(quoted));  // written, then read: never takes its name
+  const std::vector<std::string> problems = fio::settle_results(false);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].rfind("'" + plain + "'", 0), 0u);  // what a match of the line's start would take
+  EXPECT_FALSE(fio::settling_problem_at(plain));
+  EXPECT_TRUE(fio::settling_problem_at(quoted));
+  EXPECT_TRUE(fio::settling_problem_at(dir.file("x/../r' b")));
+  EXPECT_EQ(file_bytes(plain), "new\n");
+  // The next settling says nothing of either.
+  EXPECT_TRUE(fio::settle_results(false).empty());
+  EXPECT_FALSE(fio::settling_problem_at(quoted));
+}
+
 // A result whose name leads to a file the run reads (a symbolic link to it, a link to such a link, a
 // second name of it), opened before that file is taken as an input (the LOG and the Solution file
 // are opened before the data files) or after: the input stays as it was, however the run ends.

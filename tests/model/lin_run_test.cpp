@@ -94,14 +94,19 @@ TEST_F(LinRun, TheClassicSolverSharingMemoryGivesTheClosedForm) {
   }
 }
 
-// p's own entries from a coefficient that is zero in region 2: the left-hand side has an empty
-// column, and the first step stops with the solver's text, passed on by the main program, before
-// any results are written.
-TEST_F(LinRun, ASingularLeftHandSideStopsTheFirstStep) {
+// The model with p's own entries from a coefficient that is zero in region 2: the left-hand side has
+// an empty column.
+std::string singular_description() {
   std::string d = lin_description();
   d.replace(d.find("term E_P p const 1"), 18, "term E_P p coef A");
   d.replace(d.find("AVAL real 2 2 3"), 15, "AVAL real 2 2 0");
-  const int status = run_program("method = johansen ;\n" + closure, d);
+  return d;
+}
+
+// The singular left-hand side: the first step stops with the solver's text, passed on by the main
+// program, before any results are written.
+TEST_F(LinRun, ASingularLeftHandSideStopsTheFirstStep) {
+  const int status = run_program("method = johansen ;\n" + closure, singular_description());
   EXPECT_EQ(status, 1) << out();
   const std::string o = out();
   const std::size_t solver = o.find("(ERROR RETURN FROM ROUTINE:XQSIM)\n (E-One row or column of LHS Matrix has no entries)");
@@ -114,10 +119,8 @@ TEST_F(LinRun, ASingularLeftHandSideStopsTheFirstStep) {
 // The same singular system solved by the classic solver with memory shared: the first step has
 // written the update work file when the factorisation fails, and the failed run leaves no such file.
 TEST_F(LinRun, ASingularLeftHandSideSharingMemoryLeavesNoUpdateWorkFile) {
-  std::string d = lin_description();
-  d.replace(d.find("term E_P p const 1"), 18, "term E_P p coef A");
-  d.replace(d.find("AVAL real 2 2 3"), 15, "AVAL real 2 2 0");
-  const int status = run_program("KestralLU = no ;\nshare_memory yes ;\nmethod = euler ;\nsteps = 2 ;\n" + closure, d);
+  const int status = run_program("KestralLU = no ;\nshare_memory yes ;\nmethod = euler ;\nsteps = 2 ;\n" + closure,
+                                 singular_description());
   EXPECT_EQ(status, 1) << out();
   EXPECT_TRUE(said("(Writing the Update Work file.)")) << out();
   EXPECT_TRUE(said("(E-One row or column of LHS Matrix has no entries)")) << out();

@@ -586,7 +586,8 @@ TEST_F(Shocks, AShockFileChangedBetweenItsStatementsStopsTheRun) {
       EXPECT_EQ(values(), (std::vector<float>{4, 5, 100, 200, 50, 4, 5}));
     } else {
       EXPECT_EQ(status, 1) << out();
-      EXPECT_EQ(errmes.trimmed(), "E-Shock file changed during the run: " + changed_file);
+      // The name as far as the error buffer holds it: the scratch folder may be of any length.
+      EXPECT_EQ(errmes.trimmed(), ErrorText("E-Shock file changed during the run: " + changed_file).trimmed());
       EXPECT_TRUE(said("%% The shock file ") && said("has changed since this run first opened it.")) << out();
     }
   }

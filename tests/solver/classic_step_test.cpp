@@ -721,7 +721,7 @@ TEST_F(Classic, AnOldLuFileChangedSinceTheClosureWasReadStopsTheRun) {
   xqrun1::usoebc = true;
   EXPECT_EQ(stops([&] { classic_solve::old_lu_file_fits(xqmnz::mmnz1 + 1, xqmnz::mmnz + 1, errmes); }), 1)
       << terminal();
-  EXPECT_EQ(errmes.trimmed(), "E-LU file changed during the run: " + name);
+  EXPECT_EQ(errmes.trimmed(), ErrorText("E-LU file changed during the run: " + name).trimmed());  // as the buffer holds it
   EXPECT_FALSE(fio::is_connected(xqun1::envun));
   xqrun1::usoebc = false;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/core/error_text.hpp"
 #include "base/fio/fio.hpp"
 #include "base/files/kq_units.hpp"
 #include "base/numbers/kq_ieee.hpp"
@@ -190,7 +191,9 @@ TEST_F(AxsSplit, DamagedFilesLeaveNothingInTemp) {
 
 TEST_F(AxsSplit, MissingFileAndUnbalancedLoopTable) {
   EXPECT_NE(status_of([&] { axs_splitting::split_axs_loops(kAxs, dir.file("none.axs")); }), -1);
-  EXPECT_NE(terminal().find("E-Unable to open essential file " + dir.file("none.axs")), std::string::npos);
+  // The name as far as the error buffer holds it: the scratch folder may be of any length.
+  EXPECT_NE(terminal().find(ErrorText("E-Unable to open essential file " + dir.file("none.axs")).trim_str()), std::string::npos)
+      << terminal();
   fresh_tables();
   begin_units();
   kqbas1_variables::envvaluetempasstring = temp();

@@ -72,8 +72,10 @@ TEST_F(UnitBlocks, TruncatedFileIsReportedWithItsName) {
   read_write_error_handler::set_error_info(kUnit, "XY");
   s.seek(1);
   ix = whole({4});
+  // The header goes on a line of its own after a long name (the scratch folder may be of any length).
   expect_stop([&] { har_data_write_r_r::read_header_r_r(s, har_walk::flat_view(out.data(), 4), *ix, false); }, 1,
-              "cut.har\" at header \"XY\"");
+              "at header \"XY\"");
+  EXPECT_NE(terminal().find("reading file \"" + name + "\""), std::string::npos) << terminal();
   // The closure-only run lets error_stop return; the read of a damaged file stops all the same.
   s.seek(1);
   ix = whole({4});

@@ -119,7 +119,11 @@ TEST_F(Opener, FileTypesAreOpenedAndEchoedAsTheySay) {
     opflpn(unit, name, c.status, c.type, openok, e);
     ASSERT_TRUE(openok) << said();
     EXPECT_FALSE(is_error(e));
-    EXPECT_TRUE(has(std::string("(") + c.echo + " '" + name + "'.)")) << said();
+    // A long name goes on a line of its own (the scratch folder may be of any length).
+    const std::string echo = said();
+    const std::size_t at = echo.find(std::string("(") + c.echo);
+    EXPECT_NE(at, std::string::npos) << echo;
+    EXPECT_NE(echo.find(" '" + name + "'.)", at), std::string::npos) << echo;
     EXPECT_EQ(kqbas1_procedures::getkqishafile(unit), c.isha);
     const fio::UnitInquiry q = fio::inquire_unit(unit);
     EXPECT_EQ(q.access, c.access);

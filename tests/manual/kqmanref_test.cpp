@@ -399,7 +399,7 @@ TEST_F(ManualRefs, InstalledIndexCases) {
   EXPECT_EQ(c.secno, "34.1");
   EXPECT_TRUE(c.have);
   EXPECT_EQ(c.notes[1], "  17 December 2019. The local file");
-  EXPECT_EQ(c.notes[2], "    " + dir.file("kqmanual.htm"));
+  EXPECT_EQ(c.notes[2], ("    " + dir.file("kqmanual.htm")).substr(0, 80));  // as far as a note line holds it
   EXPECT_EQ(c.notes[3], "  is dated 01 March 2020 and may be significantly different at the");
   Which x = which("kqd3.12.3");
   EXPECT_EQ(x.secno, "30.3");

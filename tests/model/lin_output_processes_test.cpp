@@ -535,6 +535,22 @@ TEST_F(LinOutputProcesses, ARunNamingAFileOfARunAboutToEndIsRefused) {
   }
 }
 
+// What a run as another user reads, whatever the umask the files were made under: every file and
+// folder in folder readable by others (the program and the folders searchable), none writable by them.
+void readable_by_others(const std::string& folder) {
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder)) {
+    if (e.is_symlink() || !(e.is_regular_file() || e.is_directory())) continue;
+    fs::perms add = fs::perms::group_read | fs::perms::others_read;
+    if ((e.status().permissions() & fs::perms::owner_exec) != fs::perms::none)
+      add |= fs::perms::group_exec | fs::perms::others_exec;
+    fs::permissions(e.path(), add, fs::perm_options::add);
+  }
+}
+
+// The status of run_as_nobody when nobody cannot reach the folder (a temporary folder out of others'
+// reach): the case cannot be run here.
+constexpr int folder_out_of_reach = -2;
+
 // The program run in the folder as the user nobody on the Command file cmf_file, its output to out:
 // its exit status (-1 when it could not be run so).
 int run_as_nobody(const std::string& program, const std::string& folder, const std::string& out,
@@ -542,15 +558,16 @@ int run_as_nobody(const std::string& program, const std::string& folder, const s
   const pid_t pid = ::fork();
   if (pid == 0) {
     const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || ::dup2(fd, 1) < 0 || ::dup2(fd, 2) < 0 || ::chdir(folder.c_str()) != 0 || ::setgid(65534) != 0 ||
-        ::setuid(65534) != 0)
+    if (fd < 0 || ::dup2(fd, 1) < 0 || ::dup2(fd, 2) < 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
       ::_exit(126);
+    if (::chdir(folder.c_str()) != 0) ::_exit(125);
     ::execl(program.c_str(), program.c_str(), "-cmf", cmf_file.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
   int wstatus = 0;
-  if (pid < 0 || ::waitpid(pid, &wstatus, 0) != pid || !WIFEXITED(wstatus) || WEXITSTATUS(wstatus) >= 126) return -1;
-  return WEXITSTATUS(wstatus);
+  if (pid < 0 || ::waitpid(pid, &wstatus, 0) != pid || !WIFEXITED(wstatus)) return -1;
+  if (WEXITSTATUS(wstatus) == 125) return folder_out_of_reach;
+  return WEXITSTATUS(wstatus) >= 126 ? -1 : WEXITSTATUS(wstatus);
 }
 
 // An earlier result that the user may not write (read only, or another user's): the run stops at its
@@ -561,6 +578,7 @@ TEST_F(LinOutputProcesses, AResultTheUserMayNotWriteStopsTheRunAndStaysAsItWas) 
   ASSERT_EQ(run(cmf).status, 0);
   const std::map<std::string, std::string> first = results();
   fs::permissions(dir.path(), fs::perms::all);
+  readable_by_others(dir.path());
   for (const bool own : {true, false}) {
     SCOPED_TRACE(own ? "the user's own, read only" : "another user's");
     for (const std::string& f : {std::string("lin.log"), std::string("lin.slc"), std::string("base_upd.har")})
@@ -573,6 +591,7 @@ TEST_F(LinOutputProcesses, AResultTheUserMayNotWriteStopsTheRunAndStaysAsItWas) 
     const int status = run_as_nobody(program(), dir.path(), out);
     const std::string text = file_bytes(out);
     fs::remove(out);
+    if (status == folder_out_of_reach) GTEST_SKIP() << "the user nobody cannot reach " << dir.path();
     ASSERT_NE(status, -1) << "the program could not be run as nobody";
     EXPECT_EQ(status, 1) << text;
     EXPECT_NE(text.find("(E-Result file is read only)"), std::string::npos) << text;
@@ -592,10 +611,12 @@ TEST_F(LinOutputProcesses, ACommandFileInAFolderTheRunCannotWriteSaysWhy) {
   fs::permissions(dir.path(), fs::perms::all);
   fs::create_directory(dir.file("cmfs"));
   make_file(dir.file("cmfs/run.cmf"), cmf);
+  readable_by_others(dir.path());
   const std::string out = dir.file("nobody.out");
   const int status = run_as_nobody(program(), dir.path(), out, "cmfs/run.cmf");
   const std::string text = file_bytes(out);
   fs::remove(out);
+  if (status == folder_out_of_reach) GTEST_SKIP() << "the user nobody cannot reach " << dir.path();
   ASSERT_NE(status, -1) << "the program could not be run as nobody";
   EXPECT_EQ(status, 1) << text;
   EXPECT_NE(text.find("%% The run cannot put its work files beside the Command file 'cmfs/run.cmf':\n"

@@ -265,14 +265,9 @@ function(fenmor_add_tests)
                            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 300 NO_PRETTY_TYPES NO_PRETTY_VALUES)
     endif()
   endforeach()
-  # OpenBLAS splits its larger matrix-vector products among as many threads as OMP_NUM_THREADS gives
-  # it (OPENBLAS_NUM_THREADS unset), and the split changes the rounding of the dense factors: a run's
-  # results depend on the number of threads. Where ctest's environment sets no number, the tests run
-  # with 2, so that a case near its limit passes or fails alike on every machine; a number set is kept.
-  # ctest reads this file as it starts, before any test runs.
-  set(threads ${CMAKE_CURRENT_BINARY_DIR}/tests/fixed_threads.cmake)
-  file(WRITE ${threads} "if(\"\$ENV{OMP_NUM_THREADS}\" STREQUAL \"\")\n  set(ENV{OMP_NUM_THREADS} 2)\nendif()\n")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${threads})
+  # The number of threads and the BLAS kernels change a run's rounding: where ctest's environment
+  # leaves them open, the tests run with the ones this file fixes.
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${PROJECT_SOURCE_DIR}/cmake/test_environment.cmake)
   # The slow cases share their program runs within one ctest run (tests/support/shared_dir.hpp, a
   # directory named after the ctest process); this removes it once they have ended.
   add_test(NAME shared-dirs-cleanup

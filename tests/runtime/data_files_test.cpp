@@ -3,6 +3,7 @@
 // run from existing Equations and BCV files, the record length of a text file and the report file.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -95,6 +96,9 @@ TEST_F(DataFilesTest, DataFileChangedSinceItsFirstOpen) {
       "file base = base.har ;\nfile PAR = par.har ;\nfile sets = sets.har ;\nfile out = out.har ;\n";
   start(three_old, cmf);
   for (const Case& c : cases) {
+    // A database made well before the run, as a user's is: a change made now has a time of its own
+    // even where the file system keeps whole seconds.
+    fs::last_write_time("base.har", fs::file_time_type::clock::now() - std::chrono::hours(1));
     ASSERT_TRUE(read(cmf)) << out();  // each run names its files afresh
     ASSERT_EQ(run(), -1) << c.name << "\n" << out();
     c.change();

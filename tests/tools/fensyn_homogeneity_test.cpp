@@ -199,9 +199,9 @@ TEST_F(FensynHomogeneity, TheNominalCheckBalancesEveryBlockButTheInventedOnes) {
 // finds unbalanced, as its table names them: the generic records whose invented constants weigh a
 // quantity or a value (the nominal balancing leaves those on quantities as they are), and FENMOR's
 // own rows that a real change cannot balance: E_qowu, whose total VWOU leaves out the investment
-// purchases as E_pwu's does; the land supply curve's E_p_landsupplyA and E_d_z3, whose fixed
-// parameters (the curve's constant, the initial land supply LANDSUPPLYI) do not scale with the
-// land; E_qfa1's rows of a subproduct in the regions without nests (qfa alone); and the empty
+// purchases as E_pwu's does; the land supply curve's E_p_landsupplyA where it is elastic (its
+// asymptote 1.5 times the land supply) and E_d_z3, whose fixed parameters (the curve's constant, the
+// initial land supply LANDSUPPLYI) do not scale with the land; E_qfa1's rows of a subproduct in the regions without nests (qfa alone); and the empty
 // emission totals of a fuel and user (a total of zero parts with its own variable alone: E_xghg,
 // E_xghg_g, E_xghgd_g, E_xghgm_g). So are the rows of the margin's makers, which emit nothing:
 // there the compiled blocks of E_xghgdA, E_xghgmA and E_actghg weigh the purchases and the output
@@ -210,10 +210,11 @@ TEST_F(FensynHomogeneity, TheNominalCheckBalancesEveryBlockButTheInventedOnes) {
 // households' group share rows (E_shrfoodexp, E_shrpragexp, E_shrsvcesexp) balance: their Engel term
 // is on the utility per head up, which a real change leaves at 0 (before, on the food quantity v140,
 // a quantity, by the same constants, which left each row off by them); E_qpfoopriv, which weighs the
-// food purchases against v140, balances since v140 is typed so.
+// food purchases against v140, balances since v140 is typed so. So does the activities' land demand
+// total E_p_tldemA, its total v306 a quantity.
 const std::set<std::string> kNotReal = {
     "E_actghg",        "E_d_z3",     "E_del_qtaxrev", "E_p_EMISETR_T", "E_p_EMISSR_T", "E_p_landsupplyA",
-    "E_p_tldemA",      "E_qfa1",     "E_qowu",        "E_qpms",        "E_xghg",       "E_xghg_g",
+    "E_qfa1",          "E_qowu",     "E_qpms",        "E_xghg",        "E_xghg_g",
     "E_xghgd_g",       "E_xghgdA",   "E_xghgdB",      "E_xghgm_g",     "E_xghgmA"};
 
 // The real check on the first step's matrix: no block beyond those of kNotReal fails. The blocks
@@ -245,6 +246,46 @@ TEST_F(FensynHomogeneity, TheRealCheckBalancesEveryBlockButTheInventedOnes) {
     EXPECT_TRUE(kNotReal.count(name)) << name << " fails with metric " << metric;
   }
   EXPECT_GT(off, 0u) << check;
+}
+
+// The land pair on the scale 2 database under a real change (every quantity and value up 1, the types
+// fenmor.axt gives): each row's sum of its entries on quantities and values, the row's residual.
+// E_p_tldemA's total, v306, is typed a quantity and weighs 1 against the parts' shares, so its rows
+// balance (before, v306 by 1.1 typed none: each row off by 1). E_p_landsupplyA weighs the held
+// asymptote by ASYMPTOTE / LANDSUPPLY: where the curve is inelastic (no entry on p_lprice) the
+// asymptote is the land supply and the row balances (before, the values read, 1 to 3, off by 0.87 at
+// scale 2); where it is elastic the asymptote is 1.5 times the supply, FENMOR's own form, off by 0.5.
+TEST_F(FensynHomogeneity, TheLandDemandTotalAndTheInelasticSupplyCurveBalanceUnderARealChange) {
+  const std::string two = fensyn_fixtures::ready_database("fensyn-ready-scale-2", {"--scale", "2"});
+  ASSERT_EQ(file_bytes(two + "/repair.status"), "0\n") << file_bytes(two + "/repair.out");
+  const fensyn::EquationsFile f = fensyn::read_equations_file(two + "/syn.eq4");
+  const std::vector<char> type = fensyn::variable_types(two + "/ready/fenmor.axt", f);
+  ASSERT_EQ(type.size(), f.variables.size());
+  struct Sums {
+    double real = 0.0;
+    bool elastic = false;
+  };
+  std::map<std::string, std::vector<Sums>> rows =
+      row_sums<Sums>(f, {"E_p_tldemA", "E_p_landsupplyA"}, [&](Sums& sum, const std::string&, std::size_t v, double x) {
+        std::string name = f.variables[v];
+        name.erase(name.find_last_not_of(' ') + 1);
+        if (name == "p_lprice" && x != 0.0) sum.elastic = true;
+        if (type[v] == 'q' || type[v] == 'v') sum.real += x;
+      });
+  ASSERT_EQ(rows["E_p_tldemA"].size(), 36u);
+  for (const Sums& r : rows["E_p_tldemA"]) EXPECT_NEAR(r.real, 0.0, 1e-6);
+  std::size_t elastic = 0, inelastic = 0;
+  for (const Sums& r : rows["E_p_landsupplyA"]) {
+    if (r.elastic) {
+      ++elastic;
+      EXPECT_NEAR(r.real, -0.5, 0.1);
+    } else {
+      ++inelastic;
+      EXPECT_NEAR(r.real, 0.0, 1e-6);
+    }
+  }
+  EXPECT_GT(elastic, 0u);
+  EXPECT_GT(inelastic, 0u);
 }
 
 // The real miss over the first step's matrix (lhscond::real_miss, each quantity and value moved by 1
@@ -285,8 +326,8 @@ TEST_F(FensynHomogeneity, TheRealMissFindsOffTheBlocksTheRealCheckFindsOff) {
 // ideal real change less what the rows the real check finds unbalanced make of it, -A^-1 r
 // (lhscond::real_miss over the first step's matrix in double, each component's ideal the check's
 // expected result). So the two checks agree: the simulation misses where the equation check says it
-// must, and by as much. The largest miss, 2.42 at the utility u of r2, is the land pair's and
-// E_del_qtaxrev's; with the group share rows on the food quantity v140 it was theirs, 5.46 at the
+// must, and by as much. The largest miss, 1.82 at the utility u of r2, is the elastic land supply
+// curve's and E_del_qtaxrev's; with E_p_tldemA's total typed none, 2.42 there; with the group share rows on the food quantity v140 it was theirs, 5.46 at the
 // households' purchases in r2, and before E_del_qtaxrev weighed the population by GDP, 5.63 at the
 // endowment e1 of a2 in r3, that row's.
 TEST_F(FensynHomogeneity, TheRealSimulationMissesByWhatTheUnbalancedRowsMake) {
@@ -329,7 +370,7 @@ TEST_F(FensynHomogeneity, TheRealSimulationMissesByWhatTheUnbalancedRowsMake) {
                                                  std::numeric_limits<std::size_t>::max(), 0.0, untested);
   ASSERT_FALSE(m.largest.empty());
   EXPECT_EQ(m.largest.front().first, "u(r2)");
-  EXPECT_NEAR(std::abs(m.largest.front().second), 2.42, 0.01);
+  EXPECT_NEAR(std::abs(m.largest.front().second), 1.82, 0.01);
   double worst = 0.0;
   std::string at;
   std::size_t compared = 0;

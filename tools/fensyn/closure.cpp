@@ -47,8 +47,8 @@ constexpr std::array<std::string_view, 3> kNumeraires = {"pfactwld", "pgdpwrld",
 
 // Invented terms that no row determines, exogenous as a modeller holds a row's shift: the shift of
 // E_pdw (v260), and v306 (E_pva's
-// shift before its cost-share form, now in E_ao's and E_p_tldemA's invented records alone; 3 to 21
-// times worse endogenous at scales 1 to 3). The count then squares without them. Not every such
+// shift before its cost-share form, now E_p_tldemA's land demand total alone, held as a modeller
+// holds an endowment; 3 to 21 times worse endogenous at scales 1 to 3). The count then squares without them. Not every such
 // term: E_yp's v234, E_ap's v276, E_labgap's v302, E_aint's v107 (but where no nest reads aint,
 // unread_shift_parts()) and E_tfeB's v290 are taken up by other rows' near dependencies (the condition 2.5 to 1,800 times worse with any one of them fixed),
 // and E_pb's v233 leaves E_pb's own v3, on which the records that enter nothing lie, endogenous (zero

@@ -79,8 +79,9 @@ char invented_type(const std::string& name) {
   // The quota total that E_p_EMISRQ_T makes of the weighted quotas (v377, which no other row holds)
   // is a quantity.
   if (name == "v377") return 'q';
-  // The commodities' supply that E_qc holds without the make matrix (v236, which no other row holds).
-  if (name == "v236") return 'q';
+  // The commodities' supply that E_qc holds without the make matrix (v236, which no other row holds),
+  // and the activity's land demand total that E_p_tldemA sums (v306, held).
+  if (name == "v236" || name == "v306") return 'q';
   static const std::set<std::string> prices = {"rental", "v257", "v19", "v409", "v285", "v284", "v261", "v417"};
   return prices.count(name) ? 'p' : 'n';
 }

@@ -1153,19 +1153,24 @@ void check_untraded_route_margins(const Database& db) {
 }
 
 // The land supply curve's asymptote above the land supply at every other region of ENDLAND_REG (the
-// first, third, ...), 1.5 times it, and at its values read (1 to 3, far below) elsewhere, so that
-// LANDELAST, (ASYMPTOTE / LANDSUPPLY - 1) c01007 where above its floor 0, weighs E_p_landsupplyA's
-// entry on p_lprice at those rows and not at the others; the least share c01006 of the asymptotes
-// that the land supply must reach is 0.5.
+// first, third, ...), 1.5 times it, so that LANDELAST, (ASYMPTOTE / LANDSUPPLY - 1) c01007 where above
+// its floor 0, weighs E_p_landsupplyA's entry on p_lprice at those rows; at the others the asymptote
+// is the land supply itself (two units of single precision below it, so that LANDELAST stays at its
+// floor), where the curve is inelastic: there the row's weight on the held asymptote,
+// ASYMPTOTE / LANDSUPPLY, is 1, the land supply's own, so that the land and its asymptote move
+// together (before, the values read, 1 to 3, far below the supply: the row then held the land supply
+// at a few percent of the asymptote's change). The least share c01006 of the asymptotes that the
+// land supply must reach is 0.5.
 void land_asymptotes(Database& db) {
   if (!reaches(db, ASYMPTOTE) || db.coef(ASYMPTOTE_TABLE).reals.empty() || db.coef(MIN_SHARE).reals.empty()) return;
   db.coef(MIN_SHARE).reals.assign(db.coef(MIN_SHARE).reals.size(), 0.5f);
   const std::vector<std::int32_t> members = land_members(db, 12, kEndland, true);
-  for (std::size_t k = 0; k < members.size(); k += 2) {
+  for (std::size_t k = 0; k < members.size(); ++k) {
     const std::int32_t m = members[k];
     double supply = static_cast<double>(value(db, LFOR, {m}));
     for (std::int32_t l = 1; l <= db.size(kLand); ++l) supply += land_use(db, l, m);
-    const float target = static_cast<float>(std::round(1.5 * supply));
+    const float below = std::nextafter(std::nextafter(static_cast<float>(supply), 0.0f), 0.0f);
+    const float target = k % 2 == 0 ? static_cast<float>(std::round(1.5 * supply)) : below;
     // ASYMPTOTE is its value read plus the differences of the table's summed years from it.
     const float old = value(db, ASYMPTOTE, {m});
     const std::int32_t years = db.size(kSummedYears);

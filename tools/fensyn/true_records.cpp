@@ -42,6 +42,9 @@ constexpr std::int32_t kSilent[] = {
     2559, 2560, 2561,
     // The activities' own emissions' first record (below).
     3580,
+    // E_ao's and E_vdepr's last records, on v306, which is E_p_tldemA's land demand total (below):
+    // held, a shift of neither row.
+    2378, 3972,
     // E_pes's last record, E_tfdB's after its part, E_tfmB's and E_toB's (below).
     2665, 3110, 3111, 3114, 3115, 3116, 3135, 3136, 3137, 3138,
     // E_del_tbalry's record on the private imports by source qpms (a quantity in a row of tax
@@ -126,6 +129,14 @@ const std::vector<TrueRecord>& true_records() {
         // markets"); before that, ao + 1.6 qint and the slack profitslack by 1.1.
         {2375, "v3", {}, {}, 0, {}, '+', 0.0F},
         {2376, "v3", {}, {}, 0, {}, '+', 0.0F},
+        // E_p_tldemA(a,r): the activity's land demand total over the land uses, p_tldem = sum(l, LDEM
+        // / S p_ldem), the compiled block the parts; the total v306 (held, a quantity) by 1. Its
+        // second record keeps the invented v90 (E_del_ttaxr's own) by 1.6, which holds each
+        // activity's land demand: without it the parts' sum is held at the total's 0. Before, v90
+        // by 1.6 and v306 by 1.1, v306 a shift that E_ao and E_vdepr held too, so that a uniform
+        // change of quantities moved the parts and nothing else.
+        {3474, "v306", {}, {}, 0, {}, '+', 1.0F},
+        {3476, "v90", {}, {}, 0, {}, '+', 1.6F},
         // E_afaB(k,j,r): the input-augmenting change afa is its compiled technology shifters'; the
         // record on E_af_food_ser's own variable v253 (the food-service term, DUM_SER af_food_ser in
         // the model) enters nothing. By an invented 1.4 at every input it tied each activity's afa of

@@ -30,7 +30,7 @@ char by_name(std::string name) {
   // The private demands per head (a quantity over the population) stay where they are when every
   // quantity moves; the emissions of use are quantities.
   if (name == "qpcpeq" || name == "qfbdg") return 'n';
-  if (name == "xghg" || name == "xghgd" || name == "xghgm") return 'q';
+  if (name == "xghg" || name == "xghgd" || name == "xghgm" || name == "xghgtot") return 'q';
   // So are the sums over the gases and the activities' own emissions where they are named
   // (Sizes::standard_emissions).
   if (name == "xghg_g" || name == "xghgd_g" || name == "xghgm_g" || name == "actghg") return 'q';
@@ -79,6 +79,8 @@ char invented_type(const std::string& name) {
   // The quota total that E_p_EMISRQ_T makes of the weighted quotas (v377, which no other row holds)
   // is a quantity.
   if (name == "v377") return 'q';
+  // So is the regions' emission total under the target that E_p_EMISETR_T makes of their shares (v355).
+  if (name == "v355") return 'q';
   // The commodities' supply that E_qc holds without the make matrix (v236, which no other row holds),
   // and the activity's land demand total that E_p_tldemA sums (v306, held).
   if (name == "v236" || name == "v306") return 'q';

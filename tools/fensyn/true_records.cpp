@@ -23,7 +23,7 @@ constexpr std::int32_t VASHR = 114;
 constexpr std::int32_t GOVEXP = 71, PRIVEXP = 73, EVFB = 37, VDEP = 57, FY = 122, INVKERATIO = 182, GRNETRATIO = 184;
 constexpr std::int32_t MAKEB = 40, MAKEBCOM = 67, MAKES = 39, MAKESCOM = 117;
 constexpr std::int32_t ESUBG = 145, GHGTAXREVD = 1096, GHGTAXREVM = 1097;
-constexpr std::int32_t QGHGXD = 1055, QGHGXM = 1056;
+constexpr std::int32_t QGHGX = 1054, QGHGXD = 1055, QGHGXM = 1056;
 constexpr std::int32_t ROUTES = 99, SHRDMR = 1124, SHRMMR = 1125;
 constexpr std::int32_t XSHRPRIV = 126, XSHRGOV = 127, XSHRSAVE = 128;
 
@@ -137,6 +137,18 @@ const std::vector<TrueRecord>& true_records() {
         // change of quantities moved the parts and nothing else.
         {3474, "v306", {}, {}, 0, {}, '+', 1.0F},
         {3476, "v90", {}, {}, 0, {}, '+', 1.6F},
+        // E_p_EMISETR_T: the regions' emission total under the target, its total v355 (a quantity) by
+        // 1 against the regions' shares (the compiled block, summing to 1). Before, v355 by an
+        // invented 1.1, typed none.
+        {3667, "v355", {}, {}, 0, {}, '+', 1.0F},
+        // E_xghgtot: the world's emissions, QGHGX's total xghgtot = sum(g, f, u, r, QGHGX xghg) (the
+        // compiled block the total); its second record, on the held v356, enters nothing. Before,
+        // v355 and v356 by invented constants, which tied the world's total to the target's.
+        {3561, "xghg", {1, 2, 3, 4}, {86, 89, 92, REG}, QGHGX, {1, 2, 3, 4}, '-'},
+        {3562, "v3", {}, {}, 0, {}, '+', 0.0F},
+        // E_p_EMISTW_slck: the world target's slack v192 by its change of the gas tax; its record on
+        // the world's emissions xghgtot (an invented 1.4) enters nothing.
+        {3712, "v3", {}, {}, 0, {}, '+', 0.0F},
         // E_afaB(k,j,r): the input-augmenting change afa is its compiled technology shifters'; the
         // record on E_af_food_ser's own variable v253 (the food-service term, DUM_SER af_food_ser in
         // the model) enters nothing. By an invented 1.4 at every input it tied each activity's afa of
@@ -686,14 +698,16 @@ void place_standard_emissions(Simulation& s) {
 // the households' income, as they were before inputs followed output. E_ao is ao + 1.6 (qint - qo),
 // E_afaB keeps its generic record on v253, E_pxwreg its record on the emission bloc's total, and
 // E_AFALL1_G and E_AFALL1_D theirs on E_uelas's v42, and E_po keeps its invented records (po =
-// pint; its dual form on MAKES beside these records left the revenue falling, -0.019). With the
+// pint; its dual form on MAKES beside these records left the revenue falling, -0.019), and the
+// emission totals E_xghgtot, E_p_EMISETR_T and E_p_EMISTW_slck keep theirs, on which E_pxwreg's
+// record on v355 rests. With the
 // other databases' table a 1 percent technology gain lowered r1's income at scale 1 (y -0.05, the
 // indirect tax revenue -0.001): the free parts of E_ao and E_aint no longer moved with output. The
 // closure's rules that go with them are closure.cpp's on db.make_supply (the emission shift, afall1,
 // the nest regions' capital); the scaled conditions at scales 1 to 3 are then those before.
 const std::vector<TrueRecord>& make_supply_records() {
   static const std::vector<TrueRecord> t = [] {
-    constexpr std::int32_t kept[] = {2375, 2376, 2979, 2880, 3629, 3632};
+    constexpr std::int32_t kept[] = {2375, 2376, 2979, 2880, 3629, 3632, 3561, 3562, 3667, 3712};
     std::vector<TrueRecord> r;
     for (const TrueRecord& x : true_records())
       if (std::find(std::begin(kept), std::end(kept), x.place) == std::end(kept)) r.push_back(x);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -544,52 +545,61 @@ TEST(ShocksScript, TheNumeraireAloneMovesNoQuantity) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("s/tariff-johansen")));
 }
 
-// With the routes of c7 to c9 marginless (scale 3, --marginless-services 7) FENMOR's E_mmpds and E_dmpds
-// hold those routes' margin prices at 0: the numeraire's line and the nominal simulation's still give the
-// whole miss (1.0 at them), then the same with exactly those components aside, named in the folder
-// (2 x 3 commodities x 9 sources x 9 regions, each result 0), where every other price and value is within
-// 1e-5 of the shock (pwu aside). The real simulation, where they are to stay at 0, takes none aside.
+// With the routes from c7 on marginless (--marginless-services 7) FENMOR's E_mmpds and E_dmpds hold those
+// routes' margin prices at 0: the numeraire's line and the nominal simulation's still give the whole miss
+// (1.0 at them), then the same with exactly those components aside, named in the folder (2 x n
+// commodities x R sources x R regions, each result 0), where every other price and value is within 1e-5
+// of the shock (pwu aside). The real simulation, where they are to stay at 0, takes none aside. Scale 3's
+// margin flows are written in full, scale 4's sparse (half the routes pay none).
 TEST(ShocksScript, TheMarginlessRoutesMarginPricesAloneAreLeftAside) {
   const ScratchDir dir;
   const std::string build = std::filesystem::path(FENMOR_BINARY).parent_path().parent_path().parent_path().string();
   const test_support::ProgramRun r = test_support::run_program(
       std::string(FENMOR_SOURCE_DIR) + "/scripts/shocks", dir.path(),
-      {build, "3", dir.file("s"), "--marginless-services", "7", "--numeraire-only"});
+      {build, "3,4", dir.file("s"), "--marginless-services", "7", "--numeraire-only"});
   ASSERT_EQ(r.status, 0) << r.err << r.out;
   std::istringstream lines(r.out);
-  std::string header, numeraire, nominal, real;
-  ASSERT_TRUE(std::getline(lines, header) && std::getline(lines, numeraire) && std::getline(lines, nominal) &&
-              std::getline(lines, real))
-      << r.out;
-  const std::string counted = "the 486 marginless routes' margin prices (mmpds 243, dmpds 243) aside";
+  std::string header;
+  ASSERT_TRUE(std::getline(lines, header)) << r.out;
   const auto figure = [](const std::string& line, const std::string& before) {
     const std::size_t at = line.find(before);
     return at == std::string::npos ? 1.0 : std::stod(line.substr(at + before.size()));
   };
-  EXPECT_NE(numeraire.find("prices and values off 10% by 1.0e+00 at "), std::string::npos) << numeraire;
-  EXPECT_LT(figure(numeraire, "pwu and " + counted + " "), 1e-5) << numeraire;
-  EXPECT_NE(numeraire.find(", their results within 0.0e+00 of 0)"), std::string::npos) << numeraire;
-  EXPECT_NE(nominal.find("status 0, worst mmpds("), std::string::npos) << nominal;
-  const std::string pwu_first = "; " + counted + " (their results within 0.0e+00 of 0): worst pwu(\"c3\") ";
-  const std::size_t aside = nominal.find(pwu_first);
-  ASSERT_NE(aside, std::string::npos) << nominal;
-  // The next worst after pwu, whichever variable it is, within 1e-5.
-  const std::string rest = nominal.substr(aside + pwu_first.size());
-  const std::size_t value = rest.find(") ", rest.find(", "));
-  ASSERT_NE(value, std::string::npos) << nominal;
-  EXPECT_LT(std::stod(rest.substr(value + 2)), 1e-5) << nominal;
-  EXPECT_EQ(real.find("marginless"), std::string::npos) << real;
-  std::istringstream listed(file_bytes(dir.file("s/marginless-routes.txt")));
-  std::string line;
-  int count = 0;
-  while (std::getline(listed, line)) {
-    ++count;
-    EXPECT_TRUE(line.rfind("mmpds(c", 0) == 0 || line.rfind("dmpds(c", 0) == 0) << line;
-    const char commodity = line[7];
-    EXPECT_TRUE(commodity >= '7' && commodity <= '9' && line[8] == ',') << line;
-    EXPECT_EQ(line.substr(line.size() - 2), " 0") << line;
+  struct Scale {
+    std::string scale, counted;
+    int count, last_commodity;
+  };
+  for (const Scale& c : {Scale{"3", "the 486 marginless routes' margin prices (mmpds 243, dmpds 243) aside", 486, 9},
+                         Scale{"4", "the 1728 marginless routes' margin prices (mmpds 864, dmpds 864) aside", 1728, 12}}) {
+    std::string numeraire, nominal, real;
+    ASSERT_TRUE(std::getline(lines, numeraire) && std::getline(lines, nominal) && std::getline(lines, real)) << r.out;
+    EXPECT_EQ(numeraire.rfind(c.scale + "     numeraire ", 0), 0u) << numeraire;
+    EXPECT_NE(numeraire.find("prices and values off 10% by 1.0e+00 at "), std::string::npos) << numeraire;
+    EXPECT_LT(figure(numeraire, "pwu and " + c.counted + " "), 1e-5) << numeraire;
+    EXPECT_NE(numeraire.find(", their results within 0.0e+00 of 0)"), std::string::npos) << numeraire;
+    EXPECT_NE(nominal.find("status 0, worst "), std::string::npos) << nominal;
+    EXPECT_NE(nominal.substr(0, nominal.find(';')).find("mmpds("), std::string::npos) << nominal;
+    const std::string pwu_first = "; " + c.counted + " (their results within 0.0e+00 of 0): worst pwu(\"c3\") ";
+    const std::size_t aside = nominal.find(pwu_first);
+    ASSERT_NE(aside, std::string::npos) << nominal;
+    // The next worst after pwu, whichever variable it is, within 1e-5.
+    const std::string rest = nominal.substr(aside + pwu_first.size());
+    const std::size_t value = rest.find(") ", rest.find(", "));
+    ASSERT_NE(value, std::string::npos) << nominal;
+    EXPECT_LT(std::stod(rest.substr(value + 2)), 1e-5) << nominal;
+    EXPECT_EQ(real.find("marginless"), std::string::npos) << real;
+    std::istringstream listed(file_bytes(dir.file("s-s" + c.scale + "/marginless-routes.txt")));
+    std::string line;
+    int count = 0;
+    while (std::getline(listed, line)) {
+      ++count;
+      EXPECT_TRUE(line.rfind("mmpds(c", 0) == 0 || line.rfind("dmpds(c", 0) == 0) << line;
+      const int commodity = line.size() > 7 ? std::atoi(line.c_str() + 7) : 0;
+      EXPECT_TRUE(commodity >= 7 && commodity <= c.last_commodity) << line;
+      EXPECT_EQ(line.substr(line.size() - 2), " 0") << line;
+    }
+    EXPECT_EQ(count, c.count);
   }
-  EXPECT_EQ(count, 486);
 }
 
 // scripts/shocks hands fensyn's database options to the database and --one-numeraire with each --hold

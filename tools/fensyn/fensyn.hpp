@@ -238,6 +238,7 @@ struct GovernmentFuels {
   std::int32_t purchases = 1;     // its fuel purchases in quarters of what the final demands give them (4: as given)
   std::int32_t substitution = 2;  // the top of its substitution elasticity ESUBG (3: the invented 1 to 3)
   std::int32_t emissions = 15;    // its fuels' emissions per value in twentieths of the other emitters' (three quarters)
+  std::int32_t substitution_eighths = 8;  // ESUBG in eighths of the values above (8: as they are)
   bool operator==(const GovernmentFuels&) const = default;
 };
 
@@ -429,7 +430,9 @@ struct Sizes {
   // and its substitution elasticity at most 2 (government_substitution() in elasticities.cpp),
   // --government-fuels 4 and --government-substitution 3 writing the earlier data; from four regions
   // on its fuels' emissions per value K twentieths of the other emitters' (government_emission_share()
-  // in equation_sets.cpp; 15, three quarters, by default).
+  // in equation_sets.cpp; 15, three quarters, by default). --government-substitution-eighths K: ESUBG K
+  // eighths of those values at every scale (government_substitution_share() in elasticities.cpp; not the
+  // default data).
   GovernmentFuels government{};
 };
 std::int32_t sectors_of(const Sizes& sizes);

@@ -686,7 +686,7 @@ TEST(FensynEconomy, TheGovernmentsFuelPurchasesAreAQuarterFromTwelveRegionsOn) {
 // region: its demand for a fuel falls by ESUBG times the gas tax's price rise, every emission of the
 // purchase with it, so that its gas-tax chain's gain goes with ESUBG however small the purchase (2.3e4 at
 // scale 4 where it was 3). --government-substitution 3 writes the generator's 1 to 3, as do fewer regions.
-// --government-substitution-eighths K takes those values to K eighths of themselves at every scale.
+// --government-substitution-eighths K takes those values to K eighths of themselves from twelve regions on.
 TEST(FensynEconomy, TheGovernmentsSubstitutionElasticityIsAtMostTwoFromTwelveRegionsOn) {
   constexpr std::int32_t kEsubg = 145;
   struct Case {
@@ -695,7 +695,7 @@ TEST(FensynEconomy, TheGovernmentsSubstitutionElasticityIsAtMostTwoFromTwelveReg
   };
   // top 0 and eighths 8: the default
   for (const Case& k : {Case{4, 0, 8, 1.0F, 2.0F}, Case{4, 3, 8, 1.0F, 3.0F}, Case{3, 0, 8, 1.0F, 3.0F},
-                        Case{4, 0, 3, 0.375F, 0.75F}, Case{3, 0, 2, 0.25F, 0.75F}}) {
+                        Case{4, 0, 3, 0.375F, 0.75F}, Case{3, 0, 2, 1.0F, 3.0F}}) {
     SCOPED_TRACE("scale " + std::to_string(k.scale) + " --government-substitution " + std::to_string(k.top) +
                  " --government-substitution-eighths " + std::to_string(k.eighths));
     fensyn::Sizes sizes;

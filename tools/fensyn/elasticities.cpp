@@ -91,14 +91,15 @@ void government_substitution(Database& db, std::int32_t top) {
 }
 
 // ESUBG (c00145) `eighths` eighths of its values (after government_substitution()'s top), in whole
-// thousandths, at every scale (--government-substitution-eighths; 8 leaves them). With the routes from
+// thousandths, from twelve regions on as that top (--government-substitution-eighths; 8 leaves them; at
+// scale 1 three eighths put the tariff cut's Gragg pair at the 1e-4 line). With the routes from
 // c7 on marginless and the households' margins at one and a quarter of the invented units, the
 // government's c3 price in a region moved against the households' price level there and r1's c4
 // imports: at scale 4 three eighths put the households' price-level group's inverse columns from 7.0e3
 // under the government's emission rows' 3.5e3 (README, "Scale 4 with K 7 on today's data").
 void government_substitution_share(Database& db, std::int32_t eighths) {
   constexpr std::int32_t kEsubg = 145;
-  if (eighths == 8 || static_cast<std::size_t>(kEsubg) > db.coefs.size()) return;
+  if (eighths == 8 || db.size(kRegions) < 12 || static_cast<std::size_t>(kEsubg) > db.coefs.size()) return;
   for (float& v : db.coef(kEsubg).reals) v = static_cast<float>(std::round(static_cast<double>(v) * eighths / 8.0 * 1000.0) / 1000.0);
 }
 

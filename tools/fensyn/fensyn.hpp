@@ -431,7 +431,7 @@ struct Sizes {
   // --government-fuels 4 and --government-substitution 3 writing the earlier data; from four regions
   // on its fuels' emissions per value K twentieths of the other emitters' (government_emission_share()
   // in equation_sets.cpp; 15, three quarters, by default). --government-substitution-eighths K: ESUBG K
-  // eighths of those values at every scale (government_substitution_share() in elasticities.cpp; not the
+  // eighths of those values from twelve regions on (government_substitution_share() in elasticities.cpp; not the
   // default data).
   GovernmentFuels government{};
 };

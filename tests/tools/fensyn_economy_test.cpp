@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <cmath>
+#include <filesystem>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -707,6 +707,37 @@ TEST(FensynEconomy, TheGovernmentsSubstitutionElasticityIsAtMostTwoFromTwelveReg
     ASSERT_EQ(e.size(), static_cast<std::size_t>(db.size(1)));
     EXPECT_EQ(*std::max_element(e.begin(), e.end()), k.most);
     EXPECT_EQ(*std::min_element(e.begin(), e.end()), k.least);  // varied by region, above 0
+  }
+}
+
+// --margin-substitution-eighths K and --domestic-substitution-eighths K take ESUBT (c00165) and ESUBD
+// (c00104) to K eighths of the generator's values, each in whole thousandths, from twelve regions on; with
+// fewer regions, or K 8, the values stay, and neither lever moves the other's elasticity.
+TEST(FensynEconomy, TheMarginAndDomesticSubstitutionElasticitiesInEighthsFromTwelveRegionsOn) {
+  constexpr std::int32_t kEsubt = 165, kEsubd = 104;
+  const auto invent = [&](std::int32_t scale, std::int32_t margins, std::int32_t domestic) {
+    fensyn::Sizes sizes;
+    sizes.scale = scale;
+    sizes.substitution.margins = margins;
+    sizes.substitution.domestic = domestic;
+    return fensyn::invent(placed(), fensyn::read_store(store()), sizes);
+  };
+  struct Case {
+    std::int32_t scale, margins, domestic;
+  };
+  for (const Case& k : {Case{4, 4, 8}, Case{4, 8, 6}, Case{4, 3, 5}, Case{3, 4, 6}}) {
+    SCOPED_TRACE("scale " + std::to_string(k.scale) + " eighths " + std::to_string(k.margins) + " / " + std::to_string(k.domestic));
+    const fensyn::Database given = invent(k.scale, 8, 8), db = invent(k.scale, k.margins, k.domestic);
+    const double from_twelve = db.size(1) >= 12 ? 1.0 : 0.0;
+    for (const auto& [coef, eighths] : {std::pair{kEsubt, k.margins}, std::pair{kEsubd, k.domestic}}) {
+      const std::vector<float>& before = given.coef(coef).reals;
+      const std::vector<float>& after = db.coef(coef).reals;
+      ASSERT_EQ(after.size(), before.size());
+      ASSERT_FALSE(after.empty());
+      const double by = from_twelve * eighths / 8.0 + (1.0 - from_twelve);
+      for (std::size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i], static_cast<float>(std::round(static_cast<double>(before[i]) * by * 1000.0) / 1000.0)) << coef << " at " << i;
+    }
   }
 }
 

@@ -495,6 +495,7 @@ Database Inventor::run() {
   db_.margin_market = sizes_.margin_market;
   db_.household_pair = sizes_.household_pair;
   db_.government = sizes_.government;
+  db_.substitution = sizes_.substitution;
   db_.transport_weights = sizes_.transport_weights.value_or(TransportWeights{});
   land_stretch_values(db_);
   equation_stretch_values(db_, sizes_.standard_emissions);

@@ -97,11 +97,22 @@ void government_substitution(Database& db, std::int32_t top) {
 // government's c3 price in a region moved against the households' price level there and r1's c4
 // imports: at scale 4 three eighths put the households' price-level group's inverse columns from 7.0e3
 // under the government's emission rows' 3.5e3 (README, "Scale 4 with K 7 on today's data").
-void government_substitution_share(Database& db, std::int32_t eighths) {
-  constexpr std::int32_t kEsubg = 145;
-  if (eighths == 8 || db.size(kRegions) < 12 || static_cast<std::size_t>(kEsubg) > db.coefs.size()) return;
-  for (float& v : db.coef(kEsubg).reals) v = static_cast<float>(std::round(static_cast<double>(v) * eighths / 8.0 * 1000.0) / 1000.0);
+void in_eighths(Database& db, std::int32_t coef, std::int32_t eighths) {
+  if (eighths == 8 || db.size(kRegions) < 12 || static_cast<std::size_t>(coef) > db.coefs.size()) return;
+  for (float& v : db.coef(coef).reals) v = static_cast<float>(std::round(static_cast<double>(v) * eighths / 8.0 * 1000.0) / 1000.0);
 }
+
+void government_substitution_share(Database& db, std::int32_t eighths) { in_eighths(db, 145, eighths); }
+
+// ESUBT (c00165, E_qst: each region's supply of the margins to the world's transport against the world's
+// margin price) and ESUBD (c00104, the users' domestic against imported purchases) in eighths, as
+// above (--margin-substitution-eighths, --domestic-substitution-eighths). At scale 4 beside K 7, the
+// households' margins at 20 sixteenths, ESUBG at three eighths and the firms' margin purchases at 24
+// quarters, ESUBT at a half took the margin's market's inverse columns E_qst from 6.0e3 to 4.4e3, and
+// ESUBD at three quarters E_psw's and E_ppriv's from 5.4e3 to 4.9e3 (README, "Scale 4 with K 7 on
+// today's data").
+void margin_substitution_share(Database& db, std::int32_t eighths) { in_eighths(db, 165, eighths); }
+void domestic_substitution_share(Database& db, std::int32_t eighths) { in_eighths(db, 104, eighths); }
 
 }  // namespace
 
@@ -140,6 +151,8 @@ void elasticity_values(Database& db) {
   }
   government_substitution(db, db.government.substitution);
   government_substitution_share(db, db.government.substitution_eighths);
+  margin_substitution_share(db, db.substitution.margins);
+  domestic_substitution_share(db, db.substitution.domestic);
 }
 
 void check_elasticities(const Database& db) {

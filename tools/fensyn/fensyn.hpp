@@ -242,6 +242,15 @@ struct GovernmentFuels {
   bool operator==(const GovernmentFuels&) const = default;
 };
 
+// Data levers on two elasticities from twelve regions on, each in eighths of the generator's values (8: as
+// they are): the margins' substitution ESUBT (E_qst) and the domestic against imported substitution ESUBD
+// (README, "Scale 4 with K 7 on today's data").
+struct SubstitutionEighths {
+  std::int32_t margins = 8;   // ESUBT, c00165 (--margin-substitution-eighths K)
+  std::int32_t domestic = 8;  // ESUBD, c00104 (--domestic-substitution-eighths K)
+  bool operator==(const SubstitutionEighths&) const = default;
+};
+
 struct Database {
   Simulation simulation;               // empty: the description marks no simulation
   bool extra_statements = false;       // the Command file may carry extra statements (xwrite ...)
@@ -267,6 +276,7 @@ struct Database {
   MarginMarket margin_market{};        // the margin's domestic market's data levers (Sizes::margin_market)
   std::int32_t household_pair = 0;     // the households' purchases of the pair's first commodity in quarters (Sizes::household_pair)
   GovernmentFuels government{};        // the government's fuels' data levers (Sizes::government)
+  SubstitutionEighths substitution{};  // ESUBT's and ESUBD's data levers (Sizes::substitution)
   TransportWeights transport_weights{};  // the world's transport by commodity (Sizes::transport_weights)
   std::vector<SetData> sets;           // sets[k] is set k + 1
   std::vector<SubsetData> subsets;     // subsets[k] is subset k + 1
@@ -434,6 +444,9 @@ struct Sizes {
   // eighths of those values from twelve regions on (government_substitution_share() in elasticities.cpp; not the
   // default data).
   GovernmentFuels government{};
+  // --margin-substitution-eighths K and --domestic-substitution-eighths K: ESUBT and ESUBD K eighths of
+  // the generator's values from twelve regions on (elasticities.cpp; not the default data).
+  SubstitutionEighths substitution{};
 };
 std::int32_t sectors_of(const Sizes& sizes);
 // The "E-" text of sizes outside their range (at most 20 sectors, a scale of at most 20), else empty.

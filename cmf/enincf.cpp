@@ -14,6 +14,7 @@
 #include "base/files/kq_files.hpp"
 #include "base/files/kq_opener.hpp"
 #include "base/files/kq_units.hpp"
+#include "base/fio/fio.hpp"
 #include "base/output/file_counts.hpp"
 #include "base/output/kq_callinfo.hpp"
 #include "base/output/kq_output.hpp"
@@ -381,8 +382,19 @@ bool ClosureStatements::value_file_item(std::int32_t p) {
   std::int32_t lroot = 0;
   xqcmrt(rootok, text_out(root), lroot, e_);
   kqreps("cmf", rootok, root.view().substr(0, static_cast<std::size_t>(std::max(lroot, 1))), text_out(fname), e_);
+  const std::string file(trimmed_padded(fname.view()));
+  // A closure values file of the name of a result the run writes (an updated data file) would be read
+  // through that result's new file and taken for a damaged one.
+  if (e_.blank() && !fio::protect_input(file)) {
+    kqseci(eci, e_);
+    ErrorText c;
+    kqunit("end", unit, c);
+    say("\\\\n %% The closure values file \\\\b'", file, "'\\\\b has the name of a file this run writes.");
+    return refuse("E-Closure values file is a file the run writes");
+  }
+  if (e_.blank()) claim_input_file(file);
   bool openok = false;
-  if (e_.blank()) opflpn(unit, trimmed_padded(fname.view()), "old", has_header ? "header" : "formatted", openok, e_);
+  if (e_.blank()) opflpn(unit, file, "old", has_header ? "header" : "formatted", openok, e_);
   kqseci(eci, e_);
   if (!e_.blank() || !openok) {
     ErrorText c;

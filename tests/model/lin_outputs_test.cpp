@@ -677,6 +677,9 @@ TEST_F(LinOutputs, AResultNamedAsAFileTheRunReadsIsRefusedAndTheFileStaysWhole) 
       {"updated file base = base_upd.har ;", "updated file base = run.cmf ;", {}, "run.cmf",
        "E-Unable to open updated data file"},
       {"shock x = uniform 10 ;", shocked, {}, "shk.har", "E-Shock file is a file the run writes"},
+      // A closure values file read through the new file's name was taken for a damaged one.
+      {"exogenous x ;", "exogenous x = nonzero value on file shk.har header \"VVAL\" ;\nupdated file base = shk.har ;",
+       {}, "shk.har", "E-Closure values file is a file the run writes"},
       // Written once the run has computed, an information file is refused before it computes.
       {log, "closure information file = run.cmf ;\n" + log, {}, "run.cmf", "E-Result file is a file the run reads"},
       {log, "condensation information file = base.har ;\n" + log, {}, "base.har",

@@ -222,6 +222,9 @@ void marker_shocks(ErrorText& errmes) {
   kqsuf("sln", text_out(suffix), lsuf, errmes);
   kqomsf(text_out(name), suffix.view(), errmes);
 
+  // The Solution file of this run under the same name (a closure analysis keeps it) would be read
+  // in its place and then written over the base file.
+  claim_named_input(name.trimmed(), suffix.trimmed(), "E-Base analyse-closure file is a file the run writes");
   std::int32_t unit = 0;
   kquni2("new", unit, "BASSLU", errmes);
   FixedText<512> fname;

@@ -885,6 +885,9 @@ TEST_F(LinOutputs, AClosureOrEquationsFileNamedAsAResultIsRefusedAndStaysWhole) 
       {"use lu file old ;\n", log, "log file = old.lu4 ;", "old.lu4", "E-Closure file"},
       {equations, log, "log file = old.eq4 ;", "old.eq4", "E-Equations file"},
       {equations + "use slc file old ;\n", log, "log file = old.slc ;", "old.slc", "E-SLC file"},
+      // A policy closure analysis reads its base Solution file once its own Solution file is open.
+      {closure + "simulation = policy-closure-analyse ;\nbase analyse-closure file = old ;\n", "solution file = lin ;",
+       "solution file = old ;", "old.sl4", "E-Base analyse-closure file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reads + c.to);

@@ -27,15 +27,10 @@ std::string trimmed(std::string s) {
 // The header of a coefficient's first READ in fensyn's data files: C and its number, in base 36 from
 // coefficient 1000 on.
 std::string first_read_header(std::int32_t c) {
-  static const char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  if (c < 1000) {
-    char b[16];
-    std::snprintf(b, sizeof b, "C%03d", c);
-    return b;
-  }
-  std::string n = "CCCC";
-  for (int d = 3; d >= 1; --d, c /= 36) n[static_cast<std::size_t>(d)] = digits[c % 36];
-  return n;
+  if (c >= 1000) return fensyn::base36_header('C', c);
+  char b[16];
+  std::snprintf(b, sizeof b, "C%03d", c);
+  return b;
 }
 
 std::string routine_name(std::int32_t n) {

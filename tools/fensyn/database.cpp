@@ -351,15 +351,9 @@ void Inventor::reads() {
     // (C for a coefficient's first, D for its second, ...) and its number; from coefficient 1000 on
     // the number in base 36 (holding a letter, so that it differs from the decimal ones); from the
     // 24th turn on, Z and the statement number in base 36.
-    static const char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    const auto base36 = [&](char lead, int v) {
-      std::string n(4, lead);
-      for (int d = 3; d >= 1; --d, v /= 36) n[static_cast<std::size_t>(d)] = digits[v % 36];
-      return n;
-    };
     char h[16];
     std::snprintf(h, sizeof h, "%c%03d", static_cast<char>('C' + k), c);
-    const std::string name = k >= 23 ? base36('Z', ig) : c >= 1000 ? base36(static_cast<char>('C' + k), c) : h;
+    const std::string name = k >= 23 ? base36_header('Z', ig) : c >= 1000 ? base36_header(static_cast<char>('C' + k), c) : h;
     db_.read_header[ig] = name;
   }
 }
@@ -526,6 +520,13 @@ std::int32_t Database::element_position(std::int32_t k) const {
 
 Database invent(const Program& program, const std::vector<StoreCoef>& store, const Sizes& sizes) {
   return Inventor(program, store, sizes).run();
+}
+
+std::string base36_header(char lead, std::int32_t v) {
+  static const char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::string n(4, lead);
+  for (std::size_t d = 3; d >= 1; --d, v /= 36) n[d] = digits[v % 36];
+  return n;
 }
 
 // --- The checks before writing ---

@@ -452,6 +452,9 @@ std::int32_t sectors_of(const Sizes& sizes);
 // The "E-" text of sizes outside their range (at most 20 sectors, a scale of at most 20), else empty.
 std::string sizes_fault(const Sizes& sizes);
 Database invent(const Program& program, const std::vector<StoreCoef>& store, const Sizes& sizes = {});
+// A data file's header name of four characters: `lead`, then the last three digits of v in base 36
+// (0 to 9, A to Z), as the invented READs' headers from coefficient 1000 on and the subsets' maps.
+std::string base36_header(char lead, std::int32_t v);
 // The elements of set n in the variant, from the sets made before it; false for a set whose elements
 // do not depend on the sizes (or that the variant leaves as in the base database).
 bool sized_set(const Sizes& sizes, const Database& db, std::int32_t n, SetData& s);

@@ -79,12 +79,7 @@ std::string actual_name(std::string_view logical) {
 
 // The header of the element numbers of subset k: A, which no READ's header begins with (theirs run
 // from C to Z), and k in base 36.
-std::string subset_header(std::int32_t k) {
-  static const char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  std::string h(4, 'A');
-  for (std::size_t d = 3; d >= 1; --d, k /= 36) h[d] = digits[k % 36];
-  return h;
-}
+std::string subset_header(std::int32_t k) { return base36_header('A', k); }
 
 axgen::Model describe(const Program& p, const Database& db) {
   axgen::Model m;

@@ -365,7 +365,7 @@ struct Sizes {
   bool income_share = false;
   // The households' group share rows (E_shrfoodexp, E_shrpragexp, E_shrsvcesexp) on the food quantity
   // v140 by 1.5, 1.5 and 1.2 (--food-quantity-shares), the earlier records, in place of the utility per
-  // head up by the same constants (group_share_records() in true_records.cpp).
+  // head up by the same constants (place_true_records() in true_records.cpp).
   bool food_quantity_shares = false;
   // The households' purchases 2 R / 3 times the invented units (--household-purchases), so that their
   // share of income holds as the regions grow (households_purchases() in land_stretch.cpp): on

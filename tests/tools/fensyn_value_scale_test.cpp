@@ -242,8 +242,8 @@ TEST_F(FensynValueScaleRun, ScalingEveryValueByThreeLeavesEveryPercentageResult)
   ASSERT_EQ(base.status, 0) << tail(base.out);
 
   write("scaled", 3.0F);
-  // The same description, closure and shocks; only the data differ.
-  for (const char* f : {"fenmor.axs", "fenmor.axt", "shocks.har"})
+  // The same description, closure, subset maps and shocks; only the data differ.
+  for (const char* f : {"fenmor.axs", "fenmor.axt", "maps.har", "shocks.har"})
     EXPECT_EQ(file_bytes(dir.file(std::string("scaled/") + f)), file_bytes(dir.file(std::string("base/") + f))) << f;
   EXPECT_NE(file_bytes(dir.file("scaled/base.har")), file_bytes(dir.file("base/base.har")));
   std::ofstream(dir.file("scaled/syn.cmf"), std::ios::binary) << cmf;

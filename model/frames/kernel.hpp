@@ -32,13 +32,15 @@ inline std::int32_t size(std::int32_t set) {
 
 // Entry j of the map of subset k: for a subset, the position in its big set of its j-th element.
 // j must be an element of the small set, else the entry would be another subset's. The tables are
-// read from their first element on (1-based, contiguous). A subset whose small set the tables do not
-// record (none before the auxiliary files are read) is held to the room of the map alone.
+// read from their first element on (1-based, contiguous). The starts hold one entry more than the
+// subset table, the end of the last map, which is no subset's. Where the small sets are not recorded
+// (none before the auxiliary files are read) a subset is held to the room of the map alone.
 inline std::int64_t map(std::int32_t subset, std::int64_t j) {
   using jqxqcom1::ssltsn, jqxqcom1::ssmpst, jqxqcom1::ssz;
   const auto k = static_cast<std::uint64_t>(subset) - 1;
-  if (k >= static_cast<std::uint64_t>(ssmpst.size())) storage_stop("the subset maps");
-  const std::int32_t small = k < static_cast<std::uint64_t>(ssltsn.size()) ? ssltsn.data()[k] : 0;
+  const auto recorded = static_cast<std::uint64_t>(ssltsn.size());
+  if (k >= static_cast<std::uint64_t>(ssmpst.size()) || (recorded > 0 && k >= recorded)) storage_stop("the subset maps");
+  const std::int32_t small = recorded > 0 ? ssltsn.data()[k] : 0;
   const std::int32_t n = small >= 1 && small <= ssz.size() ? std::max(ssz.data()[small - 1], 0) : 0;
   if (small >= 1 && static_cast<std::uint64_t>(j) - 1 >= static_cast<std::uint64_t>(n)) subset_element_stop(subset, j);
   const std::int64_t p = ssmpst.data()[k] + j - 1;

@@ -84,6 +84,17 @@ INSTANTIATE_TEST_SUITE_P(
         Outside{com_in_reg, 0, "element 0 of subset 1, whose small set 2 ('COM', header 'SSLS') has 2 elements."},
         Outside{reg_in_reg, 4, "element 4 of subset 2, whose small set 1 ('REG', header 'SSLS') has 3 elements."}));
 
+// The starts' last entry is the end of the maps, no subset's: asking for that subset reads no
+// entry past the last map, where the room of the maps has more entries than are in use.
+TEST_F(Kernel, TheEndOfTheMapsIsNoSubset) {
+  jqxqcom1::ssmpst(3) = 6;
+  vqinc6::ssmp.allocate(8);
+  vqinc6::dssmp = 8;
+  std::int64_t got = -1;
+  EXPECT_EQ(status_of([&] { got = kernel::map(3, 1); }), 4) << got;
+  EXPECT_EQ(got, -1);
+}
+
 // A small set that shrank to no elements leaves no element to ask for.
 TEST_F(Kernel, EmptySmallSetHasNoElement) {
   jqxqcom1::ssz(COM) = 0;

@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <random>
 #include <span>
 
 #include "base/fio/fio.hpp"
@@ -122,6 +126,35 @@ bool has_header(std::int32_t unit, std::string_view header, ErrorText& errmes) {
   std::int32_t n = 0;
   rhmdv2(unit, "ha", header, false, found, n, errmes);
   return found;
+}
+
+// An Equations file and the SLC file written beside it carry one identity, so that a run from an
+// existing Equations file can tell an SLC file of another run (one whose Equations file was replaced
+// by a later run that did not complete its own SLC file) from the one that belongs to it.
+constexpr std::string_view eqid_header = "EQID";
+constexpr std::string_view eqid_lname = "Identity of the equations the coefficient values belong to";
+
+FixedText<16> new_equations_identity() {
+  std::uint64_t v = 0;
+  try {
+    std::random_device rd;
+    v = (static_cast<std::uint64_t>(rd()) << 32) ^ static_cast<std::uint64_t>(rd());
+  } catch (const std::exception&) {
+    // No source of random numbers: the clock's nanoseconds tell runs apart as well.
+    v = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  }
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
+  return FixedText<16>(std::string_view(text, 16));
+}
+
+// The identity on the file, blank when the file has none (a "4b" file, a file of an earlier release).
+FixedText<16> equations_identity(std::int32_t unit, ErrorText& errmes) {
+  FixedText<16> id;
+  if (found_write_type(unit, errmes) != "ha" || !has_header(unit, eqid_header, errmes)) return id;
+  FixedText<70> lname;
+  getcvc(unit, eqid_header, TextArraySpan(std::span<FixedText<16>>(&id, 1)), 1, 1, 1, 16, text_out(lname), errmes);
+  return id;
 }
 
 // The statement's word as a name, "" when the statement is absent.
@@ -260,6 +293,16 @@ void equations_file(OndfArgs& a, NewFiles& f, bool iscmdf, ErrorText& errmes) {
     xqlg1::bcvop = true;
     a.usoebc = true;
     kqiefn(0, xqun1::bcvun, "Using existing SLC file", errmes);
+    const FixedText<16> on_eq = equations_identity(xqun1::eqsun, errmes);
+    const FixedText<16> on_slc = equations_identity(xqun1::bcvun, errmes);
+    if (!on_eq.blank() && !on_slc.blank() && !(on_eq == on_slc)) {
+      say("\\n %% The SLC file \\b'", xqbas1::bcvfil.trimmed(), "'\\b was not written with the Equations file \\b'",
+          xqbas1::eqsfil.trimmed(), "'.\\n   (A later run that did not complete may have replaced the Equations file.)",
+          "\\n   Name the SLC file of the run that wrote the Equations file (", "\"use slc file\"",
+          "),\\n   or save the Equations file again with ", "\"equations file =\"", ".");
+      stop("E-SLC file not written with the Equations file");
+    }
+    f.eqid = on_eq.blank() ? on_slc : on_eq;
   } else {
     if (!a.servant.isslave && statement_word("equations file =", 4, word, errmes)) {
       a.svef = true;
@@ -311,6 +354,8 @@ void equations_file(OndfArgs& a, NewFiles& f, bool iscmdf, ErrorText& errmes) {
       program_name(xqun1::eqsun, "Program which created this Equations file", errmes);
       kqwpri(xqun1::eqsun, errmes);
       version_one(xqun1::eqsun, "Equations file Version number", errmes);
+      f.eqid = new_equations_identity();
+      one_string(xqun1::eqsun, eqid_header, f.eqid, eqid_lname, errmes);
     }
   }
 }
@@ -528,6 +573,7 @@ void coefficient_files(OndfArgs& a, NewFiles& f, bool iscmdf, ErrorText& errmes)
     write_type(o.unit, kqbas1_variables::programslfilewritetype, errmes);
     blanks(o.unit, errmes);
   }
+  if (a.doslc && !f.eqid.blank()) one_string(xqslc1::slcun, eqid_header, f.eqid, eqid_lname, errmes);
 }
 
 // 7.4: the records copied from the auxiliary table file and the Command file.

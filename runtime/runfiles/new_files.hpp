@@ -35,6 +35,9 @@ struct NewFiles {
   std::string cmroot;
   std::string stem;  // the Solution-file name without its suffix
   std::int32_t axtun = 0;
+  // The identity of the equations this run's SLC values belong to (header "EQID"): made afresh
+  // for a new Equations file, taken from an existing one; blank when neither carries one.
+  FixedText<16> eqid;
 };
 
 namespace new_files {

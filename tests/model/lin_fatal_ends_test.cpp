@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/model/lin/lin_program_fixture.hpp"
@@ -91,6 +93,54 @@ TEST_F(LinFatalEnds, ADamagedFileStopLeavesNoNewFileOfTheRun) {
     if (std::find(before.begin(), before.end(), name) == before.end() && name != "lin2.log") added.push_back(name);
   EXPECT_EQ(added, std::vector<std::string>()) << r.out;
   for (const char* name : {"lin.eq4", "lin.sl4", "lin.slc", "base_upd.har"}) EXPECT_TRUE(fs::exists(dir.file(name)));
+}
+
+// A run that saves lin.eq4 from other data and fails in its first update keeps its new Equations
+// file (written in full) but not its SLC file, so lin.slc is still the earlier run's. A run from
+// that pair would solve the new equations on the earlier coefficients and report success; it stops
+// before its first step, and a run naming the pair of one run still works.
+TEST_F(LinFatalEnds, AnEquationsFileBesideTheSlcFileOfAnotherRunIsRefused) {
+  const std::string saving = "method = johansen ;\nshock x = uniform 10 ;\nequations file = lin ;\n" + closure;
+  ASSERT_EQ(run(saving).status, 0);
+  fs::copy_file(dir.file("lin.slc"), dir.file("first.slc"));
+  // The elasticities 5 and 7 in place of 2 and 3: the data record's values follow its four blanks
+  // and the seven integers of its slice.
+  fs::copy_file(dir.file("base.har"), dir.file("other.har"));
+  for (const auto& [k, a] : {std::pair<std::size_t, float>{0, 5.0F}, {1, 7.0F}}) {
+    std::int32_t bits = 0;
+    std::memcpy(&bits, &a, 4);
+    ASSERT_TRUE(test_support::set_record_word(dir.file("other.har"), "AVAL", 2, 8 + k, bits));
+  }
+  std::string failing = saving + "range test updated values = updated ;\n";
+  failing.replace(failing.find("uniform 10"), 10, "uniform -90");
+  failing.replace(failing.find("file base = base.har"), 20, "file base = other.har");
+  const test_support::ProgramRun f = run(failing);
+  ASSERT_EQ(f.status, 1) << f.out;
+  ASSERT_NE(f.out.find("(E-Updated value out of range)"), std::string::npos) << f.out;
+  ASSERT_TRUE(fs::exists(dir.file("lin.eq4"))) << f.out;
+  ASSERT_EQ(file_bytes(dir.file("lin.slc")), file_bytes(dir.file("first.slc"))) << f.out;
+
+  std::string reusing = "method = johansen ;\nshock x = uniform 10 ;\nuse equations file lin ;\n" + closure;
+  reusing.replace(reusing.find("solution file = lin"), 19, "solution file = lin2");
+  reusing.replace(reusing.find("base_upd.har"), 12, "base_upd2.har");
+  reusing.replace(reusing.find("lin.log"), 7, "lin2.log");
+  const test_support::ProgramRun r = run(reusing);
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("was not written with the Equations file"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("(E-SLC file not written with the Equations file)"), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(dir.file("lin2.sl4"))) << r.out;
+  EXPECT_EQ(file_bytes(dir.file("lin.slc")), file_bytes(dir.file("first.slc"))) << r.out;
+
+  // The Equations file saved again with its SLC file: the run from them gives p = A x on the other data.
+  std::string again = saving;
+  again.replace(again.find("file base = base.har"), 20, "file base = other.har");
+  ASSERT_EQ(run(again).status, 0);
+  const test_support::ProgramRun ok = run(reusing);
+  ASSERT_EQ(ok.status, 0) << ok.out;
+  const std::vector<float> p = test_support::real_header_values(dir.file("lin2.sl4"), "CUMS");
+  ASSERT_EQ(p.size(), 2u) << ok.out;
+  EXPECT_NEAR(p[0], 50.0F, 1e-3);
+  EXPECT_NEAR(p[1], 70.0F, 1e-3);
 }
 
 // A LOG that cannot be opened ends the run before the temporary LOG of start-up is settled: the

@@ -290,7 +290,7 @@ TEST_F(NewFiles, EquationsFileRecordsInOrder) {
   EXPECT_EQ(xqbas1::ewkfil.trimmed(), "eqs.ewk");
   EXPECT_TRUE(said(" (Model is ''.   Version number is 1.)")) << out();
   EXPECT_EQ(headers(xqun1::eqsun, "eqs.eq4"),
-            (std::vector<std::string>{"XXCR", "XXCD", "XXCP", "XXHS", "XXWT", "XXNB", "XXPG", "XXPR", "XXVN"}));
+            (std::vector<std::string>{"XXCR", "XXCD", "XXCP", "XXHS", "XXWT", "XXNB", "XXPG", "XXPR", "XXVN", "EQID"}));
   // The model identification statements.
   ASSERT_EQ(run("equations file = eqs ; model = M1 ; version = 3 ; identifier = a test model ;", "run.cmf",
                 [](OndfArgs& x) {

@@ -286,7 +286,9 @@ void equations_file(OndfArgs& a, NewFiles& f, bool iscmdf, ErrorText& errmes) {
       stop("E-Use BCV file no longer supported");
     }
     std::string slc = given;
-    if (statement_word("use slc file", 4, word, errmes)) slc = statement_name(word.view(), f, ".slc", errmes);
+    // An SLC file the user names is the user's choice; the one taken by the Equations file's name is checked.
+    const bool slc_named = statement_word("use slc file", 4, word, errmes);
+    if (slc_named) slc = statement_name(word.view(), f, ".slc", errmes);
     claim_named_input(slc, ".slc", "E-SLC file is a file the run writes");
     open_with_suffix(xqun1::bcvun, "old", "unformatted", slc, ".slc", xqbas1::bcvfil,
                      "E-Could not open existing SLC file", errmes);
@@ -295,7 +297,7 @@ void equations_file(OndfArgs& a, NewFiles& f, bool iscmdf, ErrorText& errmes) {
     kqiefn(0, xqun1::bcvun, "Using existing SLC file", errmes);
     const FixedText<16> on_eq = equations_identity(xqun1::eqsun, errmes);
     const FixedText<16> on_slc = equations_identity(xqun1::bcvun, errmes);
-    if (!on_eq.blank() && !on_slc.blank() && !(on_eq == on_slc)) {
+    if (!slc_named && !on_eq.blank() && !on_slc.blank() && !(on_eq == on_slc)) {
       say("\\n %% The SLC file \\b'", xqbas1::bcvfil.trimmed(), "'\\b was not written with the Equations file \\b'",
           xqbas1::eqsfil.trimmed(), "'.\\n   (A later run that did not complete may have replaced the Equations file.)",
           "\\n   Name the SLC file of the run that wrote the Equations file (", "\"use slc file\"",

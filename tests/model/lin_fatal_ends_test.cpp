@@ -131,6 +131,10 @@ TEST_F(LinFatalEnds, AnEquationsFileBesideTheSlcFileOfAnotherRunIsRefused) {
   EXPECT_FALSE(fs::exists(dir.file("lin2.sl4"))) << r.out;
   EXPECT_EQ(file_bytes(dir.file("lin.slc")), file_bytes(dir.file("first.slc"))) << r.out;
 
+  // An SLC file the user names is taken as the user's choice.
+  const test_support::ProgramRun named = run(reusing + "use slc file first ;\n");
+  EXPECT_EQ(named.status, 0) << named.out;
+
   // The Equations file saved again with its SLC file: the run from them gives p = A x on the other data.
   std::string again = saving;
   again.replace(again.find("file base = base.har"), 20, "file base = other.har");

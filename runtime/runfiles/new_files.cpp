@@ -298,10 +298,11 @@ void equations_file(OndfArgs& a, NewFiles& f, bool iscmdf, ErrorText& errmes) {
     const FixedText<16> on_eq = equations_identity(xqun1::eqsun, errmes);
     const FixedText<16> on_slc = equations_identity(xqun1::bcvun, errmes);
     if (!slc_named && !on_eq.blank() && !on_slc.blank() && !(on_eq == on_slc)) {
-      say("\\n %% The SLC file \\b'", xqbas1::bcvfil.trimmed(), "'\\b was not written with the Equations file \\b'",
-          xqbas1::eqsfil.trimmed(), "'.\\n   (A later run that did not complete may have replaced the Equations file.)",
-          "\\n   Name the SLC file of the run that wrote the Equations file (", "\"use slc file\"",
-          "),\\n   or save the Equations file again with ", "\"equations file =\"", ".");
+      say("\\\\n %% The SLC file\\\\b '", xqbas1::bcvfil.trimmed(), "' was not written with the Equations file\\\\b '",
+          xqbas1::eqsfil.trimmed(), "'.\\\\n   (A later run that did not complete may have replaced the Equations file",
+          "\\\\n   and left the SLC file of an earlier run beside it.)\\\\n   Run again from the data with ",
+          "\"equations file =\"", " to write the Equations file and its SLC file anew,\\\\n   or name the SLC file of ",
+          "the run that wrote this Equations file (", "\"use slc file\"", ").");
       stop("E-SLC file not written with the Equations file");
     }
     f.eqid = on_eq.blank() ? on_slc : on_eq;

@@ -126,8 +126,15 @@ TEST_F(LinFatalEnds, AnEquationsFileBesideTheSlcFileOfAnotherRunIsRefused) {
   reusing.replace(reusing.find("lin.log"), 7, "lin2.log");
   const test_support::ProgramRun r = run(reusing);
   EXPECT_EQ(r.status, 1) << r.out;
-  EXPECT_NE(r.out.find("was not written with the Equations file"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("(E-SLC file not written with the Equations file)"), std::string::npos) << r.out;
+  // The message, line by line, tells what to do.
+  for (const char* line : {"  %% The SLC file 'lin.slc' was not written with the Equations file 'lin.eq4'.",
+                           "    (A later run that did not complete may have replaced the Equations file",
+                           "    and left the SLC file of an earlier run beside it.)",
+                           "    Run again from the data with \"equations file =\" to write the Equations file and its "
+                           "SLC file anew,",
+                           "    or name the SLC file of the run that wrote this Equations file (\"use slc file\").",
+                           " (E-SLC file not written with the Equations file)"})
+    EXPECT_NE(r.out.find(std::string("\n") + line + "\n"), std::string::npos) << line << "\n" << r.out;
   EXPECT_FALSE(fs::exists(dir.file("lin2.sl4"))) << r.out;
   EXPECT_EQ(file_bytes(dir.file("lin.slc")), file_bytes(dir.file("first.slc"))) << r.out;
 

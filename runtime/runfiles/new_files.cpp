@@ -305,7 +305,9 @@ void equations_file(OndfArgs& a, NewFiles& f, bool iscmdf, ErrorText& errmes) {
           "the run that wrote this Equations file (", "\"use slc file\"", ").");
       stop("E-SLC file not written with the Equations file");
     }
-    f.eqid = on_eq.blank() ? on_slc : on_eq;
+    // The new SLC file holds the coefficient values read from this SLC file, so it carries this file's
+    // identity: one the user named, written with other equations, stays unlike the Equations file's.
+    f.eqid = slc_named || on_eq.blank() ? on_slc : on_eq;
   } else {
     if (!a.servant.isslave && statement_word("equations file =", 4, word, errmes)) {
       a.svef = true;

@@ -36,7 +36,8 @@ struct NewFiles {
   std::string stem;  // the Solution-file name without its suffix
   std::int32_t axtun = 0;
   // The identity of the equations this run's SLC values belong to (header "EQID"): made afresh
-  // for a new Equations file, taken from an existing one; blank when neither carries one.
+  // for a new Equations file; in a run from an existing one, that of the SLC file it reads (the
+  // Equations file's when that SLC file carries none and was not named); blank when none is known.
   FixedText<16> eqid;
 };
 

@@ -141,6 +141,14 @@ TEST_F(LinFatalEnds, AnEquationsFileBesideTheSlcFileOfAnotherRunIsRefused) {
   // An SLC file the user names is taken as the user's choice.
   const test_support::ProgramRun named = run(reusing + "use slc file first ;\n");
   EXPECT_EQ(named.status, 0) << named.out;
+  // The new SLC file of such a run holds the named file's coefficients: written as lin.slc, it is
+  // still refused beside lin.eq4.
+  const test_support::ProgramRun named_lin = run(
+      "method = johansen ;\nshock x = uniform 10 ;\nuse equations file lin ;\nuse slc file first ;\n" + closure);
+  ASSERT_EQ(named_lin.status, 0) << named_lin.out;
+  const test_support::ProgramRun after = run(reusing);
+  EXPECT_EQ(after.status, 1) << after.out;
+  EXPECT_NE(after.out.find("(E-SLC file not written with the Equations file)"), std::string::npos) << after.out;
 
   // The Equations file saved again with its SLC file: the run from them gives p = A x on the other data.
   std::string again = saving;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/model/lin/lin_program_fixture.hpp"
+#include "tests/model/lin/lin_run_fixture.hpp"
 #include "tests/support/header_patch.hpp"
 
 namespace {
@@ -160,6 +161,34 @@ TEST_F(LinFatalEnds, AnEquationsFileBesideTheSlcFileOfAnotherRunIsRefused) {
   ASSERT_EQ(p.size(), 2u) << ok.out;
   EXPECT_NEAR(p[0], 50.0F, 1e-3);
   EXPECT_NEAR(p[1], 70.0F, 1e-3);
+}
+
+// A run that saves the Equations file and stops on a row without entries keeps the file, as it
+// says, beside the earlier run's SLC file; a run from that pair is refused.
+TEST_F(LinFatalEnds, AZeroRowStopKeepsTheNewEquationsFile) {
+  const std::string saving = "method = johansen ;\nshock x = uniform 10 ;\nequations file = lin ;\n" + closure;
+  ASSERT_EQ(run(saving).status, 0);
+  const std::string first_eq = file_bytes(dir.file("lin.eq4")), first_slc = file_bytes(dir.file("lin.slc"));
+  // p's entry 0 and A(north) 0: the row of north has no entries.
+  std::string zero = lin_run::lin_description();
+  zero.replace(zero.find("term E_P p const 1"), 18, "term E_P p const 0");
+  zero.replace(zero.find("AVAL real 2 2 3"), 15, "AVAL real 2 0 3");
+  write(files_of(zero), dir.file("linmodel"));
+  const test_support::ProgramRun z = run(saving);
+  EXPECT_EQ(z.status, 1) << z.out;
+  EXPECT_NE(z.out.find("   However the Equations file will be kept to assist you in"), std::string::npos) << z.out;
+  EXPECT_NE(z.out.find("(E-One row is zero)"), std::string::npos) << z.out;
+  ASSERT_TRUE(fs::exists(dir.file("lin.eq4"))) << z.out;
+  EXPECT_TRUE(file_bytes(dir.file("lin.eq4")) != first_eq) << "the earlier Equations file stayed";
+  EXPECT_TRUE(file_bytes(dir.file("lin.slc")) == first_slc) << "the SLC file changed";
+
+  std::string reusing = "method = johansen ;\nshock x = uniform 10 ;\nuse equations file lin ;\n" + closure;
+  reusing.replace(reusing.find("solution file = lin"), 19, "solution file = lin2");
+  reusing.replace(reusing.find("base_upd.har"), 12, "base_upd2.har");
+  reusing.replace(reusing.find("lin.log"), 7, "lin2.log");
+  const test_support::ProgramRun r = run(reusing);
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("(E-SLC file not written with the Equations file)"), std::string::npos) << r.out;
 }
 
 // A LOG that cannot be opened ends the run before the temporary LOG of start-up is settled: the

@@ -37,7 +37,7 @@ namespace {
 
 // The restriction text comes from the Auxiliary Table file: a malformed one is a damaged file.
 [[noreturn]] void damaged_restriction(std::int32_t at, std::string_view text, ErrorText& errmes) {
-  kq_output::kq_to_out('t', 0, "\\n %% The Auxiliary Table file is damaged:\\n  its range restriction at position ",
+  kq_output::kq_to_out('t', 0, "\\\\n %% The Auxiliary Table file is damaged:\\\\n  its range restriction at position ",
                        std::to_string(at), " of header 'CSRT' cannot be read.");
   stop("XQCUV", text, errmes, termination::user_err_id);
 }

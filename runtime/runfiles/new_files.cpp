@@ -406,8 +406,8 @@ void lock_work_files(const std::string& namexs, std::string_view suffix) {
   // results as this one. A file system that takes no locks at all still runs the program, saying so.
   if (kq_run_lock::no_locks(r))
     say(cat_text(" %% No lock can be taken on the file '", lock_file, "': ", r.reason,
-                 ".\\n The file system of the folder takes no locks, so another run using the same files at\\n"
-                 " the same time would not be stopped. Run one at a time, or in a folder on a file system that\\n"
+                 ".\\\\n The file system of the folder takes no locks, so another run using the same files at\\\\n"
+                 " the same time would not be stopped. Run one at a time, or in a folder on a file system that\\\\n"
                  " takes locks."));
   else if (r.outcome == kq_run_lock::Outcome::failed)
     say(cat_text(" (No lock could be taken on the file '", lock_file, "': ", r.reason, ".)"));

@@ -375,7 +375,7 @@ void command_line_steps(OndfArgs& a, ErrorText& errmes) {
       if (doneok)
         say(" %% \"-steps=", given, "\" gives ", std::to_string(n), " step numbers: at most 3 are allowed.");
       else
-        say(" %% \"-steps=", given, "\" is not a list of step numbers: give them separated by commas,\\n",
+        say(" %% \"-steps=", given, "\" is not a list of step numbers: give them separated by commas,\\\\n",
             "   without blanks (for example -steps=2,4,6).");
       stop("E-Expect up to 3 integers after \"-steps=\" on command line");
     }

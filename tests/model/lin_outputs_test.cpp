@@ -1327,7 +1327,10 @@ TEST_F(LinOutputs, AFolderWhoseFileSystemTakesNoLocksRunsAndSaysSo) {
     EXPECT_TRUE(said(std::string("%% No lock can be taken on the claim file 'lin.log.lck' (") + std::strerror(refusal) +
                      "): the file system takes no locks"))
         << out();
-    EXPECT_TRUE(said("The file system of the folder takes no locks, so another run using the same files at")) << out();
+    EXPECT_TRUE(said("\n  The file system of the folder takes no locks, so another run using the same files at\n"
+                     "  the same time would not be stopped. Run one at a time, or in a folder on a file system that\n"
+                     "  takes locks.\n"))
+        << out();
     EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
     next_run();
     kq_run_lock::testing::refuse_locks(refusal);

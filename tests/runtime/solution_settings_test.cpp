@@ -357,7 +357,7 @@ TEST_F(Settings, CommandLineStepListsSayWhatIsWrong) {
               1)
         << steps;
     EXPECT_TRUE(said("E-Expect up to 3 integers after \"-steps=\" on command line")) << steps << "\n" << out();
-    for (const std::string& l : c.lines) EXPECT_TRUE(said(l)) << steps << "\nmissing: " << l << "\n" << out();
+    for (const std::string& l : c.lines) EXPECT_TRUE(has_line(" " + l)) << steps << "\nmissing: " << l << "\n" << out();
   }
 }
 

@@ -323,7 +323,8 @@ TEST_F(RangeTests, BadRestrictionsStop) {
     cap.terminal.clear();
     EXPECT_EQ(status_of([&] { test(1, 's', {1.0F}); }), 1) << c.text;
     EXPECT_EQ(lines_with(c.stop), 1U) << c.text;
-    EXPECT_EQ(lines_with("The Auxiliary Table file is damaged:"), 1U) << c.text;
+    EXPECT_TRUE(has_line(" %% The Auxiliary Table file is damaged:")) << c.text;
+    EXPECT_TRUE(has_line("  its range restriction at position 1 of header 'CSRT' cannot be read.")) << c.text;
   }
 }
 

@@ -249,6 +249,38 @@ TEST(FensynTopElasticityRun, NearOneItMovesTheInputsLessForAnEndowmentsProductiv
   for (const float c : invented.coef(106).reals) EXPECT_GT(std::fabs(c - 1.0F), 0.05F) << c;
 }
 
+// --top-elasticity-tenths K maps the generator's top elasticity v (1, 2 or 3) to 1 + K v / 10 from twelve
+// regions on, every value above one and none exactly 1 (the aint entry would drop); with fewer regions the
+// generator's values stay.
+TEST(FensynEconomy, TheTopElasticityInTenthsAboveOneFromTwelveRegionsOn) {
+  constexpr std::int32_t kTop = 106;
+  const auto invent = [&](std::int32_t scale, std::int32_t tenths) {
+    fensyn::Sizes sizes;
+    sizes.scale = scale;
+    sizes.top_elasticity_tenths = tenths;
+    return fensyn::invent(placed(), fensyn::read_store(store()), sizes);
+  };
+  struct Case {
+    std::int32_t scale, tenths;
+  };
+  for (const Case& k : {Case{4, 2}, Case{4, 5}, Case{3, 2}}) {
+    SCOPED_TRACE("scale " + std::to_string(k.scale) + " tenths " + std::to_string(k.tenths));
+    const fensyn::Database given = invent(k.scale, 0), db = invent(k.scale, k.tenths);
+    const std::vector<float>& before = given.coef(kTop).reals;
+    const std::vector<float>& after = db.coef(kTop).reals;
+    ASSERT_EQ(after.size(), before.size());
+    ASSERT_FALSE(after.empty());
+    const bool from_twelve = db.size(1) >= 12;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+      ASSERT_TRUE(before[i] == 1.0F || before[i] == 2.0F || before[i] == 3.0F) << before[i];
+      EXPECT_EQ(after[i], from_twelve ? static_cast<float>(1.0 + k.tenths * static_cast<double>(before[i]) / 10.0) : before[i]) << i;
+      if (from_twelve) {
+        EXPECT_GT(after[i], 1.0F) << i;
+      }
+    }
+  }
+}
+
 // The capital stock and its depreciation as a modeller's database holds them: depreciation a few
 // percent of the stock, at rates that differ between regions, and below gross investment, so that
 // INVKERATIO = REGINV / (VKB + NETINV), the weight of investment in the capital at the end of the

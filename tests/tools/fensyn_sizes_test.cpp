@@ -212,7 +212,7 @@ TEST(FensynSizes, TwentySectorsGiveEachItsOwnActivity) {
 TEST(FensynSizes, OptionsOutsideTheirRangeAreRefused) {
   const std::string usage =
       "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--regions N] [--commodities N] [--sizes LOG ...] [--varied] [--route-margin] [--two-margins] [--extra-statements] "
-      "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff | --unpinned-tariff] [--every-pinned-tariff | --c1-pinned-tariff] [--pair-government-imports] [--whole-route-terms | --first-route-terms] [--margin-column route|price|exports|imports] [--paid-margins] [--zero-profit] [--zero-profit-by-output] [--zero-profit-by-purchases] [--income-share] [--food-quantity-shares] [--household-purchases] [--make-record] [--invented-transport] [--nine-region-transport] [--even-emissions] [--varied-gas-emissions] [--even-user-emissions] [--make-price] [--invented-labour] [--second-kind-nests] [--top-elasticity-near-one] [--households-price-index] [--transport-weights LEAD/CYCLE] [--household-margins K] [--government-margin K] [--firms-margin K] [--pair-households K] [--marginless-services K] [--household-pair K] [--government-fuels K] [--government-substitution K] [--government-substitution-eighths K] [--government-emissions K] [--margin-substitution-eighths K] [--domestic-substitution-eighths K] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
+      "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff | --unpinned-tariff] [--every-pinned-tariff | --c1-pinned-tariff] [--pair-government-imports] [--whole-route-terms | --first-route-terms] [--margin-column route|price|exports|imports] [--paid-margins] [--zero-profit] [--zero-profit-by-output] [--zero-profit-by-purchases] [--income-share] [--food-quantity-shares] [--household-purchases] [--make-record] [--invented-transport] [--nine-region-transport] [--even-emissions] [--varied-gas-emissions] [--even-user-emissions] [--make-price] [--invented-labour] [--second-kind-nests] [--top-elasticity-near-one] [--households-price-index] [--transport-weights LEAD/CYCLE] [--household-margins K] [--government-margin K] [--firms-margin K] [--pair-households K] [--marginless-services K] [--household-pair K] [--government-fuels K] [--government-substitution K] [--government-substitution-eighths K] [--government-emissions K] [--margin-substitution-eighths K] [--domestic-substitution-eighths K] [--top-elasticity-tenths K] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
   const ScratchDir scratch;  // a folder no other process uses
   const std::string out_dir = scratch.file("refused");
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
@@ -280,6 +280,10 @@ TEST(FensynSizes, OptionsOutsideTheirRangeAreRefused) {
       // The labour moved to the freed output's activity leaves no activity's output its cost.
       {{"--free-output-labour", "--zero-profit", out_dir}, "E-Options --free-output-labour and --zero-profit together"},
       {{"--invented-labour", "--free-output-labour", out_dir}, "E-Options --free-output-labour and --invented-labour together"},
+      // Both levers set c00106: the one given last would silently win.
+      {{"--top-elasticity-near-one", "--top-elasticity-tenths", "2", out_dir},
+       "E-Options --top-elasticity-near-one and --top-elasticity-tenths together"},
+      {{"--top-elasticity-tenths", "0", out_dir}, usage},  // 1 + 0 v would be exactly 1: the aint entry would drop
   };
   for (const auto& [args, text] : cases) {
     SCOPED_TRACE(args.at(1));

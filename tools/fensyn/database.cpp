@@ -485,6 +485,7 @@ Database Inventor::run() {
   db_.free_output_labour = sizes_.free_output_labour && (!sizes_.zero_profit || sizes_.profit_by_output || sizes_.profit_by_purchases);
   db_.make_price = sizes_.make_price;
   db_.near_one_top_elasticity = sizes_.near_one_top_elasticity;
+  db_.top_elasticity_tenths = sizes_.top_elasticity_tenths;
   db_.households_price_index = sizes_.households_price_index;
   db_.margin_market = sizes_.margin_market;
   db_.household_pair = sizes_.household_pair;

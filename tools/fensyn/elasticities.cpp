@@ -75,6 +75,20 @@ void near_one_top_elasticity(Database& db) {
   for (float& v : db.coef(kTopElasticity).reals) v = 0.8F + 0.3F * (v - 1.0F);
 }
 
+// The same elasticity above one from twelve regions on (--top-elasticity-tenths K): 1 + K v / 10 in
+// place of the generator's v = 1, 2 or 3, so that v107 moves an activity's inputs by K tenths of v,
+// none by 0. At scale 4 on K 7's database with ESUBT and ESUBD at three quarters (README, "The last 16
+// percent at scale 4") K 2 (1.2, 1.4, 1.6) left E_pdw's column at 4.6e3, under the 1e6 line's 5.18e3,
+// and kept the population shock's Gragg pair within 1e-4 (3.1e-5), where near one (0.8, 1.1, 1.4) its
+// path bent through r1's c4 imports (5.0e-4; the largest result 89.7 against 52.0). With fewer regions
+// the values stay: near one at scale 1 the tariff cut's Gragg pair parted (0.78).
+void top_elasticity_tenths(Database& db) {
+  constexpr std::int32_t kTopElasticity = 106;
+  const std::int32_t k = db.top_elasticity_tenths;
+  if (k <= 0 || db.size(kRegions) < 12 || db.coefs.size() < static_cast<std::size_t>(kTopElasticity)) return;
+  for (float& v : db.coef(kTopElasticity).reals) v = static_cast<float>(1.0 + k * static_cast<double>(v) / 10.0);
+}
+
 // The government's substitution elasticity between commodities, ESUBG (c00145 over the regions) in E_qga
 // (qga = yg - pgov - ESUBG (pga - pgov), its real spending per head held): at most `top` from twelve
 // regions on, where its gas-tax chain lies over the 1e6 line (Database::government; the generator's 1
@@ -118,6 +132,7 @@ void domestic_substitution_share(Database& db, std::int32_t eighths) { in_eighth
 
 void elasticity_values(Database& db) {
   near_one_top_elasticity(db);
+  top_elasticity_tenths(db);
   std::int32_t j = 0;
   for (const ReadMeasure& m : read_measures()) {
     if (m.measure != Measure::elasticity || static_cast<std::size_t>(m.coef) > db.coefs.size()) continue;

@@ -272,6 +272,7 @@ struct Database {
   bool free_output_labour = true;      // the nest regions' freed activity a large employer (Sizes::free_output_labour)
   bool make_price = false;             // E_po the make matrix's average of the supply prices (Sizes::make_price)
   bool near_one_top_elasticity = false;  // c00106 near one (Sizes::near_one_top_elasticity)
+  std::int32_t top_elasticity_tenths = 0;  // c00106 1 + K v / 10 from twelve regions on (Sizes::top_elasticity_tenths)
   bool households_price_index = false;   // E_ppriv the households' price index (Sizes::households_price_index)
   MarginMarket margin_market{};        // the margin's domestic market's data levers (Sizes::margin_market)
   std::int32_t household_pair = 0;     // the households' purchases of the pair's first commodity in quarters (Sizes::household_pair)
@@ -412,6 +413,10 @@ struct Sizes {
   // region with the weight 1 - c, moves those inputs some three times less, but a population shock's
   // take-up there moves onto the first region's imports and its government's margin purchase. Not the default.
   bool near_one_top_elasticity = false;
+  // The same elasticity above one from twelve regions on (--top-elasticity-tenths K; 0, the generator's
+  // values, by default): 1 + K v / 10 for the generator's v = 1, 2 or 3, so that E_qintA's weight c - 1
+  // on v107 is K tenths of v (top_elasticity_tenths() in elasticities.cpp). Not the default.
+  std::int32_t top_elasticity_tenths = 0;
   // E_ppriv as the households' price index, ppriv = sum(c, CONSHR ppa) (--households-price-index), in
   // place of ppriv = v284, the price of the region's supplies to the world. Not the default.
   bool households_price_index = false;

@@ -76,6 +76,8 @@ std::string sizes_fault(const Sizes& sizes) {
            " (scale 20 writes some 80 MB of data, the data growing faster than the cube of the scale)";
   if (sizes.two_margins && sizes.route_margin)
     return "E-Options --two-margins and --route-margin together: the second margin rides on the routes, a route margin of its own on none";
+  if (sizes.near_one_top_elasticity && sizes.top_elasticity_tenths > 0)
+    return "E-Options --top-elasticity-near-one and --top-elasticity-tenths together: both set the top elasticity c00106";
   for (const auto& [n, what] : {std::pair{sizes.regions, "regions"}, std::pair{sizes.commodities, "commodities"}})
     if (n != 0 && (n < 3 || n > 3 * kMostScale))
       return "E-" + std::to_string(n) + " " + what + ": they must lie in 3 to " + std::to_string(3 * kMostScale) +

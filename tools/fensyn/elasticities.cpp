@@ -15,7 +15,7 @@
 namespace fensyn {
 namespace {
 
-constexpr std::int32_t kRegions = 1, kElProd = 11;
+constexpr std::int32_t kRegions = 1, kElProd = 11, kTopElasticity = 106;  // c00106, the A form's top elasticity
 constexpr double kAoZero = 1.0 - 1.0 / 1.6;  // the top elasticity at which E_ao's net weight vanishes
 constexpr double kAoBand = 0.0375;            // how far every top elasticity keeps from it
 
@@ -70,7 +70,6 @@ bool top_node(const Database& db, const CoefData& c, std::size_t k) {
 // v107 then takes up less of a population shock too, and the first region's imports and its
 // government's margin purchase take the rest (Sizes::near_one_top_elasticity, not the default).
 void near_one_top_elasticity(Database& db) {
-  constexpr std::int32_t kTopElasticity = 106;
   if (!db.near_one_top_elasticity || db.coefs.size() < static_cast<std::size_t>(kTopElasticity)) return;
   for (float& v : db.coef(kTopElasticity).reals) v = 0.8F + 0.3F * (v - 1.0F);
 }
@@ -83,7 +82,6 @@ void near_one_top_elasticity(Database& db) {
 // path bent through r1's c4 imports (5.0e-4; the largest result 89.7 against 52.0). With fewer regions
 // the values stay: near one at scale 1 the tariff cut's Gragg pair parted (0.78).
 void top_elasticity_tenths(Database& db) {
-  constexpr std::int32_t kTopElasticity = 106;
   const std::int32_t k = db.top_elasticity_tenths;
   if (k <= 0 || db.size(kRegions) < 12 || db.coefs.size() < static_cast<std::size_t>(kTopElasticity)) return;
   for (float& v : db.coef(kTopElasticity).reals) v = static_cast<float>(1.0 + k * static_cast<double>(v) / 10.0);

@@ -284,6 +284,10 @@ TEST(FensynSizes, OptionsOutsideTheirRangeAreRefused) {
       {{"--top-elasticity-near-one", "--top-elasticity-tenths", "2", out_dir},
        "E-Options --top-elasticity-near-one and --top-elasticity-tenths together"},
       {{"--top-elasticity-tenths", "0", out_dir}, usage},  // 1 + 0 v would be exactly 1: the aint entry would drop
+      // Two ways of balancing the activities: one would undo the other.
+      {{"--zero-profit-by-purchases", "--zero-profit-by-output", out_dir},
+       "E-Options --zero-profit-by-output and --zero-profit-by-purchases together: the one balances each activity by its "
+       "output, the other by the firms' purchases of one another\n"},
   };
   for (const auto& [args, text] : cases) {
     SCOPED_TRACE(args.at(1));

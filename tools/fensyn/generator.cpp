@@ -894,6 +894,10 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
            // activity would leave it short and the others in profit.
            Together{labour_moved && sizes.zero_profit, "--free-output-labour", "--zero-profit",
                     "the labour moved between activities would break each one's zero profit"},
+           // Each balances the activities by a different account; run one after the other, the second
+           // would undo what the first settled.
+           Together{sizes.profit_by_output && sizes.profit_by_purchases, "--zero-profit-by-output", "--zero-profit-by-purchases",
+                    "the one balances each activity by its output, the other by the firms' purchases of one another"},
            Together{rule != nullptr && sizes.standard_closure, rule, "--standard-closure", kRuleOnly},
            Together{rule != nullptr && matched, rule, "--match-closure", kRuleOnly},
        })

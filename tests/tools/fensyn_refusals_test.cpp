@@ -423,65 +423,91 @@ fensyn::Database balanced_by_purchases() {
 }
 
 // On a balanced database a1 in r1 made to earn 5 and a2 to lose 3 (each one's product and its
-// largest final purchase moved alike, so that the markets still clear): a1 buys 3 of a2's product
-// (its purchase at basic and purchasers' prices, a2's supply back to what it was), its other 2 go to
-// its capital's payment; no final demand and no other factor payment moves.
+// largest final purchase moved alike, so that the markets still clear): a1 buys 3 of a2's untaxed
+// products (its purchases at basic and purchasers' prices, a2's supplies back to 3 in all), spread
+// by a2's supplies where it makes two (its taxed c1 made untaxed, the buyers of c1 taking 5 less),
+// its other 2 go to its capital's payment; no final demand and no other factor payment moves.
 TEST(FensynZeroProfit, ByPurchasesTheOneInProfitBuysFromTheOneAtALoss) {
-  fensyn::Database db = balanced_by_purchases();
   constexpr std::int32_t kVdfb = 32, kVdfp = 34, kEvos = 36, kEvfb = 37, kEvfp = 38, kMakes = 39, kMakeb = 40, kVdgb = 41,
                          kVdgp = 43, kVdpb = 45, kVdpba = 46, kVdpp = 50, kVdib = 52, kVdip = 54;
-  // Each activity's largest untaxed product outside c3 (set 98's margin).
-  const auto product = [&](std::int32_t a) {
-    std::int32_t best = 0;
-    for (std::int32_t i = 1; i <= db.size(2); ++i)
-      if (i != 3 && fensyn::value(db, kMakes, {i, a, 1}) == fensyn::value(db, kMakeb, {i, a, 1}) &&
-          (best == 0 || fensyn::value(db, kMakes, {i, a, 1}) > fensyn::value(db, kMakes, {best, a, 1})))
-        best = i;
-    return best;
-  };
-  const std::int32_t i1 = product(1), i2 = product(2);
-  ASSERT_GT(i1, 0);
-  ASSERT_GT(i2, 0);
-  ASSERT_NE(i1, i2);
-  // The final demand of the product that buys the most of it: the households', the government's
-  // or investment's, each at every price it holds.
+  // The final demands, each at every price it holds.
   const std::vector<std::vector<std::int32_t>> finals = {{kVdpb, kVdpba, kVdpp}, {kVdgb, kVdgp}, {kVdib, kVdip}};
-  const auto largest = [&](std::int32_t i) {
-    std::size_t u = 0;
-    for (std::size_t k = 1; k < finals.size(); ++k)
-      if (fensyn::value(db, finals[k][0], {i, 1}) > fensyn::value(db, finals[u][0], {i, 1})) u = k;
-    return finals[u];
-  };
-  for (const auto& [a, i, x] : {std::tuple{1, i1, 5.0F}, std::tuple{2, i2, -3.0F}}) {
-    for (const std::int32_t c : {kMakes, kMakeb}) fensyn::value_at(db, c, {i, a, 1}) += x;
-    for (const std::int32_t c : largest(i)) fensyn::value_at(db, c, {i, 1}) += x;
-  }
-  ASSERT_EQ(refusal(db, fensyn::check_taxes), "");
-  EXPECT_NE(refusal(db, fensyn::check_zero_profit), "");
-  const fensyn::Database before = db;
-  fensyn::zero_profit_by_purchases(db);
-  fensyn::close_accounts(db);
-  EXPECT_EQ(refusal(db, fensyn::check_zero_profit), "");
-  EXPECT_EQ(refusal(db, fensyn::check_gdp), "");
-  EXPECT_EQ(refusal(db, fensyn::check), "");
-  for (const std::int32_t c : {kVdfb, kVdfp}) EXPECT_EQ(fensyn::value(db, c, {i2, 1, 1}) - fensyn::value(before, c, {i2, 1, 1}), 3.0F);
-  for (const std::int32_t c : {kMakes, kMakeb}) EXPECT_EQ(fensyn::value(db, c, {i2, 2, 1}) - fensyn::value(before, c, {i2, 2, 1}), 3.0F);
-  for (const std::vector<std::int32_t>& f : finals)
-    for (const std::int32_t c : f) EXPECT_EQ(db.coef(c).reals, before.coef(c).reals) << db.coef(c).name;
-  for (const std::int32_t c : {kEvos, kEvfb, kEvfp}) {
-    float rise = 0.0F;
-    std::int32_t moved = 0;
-    for (std::int32_t a = 1; a <= db.size(5); ++a)
-      for (std::int32_t e = 1; e <= db.size(6); ++e) {
-        const float d = fensyn::value(db, c, {e, a, 1}) - fensyn::value(before, c, {e, a, 1});
-        rise += d;
-        moved += d != 0.0F ? 1 : 0;
-        if (a != 1) {
-          EXPECT_EQ(d, 0.0F) << db.coef(c).name << " of a" << a;
+  for (const bool two_products : {false, true}) {
+    SCOPED_TRACE(two_products ? "a2 makes two untaxed products" : "a2 makes one untaxed product");
+    fensyn::Database db = balanced_by_purchases();
+    const auto untaxed = [&](std::int32_t i, std::int32_t a) {
+      return i != 3 && fensyn::value(db, kMakeb, {i, a, 1}) >= 1.0F &&
+             fensyn::value(db, kMakes, {i, a, 1}) == fensyn::value(db, kMakeb, {i, a, 1});
+    };
+    // The final demand of a product that buys the most of it.
+    const auto largest = [&](std::int32_t i) {
+      std::size_t u = 0;
+      for (std::size_t k = 1; k < finals.size(); ++k)
+        if (fensyn::value(db, finals[k][0], {i, 1}) > fensyn::value(db, finals[u][0], {i, 1})) u = k;
+      return finals[u];
+    };
+    if (two_products) {
+      // a2's taxed c1 made untaxed: its basic value down to its supply price, c1's largest buyer buying as much less.
+      ASSERT_FALSE(untaxed(1, 2));
+      const float tax = fensyn::value(db, kMakeb, {1, 2, 1}) - fensyn::value(db, kMakes, {1, 2, 1});
+      for (const std::int32_t c : largest(1)) fensyn::value_at(db, c, {1, 1}) -= tax;
+      fensyn::value_at(db, kMakeb, {1, 2, 1}) -= tax;
+    }
+    // Each activity's largest untaxed product outside c3 (set 98's margin).
+    const auto product = [&](std::int32_t a) {
+      std::int32_t best = 0;
+      for (std::int32_t i = 1; i <= db.size(2); ++i)
+        if (untaxed(i, a) && (best == 0 || fensyn::value(db, kMakes, {i, a, 1}) > fensyn::value(db, kMakes, {best, a, 1}))) best = i;
+      return best;
+    };
+    const std::int32_t i1 = product(1), i2 = product(2);
+    ASSERT_GT(i1, 0);
+    ASSERT_GT(i2, 0);
+    for (const auto& [a, i, x] : {std::tuple{1, i1, 5.0F}, std::tuple{2, i2, -3.0F}}) {
+      for (const std::int32_t c : {kMakes, kMakeb}) fensyn::value_at(db, c, {i, a, 1}) += x;
+      for (const std::int32_t c : largest(i)) fensyn::value_at(db, c, {i, 1}) += x;
+    }
+    std::vector<std::int32_t> sold;  // a2's untaxed products
+    double supplies = 0.0;
+    for (std::int32_t i = 1; i <= db.size(2); ++i)
+      if (untaxed(i, 2)) sold.push_back(i), supplies += fensyn::value(db, kMakes, {i, 2, 1});
+    ASSERT_EQ(sold.size(), two_products ? 2U : 1U);
+    ASSERT_EQ(refusal(db, fensyn::check_taxes), "");
+    EXPECT_NE(refusal(db, fensyn::check_zero_profit), "");
+    const fensyn::Database before = db;
+    fensyn::zero_profit_by_purchases(db);
+    fensyn::close_accounts(db);
+    EXPECT_EQ(refusal(db, fensyn::check_zero_profit), "");
+    EXPECT_EQ(refusal(db, fensyn::check_gdp), "");
+    EXPECT_EQ(refusal(db, fensyn::check), "");
+    float bought = 0.0F;
+    for (const std::int32_t i : sold) {
+      SCOPED_TRACE("c" + std::to_string(i));
+      const float x = fensyn::value(db, kVdfb, {i, 1, 1}) - fensyn::value(before, kVdfb, {i, 1, 1});
+      bought += x;
+      // Each by its supply, to a 64th (the largest product takes the rest).
+      EXPECT_NEAR(x, 3.0 * fensyn::value(before, kMakes, {i, 2, 1}) / supplies, 1.0 / 64.0);
+      EXPECT_EQ(fensyn::value(db, kVdfp, {i, 1, 1}) - fensyn::value(before, kVdfp, {i, 1, 1}), x);
+      for (const std::int32_t c : {kMakes, kMakeb}) EXPECT_EQ(fensyn::value(db, c, {i, 2, 1}) - fensyn::value(before, c, {i, 2, 1}), x);
+    }
+    EXPECT_EQ(bought, 3.0F);
+    for (const std::vector<std::int32_t>& f : finals)
+      for (const std::int32_t c : f) EXPECT_EQ(db.coef(c).reals, before.coef(c).reals) << db.coef(c).name;
+    for (const std::int32_t c : {kEvos, kEvfb, kEvfp}) {
+      float rise = 0.0F;
+      std::int32_t moved = 0;
+      for (std::int32_t a = 1; a <= db.size(5); ++a)
+        for (std::int32_t e = 1; e <= db.size(6); ++e) {
+          const float d = fensyn::value(db, c, {e, a, 1}) - fensyn::value(before, c, {e, a, 1});
+          rise += d;
+          moved += d != 0.0F ? 1 : 0;
+          if (a != 1) {
+            EXPECT_EQ(d, 0.0F) << db.coef(c).name << " of a" << a;
+          }
         }
-      }
-    EXPECT_EQ(rise, 2.0F) << db.coef(c).name;
-    EXPECT_EQ(moved, 1) << db.coef(c).name;  // the one capital endowment's
+      EXPECT_EQ(rise, 2.0F) << db.coef(c).name;
+      EXPECT_EQ(moved, 1) << db.coef(c).name;  // the one capital endowment's
+    }
   }
 }
 

@@ -414,8 +414,11 @@ void zero_profit_by_purchases(Database& db) {
   constexpr std::int32_t kFinals[3][3] = {{VDPB, VDPBA, VDPP}, {VDGB, VDGP, 0}, {VDIB, VDIP, 0}};
   for (std::int32_t r = 1; r <= db.size(REG); ++r) {
     // Those in profit buy the untaxed products of those at a loss, each its profit's share of the
-    // losses (all of it where the losses are the larger), spread by the losses: the buyer's purchase
-    // at basic and purchasers' prices alike (no tax moves), the maker's supply with it.
+    // losses (all of it where the losses are the larger), spread by the losses and over each loser's
+    // untaxed products by their supply: the buyer's purchase at basic and purchasers' prices alike
+    // (no tax moves), the maker's supply with it. Spread so, no one supply takes the whole loss where
+    // the loser makes two: on its largest product alone the population shock's Gragg runs parted by
+    // 1.3e-4 at scale 1, 3.3e-5 so (README, "A balanced database under the line at scale 3").
     std::vector<double> p(static_cast<std::size_t>(na));
     double gains = 0.0, losses = 0.0;
     for (std::int32_t a = 1; a <= na; ++a) {
@@ -430,12 +433,17 @@ void zero_profit_by_purchases(Database& db) {
       const std::vector<double> bought = spread(std::floor(gain * std::min(1.0, losses / gains) * 64.0) / 64.0, loss);
       for (std::int32_t l = 1; l <= na; ++l) {
         const double x = bought[static_cast<std::size_t>(l - 1)];
-        std::int32_t product = 0;
+        if (x <= 0.0) continue;
+        std::vector<double> w(static_cast<std::size_t>(nc), 0.0);
         for (std::int32_t i = 1; i <= nc; ++i)
-          if (untaxed(i, l, r) && (product == 0 || at(db, MAKES, {i, l, r}) > at(db, MAKES, {product, l, r}))) product = i;
-        if (x <= 0.0 || product == 0) continue;
-        for (const std::int32_t c : {VDFB, VDFP}) add(c, {product, g, r}, x);
-        for (const std::int32_t c : {MAKEB, MAKES}) add(c, {product, l, r}, x);
+          if (untaxed(i, l, r)) w[static_cast<std::size_t>(i - 1)] = at(db, MAKES, {i, l, r});
+        const std::vector<double> by_product = spread(x, w);
+        for (std::int32_t i = 1; i <= nc; ++i) {
+          const double y = by_product[static_cast<std::size_t>(i - 1)];
+          if (y == 0.0) continue;
+          for (const std::int32_t c : {VDFB, VDFP}) add(c, {i, g, r}, y);
+          for (const std::int32_t c : {MAKEB, MAKES}) add(c, {i, l, r}, y);
+        }
       }
     }
     // What is left: a profit the capital's payments take up (EVOS, EVFB and EVFP alike, so that no

@@ -563,7 +563,7 @@ void zero_profit(Database& db);
 void zero_profit_by_output(Database& db);
 // Each activity's output at supply prices made its cost VOS with the outputs and factor payments
 // kept where they can be: by region, each activity in profit buys the untaxed products of those at a
-// loss (its purchase and their supply alike, by the losses); what is left, a profit goes to the
+// loss (its purchase and their supply alike, by the losses and by each loser's supplies); what is left, a profit goes to the
 // capital's payments, a loss to the activity's untaxed products, which the final demands buy by
 // their size. Every market still clears. Refuses an activity with a loss and no untaxed product.
 // Run with --zero-profit-by-purchases only, after close_accounts() and free_output_labour(), and

@@ -1080,6 +1080,41 @@ TEST(FensynEconomy, TheHouseholdsBuyThePairsFirstCommodityTwiceAsMuch) {
   }
 }
 
+// --household-pair-margins K: the households' margins on the margin pair's first commodity (c4 from
+// scale 2) K quarters of the default's on every route, domestic and imported, every other commodity's
+// as they were; the database passes every check before it is written, balanced by the firms'
+// purchases too. Scale 1 has no such commodity: its margins are the default's.
+TEST(FensynEconomy, TheHouseholdsMarginsOnThePairsFirstCommodityInQuarters) {
+  constexpr std::int32_t COMM = 2, REG = 1, SET99 = 99, DMARGB = 30, MMARGB = 48;
+  for (const auto& [scale, balanced] : {std::pair{1, false}, std::pair{2, false}, std::pair{2, true}}) {
+    SCOPED_TRACE(testing::Message() << "scale " << scale << (balanced ? ", balanced by the firms' purchases" : ""));
+    fensyn::Sizes sizes;
+    sizes.scale = scale;
+    sizes.zero_profit = sizes.profit_by_purchases = balanced;
+    const fensyn::Database as_much = fensyn::invent(placed(), fensyn::read_store(store()), sizes);
+    sizes.household_pair_margins = 12;
+    const fensyn::Database thrice = fensyn::invent(placed(), fensyn::read_store(store()), sizes);
+    EXPECT_NO_THROW(fensyn::check(thrice));
+    if (balanced) {
+      EXPECT_NO_THROW(fensyn::check_zero_profit(thrice));
+      EXPECT_NO_THROW(fensyn::check_gdp(thrice));
+    }
+    const std::int32_t pair = scale == 1 ? 0 : position(thrice, COMM, "c4");
+    double margins = 0.0;
+    for (const std::int32_t c : {DMARGB, MMARGB})
+      for (std::int32_t r = 1; r <= thrice.size(REG); ++r)
+        for (std::int32_t i = 1; i <= thrice.size(COMM); ++i)
+          for (std::int32_t j = 1; j <= thrice.size(SET99); ++j) {
+            const float was = fensyn::value(as_much, c, {i, j, r}), is = fensyn::value(thrice, c, {i, j, r});
+            EXPECT_EQ(is, i == pair ? 3.0F * was : was) << c << " c" << i << " j" << j << " r" << r;
+            if (i == pair) margins += is;
+          }
+    if (scale > 1) {
+      EXPECT_GT(margins, 0.0) << "the commodity carries margins";
+    }
+  }
+}
+
 TEST(FensynShares, TheReportGivesEachKindsLeastAndLargestShareWhereItIs) {
   constexpr std::int32_t VDPB = 45, VDPP = 50;
   fensyn::Database db = database(1);

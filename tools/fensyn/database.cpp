@@ -489,6 +489,7 @@ Database Inventor::run() {
   db_.households_price_index = sizes_.households_price_index;
   db_.margin_market = sizes_.margin_market;
   db_.household_pair = sizes_.household_pair;
+  db_.household_pair_margins = sizes_.household_pair_margins;
   db_.government = sizes_.government;
   db_.substitution = sizes_.substitution;
   db_.transport_weights = sizes_.transport_weights.value_or(TransportWeights{});

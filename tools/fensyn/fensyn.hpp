@@ -276,6 +276,7 @@ struct Database {
   bool households_price_index = false;   // E_ppriv the households' price index (Sizes::households_price_index)
   MarginMarket margin_market{};        // the margin's domestic market's data levers (Sizes::margin_market)
   std::int32_t household_pair = 0;     // the households' purchases of the pair's first commodity in quarters (Sizes::household_pair)
+  std::int32_t household_pair_margins = 0;  // the households' margins on it in quarters of the others' (Sizes::household_pair_margins)
   GovernmentFuels government{};        // the government's fuels' data levers (Sizes::government)
   SubstitutionEighths substitution{};  // ESUBT's and ESUBD's data levers (Sizes::substitution)
   TransportWeights transport_weights{};  // the world's transport by commodity (Sizes::transport_weights)
@@ -439,6 +440,10 @@ struct Sizes {
   // give them (--household-pair K; household_pair_purchases() in land_stretch.cpp): 0 is the default
   // data, twice (8); --household-pair 4 writes the earlier data.
   std::int32_t household_pair = 0;
+  // The households' margins on the margin pair's first commodity in quarters of those on the other
+  // commodities (--household-pair-margins K; lighter_household_margins() in land_stretch.cpp): 0 is
+  // the default data, as much (4).
+  std::int32_t household_pair_margins = 0;
   // The government's fuels (--government-fuels K, --government-substitution K, --government-emissions
   // K): from twelve regions on by default its fuel purchases a quarter of what the final demands give
   // them, the value spent on its other commodities (government_fuel_purchases() in land_stretch.cpp),

@@ -132,14 +132,22 @@ double household_margin_share(std::int32_t regions, std::int32_t sixteenths) {
 // routes by some 1 / (C R) of it each. The fuels keep the invented units: their purchase tax, the
 // margins' negative, is what weighs the households' gas-tax rows (E_del_taxrpc1b), and with those
 // margins halved too those rows led at scale 1, 2.5 times worse (README, "The margin's domestic
-// market and the households' margins").
-void lighter_household_margins(Database& db) {
+// market and the households' margins"). On the margin pair's first commodity they are `pair_quarters`
+// quarters of that (--household-pair-margins; as much by default), a sixty-fourth of the invented
+// units at the finest, so exact in single precision: on the database balanced by the firms'
+// purchases three times as much with the nine-region transport put scale 3's condition under 1e6,
+// the households' import routes of that commodity weighing more in their price level's row
+// E_slackprag (README, "A balanced database under the line at scale 3").
+std::int32_t first_traded_commodity(const Database& db);
+void lighter_household_margins(Database& db, std::int32_t pair_quarters) {
   const auto share = static_cast<float>(household_margin_share(db.size(REG), db.margin_market.household_margins));
+  const std::int32_t pair = first_traded_commodity(db);
   for (const std::int32_t c : {DMARGB, MMARGB})
     for (std::int32_t r = 1; r <= db.size(REG); ++r)
       for (std::int32_t i = 1; i <= db.size(COMM); ++i) {
         if (is_fuel(db, i)) continue;
-        for (std::int32_t j = 1; j <= db.size(SET99); ++j) at(db, c, {i, j, r}) *= share;
+        const float by = i == pair ? share * static_cast<float>(pair_quarters) / 4.0F : share;
+        for (std::int32_t j = 1; j <= db.size(SET99); ++j) at(db, c, {i, j, r}) *= by;
       }
 }
 
@@ -958,7 +966,7 @@ void land_stretch_values(Database& db) {
   }
   land_asymptotes(db);
   if (reaches(db, 1205)) {
-    if (!db.make_supply) lighter_household_margins(db);
+    if (!db.make_supply) lighter_household_margins(db, db.household_pair_margins > 0 ? db.household_pair_margins : 4);
     marginless_routes(db);
     route_margin_flows(db);
     if (db.make_supply) {

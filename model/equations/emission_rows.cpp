@@ -14,7 +14,6 @@ using arith::gt;
 using arith::le;
 using production_rows::d;
 using production_rows::f;
-using land_rows::check_positions;
 
 namespace {
 
@@ -31,8 +30,8 @@ struct Pair {
 };
 Pair pair_of(const RowBuilder& b, int k47, int k48, std::int32_t t) {
   if (b.row() == 1) {
-    check_positions(b, k47, n(SET895), 138);
-    check_positions(b, k48, n(SET895), 38);
+    b.check_element_numbers(k47, n(SET895), 138);
+    b.check_element_numbers(k48, n(SET895), 38);
   }
   return {b.map(138, b.int_coef<1>(k47)(t)), b.map(38, b.int_coef<1>(k48)(t))};
 }
@@ -49,16 +48,16 @@ void qxs_pair(RowBuilder& b) {
 void tup_qc(RowBuilder& b) {
   const std::int32_t t = b.j(1);
   if (b.row() == 1) {
-    check_positions(b, 2, n(SET895), 138);
-    check_positions(b, 3, n(SET895), 38);
-    check_positions(b, 1, n(jqxqcom1::ssltsn(138)), 3415);
+    b.check_element_numbers(2, n(SET895), 138);
+    b.check_element_numbers(3, n(SET895), 38);
+    b.check_element_numbers(1, n(jqxqcom1::ssltsn(138)), 3415);
   }
   const std::int32_t c = b.map(3415, b.int_coef<1>(1)(b.int_coef<1>(2)(t)));
   b.add_constant(b.column(c, b.map(38, b.int_coef<1>(3)(t))), -1.0F);
 }
 void tup_pgdp(RowBuilder& b) {
   const std::int32_t t = b.j(1);
-  if (b.row() == 1) check_positions(b, 1, n(SET895), 38);
+  if (b.row() == 1) b.check_element_numbers(1, n(SET895), 38);
   b.add(b.column(b.map(38, b.int_coef<1>(1)(t))), b.coef<1>(2)(t));
 }
 void tup_minus_elasticity(RowBuilder& b) { b.add(b.column(b.j(1)), -b.coef<1>(1)(b.j(1))); }

@@ -4,12 +4,8 @@
 #include "model/equations/land_rows.hpp"
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
-#include <string>
 
-#include "base/core/fixed_text.hpp"
-#include "base/output/termination.hpp"
 #include "model/frames/kernel.hpp"
 #include "model/store/nest_numbering.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
@@ -59,22 +55,6 @@ double curve_power(RowBuilder& b, std::int32_t powno, double base, float exponen
   const auto k = static_cast<std::int32_t>(h);
   if (!arith::eq(static_cast<double>(k), h)) return b.power_failed(powno, arith::power_negative_fraction, base, h);
   return integer_power(base, k);
-}
-
-void check_positions(const RowBuilder& b, int k, std::int32_t elements, std::int32_t subset) {
-  const submatrix_frame::Submatrix& s = b.submatrix();
-  const std::int32_t small = kernel::size(jqxqcom1::ssltsn(subset));
-  const auto v = b.int_coef<1>(k);
-  if (v.extent(1) < elements) kernel::storage_stop("an integer coefficient of a submatrix");
-  for (std::int32_t x = 1; x <= elements; ++x) {
-    if (v(x) >= 1 && v(x) <= small) continue;
-    char name[16];
-    std::snprintf(name, sizeof name, "c%05d", static_cast<int>(s.coefs[static_cast<std::size_t>(k - 1)]));
-    ErrorText e;
-    e = cat_text("E-", s.equation, ": ", name, "(", std::to_string(x), ") = ", std::to_string(v(x)),
-                 " outside map ", std::to_string(subset));
-    termination::final_error_stop(s.equation, e.view(), termination::user_err_id);
-  }
 }
 
 // ---- E_qe3: rows (a1 of 17, a2 of 43), R = map(100, a2) ----
@@ -338,8 +318,8 @@ void qcetland_pcetland(RowBuilder& b) {
 // ---- E_bres, E_pds6: rows a1 of 895; c01047 and c01048 name the pair ----
 void pair_minus_one(RowBuilder& b) {
   if (b.row() == 1) {
-    check_positions(b, 1, n(SET895), 138);
-    check_positions(b, 2, n(SET895), 38);
+    b.check_element_numbers(1, n(SET895), 138);
+    b.check_element_numbers(2, n(SET895), 38);
   }
   const std::int32_t a1 = b.i(1);
   b.add_constant(b.column(b.map(138, b.int_coef<1>(1)(a1)), b.map(38, b.int_coef<1>(2)(a1))), -1.0F);

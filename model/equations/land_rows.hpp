@@ -23,10 +23,6 @@ inline constexpr std::int32_t REG = 1, COMM = 2, SET5 = 5, ENDW = 6, SET10 = 10,
 // within 32 bits and fails otherwise (14). A failure records the first one and gives 1.0.
 double curve_power(RowBuilder& b, std::int32_t powno, double base, float exponent);
 
-// Stops the run unless each of the `elements` elements of the row's integer coefficient k is a
-// position of the small set of `subset`: the text names the equation, the coefficient and the element.
-void check_positions(const RowBuilder& b, int k, std::int32_t elements, std::int32_t subset);
-
 // ---- m00230: E_qe3, E_p_tldemA, E_p_landsupplyA, E_p_ldem, E_p_agrildem, E_p_grassldem ----
 void qe3_pfactreal(RowBuilder& b);       // per k of set 5: -SHRLAND(a1, k, R)
 void tldem_share(RowBuilder& b);         // per l of set 17: -LDEM(a1, l, a2) / S where S > 0

@@ -26,23 +26,58 @@ inline std::int32_t size(std::int32_t set) {
   const std::int32_t n = jqxqcom1::ssz(set);
   return n > 0 ? n : 0;
 }
-// Stops the run: element j of subset k asked for, which its small set does not have (the
-// auxiliary files give the subset another small set than the formula runs over).
-[[noreturn, gnu::cold]] void subset_element_stop(std::int32_t subset, std::int64_t j);
+// Who asks for an element of a subset, for the stop's report: the routine the stop names, the
+// asker's words ("a formula", "submatrix s02345", ...) and, where j is a value read from the data
+// (an element number in a file), that value's words ("c01047(3) = 9"); without them the auxiliary
+// files are taken to give the subset another small set than the asker runs over.
+struct Asker {
+  std::string_view routine = "FORMULA";
+  std::string_view who = "a formula";
+  std::string_view value = {};
+};
+// Stops the run, a user's error: element j of subset k asked for, which its small set does not
+// have. Every reader of the subset maps ends here with "E-Element J outside subset K".
+[[noreturn, gnu::cold]] void subset_element_stop(std::int32_t subset, std::int64_t j, const Asker& asker = {});
+
+// Number of elements of the small set of subset k; -1 where no small set is recorded for k (none
+// before the auxiliary files are read: the subset is then held to the room of its map alone). A
+// small set past the set table has no elements.
+inline std::int64_t small_size(std::int32_t subset) {
+  using jqxqcom1::ssltsn, jqxqcom1::ssz;
+  const auto k = static_cast<std::uint64_t>(subset) - 1;
+  if (k >= static_cast<std::uint64_t>(ssltsn.size())) return -1;
+  const std::int32_t small = ssltsn.data()[k];
+  if (small < 1) return -1;
+  return small <= ssz.size() ? std::max(ssz.data()[small - 1], 0) : 0;
+}
+// Whether j is an element of the small set of subset k (any j where none is recorded).
+inline bool in_small_set(std::int32_t subset, std::int64_t j) {
+  const std::int64_t n = small_size(subset);
+  return n < 0 || static_cast<std::uint64_t>(j) - 1 < static_cast<std::uint64_t>(n);
+}
+// The first of elements 1 to n that is not in the small set of subset k, 0 where all are (a
+// stretch of the subset's map read at once).
+inline std::int64_t first_outside(std::int32_t subset, std::int64_t n) {
+  const std::int64_t small = small_size(subset);
+  return small >= 0 && n > small ? small + 1 : 0;
+}
+// Stops the run as subset_element_stop does unless values(1) to values(n) are all elements of the
+// small set of subset k: an integer coefficient (number csno) read from the data whose values a
+// routine takes as element numbers of the subset. The first value outside is named.
+void check_element_numbers(const std::int32_t* values, std::int64_t n, std::int32_t csno, std::int32_t subset,
+                           const Asker& asker);
 
 // Entry j of the map of subset k: for a subset, the position in its big set of its j-th element.
 // j must be an element of the small set, else the entry would be another subset's. The tables are
 // read from their first element on (1-based, contiguous). The starts hold one entry more than the
 // subset table, the end of the last map, which is no subset's. Where the small sets are not recorded
-// (none before the auxiliary files are read) a subset is held to the room of the map alone.
+// a subset is held to the room of the map alone.
 inline std::int64_t map(std::int32_t subset, std::int64_t j) {
-  using jqxqcom1::ssltsn, jqxqcom1::ssmpst, jqxqcom1::ssz;
+  using jqxqcom1::ssltsn, jqxqcom1::ssmpst;
   const auto k = static_cast<std::uint64_t>(subset) - 1;
   const auto recorded = static_cast<std::uint64_t>(ssltsn.size());
   if (k >= static_cast<std::uint64_t>(ssmpst.size()) || (recorded > 0 && k >= recorded)) storage_stop("the subset maps");
-  const std::int32_t small = recorded > 0 ? ssltsn.data()[k] : 0;
-  const std::int32_t n = small >= 1 && small <= ssz.size() ? std::max(ssz.data()[small - 1], 0) : 0;
-  if (small >= 1 && static_cast<std::uint64_t>(j) - 1 >= static_cast<std::uint64_t>(n)) subset_element_stop(subset, j);
+  if (!in_small_set(subset, j)) subset_element_stop(subset, j);
   const std::int64_t p = ssmpst.data()[k] + j - 1;
   if (p < 1 || p > vqinc6::dssmp || p > vqinc6::ssmp.size()) storage_stop("the subset maps");
   return vqinc6::ssmp.data()[p - 1];

@@ -96,6 +96,7 @@ RowBuilder::RowBuilder(const Submatrix& s, model_program::EquationArgs& a, bool 
     n_[k] = std::max(jq::ssz(x.set), 0);
     active_[k] = k < s.neq;
     if (x.subset == 0 || n_[k] == 0) continue;
+    if (const std::int64_t j = kernel::first_outside(x.subset, n_[k])) element_outside(x.subset, j);
     const std::int64_t first = jq::ssmpst(x.subset);
     if (first < 1 || first + n_[k] - 1 > std::min<std::int64_t>(vqinc6::dssmp, vqinc6::ssmp.size()))
       stop(s, "E-Subset map " + std::to_string(x.subset) + " out of its table in submatrix " + routine_name(s.number));
@@ -104,6 +105,7 @@ RowBuilder::RowBuilder(const Submatrix& s, model_program::EquationArgs& a, bool 
   if (jq::ssmpst.allocated() && jq::ssmpst.size() > 0) {
     ssmpst_lo_ = jq::ssmpst.lbound(1);
     ssmpst_ = &jq::ssmpst(ssmpst_lo_);
+    nssmpst_ = jq::ssmpst.size();
   }
   if (vqinc6::ssmp.allocated() && vqinc6::ssmp.size() > 0) {
     ssmp_lo_ = vqinc6::ssmp.lbound(1);
@@ -168,6 +170,18 @@ RowBuilder::RowBuilder(const Submatrix& s, model_program::EquationArgs& a, bool 
 
 void RowBuilder::map_outside(std::int32_t subset) const {
   stop(s_, "E-Subset map " + std::to_string(subset) + " out of its table in submatrix " + routine_name(s_.number));
+}
+
+void RowBuilder::element_outside(std::int32_t subset, std::int64_t pos) const {
+  const std::string name = routine_name(s_.number), who = "submatrix " + name;
+  kernel::subset_element_stop(subset, pos, {name, who});
+}
+
+void RowBuilder::check_element_numbers(int k, std::int32_t n, std::int32_t subset) const {
+  const auto v = int_coef<1>(k);
+  if (v.extent(1) < n) kernel::storage_stop("an integer coefficient of a submatrix");
+  const std::string name = routine_name(s_.number), who = "submatrix " + name;
+  kernel::check_element_numbers(v.data(), n, s_.coefs[static_cast<std::size_t>(k - 1)], subset, {name, who});
 }
 
 void RowBuilder::run_rows() {

@@ -119,12 +119,21 @@ class RowBuilder {
   kernel::View<const std::int32_t, R> int_coef(int k) const {
     return kernel::View<const std::int32_t, R>(ic_[checked_slot(k, R, true)], extents<R>(k), coefficient_what);
   }
-  // Position of element pos of subset `subset` in its bigger set.
+  // Position of element pos of subset `subset` in its bigger set. pos must be an element of the
+  // subset's small set: one outside stops the run as kernel::map does (E-Element J outside subset K).
   std::int32_t map(std::int32_t subset, std::int32_t pos) const {
+    if (static_cast<std::uint64_t>(subset - ssmpst_lo_) >= static_cast<std::uint64_t>(nssmpst_)) [[unlikely]]
+      map_outside(subset);
+    if (!kernel::in_small_set(subset, pos)) [[unlikely]]
+      element_outside(subset, pos);
     const std::int64_t p = ssmpst_[subset - ssmpst_lo_] + pos - 1;
     if (p < 1 || p > ssmp_end_) map_outside(subset);
     return static_cast<std::int32_t>(ssmp_[p - ssmp_lo_]);
   }
+  // Stops the run unless values 1 to n of the k-th coefficient (integer, rank 1) are elements of
+  // the small set of subset `subset`: a coefficient read from the data that the body takes as
+  // element numbers of the subset, checked before the first row.
+  void check_element_numbers(int k, std::int32_t n, std::int32_t subset) const;
   // A summation index's current value; it is part of the failure record until the row ends.
   void sum_index(int slot, std::int32_t value) {
     i_[slot - 1] = value;
@@ -219,6 +228,7 @@ class RowBuilder {
   [[noreturn]] void too_long() const;
   [[noreturn]] void bad_column(std::int32_t col) const;
   [[noreturn]] void map_outside(std::int32_t subset) const;
+  [[noreturn]] void element_outside(std::int32_t subset, std::int64_t pos) const;
   double divide_failed(std::int32_t divno, double num, double den);
   // Records the first failure: its code, the counter field, the operands and the active indices.
   void record(std::int32_t code, std::int32_t& counter, std::int32_t number, double v1, double v2, bool two);
@@ -254,6 +264,7 @@ class RowBuilder {
   // The subset maps' starts and the maps, as map() reads them: element i of each at [i - lo].
   const std::int64_t* ssmpst_ = nullptr;
   std::int64_t ssmpst_lo_ = 1;
+  std::int64_t nssmpst_ = 0;
   const std::int64_t* ssmp_ = nullptr;
   std::int64_t ssmp_lo_ = 1;
   std::int64_t ssmp_end_ = 0;  // the last position a map may reach

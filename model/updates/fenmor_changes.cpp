@@ -4,10 +4,6 @@
 
 #include <initializer_list>
 
-#include "base/output/termination.hpp"
-#include "base/text/kq_words.hpp"
-#include "tables/jqxqcom1_sets.hpp"
-
 namespace fenmor_changes {
 namespace {
 
@@ -186,17 +182,11 @@ void margin_rate(Context& x, int k, std::int32_t vq) {
 void res_max(Context& x, int) {
   const std::int32_t d2 = sz(2), d1 = sz(1);
   const Values qc = x.var(110);
-  const std::int32_t gmax = sz(jqxqcom1::ssltsn(3415));
   for (std::int32_t k = 1; k <= sz(20); ++k) {
     const std::int32_t r = x.map(38, k);
     for (std::int32_t n = 1; n <= sz(66); ++n) {
       const std::int32_t i = x.map(138, n);
-      const std::int32_t g = x.int_coefficient(1042, n);
-      if (g < 1 || g > gmax) {
-        x.errmes = cat_text("E-Update 74 of ResMax: mapping value ", decimal_text(g), " out of range");
-        termination::final_error_stop("update ResMax", x.errmes.view(), termination::user_err_id);
-      }
-      const std::int32_t hh = x.map(3415, g);
+      const std::int32_t hh = x.map_value(3415, 1042, n);
       const auto e = lin({i, r}, {d2, d1});
       x.u(e) = qc(lin({hh, r}, {d2, d1})) * x.c(e) / h;
     }

@@ -2,6 +2,7 @@
 #include "model/updates/update_pass.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 #include "base/numbers/kq_arith.hpp"
@@ -11,6 +12,7 @@
 #include "base/output/termination.hpp"
 #include "base/text/kq_words.hpp"
 #include "cmf/option_records.hpp"
+#include "model/frames/kernel.hpp"
 #include "runtime/hooks.hpp"
 #include "runtime/services/arith_error_report.hpp"
 #include "runtime/services/pass_flags.hpp"
@@ -148,9 +150,25 @@ std::int32_t Context::size(std::int32_t set) {
 
 std::int32_t Context::map(std::int32_t subset, std::int32_t k) const {
   if (subset < 1 || subset > jqxqcom1::numss || subset > jqxqcom1::ssmpst.size()) unexpected_number("SSNO", subset);
+  if (!kernel::in_small_set(subset, k)) element_outside(subset, k, {});
   const std::int64_t p = jqxqcom1::ssmpst(subset) + k - 1;
   if (p < 1 || p > vqinc6::dssmp || p > vqinc6::ssmp.size()) storage_stop("a subset map");
   return static_cast<std::int32_t>(vqinc6::ssmp(p));
+}
+
+std::int32_t Context::map_value(std::int32_t subset, std::int32_t csno, std::int64_t i) const {
+  const std::int32_t v = int_coefficient(csno, i);
+  if (subset >= 1 && subset <= jqxqcom1::numss && !kernel::in_small_set(subset, v)) {
+    char coef[16];
+    std::snprintf(coef, sizeof coef, "c%05d", static_cast<int>(csno));
+    element_outside(subset, v, cat_text(coef, "(", decimal_text(i), ") = ", decimal_text(v)));
+  }
+  return map(subset, v);
+}
+
+void Context::element_outside(std::int32_t subset, std::int64_t k, std::string_view value) const {
+  const std::string who = cat_text("the update of coefficient \"", name, "\"");
+  kernel::subset_element_stop(subset, k, {"UPDATE", who, value});
 }
 
 void default_after_statement(std::int32_t igno, ErrorText& errmes) { xqchmemaftig(igno, errmes); }

@@ -52,7 +52,14 @@ struct Context {
   // max(ssz(set), 0); the k-th element's position in subset's big set. A set past numst or a subset
   // past numss stops the run with "E-Unexpected SETNO n" or "E-Unexpected SSNO n".
   static std::int32_t size(std::int32_t set);
+  // k must be an element of the subset's small set: one outside stops the run as kernel::map does.
   std::int32_t map(std::int32_t subset, std::int32_t k) const;
+  // The position in subset's big set of element v = C(i) of its small set, C the integer coefficient
+  // csno read from the data: a value outside the small set stops the run naming it.
+  std::int32_t map_value(std::int32_t subset, std::int32_t csno, std::int64_t i) const;
+
+ private:
+  [[noreturn]] void element_outside(std::int32_t subset, std::int64_t k, std::string_view value) const;
 };
 using ComputedChange = void (*)(Context& x, std::int32_t statement);  // statement from 0, MRV order
 

@@ -244,15 +244,23 @@ TEST_F(UpdatePass, ResourceMaximaAndDemands) {
   });
 }
 
+// c01042's values are elements of subset 3415's small set (three elements here): one outside stops
+// the run as every reader of the subset maps does, naming the value.
 TEST_F(UpdatePass, ResMaxStopsOnAMappingValueOutsideItsSet) {
   coef(19, {2, 1});
   var(110, {2, 1});
-  for (std::int32_t g : {0, 4}) {
+  for (std::int32_t g : {0, 4, -1}) {
     test_support::stored_coefficients[1042].i = {1, g};
-    run_frame::update_args().errmes.clear();
-    EXPECT_EQ(status_of([&] { update_pass::run_routine(routine(19), run_frame::update_args()); }), 1);
-    EXPECT_EQ(run_frame::update_args().errmes.trimmed(),
-              "E-Update 74 of ResMax: mapping value " + std::to_string(g) + " out of range");
+    cap.terminal.clear();
+    EXPECT_EQ(status_of([&] { update_pass::run_routine(routine(19), run_frame::update_args()); }), 1) << g;
+    const std::string v = std::to_string(g);
+    for (const std::string& text :
+         {" An element number read from the data lies outside its set: c01042(2) = " + v +
+              ", where the update of coefficient \"ResMax\" asks for element " + v + " of subset 3415",
+          "(E-Element " + v + " outside subset 3415)"})
+      EXPECT_TRUE(std::any_of(cap.terminal.begin(), cap.terminal.end(),
+                              [&](const std::string& l) { return l.find(text) != std::string::npos; }))
+          << text << "\n" << testing::PrintToString(cap.terminal);
   }
 }
 
@@ -283,6 +291,30 @@ TEST_F(UpdatePass, SetOrSubsetPastTheTablesStops) {
     EXPECT_TRUE(std::any_of(cap.terminal.begin(), cap.terminal.end(), [&](const std::string& l) {
       return l.find(c.message) != std::string::npos;
     })) << c.message;
+  }
+}
+
+// A computed change reads a subset's map for the elements of its small set only: subset 138 ({1, 3}
+// of set 66, 2 elements) followed by 3415's map; element 3 would read 3415's first entry.
+TEST_F(UpdatePass, ElementOutsideTheSmallSetStops) {
+  ErrorText e;
+  const update_pass::Context x{0, "VDFB", 0, {}, {}, e};
+  EXPECT_EQ(x.map(138, 1), 1);
+  EXPECT_EQ(x.map(138, 2), 3);
+  for (const std::int32_t k : {3, 0, -1, 2147483647}) {
+    SCOPED_TRACE(k);
+    cap.terminal.clear();
+    std::int32_t got = -7;
+    EXPECT_EQ(status_of([&] { got = x.map(138, k); }), 1);
+    EXPECT_EQ(got, -7);
+    const std::string j = std::to_string(k);
+    for (const std::string& text :
+         {" The auxiliary table file does not match the program: the update of coefficient \"VDFB\" asks for element " +
+              j + " of subset 138, whose small set 66 ('', header 'SSLS') has 2 elements.",
+          "(E-Element " + j + " outside subset 138)"})
+      EXPECT_TRUE(std::any_of(cap.terminal.begin(), cap.terminal.end(),
+                              [&](const std::string& l) { return l.find(text) != std::string::npos; }))
+          << text << "\n" << testing::PrintToString(cap.terminal);
   }
 }
 

@@ -15,6 +15,7 @@ Map stretch(std::int32_t subset, std::int32_t small, std::int32_t big) {
   const std::int32_t n = kernel::size(small);
   if (n == 0) return {};
   if (subset < 1 || subset > jqxqcom1::ssmpst.size()) kernel::storage_stop("the subset maps");
+  if (const std::int64_t j = kernel::first_outside(subset, n)) kernel::subset_element_stop(subset, j);
   const std::int64_t p = jqxqcom1::ssmpst(subset);
   if (p < 1 || p + n - 1 > vqinc6::dssmp || p + n - 1 > vqinc6::ssmp.size()) kernel::storage_stop("the subset maps");
   const Map m(&vqinc6::ssmp(p), static_cast<std::size_t>(n));

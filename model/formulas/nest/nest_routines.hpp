@@ -17,7 +17,8 @@ const formula_frame::Row& row(int b, int offset);
 // 7959 + b): the (b + 1)-th element of set 32, or none.
 const formula_frame::Row& sect_row(int b);
 
-// The map of subset `subset` of set `small` into set `big`, checked once: its stretch lies inside the
+// The map of subset `subset` of set `small` into set `big`, checked once: the elements of `small` are
+// elements of the subset's small set (E-Element J outside subset K where not), its stretch lies inside the
 // subset map and every entry is a position of `big`. The run stops otherwise.
 Map stretch(std::int32_t subset, std::int32_t small, std::int32_t big);
 

@@ -36,24 +36,29 @@ TEST_F(EmissionEquations, PdsTupRows) {
   EXPECT_EQ(rows_of(312, 325).at(2), (Entries{{1, -0.5F}}));
 }
 
-// c01042 holds positions of the small set of map 3415, c01047 and c01048 of maps 138 and 38.
+// c01042 holds elements of the small set of map 3415, c01047 and c01048 of maps 138 and 38: a value
+// outside stops before the first row as every reader of the subset maps does.
 TEST_F(EmissionEquations, TupPositionOutsideItsMapStops) {
   struct Bad {
-    std::int32_t routine, csno, element, value;
-    const char* text;
+    std::int32_t routine, csno, element, value, subset;
+    const char* value_text;
   };
-  const Bad cases[] = {{3550, 1042, 2, 3, "E-E_pdsTup: c01042(2) = 3 outside map 3415"},
-                       {3548, 1047, 1, -1, "E-E_qxsTup: c01047(1) = -1 outside map 138"},
-                       {3546, 1048, 3, 9, "E-E_qdsTup: c01048(3) = 9 outside map 38"}};
+  const Bad cases[] = {{3550, 1042, 2, 3, 3415, "c01042(2) = 3, where submatrix s03550 asks for element 3 of subset 3415"},
+                       {3548, 1047, 1, -1, 138, "c01047(1) = -1, where submatrix s03548 asks for element -1 of subset 138"},
+                       {3546, 1048, 3, 9, 38, "c01048(3) = 9, where submatrix s03546 asks for element 9 of subset 38"}};
   for (const Bad& b : cases) {
     rows.clear();
+    cap.terminal.clear();
     for (const std::int32_t c : {1042, 1047, 1048}) std::fill(integers[c].begin(), integers[c].end(), 1);
     integers[b.csno][static_cast<std::size_t>(b.element - 1)] = b.value;
-    EXPECT_EQ(status_of([&] { run(b.routine); }), 1) << b.text;
+    EXPECT_EQ(status_of([&] { run(b.routine); }), 1) << b.value_text;
     EXPECT_TRUE(rows.empty());
-    EXPECT_TRUE(std::any_of(cap.terminal.begin(), cap.terminal.end(),
-                            [&](const std::string& l) { return l.find(b.text) != std::string::npos; }))
-        << b.text;
+    const std::string e = "(E-Element " + std::to_string(b.value) + " outside subset " + std::to_string(b.subset) + ")";
+    for (const std::string& text : {std::string(" An element number read from the data lies outside its set: ") +
+                                        b.value_text, e})
+      EXPECT_TRUE(std::any_of(cap.terminal.begin(), cap.terminal.end(),
+                              [&](const std::string& l) { return l.find(text) != std::string::npos; }))
+          << text;
   }
 }
 

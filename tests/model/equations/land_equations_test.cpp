@@ -367,25 +367,29 @@ TEST_F(LandEquations, PairsOfBresAndPds) {
   }
 }
 
-// A position outside the small set of its map stops the run before the first row, naming the
-// equation, the coefficient and the element.
+// A position outside the small set of its map stops the run before the first row as every reader
+// of the subset maps does, naming the submatrix, the coefficient and the element.
 TEST_F(LandEquations, PairOutsideItsMapStops) {
   struct Bad {
-    std::int32_t routine, csno, element, value;
-    const char* text;
+    std::int32_t routine, csno, element, value, subset;
+    const char* value_text;
   };
-  const Bad cases[] = {{3542, 1047, 2, 3, "E-E_bres: c01047(2) = 3 outside map 138"},
-                       {3544, 1048, 3, 0, "E-E_pds6: c01048(3) = 0 outside map 38"}};
+  const Bad cases[] = {{3542, 1047, 2, 3, 138, "c01047(2) = 3, where submatrix s03542 asks for element 3 of subset 138"},
+                       {3544, 1048, 3, 0, 38, "c01048(3) = 0, where submatrix s03544 asks for element 0 of subset 38"}};
   for (const Bad& b : cases) {
     rows.clear();
+    cap.terminal.clear();
     integers[1047] = {1, 1, 1};
     integers[1048] = {1, 1, 1};
     integers[b.csno][static_cast<std::size_t>(b.element - 1)] = b.value;
     EXPECT_EQ(status_of([&] { run(b.routine); }), 1);
     EXPECT_TRUE(rows.empty());
-    EXPECT_TRUE(std::any_of(cap.terminal.begin(), cap.terminal.end(), [&](const std::string& l) {
-      return l.find(b.text) != std::string::npos;
-    })) << b.text;
+    const std::string e = "(E-Element " + std::to_string(b.value) + " outside subset " + std::to_string(b.subset) + ")";
+    for (const std::string& text : {std::string(" An element number read from the data lies outside its set: ") +
+                                        b.value_text, e})
+      EXPECT_TRUE(std::any_of(cap.terminal.begin(), cap.terminal.end(),
+                              [&](const std::string& l) { return l.find(text) != std::string::npos; }))
+          << text;
   }
 }
 

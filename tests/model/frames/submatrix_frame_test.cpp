@@ -621,6 +621,62 @@ TEST_F(SubmatrixFrame, TableNumbersOutsideTheirBoundsStop) {
   }
 }
 
+// With the small sets recorded (subset 5 is SUB, 2 elements, in COM), a map entry is read for an
+// element of SUB only: one outside, which would read entry 4 (a neighbour's) or one before the map,
+// stops the run as every reader of the subset maps does, a user's error, before any row; so does a
+// row index over COM mapped through subset 5. Elements of SUB read their entries.
+struct ElementCase {
+  const char* what;
+  std::int32_t row_set;   // set of the row index mapped through subset 5; 0: rows over REG, whose
+                          // body reads element `element` of the map
+  std::int32_t element;   // the body's element, or the first element of the rows outside SUB
+  bool stops;
+};
+
+TEST_F(SubmatrixFrame, ElementOutsideTheSmallSetStops) {
+  using Entries = std::vector<std::pair<std::int32_t, float>>;
+  const ElementCase cases[] = {
+      {"first element", 0, 1, false},
+      {"last element", 0, 2, false},
+      {"one past the small set, the next map's entry", 0, 3, true},
+      {"zero", 0, 0, true},
+      {"negative", 0, -1, true},
+      {"far past", 0, 2147483647, true},
+      {"rows over the small set through the subset", SUB, 0, false},
+      {"rows over the big set through the subset", COM, 3, true},
+  };
+  for (const ElementCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    jq::ssltsn.allocate(5);
+    jq::ssltsn(5) = SUB;
+    vqinc6::ssmp(4) = 2;
+    values = {1.0F, 1.0F, 1.0F};
+    Submatrix s = make(2346, 2, "y", &body_map);
+    map_position = c.element;
+    if (c.row_set != 0) {
+      s = make(2346, 4, "w", &body_values);
+      s.indices[0] = {"c", c.row_set, 5};
+    }
+    const int status = status_of([&] { run(s); });
+    if (!c.stops) {
+      EXPECT_EQ(status, -1);
+      ASSERT_EQ(rows.size(), 2U);
+      // y(1) holds entry 2 or 3 of the maps (COM's 3 or 1); w at COM's element 3, then 1.
+      const Entries first = c.row_set != 0 ? Entries{{3, 1.0F}} : Entries{{1, c.element == 1 ? 3.0F : 1.0F}};
+      EXPECT_EQ(rows[0].entries, first);
+      continue;
+    }
+    EXPECT_EQ(status, 1);
+    EXPECT_TRUE(rows.empty());
+    const std::string j = std::to_string(c.element);
+    EXPECT_TRUE(has_text("The auxiliary table file does not match the program: submatrix s02346 asks for element " + j +
+                         " of subset 5, whose small set 3 ('', header 'SSLS') has 2 elements."));
+    EXPECT_TRUE(has_text("(E-Element " + j + " outside subset 5)"));
+  }
+}
+
 // A guarded power: its value, or 1.0 and the first failure's code when it is undefined; a guarded
 // zero is kept only with kzc, the 1.0 of a failure always.
 double exponent = 0.0;

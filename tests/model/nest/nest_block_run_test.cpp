@@ -3,7 +3,9 @@
 // and the set formulas leave every map unchanged on a pass that does not reserve.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "model/formulas/nest/nest_routines.hpp"
@@ -114,6 +116,24 @@ TEST_F(NestBlockRun, SectorTypeSetsTakeTheirPosition) {
     const std::int64_t p = jqxqcom1::ssmpst(nest::sect_subset(b));
     EXPECT_EQ((std::vector<std::int64_t>{vqinc6::ssmp(p), vqinc6::ssmp(p + 1)}), want[b]) << b;
   }
+}
+
+// A stretch of a subset's map is read for the elements of the subset's small set only: block A's
+// first input set (2 elements) over its subset when the auxiliary files give that subset a small set
+// of one element (SECT_A) stops the run, a user's error, as every reader of the subset maps does,
+// rather than take the next subset's entry as the second element's.
+TEST_F(NestBlockRun, StretchPastTheSubsetsSmallSetStops) {
+  const std::int32_t ss = nest::inp_subset(0, 0), small = nest::inp_set(0, 0);
+  ASSERT_EQ(jqxqcom1::ssz(small), 2);
+  jqxqcom1::ssltsn.allocate(nsubsets);
+  jqxqcom1::ssltsn(ss) = small;
+  EXPECT_EQ(nest::stretch(ss, small, nest::kSetInputs).size(), 2U);
+  jqxqcom1::ssltsn(ss) = 164;
+  EXPECT_EQ(status_of([&] { nest::stretch(ss, small, nest::kSetInputs); }), 1);
+  const std::string e = "(E-Element 2 outside subset " + std::to_string(ss) + ")";
+  EXPECT_TRUE(std::any_of(cap.terminal.begin(), cap.terminal.end(),
+                          [&](const std::string& l) { return l.find(e) != std::string::npos; }))
+      << e;
 }
 
 // A pass that does not reserve (run-time subsets on, not the preliminary pass) writes no map.

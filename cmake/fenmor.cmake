@@ -167,7 +167,7 @@ set(FENMOR_SLOW_TESTS_model_sweep "*CountSweep.*" "AddressSpaceLimit.*")
 set(FENMOR_SLOW_TESTS_solver "Servants.StopThenKill")
 set(FENMOR_SLOW_TESTS_tools "*FensynMultistep*" "FensynJohansen.*" "FensynSimulationRun.*" "FensynSizesRun.*"
     "FensynValueScaleRun.*" "FensynHomogeneity.*" "LhscondReady.*" "LhscondMakeSupply.*" "FencovReady.*" "FensynStepOptions.*" "FensynConditionReady.*" "FensynConditionAtScaleTwo.*" "FensynConditionAtScaleThree.*" "FensynConditionAtScaleFour.*" "FensynConditionMakeSupply.*" "FensynIncomeShare.*" "FensynIndirectTaxes.*" "FensynFormulaSetsRun.*"
-    "FensynStandardEmissionsRun.*" "FensynTopElasticityRun.*"
+    "FensynStandardEmissionsRun.*" "FensynTopElasticityRun.*" "FensynMapValuesRun.*"
     "FensynRestart.*" "FensynRangeRun.*" "FensynRouteMarginRun.*" "FensynMarginlessRoutesRun.*" "FensynFullShocks.*" "*FensynAutomaticAccuracy*" "FensynMakeSupply.*" "FensynMakeRecord.*" "FensynMatchedClosureRun.*"
     "ShocksScript.*" "ConditionScript.*")
 

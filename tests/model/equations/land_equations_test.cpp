@@ -384,12 +384,7 @@ TEST_F(LandEquations, PairOutsideItsMapStops) {
     integers[b.csno][static_cast<std::size_t>(b.element - 1)] = b.value;
     EXPECT_EQ(status_of([&] { run(b.routine); }), 1);
     EXPECT_TRUE(rows.empty());
-    const std::string e = "(E-Element " + std::to_string(b.value) + " outside subset " + std::to_string(b.subset) + ")";
-    for (const std::string& text : {std::string(" An element number read from the data lies outside its set: ") +
-                                        b.value_text, e})
-      EXPECT_TRUE(std::any_of(cap.terminal.begin(), cap.terminal.end(),
-                              [&](const std::string& l) { return l.find(text) != std::string::npos; }))
-          << text;
+    expect_element_stop(b.value_text, b.value, b.subset);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -192,6 +193,16 @@ class Land : public test_support::RunCapture {
     eq_test::setup::place(subset, entries);
   }
   static model_program::EquationArgs& args() { return run_frame::equation_args(); }
+  // The run's stop on element `value` of subset `subset` that an integer coefficient read from the
+  // data gave, its lines as the terminal holds them: the value named (value_text, "c01047(2) = 3,
+  // where submatrix s03542 asks for element 3 of subset 138") and the E- line.
+  void expect_element_stop(const std::string& value_text, std::int32_t value, std::int32_t subset) const {
+    const std::string e = "(E-Element " + std::to_string(value) + " outside subset " + std::to_string(subset) + ")";
+    for (const std::string& text : {" An element number read from the data lies outside its set: " + value_text, e})
+      EXPECT_TRUE(std::any_of(cap.terminal.begin(), cap.terminal.end(),
+                              [&](const std::string& l) { return l.find(text) != std::string::npos; }))
+          << text;
+  }
   static std::int32_t map(std::int32_t subset, std::int32_t i) {
     return static_cast<std::int32_t>(vqinc6::ssmp(jq::ssmpst(subset) + i - 1));
   }

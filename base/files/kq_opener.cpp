@@ -9,12 +9,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <climits>
 #include <cctype>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <ctime>
+#include <utility>
 
 #include "base/core/run_end.hpp"
 #include "base/output/kq_callinfo.hpp"
@@ -152,7 +155,22 @@ void print_open_failure(std::string_view name, bool creating, ErrorText& errmes)
 struct NotedInput {
   fio::FileStamp stamp;
   std::string kind;
+  // The file's data changed within the times' coarsest step before its first open (some systems
+  // keep times in steps of up to two seconds, most in ticks of milliseconds): a rewrite of the same
+  // size within that step would keep its times, so its bytes' digest is compared too, until an open
+  // after the step has found them as they were (any later rewrite then shows in the times).
+  bool recent = false;
+  std::uint64_t digest = 0;
 };
+
+// The coarsest step of the file times the check allows for.
+constexpr std::int64_t coarse_time_ns = std::int64_t{3} * 1000000000;
+
+std::int64_t now_ns() {
+  struct timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
 
 // The original data files the run has opened, by the name opened, as they were at the first open.
 std::map<std::string, NotedInput, std::less<>>& noted_data_files() {
@@ -167,10 +185,26 @@ std::map<std::string, NotedInput, std::less<>>& noted_other_inputs() {
   return files;
 }
 
-const NotedInput* noted_input(std::string_view name) {
-  for (const auto* files : {&noted_data_files(), &noted_other_inputs()})
+NotedInput* noted_input(std::string_view name) {
+  for (auto* files : {&noted_data_files(), &noted_other_inputs()})
     if (const auto it = files->find(name); it != files->end()) return &it->second;
   return nullptr;
+}
+
+// Whether the file open on unit is the noted input as it was at its first open: the same file, size
+// and time of its last data change, and for a recently changed one the same bytes. A unit the system
+// cannot tell of counts as unchanged.
+bool unchanged(NotedInput& noted, std::int32_t unit) {
+  fio::FileStamp now;
+  if (!fio::file_stamp(unit, now)) return true;
+  if (!now.same_data(noted.stamp)) return false;
+  if (!noted.recent) return true;
+  const std::int64_t checked_at = now_ns();
+  std::uint64_t digest = 0;
+  if (!fio::file_digest(unit, digest)) return true;
+  if (digest != noted.digest) return false;
+  if (checked_at - noted.stamp.modified_ns > coarse_time_ns) noted.recent = false;
+  return true;
 }
 
 // The input open on unit under name has changed since its first open: the run stops before reading
@@ -191,17 +225,18 @@ const NotedInput* noted_input(std::string_view name) {
 // run stops before reading it. A converted copy opened for it is a change too (the file first opened
 // needed none).
 void check_data_file(std::int32_t unit, std::string_view name, bool converted, ErrorText& errmes) {
-  const NotedInput* noted = noted_input(name);
+  NotedInput* noted = noted_input(name);
   if (noted == nullptr) return;
-  fio::FileStamp now;
-  if (!converted && (!fio::file_stamp(unit, now) || now.same_data(noted->stamp))) return;
+  if (!converted && unchanged(*noted, unit)) return;
   stop_on_changed_input(unit, name, *noted, errmes);
 }
 
 void note_input(std::map<std::string, NotedInput, std::less<>>& files, std::string_view name, std::int32_t unit,
                 std::string_view kind) {
-  fio::FileStamp opened;
-  if (fio::file_stamp(unit, opened)) files[std::string(trim_right(name))] = NotedInput{opened, std::string(kind)};
+  NotedInput noted{{}, std::string(kind)};
+  if (!fio::file_stamp(unit, noted.stamp)) return;
+  noted.recent = noted.stamp.modified_ns >= now_ns() - coarse_time_ns && fio::file_digest(unit, noted.digest);
+  files[std::string(trim_right(name))] = std::move(noted);
 }
 
 }  // namespace
@@ -216,9 +251,8 @@ void note_input_file(std::string_view name, std::int32_t unit, std::string_view 
 }
 
 void check_input_unchanged(std::int32_t unit, std::string_view name, ErrorText& errmes) {
-  const NotedInput* noted = noted_input(trim_right(name));
-  fio::FileStamp now;
-  if (noted == nullptr || !fio::file_stamp(unit, now) || now.same_data(noted->stamp)) return;
+  NotedInput* noted = noted_input(trim_right(name));
+  if (noted == nullptr || unchanged(*noted, unit)) return;
   stop_on_changed_input(unit, trim_right(name), *noted, errmes);
 }
 

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "base/core/console.hpp"
 
@@ -776,6 +777,45 @@ bool file_stamp(int unit, FileStamp& out) {
   out.size = static_cast<std::int64_t>(sb.st_size);
   out.modified_ns = ns(sb.st_mtim);
   out.changed_ns = ns(sb.st_ctim);
+  return true;
+}
+
+bool file_digest(int unit, std::uint64_t& out) {
+  auto it = table().units.find(unit);
+  if (it == table().units.end() || it->second.kind != Kind::file || it->second.fd < 0) return false;
+  // The bytes in blocks of 32 from the file's start, four lanes of 8-byte words, each multiplied and
+  // rotated, so that the loop runs near the speed of the reads; a block cut by the end of a read is
+  // completed by the next, so the digest depends on the bytes alone. The last bytes and the length go
+  // into the last steps.
+  constexpr std::size_t block = 32, room = std::size_t{1} << 20;
+  auto mix = [](std::uint64_t h, std::uint64_t w) {
+    h ^= w * 0x9E3779B97F4A7C15ULL;
+    return ((h << 31) | (h >> 33)) * 0xC2B2AE3D27D4EB4FULL;
+  };
+  std::uint64_t lane[4] = {1, 2, 3, 4};
+  static std::vector<unsigned char> buffer(room + block);
+  std::size_t held = 0;  // bytes at the buffer's start not yet taken
+  std::int64_t at = 0;
+  for (;;) {
+    const ssize_t k = ::pread(it->second.fd, buffer.data() + held, room, at);
+    if (k < 0 && errno == EINTR) continue;
+    if (k < 0) return false;
+    if (k == 0) break;
+    at += k;
+    held += static_cast<std::size_t>(k);
+    std::size_t p = 0;
+    for (; p + block <= held; p += block) {
+      std::uint64_t w[4];
+      std::memcpy(w, buffer.data() + p, block);
+      for (int l = 0; l < 4; ++l) lane[l] = mix(lane[l], w[l]);
+    }
+    std::memmove(buffer.data(), buffer.data() + p, held - p);
+    held -= p;
+  }
+  std::uint64_t h = mix(mix(lane[0], lane[1]), mix(lane[2], lane[3]));
+  for (std::size_t p = 0; p < held; ++p) h = mix(h, buffer[p]);
+  h = mix(h, static_cast<std::uint64_t>(at));
+  out = h ^ (h >> 29);
   return true;
 }
 

@@ -112,6 +112,10 @@ struct FileStamp {
 };
 // False when no file is open on the unit or the system cannot tell.
 bool file_stamp(int unit, FileStamp& out);
+// A 64-bit digest of the bytes of the file open on the unit as the system holds them now (read
+// whole, the unit's position unmoved): it tells a rewrite that kept the file's size and the times its
+// system keeps. False when no file is open on the unit or it cannot be read.
+bool file_digest(int unit, std::uint64_t& out);
 // Whether what the run writes on the unit will not reach its file: the system refused its data, or it
 // is a result whose name is also an input of the run (protect_input) or that the run yields
 // (yield_result), dropped at the end.

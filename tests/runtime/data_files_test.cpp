@@ -63,18 +63,22 @@ TEST_F(DataFilesTest, OldFilesEndKeptAndNewFileCreated) {
 
 // The reads go back to an original data file many times after its first open: one replaced or
 // edited in between stops the run at that open rather than mix two files' values in its results,
-// and leaves the file as it is. A file the run writes is not checked.
+// and leaves the file as it is. A file the run writes is not checked. A file whose data changed just
+// before the run (its time an hour ahead here, as recent as a time can be) may be rewritten within
+// one step of the system's file times, its size kept: its bytes tell.
+std::string contents(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 TEST_F(DataFilesTest, DataFileChangedSinceItsFirstOpen) {
   namespace fs = std::filesystem;
-  auto contents = [](const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  };
   struct Case {
     const char* name;
     const char* file;  // the file changed and opened again
     std::function<void()> change;
     bool stops;
+    bool recent = false;  // base.har's data changed just before the run
   } const cases[] = {
       {"unchanged", "base.har", [] {}, false},
       {"permissions changed only", "base.har",
@@ -91,6 +95,17 @@ TEST_F(DataFilesTest, DataFileChangedSinceItsFirstOpen) {
        true},
       {"a file the run wrote", "out.har", [] { std::ofstream("out.har", std::ios::binary | std::ios::app) << '\0'; },
        false},
+      {"unchanged since a change just before the run", "base.har", [] {}, false, true},
+      {"rewritten in place within one step of the times", "base.har",
+       [] {
+         const auto kept = fs::last_write_time("base.har");
+         std::string bytes = contents("base.har");
+         bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 1);
+         std::fstream("base.har", std::ios::binary | std::ios::in | std::ios::out).write(bytes.data(),
+                                                                                       static_cast<std::streamsize>(bytes.size()));
+         fs::last_write_time("base.har", kept);
+       },
+       true, true},
   };
   const std::string cmf =
       "file base = base.har ;\nfile PAR = par.har ;\nfile sets = sets.har ;\nfile out = out.har ;\n";
@@ -98,7 +113,7 @@ TEST_F(DataFilesTest, DataFileChangedSinceItsFirstOpen) {
   for (const Case& c : cases) {
     // A database made well before the run, as a user's is: a change made now has a time of its own
     // even where the file system keeps whole seconds.
-    fs::last_write_time("base.har", fs::file_time_type::clock::now() - std::chrono::hours(1));
+    fs::last_write_time("base.har", fs::file_time_type::clock::now() + std::chrono::hours(c.recent ? 1 : -1));
     ASSERT_TRUE(read(cmf)) << out();  // each run names its files afresh
     ASSERT_EQ(run(), -1) << c.name << "\n" << out();
     c.change();

@@ -420,3 +420,47 @@ TEST_F(FioTest, LargeRecordsCrossTheBuffers) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file's digest is a function of its bytes alone: each byte counts (the first, those at the edges
+// of a 32-byte block and of the 1 MiB reads, the last of a tail shorter than a block), the length
+// counts, and reading it leaves the unit where it was.
+TEST_F(FioTest, FileDigestTellsEveryByte) {
+  const std::string f = dir.file("d.bin");
+  std::string bytes((std::size_t{1} << 20) + 45, '\0');
+  std::uint32_t x = 12345;
+  for (char& c : bytes) {
+    x = x * 1664525U + 1013904223U;
+    c = static_cast<char>(x >> 24);
+  }
+  auto digest_of = [&](const std::string& content) {
+    {
+      const int fd = ::open(f.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      EXPECT_EQ(::write(fd, content.data(), content.size()), static_cast<ssize_t>(content.size()));
+      ::close(fd);
+    }
+    EXPECT_EQ(open(60, f, fio::Status::old, fio::Access::stream), 0) << msg;
+    std::uint64_t d = 0;
+    EXPECT_TRUE(fio::file_digest(60, d));
+    std::vector<std::byte> first(4);
+    EXPECT_EQ(fio::read_stream(60, 1, first), 0);  // from the start still
+    EXPECT_EQ(std::memcmp(first.data(), content.data(), 4), 0);
+    EXPECT_EQ(fio::close(60), 0);
+    return d;
+  };
+  const std::uint64_t whole = digest_of(bytes);
+  EXPECT_EQ(digest_of(bytes), whole);
+  const std::size_t mib = std::size_t{1} << 20;
+  for (const std::size_t p : {std::size_t{0}, std::size_t{31}, std::size_t{32}, mib - 1, mib, bytes.size() - 1}) {
+    std::string changed = bytes;
+    changed[p] = static_cast<char>(changed[p] ^ 0x10);
+    EXPECT_NE(digest_of(changed), whole) << p;
+  }
+  EXPECT_NE(digest_of(bytes.substr(0, bytes.size() - 1)), whole);
+  EXPECT_NE(digest_of(bytes + '\0'), whole);
+  std::uint64_t d = 0;
+  EXPECT_FALSE(fio::file_digest(61, d));  // nothing connected
+}
+
+}  // namespace

@@ -765,9 +765,24 @@ void refuse_work_file_name(const std::string& name) {
               "E-Two results of the run have the same name");
 }
 
+// Whether the name leads to the LOG the run writes now under a name not staged: the temporary LOG of
+// start-up, which a run without a LOG statement keeps to its end. A result's open would delete it under
+// the run, which then writes its LOG to a unit with no file.
+bool reaches_unstaged_log(const std::string& name) {
+  char logch = 'n';
+  std::int32_t logun = 0;
+  ErrorText e;
+  kqlog(logch, logun, e);
+  if (logch != 'b' && logch != 'l') return false;
+  const fio::UnitInquiry q = fio::inquire_unit(logun);
+  return q.opened && !q.name.empty() && !fio::is_staged(q.name) && fio::same_result_file(q.name, name);
+}
+
 void refuse_own_file_name(const std::string& name) {
   if (!fio::result_staging()) return;
   if (termination_types::reaches_work_file(name)) refuse_work_file_name(name);
+  if (reaches_unstaged_log(name))
+    refuse_file("write", name, "the run writes its LOG under that name", "E-Two results of the run have the same name");
   if (kq_run_lock::own_lock_file(name))
     refuse_file("write", name, "the run keeps one of its lock files under that name",
                 "E-Two results of the run have the same name");

@@ -1109,6 +1109,28 @@ TEST_F(LinOutputs, ALogNamedAsTheTemporaryLogIsRefused) {
   }
 }
 
+// A run without a LOG statement writes to its temporary LOG to its end: a result named as that LOG
+// (the updated data as kqxx1.log) is refused with status 1 and a line naming it, the LOG kept with the
+// E- line. Before, the updated data's open deleted the LOG under the run, which then wrote to a unit
+// with no file: status 4 and "E-No file connected to unit", an internal error.
+TEST_F(LinOutputs, AResultNamedAsTheTemporaryLogOfARunWithoutALogIsRefused) {
+  const std::string log = "log file = lin.log ;\n", updated = "updated file base = base_upd.har ;";
+  for (const std::string named : {"kqxx1.log", "./kqxx1.log"}) {
+    SCOPED_TRACE(named);
+    std::string cmf = results_cmf;
+    cmf.erase(cmf.find(log), log.size());
+    cmf.replace(cmf.find(updated), updated.size(), "updated file base = " + named + " ;");
+    EXPECT_EQ(run_program(cmf), 1) << out();
+    EXPECT_TRUE(said("(E-Two results of the run have the same name)")) << out();
+    EXPECT_TRUE(said(" %% The run cannot write the file '" + named + "':")) << out();
+    EXPECT_FALSE(said("E-No file connected to unit")) << out();
+    EXPECT_NE(file_bytes(dir.file("kqxx1.log")).find("E-Two results of the run"), std::string::npos);
+    fs::remove(dir.file("kqxx1.log"));
+    EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
+    next_run();
+  }
+}
+
 // A Command file that begins with a UTF-8 byte order mark is read as the same text without it.
 TEST_F(LinOutputs, ACommandFileWithAByteOrderMarkRuns) {
   EXPECT_EQ(run_program("\xEF\xBB\xBF" + results_cmf), 0) << out();

@@ -1052,6 +1052,68 @@ bool folder_claimed_by_another(const std::string& folder, Result& r) {
   return held;
 }
 
+// The process id of a living run other than this one that holds the lock file's lock to write (not
+// one of the runs that read a file), else 0. The lock is only looked at: a shared lock taken here on a
+// file no process holds goes with the descriptor at once.
+long living_writer(const std::string& lock_file) {
+  const int fd = ::open(lock_file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return 0;
+  struct stat sb {};
+  long holder = 0;
+  if (::fstat(fd, &sb) == 0 && S_ISREG(sb.st_mode)) {
+    const std::string text = read_all(fd);
+    const long pid = holder_of(text);
+    if (text.starts_with(mark) && pid != static_cast<long>(::getpid()) && held_by_a_writer(text) &&
+        try_lock(fd, LOCK_SH) == EWOULDBLOCK)
+      holder = pid;
+  }
+  ::close(fd);
+  return holder;
+}
+
+// The living run other than this one for which the program makes a file of the name (absolute) in its
+// folder: a temporary "<name>.<pid>.tmp", ".old" or ".settling" of a process that holds a lock file
+// there, or a work file by its suffix ("<stem>.rdt", "<stem>-1-1.uc5") of a stem whose lock (or claim)
+// a living run holds. Its process id, else 0.
+long maker_of_own_file(const std::string& path) {
+  const std::filesystem::path p(path);
+  const std::string folder = p.parent_path().string(), base = p.filename().string();
+  for (const std::string_view ending : {".tmp", ".old", ".settling"}) {
+    if (!ends_with_pid_and(base, ending)) continue;
+    const std::string_view rest = std::string_view(base).substr(0, base.size() - ending.size());
+    const std::string digits(rest.substr(rest.rfind('.') + 1));
+    if (digits.size() > 9 || dead_process(digits)) continue;
+    const long pid = std::stol(digits);
+    if (pid <= 0 || pid == static_cast<long>(::getpid())) continue;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) continue;
+    long found = 0;
+    while (const dirent* e = ::readdir(dir)) {
+      const std::string entry = e->d_name;
+      if (entry.size() > 4 && entry.ends_with(".lck") && living_writer(folder + "/" + entry) == pid) {
+        found = pid;
+        break;
+      }
+    }
+    ::closedir(dir);
+    if (found != 0) return found;
+  }
+  for (const std::string_view suffix : work_file_suffixes) {
+    if (base.size() <= suffix.size() || !base.ends_with(suffix)) continue;
+    // The stem, then without each "-<number>" at its end (the extrapolation files "<stem>-1-1.uc5").
+    std::string stem = base.substr(0, base.size() - suffix.size());
+    for (;;) {
+      if (const long h = living_writer(folder + "/" + stem + ".lck")) return h;
+      const std::size_t dash = stem.rfind('-');
+      if (dash == std::string::npos || dash == 0 || dash + 1 == stem.size() ||
+          !std::all_of(stem.begin() + static_cast<std::ptrdiff_t>(dash) + 1, stem.end(), ::isdigit))
+        break;
+      stem.resize(dash);
+    }
+  }
+  return 0;
+}
+
 Result claim_file(std::string_view name, bool shared) {
   Result r;
   const std::string path = absolute_name(fio::result_target(name) + ".lck");
@@ -1073,6 +1135,15 @@ Result claim_file(std::string_view name, bool shared) {
   if (folder_claimed_by_another(std::filesystem::path(path).parent_path().string(), r)) {
     let_go(fd, path.c_str(), shared);
     return r;
+  }
+  if (!shared) {
+    if (const long maker = maker_of_own_file(path.substr(0, path.size() - 4))) {
+      let_go(fd, path.c_str(), shared);
+      r.outcome = Outcome::held;
+      r.holder = maker;
+      r.holders_own = true;
+      return r;
+    }
   }
   state.claims.push_back({path, fd, shared});
   set_handled_claims();

@@ -19,6 +19,7 @@ struct Result {
                        // taken: the earlier run whose files this one removed (removed)
   bool shared = false; // held by runs that share it (reading the file: claim_input)
   bool work_lock = false;  // held as the lock of the holder's work files, not as its claim of the file
+  bool holders_own = false;  // held: the name is one of the holder's work or temporary files
   std::string reason;  // the system's reason (failed)
   // held: the folder whose claim (claim_folder) another run holds, when that refuses a file in it;
   // claim_folder held: the file there that another run has claimed
@@ -88,7 +89,10 @@ std::string_view out_of_memory_line();
 // A result file of the run claimed for it until the process ends, so that no other run writes a file
 // of the name meanwhile: a lock file "<name>.lck" beside the file the name leads to, which holds this
 // run's process id. Held when another run claims it; taken again at once when this run has it (or
-// holds it as the lock of its work files, which a result named as their stem shares).
+// holds it as the lock of its work files, which a result named as their stem shares). Held too
+// (holders_own) when the name is of a file another living run makes for itself there, which it would
+// replace or remove as its own: a temporary "<name>.<pid>.tmp" (".old", ".settling") of that run's
+// process id, or a work file ("<stem>.rdt", "<stem>-1-1.uc5") of a stem whose lock that run holds.
 Result claim(std::string_view result);
 // The record of a set of results that an earlier run left unsettled and that names the result (as a
 // member, or by the name its earlier or new file waits under): one this run's lock listed and it could

@@ -313,6 +313,73 @@ TEST_F(LinOutputProcesses, ARunNamingAFileOfAnotherRunInProgressStopsAtOnce) {
   }
 }
 
+// A run whose result is named as a file another run in progress in the folder makes for itself: one
+// of its temporary results ("<name>.<pid>.tmp" of its process id), an earlier file waiting as
+// "<name>.<pid>.old", or a work file named after its Solution file or Command file (lin.rdt,
+// run-1-1.uc5). The second run, started while the first holds its locks, stops at once with exit
+// status 1, "E-Another run is using these files (process N)" and a line naming the file; the first
+// completes with its results and LOG whole and its own, and the file is not left. Before, both ended
+// 0: the first run's Solution file took the second's LOG as its own temporary (so lin.sl4 held a LOG),
+// or the first removed the second's LOG with its work files, or it read the second's LOG as its
+// updated data and failed.
+TEST_F(LinOutputProcesses, ARunNamingAWorkOrTemporaryFileOfAnotherRunInProgressStopsAtOnce) {
+  std::string long_cmf = cmf;
+  long_cmf.replace(long_cmf.find("steps = 20 40 60"), 16, "steps = 200 400 600");
+  make_file(dir.file("run.cmf"), long_cmf);
+  const std::string other = [] {  // the second run's own files
+    std::string c = cmf;
+    c.replace(c.find("base_upd.har"), 12, "base_upd2.har");
+    c.replace(c.find("solution file = lin"), 19, "solution file = lin2");
+    c.replace(c.find("lin.log"), 7, "lin2.log");
+    return c;
+  }();
+  struct Case {
+    std::string from, to;  // a line of the second Command file and what it becomes ("A": the first's id)
+  };
+  const std::vector<Case> cases = {
+      {"log file = lin2.log", "log file = lin.sl4.A.tmp"},
+      {"log file = lin2.log", "log file = lin.sl4.A.old"},
+      {"updated file base = base_upd2.har", "updated file base = base_upd.har.A.tmp"},
+      {"log file = lin2.log", "log file = lin.rdt"},
+      {"log file = lin2.log", "log file = run-1-1.uc5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    const std::map<std::string, std::string> inputs = files_as_they_are(dir, {"base.har", "run.cmf"});
+    const std::string out_a = dir.file("a.out");
+    const long a = start_stopped_holding("run.cmf", {"lin.lck", "run.lck", "lin.sl4.lck", "base_upd.har.lck"}, out_a);
+    ASSERT_GT(a, 0) << file_bytes(out_a);
+    const std::string id = std::to_string(a);
+    std::string to = c.to;
+    if (to.find(".A.") != std::string::npos) to.replace(to.find(".A."), 3, "." + id + ".");
+    std::string second = other;
+    second.replace(second.find(c.from), c.from.size(), to);
+    make_file(dir.file("second.cmf"), second);
+    const std::string file = to.substr(to.find("= ") + 2);
+    const test_support::ProgramRun b = test_support::run_program(program(), dir.path(), {"-cmf", "second.cmf"});
+    ::kill(static_cast<pid_t>(a), SIGCONT);
+    EXPECT_EQ(b.status, 1) << b.out;
+    EXPECT_NE(b.out.find("E-Another run is using these files (process " + id + ")"), std::string::npos) << b.out;
+    EXPECT_NE(b.out.find("'" + file + "':\n   another run (process " + id +
+                         ") makes a file of that name for itself (a work or temporary file)."),
+              std::string::npos)
+        << b.out;
+    EXPECT_EQ(test_support::wait_program(a), 0) << file_bytes(out_a);
+    fs::remove(out_a);
+    EXPECT_EQ(in_log("(The program has completed without error.)"), 1u);
+    EXPECT_EQ(in_log("Another run is using these files"), 0u);
+    expect_whole_results();
+    EXPECT_TRUE(files_as_they_are(dir, {"base.har", "run.cmf"}) == inputs);
+    for (const std::string& never : {file, std::string("lin2.sl4"), std::string("base_upd2.har")})
+      EXPECT_FALSE(fs::exists(dir.file(never))) << never;
+    // The second run's LOG, or its LOG of its start, which says why it stopped.
+    fs::remove(dir.file("lin2.log"));
+    for (const std::string& name : files())
+      if (name.starts_with("kqx") && name.ends_with(".log")) fs::remove(dir.file(name));
+    EXPECT_EQ(leftovers(), std::vector<std::string>());
+  }
+}
+
 // A Command file whose name does not end in ".cmf" has no root to name the work files after: they
 // take temporary names, and the run that completes leaves none of them, as a run of a ".cmf" file
 // leaves none. Before, the empty files that reserved the temporary names stayed (kqxx1.exs and

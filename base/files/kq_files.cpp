@@ -9,6 +9,7 @@
 #include "base/output/kq_callinfo.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/files/kq_convert.hpp"
+#include "base/files/kq_run_lock.hpp"
 #include "base/output/kq_files_end.hpp"
 #include "base/files/kq_units.hpp"
 #include "base/text/kq_words.hpp"
@@ -136,6 +137,16 @@ void opseq(std::int32_t unit, std::string_view fname, std::string_view status, s
   const std::int32_t flen = static_cast<std::int32_t>(name.size());
   acrecl = 0;
   if (flen == 0) return;
+  // A file of the run's own (a work file) under the name of a result another run in progress claims:
+  // that run's result would replace it when it settles, or the end of this run would take it away.
+  if (is_new || is_wro) {
+    if (const long other = kq_run_lock::claimed_by_another(name)) {
+      kq_output::kq_to_out('t', 0, "\\\\n %% The run cannot make the file \\\\b'", name, "'\\\\b:\\\\n  another run (process ",
+                           std::to_string(other), ") writes a result of that name.");
+      stop("OPSEQ", errmes, cat_text("E-Another run is using these files (process ", std::to_string(other), ")"),
+           termination::user_err_id);
+    }
+  }
   if (formatted && dsrecl > 0) {
     acrecl = std::max<std::int32_t>(80, std::min(dsrecl, kq_files::mxrecl));
     std::int32_t u = unit;

@@ -1338,6 +1338,11 @@ void let_go_folder(std::string_view folder) {
 void serve_parent() { serving_parent = true; }
 
 Result claim(std::string_view result) { return claim_file(result, false); }
+long claimed_by_another(std::string_view name) {
+  const std::string path = absolute_name(fio::result_target(name) + ".lck");
+  if (path == state.path || claim_on(path) != state.claims.end()) return 0;
+  return living_writer(path);
+}
 Result claim_input(std::string_view input) { return claim_file(input, true); }
 
 void settle_results() { settling = 1; }

@@ -94,6 +94,10 @@ std::string_view out_of_memory_line();
 // replace or remove as its own: a temporary "<name>.<pid>.tmp" (".old", ".settling") of that run's
 // process id, or a work file ("<stem>.rdt", "<stem>-1-1.uc5") of a stem whose lock that run holds.
 Result claim(std::string_view result);
+// The process id of a living run other than this one that claims the file of the name as one of its
+// results (its claim "<name>.lck" held to write), else 0: a file this run makes for itself under the
+// name (a work file) would be replaced by that result when it settles, or take it away.
+long claimed_by_another(std::string_view name);
 // The record of a set of results that an earlier run left unsettled and that names the result (as a
 // member, or by the name its earlier or new file waits under): one this run's lock listed and it could
 // not settle, or one beside the file of a run that has ended or had this run's process id (listed in

@@ -380,6 +380,50 @@ TEST_F(LinOutputProcesses, ARunNamingAWorkOrTemporaryFileOfAnotherRunInProgressS
   }
 }
 
+// The other way round: a run whose work file (lin.rdt, lin.swk, named after its Solution file) has the
+// name of a result another run in progress claims stops as it would make the file, with exit status
+// 1, "E-Another run is using these files (process N)" and a line naming the file; the other completes,
+// its result whole under that name. Before, both ended 0 and the result was lost: the work file
+// replaced it as the other run settled it, or the end of the run removed it with its work files.
+TEST_F(LinOutputProcesses, AWorkFileNamedAsAResultOfAnotherRunInProgressStopsTheRun) {
+  const std::string first = [] {  // the first run's own files, but for its LOG
+    std::string c = cmf;
+    c.replace(c.find("steps = 20 40 60"), 16, "steps = 200 400 600");
+    c.replace(c.find("base_upd.har"), 12, "base_upd2.har");
+    c.replace(c.find("solution file = lin"), 19, "solution file = lin2");
+    return c;
+  }();
+  for (const std::string log : {"lin.rdt", "lin.swk"}) {
+    SCOPED_TRACE(log);
+    std::string text = first;
+    text.replace(text.find("lin.log"), 7, log);
+    make_file(dir.file("first.cmf"), text);
+    const std::string out_a = dir.file("a.out");
+    const long a = start_stopped_holding("first.cmf", {log + ".lck"}, out_a);
+    ASSERT_GT(a, 0) << file_bytes(out_a);
+    const std::string id = std::to_string(a);
+    const test_support::ProgramRun b = test_support::run_program(program(), dir.path(), {"-cmf", "run.cmf"});
+    ::kill(static_cast<pid_t>(a), SIGCONT);
+    EXPECT_EQ(b.status, 1) << b.out;
+    EXPECT_NE(b.out.find("E-Another run is using these files (process " + id + ")"), std::string::npos) << b.out;
+    EXPECT_NE(b.out.find("%% The run cannot make the file '" + log + "':\n   another run (process " + id +
+                         ") writes a result of that name."),
+              std::string::npos)
+        << b.out;
+    EXPECT_EQ(test_support::wait_program(a), 0) << file_bytes(out_a);
+    fs::remove(out_a);
+    const std::string kept = file_bytes(dir.file(log));
+    EXPECT_NE(kept.find("(The program has completed without error.)"), std::string::npos) << kept;
+    EXPECT_EQ(kept.find("Another run is using these files"), std::string::npos) << kept;
+    EXPECT_EQ(test_support::real_header_values(dir.file("lin2.sl4"), "CUMS").size(), 2u);
+    for (const char* never : {"lin.sl4", "lin.slc", "base_upd.har"}) EXPECT_FALSE(fs::exists(dir.file(never))) << never;
+    for (const std::string& gone : {log, std::string("lin.log"), std::string("lin2.sl4"), std::string("lin2.slc"),
+                                    std::string("base_upd2.har")})
+      fs::remove(dir.file(gone));
+    EXPECT_EQ(leftovers(), std::vector<std::string>());
+  }
+}
+
 // A Command file whose name does not end in ".cmf" has no root to name the work files after: they
 // take temporary names, and the run that completes leaves none of them, as a run of a ".cmf" file
 // leaves none. Before, the empty files that reserved the temporary names stayed (kqxx1.exs and

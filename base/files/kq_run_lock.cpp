@@ -1207,6 +1207,7 @@ Result take(std::string_view lock_file) {
   // A file this run has claimed already (a result named as the Solution file without its suffix): its
   // lock, made exclusive, becomes the lock of the work files.
   int fd = -1;
+  bool own_early = false;
   const auto claimed = claim_on(path);
   if (claimed != state.claims.end()) {
     if (claimed->shared && try_lock(claimed->fd, LOCK_EX) != 0) {
@@ -1217,6 +1218,13 @@ Result take(std::string_view lock_file) {
     fd = claimed->fd;
     state.claims.erase(claimed);
     set_handled_claims();
+  } else if (state.early_fd >= 0 && path == state.early_path) {
+    // The early lock file this run holds (a Solution file named as its temporary LOG, kqxx1): it
+    // becomes the lock of the work files, its list this run's own.
+    fd = state.early_fd;
+    own_early = true;
+    state.early_fd = -1;
+    state.early_path.clear();
   } else {
     fd = lock_under_name(path, r);
   }
@@ -1225,7 +1233,7 @@ Result take(std::string_view lock_file) {
   state.path = path;
   // This run's id goes in first, so that a run refused meanwhile names it; then what the run
   // before it left is removed.
-  const std::string earlier = read_all(fd);
+  const std::string earlier = own_early ? std::string() : read_all(fd);
   if (!rewrite(fd, own_text())) {
     r.reason = std::strerror(errno);
     drop_lock();

@@ -1131,6 +1131,25 @@ TEST_F(LinOutputs, AResultNamedAsTheTemporaryLogOfARunWithoutALogIsRefused) {
   }
 }
 
+// A Solution file named as the temporary LOG of a run without a LOG statement (kqxx1): the lock of
+// its work files (kqxx1.lck) is the early lock file the run holds already, which becomes that lock.
+// The run completes, twice in the folder, and leaves no lock file. Before, it stopped with "E-Another
+// run is using these files" naming its own process id.
+TEST_F(LinOutputs, ASolutionFileNamedAsTheTemporaryLogRuns) {
+  const std::string log = "log file = lin.log ;\n", solution = "solution file = lin ;";
+  std::string cmf = results_cmf;
+  cmf.erase(cmf.find(log), log.size());
+  cmf.replace(cmf.find(solution), solution.size(), "solution file = kqxx1 ;");
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_EQ(run_program(cmf), 0) << out();
+    EXPECT_FALSE(said("Another run is using these files")) << out();
+    EXPECT_EQ(header_values(dir.file("kqxx1.sl4"), "CUMS").size(), 2u);
+    EXPECT_FALSE(fs::exists(dir.file("kqxx1.lck")));
+    next_run();
+  }
+}
+
 // A Command file that begins with a UTF-8 byte order mark is read as the same text without it.
 TEST_F(LinOutputs, ACommandFileWithAByteOrderMarkRuns) {
   EXPECT_EQ(run_program("\xEF\xBB\xBF" + results_cmf), 0) << out();

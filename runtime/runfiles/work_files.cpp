@@ -80,12 +80,17 @@ void rdt_and_assertion_files(OndfArgs& a, const NewFiles& f, bool iscmdf, ErrorT
   std::string rdt;
   bool ok = false;
   for (int attempt = 1; attempt <= 30 && !ok; ++attempt) {
+    const std::string tried = rdt;
     if (a.pgdsim)
       rdt = f.stem + ".rdt";
     else if (iscmdf && f.cmrtok)
       rdt = f.cmroot + ".rdt";
     else
       rdt = temporary_name(".rdt", errmes);
+    // A name that does not change (the Solution file's or the Command file's) has had its tries in the
+    // open: another attempt only waits as long again for the same refusal (a folder in the way, a
+    // full disk), 30 times over.
+    if (rdt == tried) break;
     if (!a.servant.isslave) refuse_own_file_over_result(rdt);
     ok = try_open(vqinc1::rdtun, rdt, "new", "header", errmes);
   }

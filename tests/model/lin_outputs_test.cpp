@@ -20,6 +20,7 @@
 #include "base/fio/fio.hpp"
 #include "base/files/kq_files.hpp"
 #include "base/files/kq_run_lock.hpp"
+#include "base/platform/platform.hpp"
 #include "model/main/pass_phases.hpp"
 #include "runtime/services/pass_flags.hpp"
 #include "tests/model/lin/lin_run_fixture.hpp"
@@ -1148,6 +1149,25 @@ TEST_F(LinOutputs, ASolutionFileNamedAsTheTemporaryLogRuns) {
     EXPECT_FALSE(fs::exists(dir.file("kqxx1.lck")));
     next_run();
   }
+}
+
+// A folder in the way of the RDT file, whose name is the Solution file's at every attempt: the open
+// tries it (its four tries, three waits of a second), then the run stops with "E-Unable to open RDT
+// file", status 1, the earlier results as they were. Before, it was tried again 30 times with the same
+// name, a minute and a half of waiting for the same refusal.
+TEST_F(LinOutputs, AnRdtFileNameThatCannotBeMadeIsTriedOnce) {
+  const std::map<std::string, std::string> first = first_results();
+  fs::create_directory(dir.file("lin.rdt"));
+  platform::InstantSleep sleeps;
+  EXPECT_EQ(run_program(results_cmf), 1) << out();
+  EXPECT_TRUE(said("(E-Unable to open RDT file)")) << out();
+  const std::string text = out(), tried = "UNABLE TO CREATE NEW FILE 'lin.rdt'";
+  std::size_t times = 0;
+  for (std::size_t at = text.find(tried); at != std::string::npos; at = text.find(tried, at + 1)) ++times;
+  EXPECT_EQ(times, 1u) << text;
+  EXPECT_LE(sleeps.calls, 3);
+  EXPECT_TRUE(results() == first);
+  fs::remove(dir.file("lin.rdt"));
 }
 
 // A Command file that begins with a UTF-8 byte order mark is read as the same text without it.

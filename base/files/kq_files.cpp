@@ -141,9 +141,10 @@ void opseq(std::int32_t unit, std::string_view fname, std::string_view status, s
   // that run's result would replace it when it settles, or the end of this run would take it away.
   if (is_new || is_wro) {
     if (const long other = kq_run_lock::claimed_by_another(name)) {
-      kq_output::kq_to_out('t', 0, "\\\\n %% The run cannot make the file \\\\b'", name, "'\\\\b:\\\\n  another run (process ",
-                           std::to_string(other), ") writes a result of that name.");
-      stop("OPSEQ", errmes, cat_text("E-Another run is using these files (process ", std::to_string(other), ")"),
+      const std::string id = std::to_string(other);
+      kq_output::kq_to_out('t', 0, "\\\\n %% The run cannot make the file \\\\b'", name,
+                           "'\\\\b:\\\\n  another run (process ", id, ") writes a result of that name.");
+      stop("OPSEQ", errmes, cat_text("E-Another run is using these files (process ", id, ")"),
            termination::user_err_id);
     }
   }

@@ -586,7 +586,8 @@ namespace {
       !r.folder.empty() ? cat_text("another run", pid, " keeps its servants' files in its folder '", r.folder, "'")
       : r.work_lock     ? cat_text("another run", pid, " holds the lock '", name, ".lck' of its work files, which has the "
                                    "name of this file's claim")
-      : r.holders_own   ? cat_text("another run", pid, " makes a file of that name for itself (a work or temporary file)")
+      : r.holders_own   ? cat_text("another run", pid,
+                                   " makes a file of that name for itself (a work or temporary file)")
                         : cat_text("another run", pid, r.shared ? " reads" : " writes", " it");
   refuse_file(action, name, why, cat_text("E-Another run is using these files", pid));
 }

@@ -145,6 +145,25 @@ class LinOutputProcesses : public lin_program::LinProgram {
     }
     return -1;
   }
+  // The first run started on first_cmf and stopped while it holds the lock files named, then a second
+  // run of second.cmf, which second(id) writes given the first's process id, returning the line the
+  // second must say: refused with exit status 1 and "E-Another run is using these files (process id)";
+  // the first then completes.
+  void second_refused_beside(const std::string& first_cmf, const std::vector<std::string>& holding,
+                             const std::function<std::string(const std::string& id)>& second) {
+    const std::string out_a = dir.file("a.out");
+    const long a = start_stopped_holding(first_cmf, holding, out_a);
+    ASSERT_GT(a, 0) << file_bytes(out_a);
+    const std::string id = std::to_string(a);
+    const std::string line = second(id);
+    const test_support::ProgramRun b = test_support::run_program(program(), dir.path(), {"-cmf", "second.cmf"});
+    ::kill(static_cast<pid_t>(a), SIGCONT);
+    EXPECT_EQ(b.status, 1) << b.out;
+    EXPECT_NE(b.out.find("E-Another run is using these files (process " + id + ")"), std::string::npos) << b.out;
+    EXPECT_NE(b.out.find(line), std::string::npos) << line << "\n" << b.out;
+    EXPECT_EQ(test_support::wait_program(a), 0) << file_bytes(out_a);
+    fs::remove(out_a);
+  }
 };
 
 // Under a limit of the size of any file: the write that passes it is reported, naming the file and
@@ -346,26 +365,19 @@ TEST_F(LinOutputProcesses, ARunNamingAWorkOrTemporaryFileOfAnotherRunInProgressS
   for (const Case& c : cases) {
     SCOPED_TRACE(c.to);
     const std::map<std::string, std::string> inputs = files_as_they_are(dir, {"base.har", "run.cmf"});
-    const std::string out_a = dir.file("a.out");
-    const long a = start_stopped_holding("run.cmf", {"lin.lck", "run.lck", "lin.sl4.lck", "base_upd.har.lck"}, out_a);
-    ASSERT_GT(a, 0) << file_bytes(out_a);
-    const std::string id = std::to_string(a);
-    std::string to = c.to;
-    if (to.find(".A.") != std::string::npos) to.replace(to.find(".A."), 3, "." + id + ".");
-    std::string second = other;
-    second.replace(second.find(c.from), c.from.size(), to);
-    make_file(dir.file("second.cmf"), second);
-    const std::string file = to.substr(to.find("= ") + 2);
-    const test_support::ProgramRun b = test_support::run_program(program(), dir.path(), {"-cmf", "second.cmf"});
-    ::kill(static_cast<pid_t>(a), SIGCONT);
-    EXPECT_EQ(b.status, 1) << b.out;
-    EXPECT_NE(b.out.find("E-Another run is using these files (process " + id + ")"), std::string::npos) << b.out;
-    EXPECT_NE(b.out.find("'" + file + "':\n   another run (process " + id +
-                         ") makes a file of that name for itself (a work or temporary file)."),
-              std::string::npos)
-        << b.out;
-    EXPECT_EQ(test_support::wait_program(a), 0) << file_bytes(out_a);
-    fs::remove(out_a);
+    std::string file;  // the file named, the first run's id in it
+    const std::vector<std::string> holding = {"lin.lck", "run.lck", "lin.sl4.lck", "base_upd.har.lck"};
+    second_refused_beside("run.cmf", holding, [&](const std::string& id) {
+      std::string to = c.to;
+      if (to.find(".A.") != std::string::npos) to.replace(to.find(".A."), 3, "." + id + ".");
+      std::string second = other;
+      second.replace(second.find(c.from), c.from.size(), to);
+      make_file(dir.file("second.cmf"), second);
+      file = to.substr(to.find("= ") + 2);
+      return "'" + file + "':\n   another run (process " + id +
+             ") makes a file of that name for itself (a work or temporary file).";
+    });
+    if (HasFatalFailure()) return;
     EXPECT_EQ(in_log("(The program has completed without error.)"), 1u);
     EXPECT_EQ(in_log("Another run is using these files"), 0u);
     expect_whole_results();
@@ -398,27 +410,19 @@ TEST_F(LinOutputProcesses, AWorkFileNamedAsAResultOfAnotherRunInProgressStopsThe
     std::string text = first;
     text.replace(text.find("lin.log"), 7, log);
     make_file(dir.file("first.cmf"), text);
-    const std::string out_a = dir.file("a.out");
-    const long a = start_stopped_holding("first.cmf", {log + ".lck"}, out_a);
-    ASSERT_GT(a, 0) << file_bytes(out_a);
-    const std::string id = std::to_string(a);
-    const test_support::ProgramRun b = test_support::run_program(program(), dir.path(), {"-cmf", "run.cmf"});
-    ::kill(static_cast<pid_t>(a), SIGCONT);
-    EXPECT_EQ(b.status, 1) << b.out;
-    EXPECT_NE(b.out.find("E-Another run is using these files (process " + id + ")"), std::string::npos) << b.out;
-    EXPECT_NE(b.out.find("%% The run cannot make the file '" + log + "':\n   another run (process " + id +
-                         ") writes a result of that name."),
-              std::string::npos)
-        << b.out;
-    EXPECT_EQ(test_support::wait_program(a), 0) << file_bytes(out_a);
-    fs::remove(out_a);
+    second_refused_beside("first.cmf", {log + ".lck"}, [&](const std::string& id) {
+      make_file(dir.file("second.cmf"), cmf);
+      return "%% The run cannot make the file '" + log + "':\n   another run (process " + id +
+             ") writes a result of that name.";
+    });
+    if (HasFatalFailure()) return;
     const std::string kept = file_bytes(dir.file(log));
     EXPECT_NE(kept.find("(The program has completed without error.)"), std::string::npos) << kept;
     EXPECT_EQ(kept.find("Another run is using these files"), std::string::npos) << kept;
     EXPECT_EQ(test_support::real_header_values(dir.file("lin2.sl4"), "CUMS").size(), 2u);
     for (const char* never : {"lin.sl4", "lin.slc", "base_upd.har"}) EXPECT_FALSE(fs::exists(dir.file(never))) << never;
-    for (const std::string& gone : {log, std::string("lin.log"), std::string("lin2.sl4"), std::string("lin2.slc"),
-                                    std::string("base_upd2.har")})
+    for (const std::string& gone : {log, std::string("lin.log"), std::string("second.cmf"), std::string("lin2.sl4"),
+                                    std::string("lin2.slc"), std::string("base_upd2.har")})
       fs::remove(dir.file(gone));
     EXPECT_EQ(leftovers(), std::vector<std::string>());
   }

@@ -308,6 +308,9 @@ void temporary_name(std::string_view suffix, std::string_view nothis, std::span<
     bool same = false;
     icceq2(name, nothis, same, errmes);
     if (same) return false;
+    // A result another run in progress claims under the name (its LOG named kqxx1.log, not yet in
+    // place) is that run's: passed over, as a file already there is.
+    if (kq_run_lock::claimed_by_another(trim_right(name)) != 0) return false;
     bool early = false;
     if (listed) {
       // A file already there (another run's, or a LOG a failed run kept) is passed over before it is

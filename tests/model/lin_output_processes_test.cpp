@@ -428,6 +428,42 @@ TEST_F(LinOutputProcesses, AWorkFileNamedAsAResultOfAnotherRunInProgressStopsThe
   }
 }
 
+// A temporary LOG name that another run in progress claims as its result (its LOG named kqxx1.log,
+// made while a LOG a failed run kept had the name) is passed over by the search of a run without a LOG
+// statement, which completes under the next name; the other completes, its LOG whole. Before, the
+// second run stopped at its start with "E-Another run is using these files" (or, earlier still, wrote
+// its temporary LOG under the name and removed the other's LOG with it at its end).
+TEST_F(LinOutputProcesses, ATemporaryLogNameAnotherRunClaimsIsPassedOver) {
+  std::string first = cmf;
+  first.replace(first.find("steps = 20 40 60"), 16, "steps = 200 400 600");
+  first.replace(first.find("lin.log"), 7, "kqxx1.log");
+  make_file(dir.file("first.cmf"), first);
+  make_file(dir.file("kqxx1.log"), "a LOG a failed run kept\n");
+  std::string second = cmf;
+  second.erase(second.find("log file = lin.log ;\n"), 21);
+  second.replace(second.find("base_upd.har"), 12, "base_upd2.har");
+  second.replace(second.find("solution file = lin"), 19, "solution file = lin2");
+  make_file(dir.file("second.cmf"), second);
+  const std::string out_a = dir.file("a.out");
+  const long a = start_stopped_holding("first.cmf", {"kqxx1.log.lck", "lin.lck"}, out_a);
+  ASSERT_GT(a, 0) << file_bytes(out_a);
+  fs::remove(dir.file("kqxx1.log"));
+  const test_support::ProgramRun b = test_support::run_program(program(), dir.path(), {"-cmf", "second.cmf"});
+  ::kill(static_cast<pid_t>(a), SIGCONT);
+  EXPECT_EQ(b.status, 0) << b.out;
+  EXPECT_EQ(b.out.find("Another run is using these files"), std::string::npos) << b.out;
+  EXPECT_EQ(b.out.find("log file 'kqxx1.log'"), std::string::npos) << b.out;
+  EXPECT_EQ(test_support::wait_program(a), 0) << file_bytes(out_a);
+  fs::remove(out_a);
+  const std::string kept = file_bytes(dir.file("kqxx1.log"));
+  EXPECT_NE(kept.find("(The program has completed without error.)"), std::string::npos) << kept;
+  EXPECT_EQ(kept.find("lin2"), std::string::npos) << kept;
+  expect_whole_results();
+  EXPECT_EQ(test_support::real_header_values(dir.file("lin2.sl4"), "CUMS").size(), 2u);
+  fs::remove(dir.file("kqxx1.log"));
+  EXPECT_EQ(leftovers(), std::vector<std::string>());
+}
+
 // A Command file whose name does not end in ".cmf" has no root to name the work files after: they
 // take temporary names, and the run that completes leaves none of them, as a run of a ".cmf" file
 // leaves none. Before, the empty files that reserved the temporary names stayed (kqxx1.exs and

@@ -16,7 +16,8 @@ namespace {
 
 // The count sweep over the files a servant and its master pass each other (tests/model/sweep):
 // FENMOR_SWEEP_SERVANT_FILE is "NAME keep PATH" or "NAME AT VALUE", NAME the short name of the file
-// in the servant's work directory. With keep the file is copied to PATH; otherwise the 4 bytes at
+// in the servant's work directory. With keep the file is copied to PATH (the rest of the value after
+// one blank, so that a path with blanks is whole); otherwise the 4 bytes at
 // byte AT of the file are set to VALUE. The servant's output file ("servant-output") is changed once
 // the servant has written it, before it tells the master it has finished; a file the master writes
 // for the servant (its job and set files) is changed as the servant starts, before it reads any.
@@ -36,7 +37,8 @@ void change_for_the_sweep(const std::string& file) {
   how >> name >> first;
   if (first == "keep") {
     std::string to;
-    how >> to;
+    how.get();
+    std::getline(how, to);
     std::error_code ec;
     std::filesystem::copy_file(file, to, std::filesystem::copy_options::overwrite_existing, ec);
     return;

@@ -173,7 +173,7 @@ class Environment : public ClosureTest {
 };
 
 TEST_F(Environment, ClosureFromTheCommandFile) {
-  ASSERT_EQ(run(cat_text("exogenous a p q ;\nrest endogenous ;\nsave environment file ", dir.path(), "/cl ;")), -1)
+  ASSERT_EQ(run(cat_text("exogenous a p q ;\nrest endogenous ;\nsave environment file \"", dir.path(), "/cl\" ;")), -1)
       << terminal();
   EXPECT_TRUE(shown(" CHOICE OF ECONOMIC ENVIRONMENT")) << terminal();
   EXPECT_EQ(exogenous(), (std::vector<std::int32_t>{0, 0, 6, 1, 1, 0, 0}));

@@ -191,7 +191,7 @@ TEST_F(UpdatedFiles, NamesThatReachOneFile) {
     fresh_row();
     std::string base = r.base;
     if (base.starts_with("<dir>")) base.replace(0, 5, dir.path());
-    begin(names + "updated file base = " + base + " ;\nupdated file w = x.upd ;\n");
+    begin(names + "updated file base = \"" + base + "\" ;\nupdated file w = x.upd ;\n");
     EXPECT_EQ(run(), std::string(r.error).empty() ? -1 : 1) << base << out();
     EXPECT_EQ(errmes.trimmed(), r.error) << base;
   }

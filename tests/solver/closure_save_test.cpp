@@ -101,7 +101,7 @@ TEST_F(ClosureSave, NothingToSave) {
 }
 
 TEST_F(ClosureSave, EnvironmentAndLuFile) {
-  const std::string text = cat_text("save environment file ", path("keep"), " ;\nsave LU file ", path("<cmf>-lu"), " ;");
+  const std::string text = cat_text("save environment file \"", path("keep"), "\" ;\nsave LU file \"", path("<cmf>-lu"), "\" ;");
   ASSERT_EQ(run(text, {}), -1) << out();
   EXPECT_TRUE(savelu);
   EXPECT_TRUE(exists("keep.en4")) << out();
@@ -115,7 +115,7 @@ TEST_F(ClosureSave, EnvironmentAndLuFile) {
 TEST_F(ClosureSave, WriteTypeOfTheFile) {
   for (const char* type : {"4b", "ha"}) {
     kqbas1_variables::programenvfilewritetype = type;
-    ASSERT_EQ(run(cat_text("save environment file ", path(type), " ;"), {}), -1) << out();
+    ASSERT_EQ(run(cat_text("save environment file \"", path(type), "\" ;"), {}), -1) << out();
     EXPECT_FALSE(savelu);
     std::int32_t u = 0;
     kquni2("new", u, "ENV", errmes);
@@ -198,7 +198,7 @@ TEST_F(ClosureSave, FileThatCannotBeMadeIsNamed) {
   ErrorText e;
   kqsrec(true, e);  // the opener returns instead of ending the run
   const std::string where = path("no/such/env");
-  EXPECT_EQ(run(cat_text("save environment file ", where, " ;"), {}), 1);
+  EXPECT_EQ(run(cat_text("save environment file \"", where, "\" ;"), {}), 1);
   EXPECT_TRUE(said(" %% Could not open the Environment file to be saved.")) << out();
   EXPECT_FALSE(said("\\n %% Could not open")) << out();  // the line break is a break, not text
   EXPECT_TRUE(said(cat_text("E-Save file not opened: ", where).substr(0, 70))) << out();

@@ -1051,9 +1051,10 @@ TEST_F(RunConfig, FormulaInitialFileNameReachesThePasses) {
 // The program finds its auxiliary files beside itself, by its own path, and its data file there too.
 TEST(RunConfigProgram, TinyModelFindsItsAuxiliaryFilesBesideItself) {
   ScratchDir dir;
-  // The data file lies beside the program, written with its auxiliary files.
+  // The data file lies beside the program, written with its auxiliary files; its name in double quotes,
+  // as the build tree's path may hold blanks.
   const std::string base = std::filesystem::path(TINYMODEL_BINARY).parent_path().string() + "/base.har";
-  make_file(dir.file("run.cmf"), "method = euler ;\nsteps = 2 ;\nfile base = " + base + " ;\nfile out = out.har ;\n");
+  make_file(dir.file("run.cmf"), "method = euler ;\nsteps = 2 ;\nfile base = \"" + base + "\" ;\nfile out = out.har ;\n");
   const auto r = test_support::run_program(TINYMODEL_BINARY, dir.path(), {"-cmf", "run.cmf"});
   EXPECT_EQ(r.status, 0) << r.out;
   for (const char* text : {"tinymodel.axs'", "tinymodel.axt'", "[This XQ-program was created by MORVA at 12:00:00 on 26-DEC-2026.]",

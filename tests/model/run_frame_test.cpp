@@ -391,9 +391,10 @@ namespace {
 TEST(ModelPrograms, TinyAndFenmorRunTheSameMain) {
   for (const char* program : {FENMOR_BINARY, TINYMODEL_BINARY}) {
     ScratchDir dir;
-    // The tiny model's data file lies beside its program, written with its auxiliary files.
+    // The tiny model's data file lies beside its program, written with its auxiliary files; its name in
+    // double quotes, as the build tree's path may hold blanks.
     const std::string base = std::filesystem::path(TINYMODEL_BINARY).parent_path().string() + "/base.har";
-    make_file(dir.file("run.cmf"), "method = euler ;\nsteps = 2 ;\nfile base = " + base + " ;\nfile out = out.har ;\n");
+    make_file(dir.file("run.cmf"), "method = euler ;\nsteps = 2 ;\nfile base = \"" + base + "\" ;\nfile out = out.har ;\n");
     const auto r = test_support::run_program(program, dir.path(), {"-cmf", "run.cmf"});
     const bool tiny = std::string_view(program) == TINYMODEL_BINARY;
     EXPECT_EQ(r.status, tiny ? 0 : 1) << program << "\n" << r.out;

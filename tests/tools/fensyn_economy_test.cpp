@@ -32,8 +32,8 @@ std::string store() { return std::string(FENMOR_SOURCE_DIR) + "/model/store/stor
 
 const fensyn::Program& placed() { return fensyn_fixtures::placed_program(); }
 
-fensyn::Database database(std::int32_t scale, std::int32_t sectors = 0, bool make_supply = false) {
-  fensyn::Sizes s;
+fensyn::Database database(std::int32_t scale, std::int32_t sectors = 0, bool make_supply = false,
+                          fensyn::Sizes s = {}) {
   s.scale = scale;
   s.sectors = sectors;
   s.make_supply = make_supply;
@@ -810,7 +810,8 @@ TEST(FensynEconomy, TheHouseholdsTakeUpAPartOfTheImportsTheGovernmentClears) {
                         Case{5, true, 0.5, 1.0, 0.7, true, 0.25, 0.4, 0.6}}) {
     SCOPED_TRACE(testing::Message() << "scale " << k.scale << (k.heavier_transport ? "" : ", --invented-transport")
                                     << (k.nine_region ? ", --nine-region-transport" : ""));
-    fensyn::Sizes sizes;
+    // The shares as measured on the earlier default data (the margins' levers aside).
+    fensyn::Sizes sizes = fensyn_fixtures::earlier_default_sizes();
     sizes.scale = k.scale;
     sizes.heavier_transport = k.heavier_transport;
     sizes.nine_region_transport = k.nine_region;
@@ -879,7 +880,7 @@ TEST(FensynEconomy, TheRoutesTransportIsTwiceTheInventedUnitsFromFourRegionsOnBu
                          VFOB = 59, VST = 62, VTMFSD = 156;
   for (const std::int32_t scale : {1, 2, 3}) {
     SCOPED_TRACE(testing::Message() << "scale " << scale);
-    fensyn::Sizes sizes;
+    fensyn::Sizes sizes = fensyn_fixtures::earlier_default_sizes();  // the transport unweighted
     sizes.scale = scale;
     const fensyn::Database heavier = fensyn::invent(placed(), fensyn::read_store(store()), sizes);
     sizes.nine_region_transport = true;
@@ -1223,6 +1224,7 @@ TEST(FensynTransportWeights, TheRoutesCarryTheirCommoditysWeightOfTheWorldsTrans
   fensyn::Sizes sizes;
   sizes.scale = 2;
   sizes.make_supply = true;
+  sizes.transport_weights.reset();
   const fensyn::Database plain = fensyn::invent(placed(), fensyn::read_store(store()), sizes);
   sizes.transport_weights = fensyn::TransportWeights{{1.0, 1.0, 1.0}, {2.0, 2.0, 0.25}};
   const fensyn::Database weighted = fensyn::invent(placed(), fensyn::read_store(store()), sizes);
@@ -1257,10 +1259,11 @@ TEST(FensynMarginFlows, TheHouseholdsMarginFlowsFollowTheirMarginsOnEachRoute) {
   }
 }
 
-// The households' margins on the default database are a share of the invented 1 to 3 units a route on
-// every commodity but the fuels, half at six regions, three quarters at nine and twelve and fifteen
-// sixteenths at fifteen (each of share x 1, 2, 3 somewhere), the fuels' the invented units; at three
-// regions and on --make-supply every margin keeps the invented units. At half everywhere the
+// The households' margins by household_margin_share() (--household-margins 0, the earlier default) are a
+// share of the invented 1 to 3 units a route on every commodity but the fuels, half at six regions, three
+// quarters at nine and twelve and fifteen sixteenths at fifteen (each of share x 1, 2, 3 somewhere), the
+// fuels' the invented units; at three regions and on --make-supply every margin keeps the invented units,
+// and so does the default database (--household-margins 16; at six regions, where no route is marginless). At half everywhere the
 // one-numeraire closure was 4.5 percent worse than at the invented units at scale 4; above half 16 to
 // 20 percent worse at scale 2.
 TEST(FensynMarginFlows, TheHouseholdsMarginsAreAShareOfTheInventedUnitsButOnTheFuels) {
@@ -1269,13 +1272,17 @@ TEST(FensynMarginFlows, TheHouseholdsMarginsAreAShareOfTheInventedUnitsButOnTheF
     std::int32_t scale;
     bool make_supply;
     float share;
+    bool by_regions = true;  // --household-margins 0
   };
   const std::set<float> invented = {1.0F, 2.0F, 3.0F};
   for (const Case& k : {Case{1, false, 1.0F}, Case{2, false, 0.5F}, Case{3, false, 0.75F}, Case{4, false, 0.75F},
-                        Case{5, false, 0.9375F}, Case{2, true, 1.0F}}) {
-    SCOPED_TRACE(testing::Message() << "scale " << k.scale << (k.make_supply ? ", --make-supply" : ""));
+                        Case{5, false, 0.9375F}, Case{2, true, 1.0F}, Case{2, false, 1.0F, false}}) {
+    SCOPED_TRACE(testing::Message() << "scale " << k.scale << (k.make_supply ? ", --make-supply" : "")
+                                    << (k.by_regions ? ", --household-margins 0" : ""));
     const std::set<float> shared = {k.share, 2.0F * k.share, 3.0F * k.share};
-    const fensyn::Database db = database(k.scale, 0, k.make_supply);
+    fensyn::Sizes sizes = fensyn_fixtures::earlier_default_sizes();
+    if (!k.by_regions) sizes = fensyn::Sizes{};
+    const fensyn::Database db = database(k.scale, 0, k.make_supply, sizes);
     std::set<float> seen_fuels, seen_others;
     for (std::int32_t r = 1; r <= db.size(REG); ++r)
       for (std::int32_t c = 1; c <= db.size(COMM); ++c) {

@@ -98,6 +98,25 @@ inline test_support::ProgramRun generate_and_run(const std::string& sub, const s
   return test_support::run_program(sub + "/fenmor", sub, {"-cmf", "syn.cmf"});
 }
 
+// The earlier default database's options (before the margins' levers with K 7 were the default; its
+// command line in tools/fensyn/README.md), for the cases whose rules and figures were measured on it.
+inline const std::vector<std::string> kEarlierDefault = {
+    "--marginless-services", "0", "--household-margins", "0", "--government-margin", "0", "--firms-margin", "0",
+    "--twice-transport", "--unweighted-transport", "--household-pair", "8", "--government-substitution-eighths", "8",
+    "--margin-substitution-eighths", "8", "--domestic-substitution-eighths", "8"};
+
+// The same as sizes.
+inline fensyn::Sizes earlier_default_sizes() {
+  fensyn::Sizes s;
+  s.margin_market.household_margins = s.margin_market.government = s.margin_market.firms = 0;
+  s.margin_market.marginless_from = 0;
+  s.nine_region_transport = false;
+  s.transport_weights.reset();
+  s.household_pair = 8;
+  s.government.substitution_eighths = s.substitution.margins = s.substitution.domestic = 8;
+  return s;
+}
+
 // The base database made ready for simulations, shared by the cases of a ctest run
 // (test_support::shared_dir). It holds ready/ (the database fensyn writes, its closure squared by the
 // set sizes it works out, run once, its Command file's closure repaired; the run's Equations file

@@ -239,8 +239,11 @@ TEST_F(FensynFullShocks, TheTechnologyShocksGraggRunsAgreeAtScalesTwoAndFive) {
     // invented purchases of the margin: there the freed output's labour (the default data) takes the pair
     // to 1.6e-4, against 8.3e-5 without it, and the firms' purchases of the margin five times the invented
     // units (the default data from nine regions on) to 1.2e-4.
-    const std::string base = scale == 5 ? fensyn_fixtures::ready_database("fensyn-ready-scale-5-c1-tariff-invented-labour-margin",
-                                                                          {"--scale", s, "--c1-pinned-tariff", "--invented-labour", "--firms-margin", "4"})
+    // On the earlier default's data (the margins' levers with K 7 took that case to 6.3e-4).
+    std::vector<std::string> variant = {"--scale", s, "--c1-pinned-tariff", "--invented-labour"};
+    variant.insert(variant.end(), fensyn_fixtures::kEarlierDefault.begin(), fensyn_fixtures::kEarlierDefault.end());
+    variant.insert(variant.end(), {"--firms-margin", "4"});
+    const std::string base = scale == 5 ? fensyn_fixtures::ready_database("fensyn-ready-scale-5-c1-tariff-invented-labour-margin-earlier", variant)
                                         : fensyn_fixtures::ready_database("fensyn-ready-scale-" + s, {"--scale", s});
     technology_gragg_pair(base, dir.file("technology-" + s));
   }

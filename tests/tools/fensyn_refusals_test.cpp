@@ -173,7 +173,7 @@ TEST_F(FensynRefusals, GovernmentFuelsThatEmptyItsOtherPurchasesAreRefusedByTheO
   };
   const Case cases[] = {
       {"8", 1,
-       "E-VDGB holds -7: every value flow must be positive (--government-fuels 8 at 12 regions: the government's fuel "
+       "E-VDGB holds -47: every value flow must be positive (--government-fuels 8 at 12 regions: the government's fuel "
        "purchases, more than four quarters of what the final demands give them, take that value from its other "
        "purchases; give a smaller K, at most 4 to keep them)\n"},
       {"5", 0, ""},

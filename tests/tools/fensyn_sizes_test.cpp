@@ -212,7 +212,7 @@ TEST(FensynSizes, TwentySectorsGiveEachItsOwnActivity) {
 TEST(FensynSizes, OptionsOutsideTheirRangeAreRefused) {
   const std::string usage =
       "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--regions N] [--commodities N] [--sizes LOG ...] [--varied] [--route-margin] [--two-margins] [--extra-statements] "
-      "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff | --unpinned-tariff] [--every-pinned-tariff | --c1-pinned-tariff] [--pair-government-imports] [--whole-route-terms | --first-route-terms] [--margin-column route|price|exports|imports] [--paid-margins] [--zero-profit] [--zero-profit-by-output] [--zero-profit-by-purchases] [--income-share] [--food-quantity-shares] [--household-purchases] [--make-record] [--invented-transport] [--nine-region-transport] [--even-emissions] [--varied-gas-emissions] [--even-user-emissions] [--make-price] [--invented-labour] [--second-kind-nests] [--top-elasticity-near-one] [--households-price-index] [--transport-weights LEAD/CYCLE] [--household-margins K] [--government-margin K] [--firms-margin K] [--pair-households K] [--marginless-services K] [--household-pair K] [--household-pair-margins K] [--government-fuels K] [--government-substitution K] [--government-substitution-eighths K] [--government-emissions K] [--margin-substitution-eighths K] [--domestic-substitution-eighths K] [--top-elasticity-tenths K] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
+      "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff | --unpinned-tariff] [--every-pinned-tariff | --c1-pinned-tariff] [--pair-government-imports] [--whole-route-terms | --first-route-terms] [--margin-column route|price|exports|imports] [--paid-margins] [--zero-profit] [--zero-profit-by-output] [--zero-profit-by-purchases] [--income-share] [--food-quantity-shares] [--household-purchases] [--make-record] [--invented-transport] [--nine-region-transport | --twice-transport] [--even-emissions] [--varied-gas-emissions] [--even-user-emissions] [--make-price] [--invented-labour] [--second-kind-nests] [--top-elasticity-near-one] [--households-price-index] [--transport-weights LEAD/CYCLE | --unweighted-transport] [--household-margins K] [--government-margin K] [--firms-margin K] [--pair-households K] [--marginless-services K] [--household-pair K] [--household-pair-margins K] [--government-fuels K] [--government-substitution K] [--government-substitution-eighths K] [--government-emissions K] [--margin-substitution-eighths K] [--domestic-substitution-eighths K] [--top-elasticity-tenths K] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
   const ScratchDir scratch;  // a folder no other process uses
   const std::string out_dir = scratch.file("refused");
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
@@ -227,14 +227,15 @@ TEST(FensynSizes, OptionsOutsideTheirRangeAreRefused) {
       {{"--scale", "21", out_dir}, "E-Scale 21: it must lie in 1 to 20"},
       {{"--regions", "0", out_dir}, usage},
       {{"--commodities", "y", out_dir}, usage},
-      // The margin market's levers and the households' pair purchases take a whole count above 0
-      // (sixteenths, quarters or eighths).
-      {{"--firms-margin", "0", out_dir}, usage},
+      // The margin market's levers take a whole count (sixteenths, quarters or a commodity's position; 0
+      // their earlier default data), the households' pair purchases and their import part one above 0.
+      {{"--firms-margin", "", out_dir}, usage},
       {{"--household-margins", "1.5", out_dir}, usage},
       {{"--government-margin", "-4", out_dir}, usage},
+      {{"--marginless-services", "12345", out_dir}, usage},
       {{"--pair-households", out_dir}, usage},
-      {{"--marginless-services", "0", out_dir}, usage},
-      {{"--household-pair-margins", "0", out_dir}, usage},  // the first commodity without margins: a position from 1
+      {{"--pair-households", "0", out_dir}, usage},
+      {{"--household-pair-margins", "0", out_dir}, usage},
       {{"--household-pair", "0", out_dir}, usage},
       // Weights are positive numbers (at most 1000) joined by commas, the cycle after one slash.
       {{"--transport-weights", "0", out_dir}, usage},
@@ -281,6 +282,10 @@ TEST(FensynSizes, OptionsOutsideTheirRangeAreRefused) {
       // The labour moved to the freed output's activity leaves no activity's output its cost.
       {{"--free-output-labour", "--zero-profit", out_dir}, "E-Options --free-output-labour and --zero-profit together"},
       {{"--invented-labour", "--free-output-labour", out_dir}, "E-Options --free-output-labour and --invented-labour together"},
+      // Each default flag and the flag that turns it off: the one given last would silently win.
+      {{"--twice-transport", "--nine-region-transport", out_dir}, "E-Options --nine-region-transport and --twice-transport together"},
+      {{"--unweighted-transport", "--transport-weights", "2", out_dir},
+       "E-Options --transport-weights and --unweighted-transport together"},
       // Both levers set c00106: the one given last would silently win.
       {{"--top-elasticity-near-one", "--top-elasticity-tenths", "2", out_dir},
        "E-Options --top-elasticity-near-one and --top-elasticity-tenths together"},
@@ -310,6 +315,14 @@ TEST(FensynSizes, OptionsOutsideTheirRangeAreRefused) {
   EXPECT_EQ(fensyn::run({"--check-options", "--scale", "3", "--regions", "4", "--paid-margins"}, out, err), 0) << err.str();
   for (const char* weights : {"2", "1,1,1/2,2,0.25", "0.5/.25,3"})
     EXPECT_EQ(fensyn::run({"--check-options", "--transport-weights", weights}, out, err), 0) << weights << ": " << err.str();
+  // The earlier default database's command line.
+  EXPECT_EQ(fensyn::run({"--check-options", "--marginless-services", "0", "--household-margins", "0", "--government-margin", "0",
+                         "--firms-margin", "0", "--twice-transport", "--unweighted-transport", "--household-pair", "8",
+                         "--government-substitution-eighths", "8", "--margin-substitution-eighths", "8",
+                         "--domestic-substitution-eighths", "8"},
+                        out, err),
+            0)
+      << err.str();
   EXPECT_EQ(out.str() + err.str(), "");
   EXPECT_EQ(fensyn::run({"--check-options", "--scale", "3", out_dir}, out, err), 1);  // no folder to write
   EXPECT_EQ(err.str(), usage);

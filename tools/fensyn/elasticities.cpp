@@ -103,8 +103,8 @@ void government_substitution(Database& db, std::int32_t top) {
 }
 
 // ESUBG (c00145) `eighths` eighths of its values (after government_substitution()'s top), in whole
-// thousandths, from twelve regions on as that top (--government-substitution-eighths; 8 leaves them; at
-// scale 1 three eighths put the tariff cut's Gragg pair at the 1e-4 line). With the routes from
+// thousandths, from twelve regions on as that top (--government-substitution-eighths; three eighths by default,
+// 8 leaves them; at scale 1 three eighths put the tariff cut's Gragg pair at the 1e-4 line). With the routes from
 // c7 on marginless and the households' margins at one and a quarter of the invented units, the
 // government's c3 price in a region moved against the households' price level there and r1's c4
 // imports: at scale 4 three eighths put the households' price-level group's inverse columns from 7.0e3
@@ -122,7 +122,7 @@ void government_substitution_share(Database& db, std::int32_t eighths) { in_eigh
 // households' margins at 20 sixteenths, ESUBG at three eighths and the firms' margin purchases at 24
 // quarters, ESUBT at a half took the margin's market's inverse columns E_qst from 6.0e3 to 4.4e3, and
 // ESUBD at three quarters E_psw's and E_ppriv's from 5.4e3 to 4.9e3 (README, "Scale 4 with K 7 on
-// today's data").
+// today's data"). By default ESUBT six eighths and ESUBD five (Sizes::substitution).
 void margin_substitution_share(Database& db, std::int32_t eighths) { in_eighths(db, 165, eighths); }
 void domestic_substitution_share(Database& db, std::int32_t eighths) { in_eighths(db, 104, eighths); }
 

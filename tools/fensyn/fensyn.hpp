@@ -219,14 +219,14 @@ struct TransportWeights {
   bool operator==(const TransportWeights&) const = default;
 };
 
-// Data levers on the margin's domestic market from four regions on, each 0 where the default data stand
-// (Sizes::margin_market; land_stretch.cpp).
+// Data levers on the margin's domestic market from four regions on (Sizes::margin_market;
+// land_stretch.cpp), at the default database's values; 0 gives each one's earlier data.
 struct MarginMarket {
-  std::int32_t household_margins = 0;  // the households' route margins in sixteenths of the invented units
-  std::int32_t government = 0;         // the government's domestic purchase of the margin in quarters
-  std::int32_t firms = 0;              // the firms' domestic purchases of the margin in quarters of the invented units (0: R / 3 times from nine regions on)
-  std::int32_t pair_households = 0;    // the households' part of the pair's first commodity's import rest in eighths
-  std::int32_t marginless_from = 0;    // the first commodity whose routes carry no margins, the fuels and route margins aside (0: none)
+  std::int32_t household_margins = 16;  // the households' route margins in sixteenths of the invented units (0: by the regions, household_margin_share())
+  std::int32_t government = 8;          // the government's domestic purchase of the margin in quarters (0: as the final demands give it)
+  std::int32_t firms = 16;              // the firms' domestic purchases of the margin in quarters of the invented units (0: R / 3 times from nine regions on)
+  std::int32_t pair_households = 0;     // the households' part of the pair's first commodity's import rest in eighths
+  std::int32_t marginless_from = 7;     // the first commodity whose routes carry no margins, the fuels and route margins aside (0: none)
   bool operator==(const MarginMarket&) const = default;
 };
 
@@ -238,16 +238,16 @@ struct GovernmentFuels {
   std::int32_t purchases = 1;     // its fuel purchases in quarters of what the final demands give them (4: as given)
   std::int32_t substitution = 2;  // the top of its substitution elasticity ESUBG (3: the invented 1 to 3)
   std::int32_t emissions = 15;    // its fuels' emissions per value in twentieths of the other emitters' (three quarters)
-  std::int32_t substitution_eighths = 8;  // ESUBG in eighths of the values above (8: as they are)
+  std::int32_t substitution_eighths = 3;  // ESUBG in eighths of the values above (8: as they are)
   bool operator==(const GovernmentFuels&) const = default;
 };
 
 // Data levers on two elasticities from twelve regions on, each in eighths of the generator's values (8: as
-// they are): the margins' substitution ESUBT (E_qst) and the domestic against imported substitution ESUBD
-// (README, "Scale 4 with K 7 on today's data").
+// they are; the default database six and five eighths): the margins' substitution ESUBT (E_qst) and the
+// domestic against imported substitution ESUBD (README, "Scale 4 with K 7 on today's data").
 struct SubstitutionEighths {
-  std::int32_t margins = 8;   // ESUBT, c00165 (--margin-substitution-eighths K)
-  std::int32_t domestic = 8;  // ESUBD, c00104 (--domestic-substitution-eighths K)
+  std::int32_t margins = 6;   // ESUBT, c00165 (--margin-substitution-eighths K)
+  std::int32_t domestic = 5;  // ESUBD, c00104 (--domestic-substitution-eighths K)
   bool operator==(const SubstitutionEighths&) const = default;
 };
 
@@ -382,9 +382,10 @@ struct Sizes {
   bool heavier_transport = true;
   // From nine regions on that transport 2.25 times the invented units, and the households taking up a
   // quarter, not half, of what is left of the first traded commodity's imports (the margin pair's first)
-  // (transport_size() and pair_take_up() in land_stretch.cpp; --nine-region-transport): the first step
-  // at scale 3 better conditioned, but the scale-4 population shock's Gragg runs apart, so not the default.
-  bool nine_region_transport = false;
+  // (transport_size() and pair_take_up() in land_stretch.cpp; the default, --nine-region-transport names
+  // it): the first step at scale 3 better conditioned. --twice-transport keeps twice the invented units and
+  // the households' half at every region count, the earlier default.
+  bool nine_region_transport = true;
   // The government's fuels emitting three quarters as much per value as the other emitters
   // (government_emission_share() in equation_sets.cpp); --even-emissions keeps every emitter alike.
   bool government_emissions = true;
@@ -427,19 +428,23 @@ struct Sizes {
   // no cost reads. Not the default.
   bool make_price = false;
   // The world's transport weighted by commodity (--transport-weights LEAD/CYCLE, lists of weights
-  // joined by commas): the world's total the same, each commodity's routes carrying their share.
-  // Not given, the routes keep the transport the database gives them.
-  std::optional<TransportWeights> transport_weights = std::nullopt;
+  // joined by commas): the world's total the same, each commodity's routes carrying their share. By
+  // default c4's routes 1.125 times the others' (1,1,1,1.125/1); --unweighted-transport (no weights) keeps
+  // the transport the database gives the routes, the earlier default.
+  std::optional<TransportWeights> transport_weights = TransportWeights{{1.0, 1.0, 1.0, 1.125}, {1.0}};
   // The margin's domestic market's data levers (--household-margins K, --government-margin K,
-  // --firms-margin K, --pair-households K, --marginless-services K; land_stretch.cpp). By default the
-  // firms' domestic purchases of the margin are R / 3 times the invented units from nine regions on
-  // (firms_margin_quarters(); --firms-margin 4 keeps the invented units); the others are not the
-  // default data.
+  // --firms-margin K, --pair-households K, --marginless-services K; land_stretch.cpp). By default from
+  // four regions on the households' route margins the invented units (16), the government's purchase of
+  // the margin twice (8) and the firms' four times (16), and the commodities from the seventh on
+  // marginless (7); 0 gives each one's earlier default: the households' margins by the regions
+  // (household_margin_share()), the government's purchase as the final demands give it, the firms' R / 3
+  // times from nine regions on (firms_margin_quarters()), every commodity's routes with margins.
   MarginMarket margin_market{};
   // The households' purchases of the margin pair's first commodity in quarters of what the final demands
-  // give them (--household-pair K; household_pair_purchases() in land_stretch.cpp): 0 is the default
-  // data, twice (8); --household-pair 4 writes the earlier data.
-  std::int32_t household_pair = 0;
+  // give them (--household-pair K; household_pair_purchases() in land_stretch.cpp): by default one and a
+  // half times (6); --household-pair 8, twice, writes the earlier default data and --household-pair 4 the
+  // invented data.
+  std::int32_t household_pair = 6;
   // The households' margins on the margin pair's first commodity in quarters of those on the other
   // commodities (--household-pair-margins K; lighter_household_margins() in land_stretch.cpp): 0 is
   // the default data, as much (4).
@@ -451,11 +456,12 @@ struct Sizes {
   // --government-fuels 4 and --government-substitution 3 writing the earlier data; from four regions
   // on its fuels' emissions per value K twentieths of the other emitters' (government_emission_share()
   // in equation_sets.cpp; 15, three quarters, by default). --government-substitution-eighths K: ESUBG K
-  // eighths of those values from twelve regions on (government_substitution_share() in elasticities.cpp; not the
-  // default data).
+  // eighths of those values from twelve regions on (government_substitution_share() in elasticities.cpp;
+  // three eighths by default, --government-substitution-eighths 8 the earlier default data).
   GovernmentFuels government{};
   // --margin-substitution-eighths K and --domestic-substitution-eighths K: ESUBT and ESUBD K eighths of
-  // the generator's values from twelve regions on (elasticities.cpp; not the default data).
+  // the generator's values from twelve regions on (elasticities.cpp; by default six and five eighths,
+  // --margin-substitution-eighths 8 --domestic-substitution-eighths 8 the earlier default data).
   SubstitutionEighths substitution{};
 };
 std::int32_t sectors_of(const Sizes& sizes);

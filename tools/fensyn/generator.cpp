@@ -429,6 +429,14 @@ bool size_option(const std::string& text, std::int32_t& to) {
   return to > 0;
 }
 
+// A data lever's count (--household-margins and the like): as size_option(), 0 allowed, the lever's
+// earlier default data.
+bool lever_option(const std::string& text, std::int32_t& to) {
+  if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  to = std::stoi(text);
+  return true;
+}
+
 // The column that takes up the world's margin market (--margin-column): route, price, exports or imports.
 bool margin_column_option(const std::string& text, MarginColumn& to) {
   if (text == "route") to = MarginColumn::route_tariff;
@@ -769,7 +777,8 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
   bool varied = false, repair = false, extras = false, usage = false, count = false, blocks = false, shares = false,
        matched = false, one_numeraire = false, options_only = false, pinned = false, unpinned = false, every = false,
        first_only = false, whole_terms = false, first_terms = false,
-       labour_moved = false, invented_labour = false;
+       labour_moved = false, invented_labour = false, nine_transport = false, twice_transport = false,
+       weighted = false, unweighted = false;
   Sizes sizes;
   std::vector<std::string> rest;
   for (std::size_t k = 0; k < args.size(); ++k) {
@@ -810,7 +819,8 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
     else if (args[k] == "--household-purchases") sizes.household_purchases = true;
     else if (args[k] == "--make-record") sizes.make_record = true;
     else if (args[k] == "--invented-transport") sizes.heavier_transport = false;
-    else if (args[k] == "--nine-region-transport") sizes.nine_region_transport = true;
+    else if (args[k] == "--nine-region-transport") sizes.nine_region_transport = nine_transport = true;
+    else if (args[k] == "--twice-transport") sizes.nine_region_transport = false, twice_transport = true;
     else if (args[k] == "--even-emissions") sizes.government_emissions = false;
     else if (args[k] == "--varied-gas-emissions") sizes.varied_gas_emissions = true;
     else if (args[k] == "--even-user-emissions") sizes.varied_user_emissions = true;
@@ -820,12 +830,13 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
     else if (args[k] == "--second-kind-nests") sizes.second_kind_nests = true;
     else if (args[k] == "--top-elasticity-near-one") sizes.near_one_top_elasticity = true;
     else if (args[k] == "--households-price-index") sizes.households_price_index = true;
-    else if (args[k] == "--transport-weights" && k + 1 < args.size()) usage |= !transport_weights_option(args[++k], sizes.transport_weights.emplace());
-    else if (args[k] == "--household-margins" && k + 1 < args.size()) usage |= !size_option(args[++k], sizes.margin_market.household_margins);
-    else if (args[k] == "--government-margin" && k + 1 < args.size()) usage |= !size_option(args[++k], sizes.margin_market.government);
-    else if (args[k] == "--firms-margin" && k + 1 < args.size()) usage |= !size_option(args[++k], sizes.margin_market.firms);
+    else if (args[k] == "--transport-weights" && k + 1 < args.size()) weighted = true, usage |= !transport_weights_option(args[++k], sizes.transport_weights.emplace());
+    else if (args[k] == "--unweighted-transport") sizes.transport_weights.reset(), unweighted = true;
+    else if (args[k] == "--household-margins" && k + 1 < args.size()) usage |= !lever_option(args[++k], sizes.margin_market.household_margins);
+    else if (args[k] == "--government-margin" && k + 1 < args.size()) usage |= !lever_option(args[++k], sizes.margin_market.government);
+    else if (args[k] == "--firms-margin" && k + 1 < args.size()) usage |= !lever_option(args[++k], sizes.margin_market.firms);
     else if (args[k] == "--pair-households" && k + 1 < args.size()) usage |= !size_option(args[++k], sizes.margin_market.pair_households);
-    else if (args[k] == "--marginless-services" && k + 1 < args.size()) usage |= !size_option(args[++k], sizes.margin_market.marginless_from);
+    else if (args[k] == "--marginless-services" && k + 1 < args.size()) usage |= !lever_option(args[++k], sizes.margin_market.marginless_from);
     else if (args[k] == "--household-pair" && k + 1 < args.size()) usage |= !size_option(args[++k], sizes.household_pair);
     else if (args[k] == "--household-pair-margins" && k + 1 < args.size()) usage |= !size_option(args[++k], sizes.household_pair_margins);
     else if (args[k] == "--government-fuels" && k + 1 < args.size()) usage |= !size_option(args[++k], sizes.government.purchases);
@@ -860,7 +871,7 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
     return check_closure(eqfile, rest.empty() ? "" : rest[0], out, err);
   if ((rest.size() != 1 && !options_only) || usage) {
     err << "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--regions N] [--commodities N] [--sizes LOG ...] [--varied] [--route-margin] [--two-margins] [--extra-statements] "
-           "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff | --unpinned-tariff] [--every-pinned-tariff | --c1-pinned-tariff] [--pair-government-imports] [--whole-route-terms | --first-route-terms] [--margin-column route|price|exports|imports] [--paid-margins] [--zero-profit] [--zero-profit-by-output] [--zero-profit-by-purchases] [--income-share] [--food-quantity-shares] [--household-purchases] [--make-record] [--invented-transport] [--nine-region-transport] [--even-emissions] [--varied-gas-emissions] [--even-user-emissions] [--make-price] [--invented-labour] [--second-kind-nests] [--top-elasticity-near-one] [--households-price-index] [--transport-weights LEAD/CYCLE] [--household-margins K] [--government-margin K] [--firms-margin K] [--pair-households K] [--marginless-services K] [--household-pair K] [--household-pair-margins K] [--government-fuels K] [--government-substitution K] [--government-substitution-eighths K] [--government-emissions K] [--margin-substitution-eighths K] [--domestic-substitution-eighths K] [--top-elasticity-tenths K] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
+           "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff | --unpinned-tariff] [--every-pinned-tariff | --c1-pinned-tariff] [--pair-government-imports] [--whole-route-terms | --first-route-terms] [--margin-column route|price|exports|imports] [--paid-margins] [--zero-profit] [--zero-profit-by-output] [--zero-profit-by-purchases] [--income-share] [--food-quantity-shares] [--household-purchases] [--make-record] [--invented-transport] [--nine-region-transport | --twice-transport] [--even-emissions] [--varied-gas-emissions] [--even-user-emissions] [--make-price] [--invented-labour] [--second-kind-nests] [--top-elasticity-near-one] [--households-price-index] [--transport-weights LEAD/CYCLE | --unweighted-transport] [--household-margins K] [--government-margin K] [--firms-margin K] [--pair-households K] [--marginless-services K] [--household-pair K] [--household-pair-margins K] [--government-fuels K] [--government-substitution K] [--government-substitution-eighths K] [--government-emissions K] [--margin-substitution-eighths K] [--domestic-substitution-eighths K] [--top-elasticity-tenths K] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
     return 1;
   }
   if (const std::string fault = sizes_fault(sizes); !fault.empty()) {
@@ -891,6 +902,10 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
                     "the one frees the route pairs' terms, the other the first commodity's"},
            Together{labour_moved && invented_labour, "--free-output-labour", "--invented-labour",
                     "the one moves labour to the freed output's activity, the other keeps the invented labour"},
+           Together{nine_transport && twice_transport, "--nine-region-transport", "--twice-transport",
+                    "the one sets the transport 2.25 times from nine regions on, the other twice at every count"},
+           Together{weighted && unweighted, "--transport-weights", "--unweighted-transport",
+                    "the one weighs the world's transport by commodity, the other keeps it unweighted"},
            // Zero profit makes each activity's output its cost; the labour moved to the freed output's
            // activity would leave it short and the others in profit.
            Together{labour_moved && sizes.zero_profit, "--free-output-labour", "--zero-profit",

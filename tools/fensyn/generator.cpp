@@ -422,20 +422,16 @@ std::string command_file(const axgen::Model& m, const Database& db) {
   return t;
 }
 
-// A positive whole number of at most four digits (a scale of thousands makes no database of sense).
-bool size_option(const std::string& text, std::int32_t& to) {
-  if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos) return false;
-  to = std::stoi(text);
-  return to > 0;
-}
-
-// A data lever's count (--household-margins and the like): as size_option(), 0 allowed, the lever's
-// earlier default data.
+// A whole number of at most four digits (a scale of thousands makes no database of sense): a data
+// lever's count (--household-margins and the like), 0 its earlier default data.
 bool lever_option(const std::string& text, std::int32_t& to) {
   if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos) return false;
   to = std::stoi(text);
   return true;
 }
+
+// The same, positive: a size or a count that 0 would leave empty.
+bool size_option(const std::string& text, std::int32_t& to) { return lever_option(text, to) && to > 0; }
 
 // The column that takes up the world's margin market (--margin-column): route, price, exports or imports.
 bool margin_column_option(const std::string& text, MarginColumn& to) {

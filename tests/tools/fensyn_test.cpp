@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <filesystem>
@@ -776,6 +777,15 @@ TEST(FensynProgram, UsageAndMissingTables) {
   // An option missing its value, an unknown one, a word such as "-h" or an empty name is refused rather
   // than taken for the folder.
   const std::string usage = err.str();
+  // The README's synopsis is the database form of the usage, option for option.
+  {
+    std::string readme = file_bytes(std::string(FENMOR_SOURCE_DIR) + "/tools/fensyn/README.md");
+    const std::size_t from = readme.find("`fensyn [--tables"), to = readme.find(" OUTDIR`", from);
+    ASSERT_NE(to, std::string::npos);
+    std::string synopsis = readme.substr(from + 1, to - from - 1);
+    std::replace(synopsis.begin(), synopsis.end(), '\n', ' ');
+    EXPECT_EQ(synopsis, usage.substr(std::string("E-Usage: ").size(), usage.find(" OUTDIR") - std::string("E-Usage: ").size()));
+  }
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--scale"}, {"out", "--sectors"}, {"--scale", "2", "--program"}, {"--colour", "out"},
         {"-h"}, {"--varied", "-"}, {""}, {"--hold", "v272", "out"}, {"--repair-closure", "syn.eq4", "syn.cmf", "--hold"}}) {

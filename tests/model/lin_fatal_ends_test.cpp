@@ -29,6 +29,16 @@ const std::string closure =
     "exogenous x ;\nrest endogenous ;\nfile base = base.har ;\nupdated file base = base_upd.har ;\n"
     "solution file = lin ;\nverbal description = A test of the linear model ;\nlog file = lin.log ;\n";
 
+// A run from lin's Equations file and SLC file that writes its own files under lin2's names, so that
+// lin's stay as they are.
+std::string from_lin_equations() {
+  std::string cmf = "method = johansen ;\nshock x = uniform 10 ;\nuse equations file lin ;\n" + closure;
+  cmf.replace(cmf.find("solution file = lin"), 19, "solution file = lin2");
+  cmf.replace(cmf.find("base_upd.har"), 12, "base_upd2.har");
+  cmf.replace(cmf.find("lin.log"), 7, "lin2.log");
+  return cmf;
+}
+
 // Runs that finish their files and then end with an error: the Solution and SLC files (the cumulative
 // solution readable) and the updated data written stay, no work file does.
 TEST_F(LinFatalEnds, AFatalEndKeepsTheCompletedFilesAndDeletesTheWorkFiles) {
@@ -81,10 +91,7 @@ TEST_F(LinFatalEnds, ADamagedFileStopLeavesNoNewFileOfTheRun) {
   const std::string first = "method = johansen ;\nshock x = uniform 10 ;\nequations file = lin ;\n" + closure;
   ASSERT_EQ(run(first).status, 0);
   ASSERT_TRUE(test_support::set_header_extent(dir.file("lin.eq4"), "NONZ", 0, 1000000000));
-  std::string second = "method = johansen ;\nshock x = uniform 10 ;\nuse equations file lin ;\n" + closure;
-  second.replace(second.find("solution file = lin"), 19, "solution file = lin2");
-  second.replace(second.find("base_upd.har"), 12, "base_upd2.har");
-  second.replace(second.find("lin.log"), 7, "lin2.log");
+  const std::string second = from_lin_equations();
   const std::vector<std::string> before = files();
   const test_support::ProgramRun r = run(second);
   EXPECT_EQ(r.status, 1) << r.out;
@@ -121,10 +128,7 @@ TEST_F(LinFatalEnds, AnEquationsFileBesideTheSlcFileOfAnotherRunIsRefused) {
   ASSERT_TRUE(fs::exists(dir.file("lin.eq4"))) << f.out;
   ASSERT_EQ(file_bytes(dir.file("lin.slc")), file_bytes(dir.file("first.slc"))) << f.out;
 
-  std::string reusing = "method = johansen ;\nshock x = uniform 10 ;\nuse equations file lin ;\n" + closure;
-  reusing.replace(reusing.find("solution file = lin"), 19, "solution file = lin2");
-  reusing.replace(reusing.find("base_upd.har"), 12, "base_upd2.har");
-  reusing.replace(reusing.find("lin.log"), 7, "lin2.log");
+  const std::string reusing = from_lin_equations();
   const test_support::ProgramRun r = run(reusing);
   EXPECT_EQ(r.status, 1) << r.out;
   // The message, line by line, tells what to do.
@@ -182,10 +186,7 @@ TEST_F(LinFatalEnds, AZeroRowStopKeepsTheNewEquationsFile) {
   EXPECT_TRUE(file_bytes(dir.file("lin.eq4")) != first_eq) << "the earlier Equations file stayed";
   EXPECT_TRUE(file_bytes(dir.file("lin.slc")) == first_slc) << "the SLC file changed";
 
-  std::string reusing = "method = johansen ;\nshock x = uniform 10 ;\nuse equations file lin ;\n" + closure;
-  reusing.replace(reusing.find("solution file = lin"), 19, "solution file = lin2");
-  reusing.replace(reusing.find("base_upd.har"), 12, "base_upd2.har");
-  reusing.replace(reusing.find("lin.log"), 7, "lin2.log");
+  const std::string reusing = from_lin_equations();
   const test_support::ProgramRun r = run(reusing);
   EXPECT_EQ(r.status, 1) << r.out;
   EXPECT_NE(r.out.find("(E-SLC file not written with the Equations file)"), std::string::npos) << r.out;

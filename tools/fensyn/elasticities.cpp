@@ -76,8 +76,8 @@ void near_one_top_elasticity(Database& db) {
 
 // The same elasticity above one from twelve regions on (--top-elasticity-tenths K): 1 + K v / 10 in
 // place of the generator's v = 1, 2 or 3, so that v107 moves an activity's inputs by K tenths of v,
-// none by 0. At scale 4 on K 7's database with ESUBT and ESUBD at three quarters (README, "The last 16
-// percent at scale 4") K 2 (1.2, 1.4, 1.6) left E_pdw's column at 4.6e3, under the 1e6 line's 5.18e3,
+// none by 0. At scale 4 on K 7's database with ESUBT and ESUBD at three quarters (README, "Candidate
+// B's population pair mended") K 2 (1.2, 1.4, 1.6) left E_pdw's column at 4.6e3, under the 1e6 line's 5.18e3,
 // and kept the population shock's Gragg pair within 1e-4 (3.1e-5), where near one (0.8, 1.1, 1.4) its
 // path bent through r1's c4 imports (5.0e-4; the largest result 89.7 against 52.0). With fewer regions
 // the values stay: near one at scale 1 the tariff cut's Gragg pair parted (0.78).

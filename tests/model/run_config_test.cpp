@@ -2,14 +2,14 @@
 // the post-simulation, master and servant decisions, over the tiny test model's auxiliary files.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <omp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -951,10 +951,31 @@ void group_out_of_memory_to_the_end(model_program::FormulaArgs& a) {
 }
 const model_program::FormulaEntry out_of_memory_to_the_end_formulas[] = {{&group_out_of_memory_to_the_end, nullptr}};
 
+// The run is made in a process of its own, a fresh start of this test program (never a fork of it:
+// a forked child of a process whose library threads hold a lock it needs can wait for ever), which
+// this test is in when the variable below names the folder of the run.
+constexpr char out_of_memory_run_folder[] = "FENMOR_TEST_OUT_OF_MEMORY_RUN_FOLDER";
+
 TEST_F(RunConfig, MemoryThatRunsOutAgainAtTheFatalEndRemovesTheRunsFilesAndKeepsItsLog) {
+  if (const char* folder = std::getenv(out_of_memory_run_folder)) {
+    // The run's own process: in the test's folder, its own scratch folder gone (the run ends the
+    // process without returning).
+    const std::string own = dir.path();
+    std::filesystem::current_path(folder);
+    std::filesystem::remove_all(own);
+    kqbas1_variables::envvaluetempasstring = folder;
+    model_program::Model model = tiny_model;
+    model.formulas = out_of_memory_to_the_end_formulas;
+    platform::ProgramPathOverride path(std::string(folder) + "/model");
+    std::vector<std::string> words = {"model", "-cmf", "run.cmf"};
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    ShortOfMemoryConsole screen;
+    console::ScopedConsole in_use(screen);
+    ::_exit(10 + program_main(static_cast<int>(argv.size()), argv.data(), model));
+  }
   write_tiny();
-  model_program::Model model = tiny_model;
-  model.formulas = out_of_memory_to_the_end_formulas;
+  std::ofstream(dir.file("run.cmf")) << "method = euler ;\nsteps = 2 ;\nlog file = tiny.log ;\n" + tiny_file_statements;
   const auto names = [&] {
     std::vector<std::string> v;
     for (const auto& e : std::filesystem::directory_iterator(dir.path())) v.push_back(e.path().filename().string());
@@ -963,30 +984,35 @@ TEST_F(RunConfig, MemoryThatRunsOutAgainAtTheFatalEndRemovesTheRunsFilesAndKeeps
   };
   const std::string said = dir.file("stderr.txt");
   const std::string last_line = " E-Not enough memory for this run: its work files are removed.\n";
+  const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+  const std::string filter =
+      std::string("--gtest_filter=") + ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() +
+      "." + ::testing::UnitTest::GetInstance()->current_test_info()->name();
   for (const bool earlier_data : {false, true}) {
     SCOPED_TRACE(earlier_data ? "a data file of the LOG's name" : "no file of the LOG's name");
     std::filesystem::remove(dir.file("tiny.log"));
     if (earlier_data) make_file(dir.file("tiny.log"), "the user's data\n");
     std::vector<std::string> before = names();
-    for (const char* n : {"run.cmf", "stderr.txt", "tiny.log"})
+    for (const char* n : {"stderr.txt", "tiny.log"})
       if (std::find(before.begin(), before.end(), n) == before.end()) before.push_back(n);
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      const int err = ::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (err < 0 || ::dup2(err, 2) < 0) ::_exit(6);
-      // The OpenMP threads of earlier runs of this process are not in the child: its parallel regions
-      // run on its own thread alone.
-      omp_set_num_threads(1);
-      ShortOfMemoryConsole screen;
-      console::ScopedConsole in_use(screen);
-      ::_exit(10 + run_program("method = euler ;\nsteps = 2 ;\nlog file = tiny.log ;\n" + tiny_file_statements, model));
-    }
+    ::setenv(out_of_memory_run_folder, dir.path().c_str(), 1);
+    const long child = test_support::start_program(program, dir.path(), {filter}, said);
+    ::unsetenv(out_of_memory_run_folder);
+    ASSERT_GT(child, 0);
+    // A run that hangs fails the test instead of holding it to the suite's time-out.
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    pid_t waited = 0;
+    for (int tenths = 0; tenths < 3000 && (waited = ::waitpid(static_cast<pid_t>(child), &status, WNOHANG)) == 0;
+         ++tenths)
+      ::usleep(100000);
+    if (waited == 0) {
+      ::kill(static_cast<pid_t>(child), SIGKILL);
+      ::waitpid(static_cast<pid_t>(child), &status, 0);
+      FAIL() << "the run did not end within 300 s:\n" << file_bytes(said);
+    }
+    ASSERT_EQ(waited, child);
+    ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << file_bytes(said);
+    EXPECT_EQ(WEXITSTATUS(status), 1) << file_bytes(said);
     EXPECT_NE(file_bytes(said).find("E-Not enough memory for this run: its work files are removed."),
               std::string::npos)
         << file_bytes(said);

@@ -650,22 +650,36 @@ TEST(FensynEconomy, TheMarginsSupplySharesAreExactAndSumToOne) {
 // the rest; its domestic purchase grows with them, so that its domestic share holds as the sources
 // grow in number. With the imports alone raised it fell to 0.1 at scale 1 and 0.03 at scale 3: pgd
 // and qgd were then nearly out of E_pga and E_qds3, and the largest columns of the first step's
-// inverse ran through them.
+// inverse ran through them. On the margin pair's first commodity c4, whose routes carry four times the
+// others' transport by default (--transport-weights 1,1,1,4/1), the government's imports take up most
+// of the heavier landed values: its domestic share there is 0.204 to 0.301 at scale 3, above 0.45
+// with the transport unweighted; every other commodity's stays above 0.45 either way.
 TEST(FensynEconomy, TheGovernmentsDomesticShareHoldsAsTheSourcesGrow) {
-  constexpr std::int32_t REG = 1, COMM = 2, VDGB = 41, VMGB = 42, VDGP = 43, VMGP = 44;
-  for (const std::int32_t scale : {1, 3}) {
-    SCOPED_TRACE(scale);
-    const fensyn::Database db = database(scale);
-    double least = 1.0;
+  constexpr std::int32_t REG = 1, COMM = 2, VDGB = 41, VMGB = 42, VDGP = 43, VMGP = 44, kPair = 4;
+  struct Case {
+    std::int32_t scale;
+    bool weighted;
+    double pair_least;  // c4's least share
+  };
+  for (const Case& k : {Case{1, true, 0.4}, Case{3, true, 0.2}, Case{3, false, 0.4}}) {
+    SCOPED_TRACE(testing::Message() << "scale " << k.scale << (k.weighted ? "" : ", --unweighted-transport"));
+    fensyn::Sizes sizes;
+    if (!k.weighted) sizes.transport_weights.reset();
+    const fensyn::Database db = database(k.scale, 0, false, sizes);
+    double least = 1.0, pair_least = 1.0;
     for (std::int32_t r = 1; r <= db.size(REG); ++r)
       for (std::int32_t i = 1; i <= db.size(COMM); ++i) {
         const double domestic = fensyn::value(db, VDGB, {i, r}), imported = fensyn::value(db, VMGB, {i, r});
-        if (domestic + imported > 0.0) least = std::min(least, domestic / (domestic + imported));
+        if (domestic + imported > 0.0) {
+          double& to = i == kPair ? pair_least : least;
+          to = std::min(to, domestic / (domestic + imported));
+        }
         // The taxes on them stay 0 or above.
         EXPECT_GE(fensyn::value(db, VDGP, {i, r}), domestic) << "c" << i << " r" << r;
         EXPECT_GE(fensyn::value(db, VMGP, {i, r}), imported) << "c" << i << " r" << r;
       }
-    EXPECT_GT(least, 0.4);
+    EXPECT_GT(least, 0.45);
+    EXPECT_GT(pair_least, k.pair_least);
   }
 }
 
@@ -1262,8 +1276,9 @@ TEST(FensynMarginFlows, TheHouseholdsMarginFlowsFollowTheirMarginsOnEachRoute) {
 // The households' margins by household_margin_share() (--household-margins 0, the earlier default) are a
 // share of the invented 1 to 3 units a route on every commodity but the fuels, half at six regions, three
 // quarters at nine and twelve and fifteen sixteenths at fifteen (each of share x 1, 2, 3 somewhere), the
-// fuels' the invented units; at three regions and on --make-supply every margin keeps the invented units,
-// and so does the default database (--household-margins 16; at six regions, where no route is marginless). At half everywhere the
+// fuels' the invented units; at three regions and on --make-supply every margin keeps the invented units.
+// The default database's are one and a quarter of them (--household-margins 20; at six regions, where no
+// route is marginless). At half everywhere the
 // one-numeraire closure was 4.5 percent worse than at the invented units at scale 4; above half 16 to
 // 20 percent worse at scale 2.
 TEST(FensynMarginFlows, TheHouseholdsMarginsAreAShareOfTheInventedUnitsButOnTheFuels) {
@@ -1276,7 +1291,7 @@ TEST(FensynMarginFlows, TheHouseholdsMarginsAreAShareOfTheInventedUnitsButOnTheF
   };
   const std::set<float> invented = {1.0F, 2.0F, 3.0F};
   for (const Case& k : {Case{1, false, 1.0F}, Case{2, false, 0.5F}, Case{3, false, 0.75F}, Case{4, false, 0.75F},
-                        Case{5, false, 0.9375F}, Case{2, true, 1.0F}, Case{2, false, 1.0F, false}}) {
+                        Case{5, false, 0.9375F}, Case{2, true, 1.0F}, Case{2, false, 1.25F, false}}) {
     SCOPED_TRACE(testing::Message() << "scale " << k.scale << (k.make_supply ? ", --make-supply" : "")
                                     << (k.by_regions ? ", --household-margins 0" : ""));
     const std::set<float> shared = {k.share, 2.0F * k.share, 3.0F * k.share};

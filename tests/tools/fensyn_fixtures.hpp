@@ -105,6 +105,13 @@ inline const std::vector<std::string> kEarlierDefault = {
     "--twice-transport", "--unweighted-transport", "--household-pair", "8", "--government-substitution-eighths", "8",
     "--margin-substitution-eighths", "8", "--domestic-substitution-eighths", "8"};
 
+// Candidate C's options, the default database from main after 75dc3c10 until X (the margin pair's first
+// commodity's transport four times the others') took its place; its command line in tools/fensyn/README.md.
+inline const std::vector<std::string> kCandidateC = {
+    "--marginless-services", "7", "--household-margins", "16", "--government-margin", "8", "--firms-margin", "16",
+    "--nine-region-transport", "--transport-weights", "1,1,1,1.125/1", "--household-pair", "6",
+    "--government-substitution-eighths", "3", "--margin-substitution-eighths", "6", "--domestic-substitution-eighths", "5"};
+
 // The same as sizes.
 inline fensyn::Sizes earlier_default_sizes() {
   fensyn::Sizes s;

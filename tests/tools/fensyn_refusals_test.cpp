@@ -173,7 +173,7 @@ TEST_F(FensynRefusals, GovernmentFuelsThatEmptyItsOtherPurchasesAreRefusedByTheO
   };
   const Case cases[] = {
       {"8", 1,
-       "E-VDGB holds -47: every value flow must be positive (--government-fuels 8 at 12 regions: the government's fuel "
+       "E-VDGB holds -7: every value flow must be positive (--government-fuels 8 at 12 regions: the government's fuel "
        "purchases, more than four quarters of what the final demands give them, take that value from its other "
        "purchases; give a smaller K, at most 4 to keep them)\n"},
       {"5", 0, ""},
@@ -356,13 +356,19 @@ TEST(FensynZeroProfit, TheMarginSellsTheHouseholdsMarginsAndOutputPaysForCost) {
 // With --zero-profit-by-output every activity's output is its cost and GDP balances while the
 // factor payments stay those of --paid-margins but for the world's gap spread evenly over them (the
 // same change in every payment, to within 1; --zero-profit moves one by 125): the outputs, the final demands and a few firms'
-// purchases move in their place. Every check holds.
+// purchases move in their place. Every check holds. So with the invented labour; where the nest regions'
+// freed activity takes a tenth of every other activity's labour payment (free_output_labour()), each
+// tenth is rounded down from a payment the spread has moved by a few units, so that the freed
+// activity's payment may differ by one for each other activity (9 at scale 3 on the default data).
 TEST(FensynZeroProfit, ByOutputKeepsTheFactorPaymentsAndBalancesGdp) {
   const fensyn::Program& p = fensyn_fixtures::placed_program();
   const std::vector<fensyn::StoreCoef> store =
       fensyn::read_store(std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt");
+  for (const bool labour_moved : {false, true})
   for (fensyn::Sizes sizes : {fensyn::Sizes{0, 1}, fensyn::Sizes{0, 2}, fensyn::Sizes{0, 3}}) {
-    SCOPED_TRACE("sectors " + std::to_string(sizes.sectors) + ", scale " + std::to_string(sizes.scale));
+    SCOPED_TRACE("sectors " + std::to_string(sizes.sectors) + ", scale " + std::to_string(sizes.scale) +
+                 (labour_moved ? "" : ", --invented-labour"));
+    sizes.free_output_labour = labour_moved;
     sizes.paid_margins = true;
     const fensyn::Database paid = fensyn::invent(p, store, sizes);
     sizes.paid_margins = false;
@@ -372,12 +378,13 @@ TEST(FensynZeroProfit, ByOutputKeepsTheFactorPaymentsAndBalancesGdp) {
     EXPECT_EQ(refusal(db, fensyn::check_zero_profit), "");
     EXPECT_EQ(refusal(db, fensyn::check_gdp), "");
     EXPECT_EQ(refusal(db, fensyn::check), "");
+    const float within = labour_moved ? static_cast<float>(db.size(5)) : 1.0F;  // set 5: the activities
     for (const std::int32_t c : {36, 37, 38}) {  // EVOS, EVFB, EVFP
       const std::vector<float>& by_output = db.coef(c).reals;
       ASSERT_EQ(by_output.size(), paid.coef(c).reals.size());
       const float first = by_output.front() - paid.coef(c).reals.front();
       for (std::size_t k = 0; k < by_output.size(); ++k)
-        EXPECT_LE(std::abs(by_output[k] - paid.coef(c).reals[k] - first), 1.0F) << db.coef(c).name << " at " << k;
+        EXPECT_LE(std::abs(by_output[k] - paid.coef(c).reals[k] - first), within) << db.coef(c).name << " at " << k;
     }
     EXPECT_NE(db.coef(39).reals, paid.coef(39).reals);  // MAKES moved
   }

@@ -315,14 +315,12 @@ TEST(FensynSizes, OptionsOutsideTheirRangeAreRefused) {
   EXPECT_EQ(fensyn::run({"--check-options", "--scale", "3", "--regions", "4", "--paid-margins"}, out, err), 0) << err.str();
   for (const char* weights : {"2", "1,1,1/2,2,0.25", "0.5/.25,3"})
     EXPECT_EQ(fensyn::run({"--check-options", "--transport-weights", weights}, out, err), 0) << weights << ": " << err.str();
-  // The earlier default database's command line.
-  EXPECT_EQ(fensyn::run({"--check-options", "--marginless-services", "0", "--household-margins", "0", "--government-margin", "0",
-                         "--firms-margin", "0", "--twice-transport", "--unweighted-transport", "--household-pair", "8",
-                         "--government-substitution-eighths", "8", "--margin-substitution-eighths", "8",
-                         "--domestic-substitution-eighths", "8"},
-                        out, err),
-            0)
-      << err.str();
+  // The earlier default database's command line and candidate C's.
+  for (const std::vector<std::string>* line : {&fensyn_fixtures::kEarlierDefault, &fensyn_fixtures::kCandidateC}) {
+    std::vector<std::string> args = {"--check-options"};
+    args.insert(args.end(), line->begin(), line->end());
+    EXPECT_EQ(fensyn::run(args, out, err), 0) << err.str();
+  }
   EXPECT_EQ(out.str() + err.str(), "");
   EXPECT_EQ(fensyn::run({"--check-options", "--scale", "3", out_dir}, out, err), 1);  // no folder to write
   EXPECT_EQ(err.str(), usage);

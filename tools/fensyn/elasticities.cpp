@@ -122,7 +122,8 @@ void government_substitution_share(Database& db, std::int32_t eighths) { in_eigh
 // households' margins at 20 sixteenths, ESUBG at three eighths and the firms' margin purchases at 24
 // quarters, ESUBT at a half took the margin's market's inverse columns E_qst from 6.0e3 to 4.4e3, and
 // ESUBD at three quarters E_psw's and E_ppriv's from 5.4e3 to 4.9e3 (README, "Scale 4 with K 7 on
-// today's data"). By default ESUBT six eighths and ESUBD five (Sizes::substitution).
+// today's data"). By default ESUBT as it is and ESUBD six eighths, candidate C's six and five
+// (Sizes::substitution).
 void margin_substitution_share(Database& db, std::int32_t eighths) { in_eighths(db, 165, eighths); }
 void domestic_substitution_share(Database& db, std::int32_t eighths) { in_eighths(db, 104, eighths); }
 

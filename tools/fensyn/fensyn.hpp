@@ -222,9 +222,9 @@ struct TransportWeights {
 // Data levers on the margin's domestic market from four regions on (Sizes::margin_market;
 // land_stretch.cpp), at the default database's values; 0 gives each one's earlier data.
 struct MarginMarket {
-  std::int32_t household_margins = 16;  // the households' route margins in sixteenths of the invented units (0: by the regions, household_margin_share())
-  std::int32_t government = 8;          // the government's domestic purchase of the margin in quarters (0: as the final demands give it)
-  std::int32_t firms = 16;              // the firms' domestic purchases of the margin in quarters of the invented units (0: R / 3 times from nine regions on)
+  std::int32_t household_margins = 20;  // the households' route margins in sixteenths of the invented units (0: by the regions, household_margin_share())
+  std::int32_t government = 0;          // the government's domestic purchase of the margin in quarters (0: as the final demands give it)
+  std::int32_t firms = 28;              // the firms' domestic purchases of the margin in quarters of the invented units (0: R / 3 times from nine regions on)
   std::int32_t pair_households = 0;     // the households' part of the pair's first commodity's import rest in eighths
   std::int32_t marginless_from = 7;     // the first commodity whose routes carry no margins, the fuels and route margins aside (0: none)
   bool operator==(const MarginMarket&) const = default;
@@ -243,11 +243,11 @@ struct GovernmentFuels {
 };
 
 // Data levers on two elasticities from twelve regions on, each in eighths of the generator's values (8: as
-// they are; the default database six and five eighths): the margins' substitution ESUBT (E_qst) and the
-// domestic against imported substitution ESUBD (README, "Scale 4 with K 7 on today's data").
+// they are; the default database ESUBT as it is and ESUBD six eighths): the margins' substitution ESUBT
+// (E_qst) and the domestic against imported substitution ESUBD (README, "Scale 4 with K 7 on today's data").
 struct SubstitutionEighths {
-  std::int32_t margins = 6;   // ESUBT, c00165 (--margin-substitution-eighths K)
-  std::int32_t domestic = 5;  // ESUBD, c00104 (--domestic-substitution-eighths K)
+  std::int32_t margins = 8;   // ESUBT, c00165 (--margin-substitution-eighths K)
+  std::int32_t domestic = 6;  // ESUBD, c00104 (--domestic-substitution-eighths K)
   bool operator==(const SubstitutionEighths&) const = default;
 };
 
@@ -382,10 +382,12 @@ struct Sizes {
   bool heavier_transport = true;
   // From nine regions on that transport 2.25 times the invented units, and the households taking up a
   // quarter, not half, of what is left of the first traded commodity's imports (the margin pair's first)
-  // (transport_size() and pair_take_up() in land_stretch.cpp; the default, --nine-region-transport names
-  // it): the first step at scale 3 better conditioned. --twice-transport keeps twice the invented units and
-  // the households' half at every region count, the earlier default.
-  bool nine_region_transport = true;
+  // (transport_size() and pair_take_up() in land_stretch.cpp; --nine-region-transport, candidate C's
+  // data): the first step at scale 3 better conditioned, but at scale 5 beside the households' margins at
+  // 20 sixteenths the population shock's Gragg runs 4.9e-3 apart (README, "Scale 5's condition"). By
+  // default (--twice-transport names it) twice the invented units and the households' half at every
+  // region count, as in the earlier default.
+  bool nine_region_transport = false;
   // The government's fuels emitting three quarters as much per value as the other emitters
   // (government_emission_share() in equation_sets.cpp); --even-emissions keeps every emitter alike.
   bool government_emissions = true;
@@ -429,22 +431,24 @@ struct Sizes {
   bool make_price = false;
   // The world's transport weighted by commodity (--transport-weights LEAD/CYCLE, lists of weights
   // joined by commas): the world's total the same, each commodity's routes carrying their share. By
-  // default c4's routes 1.125 times the others' (1,1,1,1.125/1); --unweighted-transport (no weights) keeps
-  // the transport the database gives the routes, the earlier default.
-  std::optional<TransportWeights> transport_weights = TransportWeights{{1.0, 1.0, 1.0, 1.125}, {1.0}};
+  // default c4's routes four times the others' (1,1,1,4/1; candidate C's 1,1,1,1.125/1);
+  // --unweighted-transport (no weights) keeps the transport the database gives the routes, the earlier
+  // default.
+  std::optional<TransportWeights> transport_weights = TransportWeights{{1.0, 1.0, 1.0, 4.0}, {1.0}};
   // The margin's domestic market's data levers (--household-margins K, --government-margin K,
   // --firms-margin K, --pair-households K, --marginless-services K; land_stretch.cpp). By default from
-  // four regions on the households' route margins the invented units (16), the government's purchase of
-  // the margin twice (8) and the firms' four times (16), and the commodities from the seventh on
-  // marginless (7); 0 gives each one's earlier default: the households' margins by the regions
+  // four regions on the households' route margins one and a quarter of the invented units (20), the
+  // government's purchase of the margin as the final demands give it (0), the firms' seven times (28), and
+  // the commodities from the seventh on marginless (7); candidate C's 16, 8, 16 and 7. 0 gives each
+  // one's earlier default: the households' margins by the regions
   // (household_margin_share()), the government's purchase as the final demands give it, the firms' R / 3
   // times from nine regions on (firms_margin_quarters()), every commodity's routes with margins.
   MarginMarket margin_market{};
   // The households' purchases of the margin pair's first commodity in quarters of what the final demands
-  // give them (--household-pair K; household_pair_purchases() in land_stretch.cpp): by default one and a
-  // half times (6); --household-pair 8, twice, writes the earlier default data and --household-pair 4 the
+  // give them (--household-pair K; household_pair_purchases() in land_stretch.cpp): by default twice (8);
+  // --household-pair 6, one and a half times, writes candidate C's data and --household-pair 4 the
   // invented data.
-  std::int32_t household_pair = 6;
+  std::int32_t household_pair = 8;
   // The households' margins on the margin pair's first commodity in quarters of those on the other
   // commodities (--household-pair-margins K; lighter_household_margins() in land_stretch.cpp): 0 is
   // the default data, as much (4).

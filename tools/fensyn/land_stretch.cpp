@@ -114,7 +114,8 @@ bool is_fuel(const Database& db, std::int32_t i) {
 // 3 / 4 and the households' quarter or an eighth; with the quarter at 13 / 16 and 7 / 8 they held,
 // but the one-numeraire closure was 45 and 52 percent worse (the households' c1 route within r1).
 // `sixteenths` above 0 gives the share from four regions on instead (--household-margins; the default
-// data 16, the invented units, and --household-margins 0 this rule): at scale 4 the whole invented units put the first step's condition 7.6 percent higher,
+// data 20, one and a quarter of the invented units, candidate C's 16, and --household-margins 0 this
+// rule): at scale 4 the whole invented units put the first step's condition 7.6 percent higher,
 // a half 0.3 percent lower (README, "The margin's domestic market by data at scale 4").
 double household_margin_share(std::int32_t regions, std::int32_t sixteenths) {
   if (regions <= 3) return 1.0;
@@ -517,7 +518,7 @@ void government_fuel_purchases(Database& db, std::int32_t quarters) {
 
 // The government's domestic purchase of the carried margin (basic and purchasers' values alike, whole
 // units) `quarters` quarters of what the final demands gave it, from four regions on (--government-margin,
-// Database::margin_market; twice by default, 0 as given): at scale 4 twice as much put the first step's
+// Database::margin_market; 0, as given, by default, candidate C's twice): at scale 4 twice as much put the first step's
 // condition 2.4 percent lower, four times 4.4 percent, but beside the firms' larger purchases
 // (firms_margin_purchases()) four times left scale 2 twice as badly conditioned, the households' gas-tax
 // row of c1 leading (README, "The margin's domestic market by data at scale 4").
@@ -570,7 +571,7 @@ void firms_margin_purchases(Database& db, std::int32_t quarters) {
 // before); with the fuels' transport doubled too the government's gas-tax rows of its c1 imports led at
 // scale 3 (14 percent better in place of 32), three times the transport was 7 percent worse than twice,
 // and at three regions twice was 26 percent worse.
-// From nine regions on with Database::nine_region_transport 2.25 times (the default; --twice-transport not): with the households'
+// From nine regions on with Database::nine_region_transport 2.25 times (candidate C's; not the default): with the households'
 // quarter of the pair's first commodity (pair_take_up()) the first step at scale 3 9.680e5 every column
 // solved, at scales 4 and 5 6 percent better, but the scale-4 population shock's Gragg runs parted by
 // 1.9e-4 (3.8e-5 so) and the numeraire's quantities by 1.3e-5. At six regions 2.25 times left the

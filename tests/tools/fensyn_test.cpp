@@ -768,6 +768,34 @@ TEST(FensynProgram, AReportThatCannotBeWrittenIsAFailure) {
   EXPECT_TRUE(std::filesystem::exists(d + "/syn.cmf"));
 }
 
+// The README's command lines of the databases that were the default before (candidate C's and the earlier
+// default's) are the fixtures' option lists that the cases measured on them take, word for word,
+// and each names every data lever the defaults have moved, so that a later default leaves the line
+// writing the same database.
+TEST(FensynProgram, TheReadmesEarlierDefaultsAreTheFixturesAndNameEveryLever) {
+  const std::string readme = file_bytes(std::string(FENMOR_SOURCE_DIR) + "/tools/fensyn/README.md");
+  std::vector<std::vector<std::string>> lines;
+  const std::string opening = "```\nfensyn --marginless-services", name = "```\nfensyn";
+  for (std::size_t at = readme.find(opening); at != std::string::npos; at = readme.find(opening, at + 1)) {
+    const std::size_t end = readme.find(" OUTDIR\n```", at);
+    ASSERT_NE(end, std::string::npos);
+    std::istringstream words(readme.substr(at + name.size(), end - at - name.size()));
+    lines.emplace_back(std::istream_iterator<std::string>(words), std::istream_iterator<std::string>());
+  }
+  EXPECT_EQ(lines, (std::vector<std::vector<std::string>>{fensyn_fixtures::kCandidateC, fensyn_fixtures::kEarlierDefault}));
+  const std::vector<std::vector<std::string>> levers = {
+      {"--marginless-services"}, {"--household-margins"}, {"--government-margin"}, {"--firms-margin"},
+      {"--twice-transport", "--nine-region-transport"}, {"--unweighted-transport", "--transport-weights"},
+      {"--household-pair"}, {"--government-substitution-eighths"}, {"--margin-substitution-eighths"},
+      {"--domestic-substitution-eighths"}};
+  for (const std::vector<std::string>& line : lines)
+    for (const std::vector<std::string>& lever : levers)
+      EXPECT_EQ(std::count_if(line.begin(), line.end(),
+                              [&](const std::string& w) { return std::find(lever.begin(), lever.end(), w) != lever.end(); }),
+                1)
+          << lever.front() << " in " << line[1];
+}
+
 TEST(FensynProgram, UsageAndMissingTables) {
   std::ostringstream out, err;
   EXPECT_EQ(fensyn::run({}, out, err), 1);

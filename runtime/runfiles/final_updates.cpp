@@ -207,27 +207,33 @@ void statement_pass(const Pass& p, std::vector<char>& csdone, ErrorText& errmes)
 
 // The element headers of the sets and subsets whose elements came from file k.
 void element_headers(const Pass& p, ErrorText& errmes) {
-  using namespace jqxqcom1;
-  for (std::int32_t s = 1; s <= numst; ++s) {
-    if (stelstorig(s) != "r" || stelfn(s) != p.k || stpostsim(s) != "n") continue;
-    bool earlier = false;
-    for (std::int32_t t = 1; t < s && !earlier; ++t)
-      earlier = stelstorig(t) == "r" && stelfn(t) == p.k && stpostsim(t) == "n" &&
-                same(stelhd(t).view(), stelhd(s).view());
-    if (!earlier) copy_from_original(p.k, stelhd(s).view(), p.origun, p.outun, errmes);
-  }
-  for (std::int32_t s = 1; s <= numss; ++s) {
-    if (sstp(s) != "n" || ssenfn(s) != p.k || sspostsim(s) != "n") continue;
-    bool skip = false;
-    for (std::int32_t t = 1; t < s && !skip; ++t)
-      skip = sstp(t) == "n" && ssenfn(t) == p.k && sspostsim(t) == "n" && same(ssenhd(t).view(), ssenhd(s).view());
-    for (std::int32_t rd = 1; rd <= numrd && !skip; ++rd)
-      skip = rdfln(rd) == p.k && same(rdhd(rd).view(), ssenhd(s).view());
-    if (!skip) copy_from_original(p.k, ssenhd(s).view(), p.origun, p.outun, errmes);
-  }
+  for (const FixedText<4>& h : original_element_headers(p.k)) copy_from_original(p.k, h.view(), p.origun, p.outun, errmes);
 }
 
 }  // namespace
+
+std::vector<FixedText<4>> original_element_headers(std::int32_t k) {
+  using namespace jqxqcom1;
+  std::vector<FixedText<4>> heads;
+  for (std::int32_t s = 1; s <= numst; ++s) {
+    if (stelstorig(s) != "r" || stelfn(s) != k || stpostsim(s) != "n") continue;
+    bool earlier = false;
+    for (std::int32_t t = 1; t < s && !earlier; ++t)
+      earlier = stelstorig(t) == "r" && stelfn(t) == k && stpostsim(t) == "n" &&
+                same(stelhd(t).view(), stelhd(s).view());
+    if (!earlier) heads.push_back(stelhd(s));
+  }
+  for (std::int32_t s = 1; s <= numss; ++s) {
+    if (sstp(s) != "n" || ssenfn(s) != k || sspostsim(s) != "n") continue;
+    bool skip = false;
+    for (std::int32_t t = 1; t < s && !skip; ++t)
+      skip = sstp(t) == "n" && ssenfn(t) == k && sspostsim(t) == "n" && same(ssenhd(t).view(), ssenhd(s).view());
+    for (std::int32_t rd = 1; rd <= numrd && !skip; ++rd)
+      skip = rdfln(rd) == k && same(rdhd(rd).view(), ssenhd(s).view());
+    if (!skip) heads.push_back(ssenhd(s));
+  }
+  return heads;
+}
 
 void xqwfudf(std::string_view prognv, bool extuf, bool suvfi, bool suvfiaskedbyuser, std::string_view suifil,
              ErrorText& errmes) {

@@ -3,6 +3,7 @@
 #include "runtime/runfiles/updated_files.hpp"
 
 #include <string>
+#include <vector>
 
 #include "base/core/run_end.hpp"
 #include "base/files/kq_files.hpp"
@@ -24,6 +25,7 @@
 #include "env/kqfile_dialogue.hpp"
 #include "har/new_file_close.hpp"
 #include "runtime/runfiles/data_files.hpp"
+#include "runtime/runfiles/final_updates.hpp"
 #include "runtime/runfiles/run_file_records.hpp"
 #include "runtime/runfiles/run_flags.hpp"
 #include "runtime/services/pass_flags.hpp"
@@ -117,6 +119,20 @@ bool again_or_stop(const NamingState& st, std::string_view rerun, std::string_vi
   user_stop(text, errmes);
 }
 
+// The updated version of data file e ends with element headers copied from its original file, which
+// a run from existing Equations and BCV files never names: it stops here rather than after its last
+// step, where the copy would fail.
+void refuse_element_headers_unreachable(const DataFileSettings& s, std::int32_t e, ErrorText& errmes) {
+  if (!s.usoebc) return;
+  const std::vector<FixedText<4>> heads = original_element_headers(e);
+  if (heads.empty()) return;
+  say(cat_text("\\\\n %% The updated version of data file with logical name '", logical(e),
+               "'\\\\n  must hold header \"", heads.front().trimmed(), "\" (set or subset elements), copied from"));
+  say("  the original data file, which is not opened when starting from\\\\n  existing Equations and BCV files.");
+  say("  Please re-run this starting from the original data\\\\n  files (rather than from the Equations/BCV files).");
+  user_stop("E-Must start from original data", errmes);
+}
+
 // Step 3: the updated versions, entries 1 to ntodo.
 void updated_versions(DataFileSettings& s, NamingState& st, ErrorText& errmes) {
   using namespace jqxqcom1;
@@ -154,6 +170,7 @@ void updated_versions(DataFileSettings& s, NamingState& st, ErrorText& errmes) {
           }
           xqcfn(mmnfl, afn, e, 2, errmes);
         }
+        refuse_element_headers_unreachable(s, e, errmes);
       } else if (e == terminal) {
         const bool updated = fludst(numfl + 1) == "y";
         if (updated)

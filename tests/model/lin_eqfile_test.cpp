@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/sets/set_statement.hpp"
+#include "runtime/sets/subsets.hpp"
 #include "tests/model/lin/lin_run_fixture.hpp"
 
 namespace {
@@ -144,6 +146,27 @@ std::string fixed_parameter_description() {
   return d;
 }
 
+// The linear model with a subset NTH of REG whose element numbers are read from header SNTH of
+// file (statements 5 and 6), and the program that runs them after the reads.
+std::string subset_description(const std::string& file = "BASE") {
+  std::string d = lin_description();
+  d.insert(d.find("\ndata base.har") + 1,
+           (file == "BASE" ? "" : "file " + file + " old header\n") + "set NTH elements north\nsubset NTH of REG read " +
+               file + " SNTH\n");
+  return d + "data " + (file == "BASE" ? "base" : "param") + ".har SNTH int 1 1\n";
+}
+void subset_statements(model_program::FormulaArgs& a) {
+  xqst("xq", 5, a.sertab, a.errmes);
+  xqniss(6, a.errmes);
+}
+const model_program::FormulaEntry subset_formulas[] = {{&lin_model::first_group, nullptr},
+                                                       {&subset_statements, nullptr}};
+model_program::Model subset_program() {
+  model_program::Model m = lin_model::model;
+  m.formulas = subset_formulas;
+  return m;
+}
+
 // What a run from an existing Equations file refuses: each stop after the saving run, with the text
 // said before it where there is one.
 TEST_F(LinEqFile, IncompatibleCombinationsStopTheReusingRun) {
@@ -168,8 +191,10 @@ TEST_F(LinEqFile, IncompatibleCombinationsStopTheReusingRun) {
   // compiled numbers stands in for it.
   model_program::Model unchecked = lin_model::model;
   unchecked.compiled = nullptr;
+  const std::string with_subset = subset_description();
+  const model_program::Model subsets = subset_program();
   auto program_for = [&](const std::string& d) -> const model_program::Model& {
-    return d == lin ? lin_model::model : unchecked;
+    return d == lin ? lin_model::model : d == with_subset ? subsets : unchecked;
   };
   const std::string extras = lin + "flag allexs y\n";  // extra statements allowed
   std::string with_set = lin;
@@ -202,6 +227,10 @@ TEST_F(LinEqFile, IncompatibleCombinationsStopTheReusingRun) {
        "UNABLE TO OPEN FILE 'other.eq4'.", "E-Unexpected input in non-recovery mode"},
       {"no such SLC file", with("use slc file other ;\n"), lin, lin, "UNABLE TO OPEN FILE 'other.slc'.",
        "E-Unexpected input in non-recovery mode"},
+      // The updated file would end with the subset's element header, copied from the original data
+      // file, which such a run never opens: refused before any result is written.
+      {"subset elements copied from the original", reuse, with_subset, with_subset,
+       "must hold header \"SNTH\" (set or subset elements)", "E-Must start from original data"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -222,6 +251,17 @@ TEST_F(LinEqFile, IncompatibleCombinationsStopTheReusingRun) {
     // Every stop comes before the first step.
     EXPECT_FALSE(said("(Beginning a simulation.)")) << out();
   }
+}
+
+// A subset's element header on a data file that is not updated is not copied: a run from the
+// Equations file needs no original file and goes through.
+TEST_F(LinEqFile, ASubsetReadFromADataFileNotUpdatedDoesNotStopTheReusingRun) {
+  const std::string d = subset_description("PARAM");
+  const std::string param = "file param = param.har ;\n";
+  ASSERT_EQ(run_model(subset_program(), saving_run("method = euler ;\nsteps = 2 ;\n") + param, d), 0) << out();
+  next_run();
+  EXPECT_EQ(run_model(subset_program(), reusing_run("method = euler ;\nsteps = 2 ;\n") + param, d), 0) << out();
+  EXPECT_TRUE(std::filesystem::exists(dir.file("base_upd2.har"))) << out();
 }
 
 }  // namespace

@@ -16,6 +16,12 @@ void storage_stop(std::string_view what) {
   termination::final_error_stop("FORMULA", e.view(), termination::prog_err_id);
 }
 
+std::string element_value(std::int32_t csno, std::int64_t i, std::int64_t v) {
+  char name[16];
+  std::snprintf(name, sizeof name, "c%05d", static_cast<int>(csno));
+  return cat_text(name, "(", std::to_string(i), ") = ", std::to_string(v));
+}
+
 void subset_element_stop(std::int32_t subset, std::int64_t j, const Asker& asker) {
   const std::int32_t small = jqxqcom1::ssltsn(subset);
   if (small < 1 || small > jqxqcom1::ssz.size()) storage_stop("the set sizes");
@@ -39,9 +45,7 @@ void check_element_numbers(const std::int32_t* values, std::int64_t n, std::int3
   for (std::int64_t x = 1; x <= n; ++x) {
     const std::int32_t v = values[x - 1];
     if (in_small_set(subset, v)) continue;
-    char name[16];
-    std::snprintf(name, sizeof name, "c%05d", static_cast<int>(csno));
-    const std::string value = cat_text(name, "(", std::to_string(x), ") = ", std::to_string(v));
+    const std::string value = element_value(csno, x, v);
     subset_element_stop(subset, v, {asker.routine, asker.who, value});
   }
 }

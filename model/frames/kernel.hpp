@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -35,6 +36,9 @@ struct Asker {
   std::string_view who = "a formula";
   std::string_view value = {};
 };
+// The words of value v at position i of integer coefficient csno, as a stop names a value read from
+// the data: "c01047(3) = 9".
+std::string element_value(std::int32_t csno, std::int64_t i, std::int64_t v);
 // Stops the run, a user's error: element j of subset k asked for, which its small set does not
 // have. Every reader of the subset maps ends here with "E-Element J outside subset K".
 [[noreturn, gnu::cold]] void subset_element_stop(std::int32_t subset, std::int64_t j, const Asker& asker = {});

@@ -2,7 +2,6 @@
 #include "model/updates/update_pass.hpp"
 
 #include <algorithm>
-#include <cstdio>
 #include <utility>
 
 #include "base/numbers/kq_arith.hpp"
@@ -158,11 +157,8 @@ std::int32_t Context::map(std::int32_t subset, std::int32_t k) const {
 
 std::int32_t Context::map_value(std::int32_t subset, std::int32_t csno, std::int64_t i) const {
   const std::int32_t v = int_coefficient(csno, i);
-  if (subset >= 1 && subset <= jqxqcom1::numss && !kernel::in_small_set(subset, v)) {
-    char coef[16];
-    std::snprintf(coef, sizeof coef, "c%05d", static_cast<int>(csno));
-    element_outside(subset, v, cat_text(coef, "(", decimal_text(i), ") = ", decimal_text(v)));
-  }
+  if (subset >= 1 && subset <= jqxqcom1::numss && !kernel::in_small_set(subset, v))
+    element_outside(subset, v, kernel::element_value(csno, i, v));
   return map(subset, v);
 }
 

@@ -290,6 +290,12 @@ TEST(FensynSizes, OptionsOutsideTheirRangeAreRefused) {
       {{"--top-elasticity-near-one", "--top-elasticity-tenths", "2", out_dir},
        "E-Options --top-elasticity-near-one and --top-elasticity-tenths together"},
       {{"--top-elasticity-tenths", "0", out_dir}, usage},  // 1 + 0 v would be exactly 1: the aint entry would drop
+      // The make supply keeps the households' route margins as generated: the levers would act on nothing.
+      {{"--make-supply", "--household-margins", "8", out_dir},
+       "E-Options --household-margins and --make-supply together: the make supply keeps the households' route "
+       "margins as generated, and would ignore the lever\n"},
+      {{"--household-pair-margins", "12", "--make-supply", out_dir},
+       "E-Options --household-pair-margins and --make-supply together"},
       // Two ways of balancing the activities: one would undo the other.
       {{"--zero-profit-by-purchases", "--zero-profit-by-output", out_dir},
        "E-Options --zero-profit-by-output and --zero-profit-by-purchases together: the one balances each activity by its "
@@ -330,6 +336,35 @@ TEST(FensynSizes, OptionsOutsideTheirRangeAreRefused) {
 // The commodity counts whose database the program solves under the closure from roles (each run at
 // scale 1: 3 and 6 to 20, but 16 and 18 that the data checks refuse) are taken; 4 and 5, singular
 // there, are refused at every scale with the counts that work.
+// The top elasticity's lever acts from twelve regions on: with fewer the database is written as without
+// it, and a warning says so; from twelve on it acts and nothing is said.
+TEST_F(FensynSizesFiles, TheTopElasticityLeverBelowTwelveRegionsIsTakenWithAWarning) {
+  struct Case {
+    const char* regions;
+    bool warned;
+  };
+  for (const Case& c : {Case{"3", true}, Case{"11", true}, Case{"12", false}}) {
+    SCOPED_TRACE(c.regions);
+    std::ostringstream out, err, plain_out, plain_err;
+    const std::string with = dir.file(std::string("with") + c.regions), without = dir.file(std::string("without") + c.regions);
+    ASSERT_EQ(fensyn::run({"--regions", c.regions, "--top-elasticity-tenths", "2", with}, out, err), 0) << err.str();
+    ASSERT_EQ(fensyn::run({"--regions", c.regions, without}, plain_out, plain_err), 0) << plain_err.str();
+    EXPECT_EQ(plain_err.str(), "");
+    if (c.warned) {
+      EXPECT_EQ(err.str(), std::string("W-Option --top-elasticity-tenths acts from twelve regions on: the ") + c.regions +
+                                    " regions keep the generator's top elasticities c00106\n");
+      EXPECT_TRUE(file_text(with + "/base.har") == file_text(without + "/base.har"));
+    } else {
+      EXPECT_EQ(err.str(), "");
+      EXPECT_FALSE(file_text(with + "/base.har") == file_text(without + "/base.har"));
+    }
+    // Looked at alone the options are taken without a word.
+    std::ostringstream alone_out, alone_err;
+    EXPECT_EQ(fensyn::run({"--check-options", "--regions", c.regions, "--top-elasticity-tenths", "2"}, alone_out, alone_err), 0);
+    EXPECT_EQ(alone_out.str() + alone_err.str(), "");
+  }
+}
+
 TEST(FensynSizes, CommodityCountsTheClosureCannotSolveAreRefused) {
   const std::vector<std::pair<const char*, bool>> counts = {{"3", true},  {"4", false}, {"5", false}, {"6", true},
                                                             {"7", true},  {"9", true},  {"12", true}, {"20", true}};

@@ -469,6 +469,7 @@ struct Sizes {
   SubstitutionEighths substitution{};
 };
 std::int32_t sectors_of(const Sizes& sizes);
+std::int32_t regions_of(const Sizes& sizes);  // the regions the sizes give (3 a scale unless given)
 // The "E-" text of sizes outside their range (at most 20 sectors, a scale of at most 20), else empty.
 std::string sizes_fault(const Sizes& sizes);
 Database invent(const Program& program, const std::vector<StoreCoef>& store, const Sizes& sizes = {});

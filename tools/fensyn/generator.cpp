@@ -774,7 +774,7 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
        matched = false, one_numeraire = false, options_only = false, pinned = false, unpinned = false, every = false,
        first_only = false, whole_terms = false, first_terms = false,
        labour_moved = false, invented_labour = false, nine_transport = false, twice_transport = false,
-       weighted = false, unweighted = false;
+       weighted = false, unweighted = false, household_margins = false, pair_margins = false;
   Sizes sizes;
   std::vector<std::string> rest;
   for (std::size_t k = 0; k < args.size(); ++k) {
@@ -828,13 +828,13 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
     else if (args[k] == "--households-price-index") sizes.households_price_index = true;
     else if (args[k] == "--transport-weights" && k + 1 < args.size()) weighted = true, usage |= !transport_weights_option(args[++k], sizes.transport_weights.emplace());
     else if (args[k] == "--unweighted-transport") sizes.transport_weights.reset(), unweighted = true;
-    else if (args[k] == "--household-margins" && k + 1 < args.size()) usage |= !lever_option(args[++k], sizes.margin_market.household_margins);
+    else if (args[k] == "--household-margins" && k + 1 < args.size()) household_margins = true, usage |= !lever_option(args[++k], sizes.margin_market.household_margins);
     else if (args[k] == "--government-margin" && k + 1 < args.size()) usage |= !lever_option(args[++k], sizes.margin_market.government);
     else if (args[k] == "--firms-margin" && k + 1 < args.size()) usage |= !lever_option(args[++k], sizes.margin_market.firms);
     else if (args[k] == "--pair-households" && k + 1 < args.size()) usage |= !size_option(args[++k], sizes.margin_market.pair_households);
     else if (args[k] == "--marginless-services" && k + 1 < args.size()) usage |= !lever_option(args[++k], sizes.margin_market.marginless_from);
     else if (args[k] == "--household-pair" && k + 1 < args.size()) usage |= !size_option(args[++k], sizes.household_pair);
-    else if (args[k] == "--household-pair-margins" && k + 1 < args.size()) usage |= !size_option(args[++k], sizes.household_pair_margins);
+    else if (args[k] == "--household-pair-margins" && k + 1 < args.size()) pair_margins = true, usage |= !size_option(args[++k], sizes.household_pair_margins);
     else if (args[k] == "--government-fuels" && k + 1 < args.size()) usage |= !size_option(args[++k], sizes.government.purchases);
     else if (args[k] == "--government-substitution" && k + 1 < args.size()) usage |= !size_option(args[++k], sizes.government.substitution);
     else if (args[k] == "--government-substitution-eighths" && k + 1 < args.size()) usage |= !size_option(args[++k], sizes.government.substitution_eighths);
@@ -910,6 +910,12 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
            // would undo what the first settled.
            Together{sizes.profit_by_output && sizes.profit_by_purchases, "--zero-profit-by-output", "--zero-profit-by-purchases",
                     "the one balances each activity by its output, the other by the firms' purchases of one another"},
+           // The make supply keeps the households' route margins as the generator gives them
+           // (lighter_household_margins() in land_stretch.cpp is not run on it).
+           Together{household_margins && sizes.make_supply, "--household-margins", "--make-supply",
+                    "the make supply keeps the households' route margins as generated, and would ignore the lever"},
+           Together{pair_margins && sizes.make_supply, "--household-pair-margins", "--make-supply",
+                    "the make supply keeps the households' route margins as generated, and would ignore the lever"},
            Together{rule != nullptr && sizes.standard_closure, rule, "--standard-closure", kRuleOnly},
            Together{rule != nullptr && matched, rule, "--match-closure", kRuleOnly},
        })
@@ -932,6 +938,11 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
   }
   // The database's options looked at, as a script does before it makes a folder for the database.
   if (options_only) return 0;
+  // The lever acts from twelve regions on; scripts give it at every scale, the smaller ones keeping the
+  // generator's values, so it is taken with a word rather than refused.
+  if (sizes.top_elasticity_tenths > 0 && regions_of(sizes) < 12)
+    err << "W-Option --top-elasticity-tenths acts from twelve regions on: the " << regions_of(sizes)
+        << " regions keep the generator's top elasticities c00106\n";
   try {
     Program p = read_program_stretches(tables);
     place_equations_and_updates(p);

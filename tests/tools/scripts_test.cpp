@@ -602,6 +602,21 @@ TEST(ShocksScript, TheMarginlessRoutesMarginPricesAloneAreLeftAside) {
   }
 }
 
+// scripts/shocks whose report cannot be written (standard output on a full device) ends on one E- line
+// and status 1; before, it ended with a Python traceback.
+TEST(ShocksScript, AReportThatCannotBeWrittenEndsOnOneLine) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this machine";
+  const ScratchDir dir;
+  make_script(dir.file("build/model/main/fenmor"), "exit 0\n");
+  make_script(dir.file("build/tools/fensyn/fensyn"), "exit 0\n");
+  const test_support::ProgramRun r = test_support::run_program(
+      "/bin/sh", dir.path(),
+      {"-c", "exec \"$0\" \"$@\" >/dev/full", std::string(FENMOR_SOURCE_DIR) + "/scripts/shocks", dir.file("build"), "1",
+       dir.file("s")});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(r.err, "E-scripts/shocks: No space left on device (nothing more is written)\n");
+}
+
 // scripts/shocks hands fensyn's database options to the database and --one-numeraire with each --hold
 // to the repair, as scripts/condition does. The stand-in fensyn notes its arguments, writes a folder
 // whose program writes an Equations file, and fails the repair, which ends the script there.

@@ -297,10 +297,16 @@ void equations_file(OndfArgs& a, NewFiles& f, bool iscmdf, ErrorText& errmes) {
     kqiefn(0, xqun1::bcvun, "Using existing SLC file", errmes);
     const FixedText<16> on_eq = equations_identity(xqun1::eqsun, errmes);
     const FixedText<16> on_slc = equations_identity(xqun1::bcvun, errmes);
-    if (!slc_named && !on_eq.blank() && !on_slc.blank() && !(on_eq == on_slc)) {
+    // Every SLC file written with an Equations file that has an identity carries it: one without any
+    // beside such a file was written by a run without that Equations file (or by an earlier release).
+    if (!slc_named && !on_eq.blank() && !(on_eq == on_slc)) {
       say("\\\\n %% The SLC file\\\\b '", xqbas1::bcvfil.trimmed(), "' was not written with the Equations file\\\\b '",
-          xqbas1::eqsfil.trimmed(), "'.\\\\n   (A later run that did not complete may have replaced the Equations file",
-          "\\\\n   and left the SLC file of an earlier run beside it.)\\\\n   Run again from the data with ",
+          xqbas1::eqsfil.trimmed(), "'.",
+          on_slc.blank() ? "\\\\n   (It carries no identity of equations: a run that wrote no Equations file,"
+                           "\\\\n   or an earlier release, wrote it.)"
+                         : "\\\\n   (A later run that did not complete may have replaced the Equations file"
+                           "\\\\n   and left the SLC file of an earlier run beside it.)",
+          "\\\\n   Run again from the data with ",
           "\"equations file =\"", " to write the Equations file and its SLC file anew,\\\\n   or name the SLC file of ",
           "the run that wrote this Equations file (", "\"use slc file\"", ").");
       stop("E-SLC file not written with the Equations file");

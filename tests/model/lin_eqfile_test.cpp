@@ -253,6 +253,27 @@ TEST_F(LinEqFile, IncompatibleCombinationsStopTheReusingRun) {
   }
 }
 
+// Every SLC file written with an Equations file carries its identity: an SLC file without one beside
+// an Equations file that has one is another run's (here one that wrote no Equations file, from other
+// data), and is refused as the SLC file of other equations is; named by the user it is taken.
+TEST_F(LinEqFile, AnSlcFileWithoutTheIdentityOfItsEquationsFileIsRefused) {
+  const std::string johansen = "method = johansen ;\n";
+  ASSERT_EQ(run_program(saving_run(johansen)), 0) << out();
+  next_run();
+  std::string other = lin_description();
+  other.replace(other.find("AVAL real 2 2 3"), 15, "AVAL real 2 5 7");
+  const std::string no_equations = johansen + closure + "updated file base = base_upd.har ;\nsolution file = lin ;\n";
+  ASSERT_EQ(run_program(no_equations, other), 0) << out();
+  next_run();
+  EXPECT_EQ(run_program(reusing_run(johansen)), 1) << out();
+  EXPECT_TRUE(said("(E-SLC file not written with the Equations file)")) << out();
+  EXPECT_TRUE(said("(It carries no identity of equations: a run that wrote no Equations file,")) << out();
+  EXPECT_FALSE(said("(Beginning a simulation.)")) << out();
+  EXPECT_FALSE(std::filesystem::exists(dir.file("lin2.sl4"))) << out();
+  next_run();
+  EXPECT_EQ(run_program(reusing_run(johansen) + "use slc file lin ;\n"), 0) << out();
+}
+
 // A subset's element header on a data file that is not updated is not copied: a run from the
 // Equations file needs no original file and goes through.
 TEST_F(LinEqFile, ASubsetReadFromADataFileNotUpdatedDoesNotStopTheReusingRun) {

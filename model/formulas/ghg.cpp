@@ -304,14 +304,14 @@ void s02145(Call&) {
 }
 void s02146(Call&) { zero_fill<1>(1082); }
 // EMIS_SHK(c01081(i)) += region i's weighted quantity, i the loop position. Both the position and
-// the element it maps to are checked: a value of c01081 outside set 906 stops the run with an
-// E- text on the passes where the mapping check does not run, instead of writing past the array.
+// the element it maps to are checked: a value of c01081 outside set 906 stops the run as the data's
+// error on the passes where the mapping check does not run, instead of writing past the array.
 void s02147(Call& c) {
   const std::int32_t i = c.loop->indexvalue;
   const auto map = int_coef<1>(1081);
   const auto o = coef<1>(1082);
   const Weighted wq;
-  const std::int32_t e = map(i);
+  const std::int32_t e = kernel::element_of_set(map(i), 1081, i, 906);
   const double add = wq.total(i);
   float& x = o(e);
   x = f(d(x) + add);

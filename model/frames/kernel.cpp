@@ -40,6 +40,16 @@ void subset_element_stop(std::int32_t subset, std::int64_t j, const Asker& asker
   termination::final_error_stop(asker.routine, e.view(), termination::user_err_id);
 }
 
+void set_element_stop(std::int32_t set, std::int64_t j, const Asker& asker) {
+  const std::string name = set >= 1 && set <= jqxqcom1::stnam.size() ? std::string(jqxqcom1::stnam(set).trimmed()) : "";
+  kq_output::kq_to_out('t', 0, " An element number read from the data lies outside its set: ", asker.value, ", where ",
+                       asker.who, " asks for element ", std::to_string(j), " of set ", std::to_string(set), " ('", name,
+                       "'), which has ", std::to_string(size(set)), " elements.");
+  ErrorText e;
+  e = cat_text("E-Element ", std::to_string(j), " outside set ", std::to_string(set));
+  termination::final_error_stop(asker.routine, e.view(), termination::user_err_id);
+}
+
 void check_element_numbers(const std::int32_t* values, std::int64_t n, std::int32_t csno, std::int32_t subset,
                            const Asker& asker) {
   for (std::int64_t x = 1; x <= n; ++x) {

@@ -43,6 +43,19 @@ std::string element_value(std::int32_t csno, std::int64_t i, std::int64_t v);
 // have. Every reader of the subset maps ends here with "E-Element J outside subset K".
 [[noreturn, gnu::cold]] void subset_element_stop(std::int32_t subset, std::int64_t j, const Asker& asker = {});
 
+// Stops the run, a user's error: element j of set s asked for by a value read from the data (the
+// asker's value words), which the set does not have: "E-Element J outside set S".
+[[noreturn, gnu::cold]] void set_element_stop(std::int32_t set, std::int64_t j, const Asker& asker);
+// Value v at position i of integer coefficient csno, read from the data, taken as an element number of
+// set s (the extent of the array it indexes): a value outside the set stops the run as the user's
+// error, naming the value, where the array's view would stop as the program's.
+inline std::int32_t element_of_set(std::int32_t v, std::int32_t csno, std::int64_t i, std::int32_t set,
+                                   const Asker& asker = {}) {
+  if (static_cast<std::uint64_t>(v) - 1 >= static_cast<std::uint64_t>(size(set))) [[unlikely]]
+    set_element_stop(set, v, {asker.routine, asker.who, element_value(csno, i, v)});
+  return v;
+}
+
 // Number of elements of the small set of subset k; -1 where no small set is recorded for k (none
 // before the auxiliary files are read: the subset is then held to the room of its map alone). A
 // small set past the set table has no elements.

@@ -147,8 +147,9 @@ TEST_F(EmissionLoop, CollisionStopsInTheMappingCheck) {
   EXPECT_EQ(c01082(2), 0.0F);
 }
 
-// An element number outside set 906 on a pass that does not check the mapping stops the run with an
-// E- text and writes nothing past EMIS_SHK.
+// An element number outside set 906 on a pass that does not check the mapping stops the run as the
+// data's error (status 1), naming the value, and writes nothing past EMIS_SHK. Before, it ended as the
+// program's (status 4, "E-Position outside EMIS_SHK").
 TEST_F(EmissionLoop, OutOfRangeElementStopsWithoutWriting) {
   args().fstpas = false;
   for (const std::int32_t bad : {3, 0, -1}) {
@@ -157,8 +158,12 @@ TEST_F(EmissionLoop, OutOfRangeElementStopsWithoutWriting) {
     c01082(1) = c01082(2) = c01082(3) = 0.0F;
     jqxqcom1::ssz(906) = 2;
     cap.terminal.clear();
-    EXPECT_EQ(status_of([] { run_loop(); }), 4) << bad;
-    EXPECT_TRUE(terminal_has("E-Position outside EMIS_SHK")) << bad;
+    EXPECT_EQ(status_of([] { run_loop(); }), 1) << bad;
+    EXPECT_TRUE(terminal_has("E-Element " + std::to_string(bad) + " outside set 906")) << bad;
+    EXPECT_TRUE(terminal_has(" An element number read from the data lies outside its set: c01081(3) = " +
+                             std::to_string(bad) + ", where a formula asks for element " + std::to_string(bad) +
+                             " of set 906 ('"))
+        << bad;
     EXPECT_EQ(c01082(3), 0.0F);
     EXPECT_EQ(c01082(1), 2.0F);  // positions 1 and 2 were added before
   }

@@ -5,6 +5,7 @@
 #include <array>
 #include <limits>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -168,24 +169,11 @@ void getv3hacessd(std::int32_t readunit, std::string_view header, std::span<cons
                  " of ", std::to_string(have)),
         errmes);
 
-  // A whole memory array without maps takes the values one after another: the iterator then has
-  // the header's own shape, which the engine checks against the header.
-  bool whole = true;
-  for (std::int32_t d = 0; d < nd; ++d) {
-    const std::size_t u = static_cast<std::size_t>(d);
-    whole = whole && maps[u] == 0 && starts[u] == 1 && counts[u] == ext[u];
-  }
+  // The iterator has the block's shape, so that the engine refuses a header of another shape
+  // (sizes of 1 aside) before a value is placed.
   indexing_types::indexer_ptr ix;
   const std::int32_t vec = static_cast<std::int32_t>(std::max<std::int64_t>(stpos, 1));
-  if (whole) {
-    std::vector<std::int32_t> shape = hdims;
-    if (readintochar) shape.insert(shape.begin(), lenstringstoread);
-    if (shape.empty()) shape.push_back(1);
-    const std::vector<std::int32_t> ones(shape.size(), 1);
-    indexing_types::indexer_init(ix, shape, ones, shape, {}, vec);
-  } else {
-    indexing_types::indexer_init(ix, as_i4(ext), as_i4(offset), counts4, mapping, vec);
-  }
+  indexing_types::indexer_init(ix, as_i4(ext), as_i4(offset), counts4, mapping, vec);
   data_container_types::data_args a;
   if (readintosingle) a.rdat = har_walk::flat_view(singlearr.data(), have);
   else if (readintodouble) a.ddat = har_walk::flat_view(doublearr.data(), have);
@@ -287,6 +275,17 @@ void grdivce(std::int32_t readunit, std::string_view header, bool readintosingle
   sizes.fill(1);
   ones.fill(1);
   for (std::size_t d = 0; d < 15 && d < expsizearray.size(); ++d) sizes[d] = expsizearray[d];
+  // A header of other sizes but as many values fills the vector in header order: read it with its own sizes.
+  if (har_files::file_has_header(readunit, header)) {
+    std::optional<std::vector<std::int32_t>> on_file;
+    kq_header_interface::get_header_info(readunit, header, std::nullopt, nullptr, &on_file, nullptr, nullptr, nullptr,
+                                         nullptr);
+    const std::vector<std::int32_t> hdims = on_file.value_or(std::vector<std::int32_t>{});
+    if (hdims.size() <= sizes.size() && file_counts::product(std::span<const std::int32_t>(hdims)) == product(sizes)) {
+      sizes.fill(1);
+      std::copy(hdims.begin(), hdims.end(), sizes.begin());
+    }
+  }
   OffTargets off;
   std::int32_t numdim = 0;
   auto pick = [](bool on, auto vec, auto scratch) { return on ? vec : decltype(vec)(scratch); };

@@ -248,6 +248,44 @@ TEST_F(AnyVersion, RefusedRequests) {
   }
 }
 
+// The sizes of the block read must be the header's, sizes of 1 aside: a header of another shape with
+// as many values (transposed, flattened, regrouped) stops the run before a value is placed.
+TEST_F(AnyVersion, AHeaderOfAnotherShapeIsRefused) {
+  put("R34", 'r', iota_d(12), v8({3, 4}), 2);
+  struct Case {
+    const char* what;
+    V8 dims, counts;
+    bool refused;
+  } cases[] = {
+      {"transposed", v8({4, 3}), v8({4, 3}), true},
+      {"flattened", v8({12}), v8({12}), true},
+      {"regrouped", v8({2, 6}), v8({2, 6}), true},
+      {"a third dimension", v8({3, 2, 2}), v8({3, 2, 2}), true},
+      {"transposed into part of a bigger array", v8({5, 3}), v8({4, 3}), true},
+      {"a size of 1 between", v8({3, 1, 4}), v8({3, 1, 4}), false},
+      {"sizes of 1 before and after", v8({1, 3, 4, 1}), v8({1, 3, 4, 1}), false},
+  };
+  for (const Case& c : cases) {
+    reopen();
+    Read rd;
+    rd.header = "R34";
+    rd.to_r = true;
+    rd.dims = c.dims;
+    rd.counts = c.counts;
+    rd.r.assign(15, -5);
+    cap.terminal.clear();
+    if (c.refused) {
+      expect_stop([&] { rd.call(); }, 1, "Mismatch between on file dimensions and coefficient dimensions", c.what);
+      EXPECT_EQ(rd.r, std::vector<float>(15, -5)) << c.what;
+    } else {
+      no_stop([&] { rd.call(); }, c.what);
+      const std::vector<double> want = iota_d(12);
+      EXPECT_EQ(std::vector<float>(rd.r.begin(), rd.r.begin() + 12), std::vector<float>(want.begin(), want.end()))
+          << c.what;
+    }
+  }
+}
+
 // A 2 x 3 header over COM x REG with set and element names.
 tphasetandeltinfo labelled() {
   tphasetandeltinfo s;

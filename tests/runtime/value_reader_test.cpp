@@ -259,7 +259,8 @@ class CheckOnRead : public ValueReader {
     put_info("XSET", "X", {{"COM", {"agr", "mfg", "svc"}}, reg}, v8({3, 2}), 2);
     put_info("XELT", "X", {{"COMM", {"agr", "man", "svc"}}, reg}, v8({3, 2}), 2);
     put_info("XCNM", "XX", {comm, reg}, v8({3, 2}), 2);
-    put_info("XNAR", "X", {{"COMM", {}}}, v8({6}), 1);
+    // One argument on file: read into X(COMM,"usa"), the READ's second argument one element.
+    put_info("XNAR", "X", {{"COMM", {}}}, v8({3}), 1);
     put_info("XUNK", "X", {{"COMMODITY", {"agr", "mfg", "svc"}}, reg}, v8({3, 2}), 2);
     put_info("XMUL", "XX", {{"COM", {"agr", "mfg", "svc"}}, reg}, v8({3, 2}), 2);
     put_info("XMIX", "X", {{"COMM", {"agr", "man", "svc"}}, {"REGION", {"usa", "eu"}}}, v8({3, 2}), 2);
@@ -294,11 +295,11 @@ TEST_F(CheckOnRead, SettingsAgainstFileDifferences) {
        {}},
       {"coefficient warning", "nnwn", "XCNM", {}, -1, warn,
        {"(%%WARNING.  Coefficient info mismatch reading from header 'XCNM')"}, {}},
-      {"argument count when exact", "fnny", "XNAR", {}, 1, fatal,
+      {"argument count when exact", "fnny", "XNAR", {0, 1}, 1, fatal,
        {"%% Number of arguments on file is 1, expected 2.",
         "(Number of arguments information mismatch reading from header 'XNAR')"},
        {}},
-      {"argument count as a warning: the arguments are not compared", "wfny", "XNAR", {}, -1, warn,
+      {"argument count as a warning: the arguments are not compared", "wfny", "XNAR", {0, 1}, -1, warn,
        {"(%%WARNING.  Number of arguments info mismatch reading from header 'XNAR')"}, {"%% Set", "%% Element"}},
       {"set not in the model", "fnnn", "XUNK", {}, 1, fatal,
        {" %% Unexpected set \"COMMODITY\" on the file.", "   Unexpected since this set is not in the MRV file.",
@@ -310,9 +311,6 @@ TEST_F(CheckOnRead, SettingsAgainstFileDifferences) {
        {"(%%WARNING.  Set info mismatch reading from header 'XMUL')"}, {"Coefficient info"}},
       {"a fatal mismatch prevents the warning", "wfnn", "XMIX", {}, 1, fatal,
        {"(Element information mismatch reading from header 'XMIX')"}, {"WARNING", "%% Set at argument"}},
-      {"file's element list shorter than the set", "ffny", "XSHT", {}, 1, fatal,
-       {"%% Element number 2 in set at argument 2 on file", "  is missing but expected 'eu'.", "(Set is 'REG'.)"},
-       {}},
       {"one element of X against a one-dimensional header", "ffnn", "XROW", {2, 0}, -1, "", {}, {"mismatch"}},
       {"the same header when exact", "fnny", "XROW", {2, 0}, 1, fatal,
        {"%% Number of arguments on file is 1, expected 2."}, {}},
@@ -365,6 +363,30 @@ TEST_F(CheckOnRead, ReportReturnsOkAndCountsOneWarning) {
   EXPECT_FALSE(ok);
   EXPECT_EQ(e, "W-Check-on-read warning");
   EXPECT_EQ(kq_dict_str_int::dict_str_int_get(termination::warning_count, m_str::str("general"), 0), 1);
+}
+
+// XSHT holds 6 x 1 values: the read stops at the sizes before check-on-read; the check itself, given
+// the header's records, finds the file's list of REG short and says so.
+TEST_F(CheckOnRead, AFilesElementListShorterThanTheSet) {
+  write_headers();
+  reopen();
+  EXPECT_EQ(status_of([&] { read("XSHT", X, {COMM, REG}, {}, "ffny"); }), 1);
+  EXPECT_TRUE(shows("   Mismatch between Header dimensions on file and coefficient dimensions.")) << terminal_text(cap);
+  EXPECT_EQ(x(), std::vector<float>(6, -1.0F));
+  reopen();
+  kqbas1_procedures::tphasetandeltinfo se;
+  kqbas1_procedures::tphabasicinfo basic;
+  kq_header_interface::translate_header_info(kIn, m_str::str("XSHT"), std::nullopt, &basic, &se);
+  const A7 sets{COMM, REG}, elts{};
+  const V8 rssz = v8({3, 2});
+  bool ok = true;
+  ErrorText e;
+  cap.terminal.clear();
+  EXPECT_EQ(status_of([&] { xqcse("ffny", "XSHT", X, sets, elts, rssz, se, basic, ok, e); }), 1);
+  for (const std::string l : {"%% Element number 2 in set at argument 2 on file", "  is missing but expected 'eu'.",
+                              "(Set is 'REG'.)"})
+    EXPECT_TRUE(shows(l)) << l << "\n" << terminal_text(cap);
+  EXPECT_TRUE(error_says("XQCSE", "E:Check-on-read fatal error"));
 }
 
 TEST_F(CheckOnRead, CoefficientNameComparedWithoutSetNames) {

@@ -270,6 +270,23 @@ class CheckOnRead : public ValueReader {
     put_info("XONE", "X", {{"COMM", {"svc"}, true, 3}, reg}, v8({1, 2}), 2);
     put_real("XNOS", v8({3, 2}), 2);
   }
+  // xqcse on its own for a READ of all of X(COMM,REG), given the records the reader returns for a header.
+  struct Direct {
+    std::string header;
+    kqbas1_procedures::tphasetandeltinfo se;
+    kqbas1_procedures::tphabasicinfo basic;
+    bool ok = true;
+    ErrorText e;
+  };
+  static Direct direct(const std::string& header) {
+    Direct d;
+    d.header = header;
+    kq_header_interface::translate_header_info(kIn, m_str::str(header), std::nullopt, &d.basic, &d.se);
+    return d;
+  }
+  static void check(Direct& d, const std::string& chstel) {
+    xqcse(chstel, d.header, X, A7{COMM, REG}, A7{}, v8({3, 2}), d.se, d.basic, d.ok, d.e);
+  }
 };
 
 TEST_F(CheckOnRead, SettingsAgainstFileDifferences) {
@@ -348,20 +365,13 @@ TEST_F(CheckOnRead, SettingsAgainstFileDifferences) {
 TEST_F(CheckOnRead, ReportReturnsOkAndCountsOneWarning) {
   write_headers();
   reopen();
-  // xqcse on its own, with the records the reader returned for XSET.
-  kqbas1_procedures::tphasetandeltinfo se;
-  kqbas1_procedures::tphabasicinfo basic;
-  kq_header_interface::translate_header_info(kIn, m_str::str("XSET"), std::nullopt, &basic, &se);
-  const A7 sets{COMM, REG}, elts{};
-  const V8 rssz = v8({3, 2});
-  bool ok = true;
-  ErrorText e;
-  xqcse("nnnn", "XSET", X, sets, elts, rssz, se, basic, ok, e);
-  EXPECT_TRUE(ok);
-  EXPECT_EQ(e, "");
-  xqcse("wnnn", "XSET", X, sets, elts, rssz, se, basic, ok, e);
-  EXPECT_FALSE(ok);
-  EXPECT_EQ(e, "W-Check-on-read warning");
+  Direct d = direct("XSET");
+  check(d, "nnnn");
+  EXPECT_TRUE(d.ok);
+  EXPECT_EQ(d.e, "");
+  check(d, "wnnn");
+  EXPECT_FALSE(d.ok);
+  EXPECT_EQ(d.e, "W-Check-on-read warning");
   EXPECT_EQ(kq_dict_str_int::dict_str_int_get(termination::warning_count, m_str::str("general"), 0), 1);
 }
 
@@ -374,15 +384,9 @@ TEST_F(CheckOnRead, AFilesElementListShorterThanTheSet) {
   EXPECT_TRUE(shows("   Mismatch between Header dimensions on file and coefficient dimensions.")) << terminal_text(cap);
   EXPECT_EQ(x(), std::vector<float>(6, -1.0F));
   reopen();
-  kqbas1_procedures::tphasetandeltinfo se;
-  kqbas1_procedures::tphabasicinfo basic;
-  kq_header_interface::translate_header_info(kIn, m_str::str("XSHT"), std::nullopt, &basic, &se);
-  const A7 sets{COMM, REG}, elts{};
-  const V8 rssz = v8({3, 2});
-  bool ok = true;
-  ErrorText e;
+  Direct d = direct("XSHT");
   cap.terminal.clear();
-  EXPECT_EQ(status_of([&] { xqcse("ffny", "XSHT", X, sets, elts, rssz, se, basic, ok, e); }), 1);
+  EXPECT_EQ(status_of([&] { check(d, "ffny"); }), 1);
   for (const std::string l : {"%% Element number 2 in set at argument 2 on file", "  is missing but expected 'eu'.",
                               "(Set is 'REG'.)"})
     EXPECT_TRUE(shows(l)) << l << "\n" << terminal_text(cap);
@@ -399,24 +403,18 @@ TEST_F(CheckOnRead, CoefficientNameComparedWithoutSetNames) {
     int status;
   } cases[] = {{"argument count but no set names", true, false, 1}, {"no argument count", false, false, -1}};
   for (const Case& c : cases) {
-    kqbas1_procedures::tphasetandeltinfo se;
-    kqbas1_procedures::tphabasicinfo basic;
-    kq_header_interface::translate_header_info(kIn, m_str::str("XCNM"), std::nullopt, &basic, &se);
-    se.coeffdimknown = c.coeffdimknown;
-    se.setinfoknown = c.setinfoknown;
-    se.setnames[0] = "NOSUCHSET";
-    const A7 sets{COMM, REG}, elts{};
-    const V8 rssz = v8({3, 2});
-    bool ok = true;
-    ErrorText e;
+    Direct d = direct("XCNM");
+    d.se.coeffdimknown = c.coeffdimknown;
+    d.se.setinfoknown = c.setinfoknown;
+    d.se.setnames[0] = "NOSUCHSET";
     cap.out.clear();
     cap.terminal.clear();
-    EXPECT_EQ(status_of([&] { xqcse("ffff", "XCNM", X, sets, elts, rssz, se, basic, ok, e); }), c.status) << c.what;
+    EXPECT_EQ(status_of([&] { check(d, "ffff"); }), c.status) << c.what;
     if (c.status > 0) {
       EXPECT_TRUE(shows("%% Coefficient name on file is 'XX' but expected 'X'.")) << c.what << "\n" << terminal_text(cap);
       EXPECT_TRUE(error_says("XQCSE", "E:Check-on-read fatal error")) << c.what;
     } else {
-      EXPECT_TRUE(ok) << c.what;
+      EXPECT_TRUE(d.ok) << c.what;
     }
     // Set names are not on file: they are neither looked up nor compared.
     EXPECT_EQ(cap.out.find("Unexpected set"), std::string::npos) << c.what;

@@ -10,10 +10,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 
+#include "tests/support/child_process.hpp"
 #include "tests/support/scratch_dir.hpp"
 
 extern char** environ;
@@ -42,9 +47,7 @@ ProgramRun run_program(const std::string& program, const std::string& dir, const
   const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return r;
-  int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
-  r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+  r.status = wait_program(pid);
   r.out = file_bytes(out_file);
   r.err = file_bytes(err_file);
   std::filesystem::remove(out_file);
@@ -74,6 +77,45 @@ std::vector<char*> argv_of(std::vector<std::string>& words) {
   for (auto& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
   return argv;
+}
+
+// Reads the pipes (a descriptor below 0 is none) into their texts until the program closes them all,
+// then closes them. A program that keeps one open past the bound of a run is killed, and the test
+// fails: a program that hangs must not hold the test on its pipe.
+void read_pipes(pid_t pid, int out, std::string& out_text, int err, std::string& err_text) {
+  const auto deadline = std::chrono::steady_clock::now() + run_limit;
+  pollfd fds[2] = {{out, POLLIN, 0}, {err, POLLIN, 0}};
+  std::string* text[2] = {&out_text, &err_text};
+  int open_pipes = (out >= 0) + (err >= 0);
+  char buf[65536];
+  while (open_pipes > 0) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const int ready = left.count() > 0 ? ::poll(fds, 2, static_cast<int>(std::min<long long>(left.count(), 60000))) : 0;
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (ready == 0) {
+      if (std::chrono::steady_clock::now() < deadline) continue;
+      ADD_FAILURE() << "the program (process " << pid << ") kept its output open for " << run_limit.count()
+                    << " s: killed";
+      ::kill(pid, SIGKILL);
+      break;
+    }
+    for (int k = 0; k < 2; ++k) {
+      if (fds[k].fd < 0 || fds[k].revents == 0) continue;
+      const ssize_t n = ::read(fds[k].fd, buf, sizeof buf);
+      if (n > 0) {
+        text[k]->append(buf, static_cast<std::size_t>(n));
+      } else if (n == 0 || errno != EINTR) {
+        ::close(fds[k].fd);
+        fds[k].fd = -1;
+        --open_pipes;
+      }
+    }
+  }
+  for (const pollfd& f : fds)
+    if (f.fd >= 0) ::close(f.fd);
 }
 }  // namespace
 
@@ -107,27 +149,7 @@ ProgramRun run_program_with_file_limit(const std::string& program, const std::st
     ::close(err[0]);
     return r;
   }
-  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-  std::string* text[2] = {&r.out, &r.err};
-  int open_pipes = 2;
-  char buf[65536];
-  while (open_pipes > 0) {
-    if (::poll(fds, 2, -1) < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    for (int k = 0; k < 2; ++k) {
-      if (fds[k].fd < 0 || fds[k].revents == 0) continue;
-      const ssize_t n = ::read(fds[k].fd, buf, sizeof buf);
-      if (n > 0) {
-        text[k]->append(buf, static_cast<std::size_t>(n));
-      } else if (n == 0 || errno != EINTR) {
-        ::close(fds[k].fd);
-        fds[k].fd = -1;
-        --open_pipes;
-      }
-    }
-  }
+  read_pipes(pid, out[0], r.out, err[0], r.err);
   r.status = wait_program(pid);
   return r;
 }
@@ -155,14 +177,13 @@ ProgramRun run_program_with_lost_output(const std::string& program, const std::s
   }
   ::close(err[1]);
   if (out[1] >= 0) ::close(out[1]);
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(err[0], buf, sizeof buf);
-    if (n > 0) r.err.append(buf, static_cast<std::size_t>(n));
-    else if (n == 0 || errno != EINTR) break;
+  if (pid < 0) {
+    ::close(err[0]);
+    return r;
   }
-  ::close(err[0]);
-  if (pid > 0) r.status = wait_program(pid);
+  std::string no_output;
+  read_pipes(pid, -1, no_output, err[0], r.err);
+  r.status = wait_program(pid);
   return r;
 }
 
@@ -191,9 +212,7 @@ long start_program(const std::string& program, const std::string& dir, const std
 
 int wait_program(long pid) {
   int wstatus = 0;
-  while (::waitpid(static_cast<pid_t>(pid), &wstatus, 0) < 0) {
-    if (errno != EINTR) return -1;
-  }
+  if (!wait_child(static_cast<pid_t>(pid), wstatus, run_limit, "the program")) return -1;
   return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
 }
 
@@ -241,10 +260,20 @@ TracedRun run_traced(const std::string& program, const std::string& dir, const s
   }
   if (pid < 0) return r;
   int wstatus = 0;
+  // A program that runs past the bound of a run is killed (the loop below then ends at its exit),
+  // and the test fails.
+  const auto deadline = std::chrono::steady_clock::now() + run_limit;
+  bool timed_out = false;
   const auto wait_stop = [&] {
-    while (::waitpid(pid, &wstatus, 0) < 0)
-      if (errno != EINTR) return false;
-    return true;
+    for (;;) {
+      const pid_t w = wait_until(pid, wstatus, 0, timed_out ? std::chrono::steady_clock::time_point::max() : deadline);
+      if (w == pid) return true;
+      if (w < 0) return false;
+      ADD_FAILURE() << "the traced program (process " << pid << ") did not end within " << run_limit.count()
+                    << " s: killed";
+      timed_out = true;
+      ::kill(pid, SIGKILL);
+    }
   };
   const auto ended = [&] {
     r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;

@@ -31,6 +31,7 @@
 #include "base/fio/fio.hpp"
 #include "base/files/kq_run_lock.hpp"
 #include "base/output/kq_files_end.hpp"
+#include "tests/support/child_process.hpp"
 #include "tests/support/scratch_dir.hpp"
 
 extern char** environ;
@@ -73,7 +74,7 @@ class RunLock : public ::testing::Test {
   // the lock (and removes what the child listed) and lets it go.
   void take_over_from(pid_t child, bool by_signal, const std::string& lock) {
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(test_support::wait_child(child, status));
     if (by_signal) {
       EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
     } else {
@@ -86,7 +87,7 @@ class RunLock : public ::testing::Test {
   // A forked run: in the child (0 returned) standard error goes to the file said and the run with its
   // work file has started.
   pid_t fork_run_saying_to(const std::string& said) {
-    const pid_t child = ::fork();
+    const pid_t child = test_support::fork_single_threaded();
     if (child == 0) {
       const int err = ::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (err < 0 || ::dup2(err, 2) < 0) ::_exit(6);
@@ -125,7 +126,7 @@ TEST_F(RunLock, AFileTakenOffTheListStaysThoughTheLockFileIsNotCut) {
       SCOPED_TRACE(std::string(last ? "the last noted" : "one between") + (by_signal ? ", a signal" : ", the next run"));
       const std::string lock = dir.file("run.lck"), kept = dir.file("out.sl4"), temp = dir.file("run.sl4.1.tmp");
       const std::string misread = dir.file("misread");  // the child's lock file text, when it lists more
-      const pid_t child = ::fork();
+      const pid_t child = test_support::fork_single_threaded();
       ASSERT_GE(child, 0);
       if (child == 0) {
         start_run_with_work_file();
@@ -165,7 +166,7 @@ TEST_F(RunLock, ANameListedInPartNamesNoFile) {
                    (by_signal ? ", a signal" : ", the next run"));
       const std::string lock = dir.file("run.lck"), earlier = dir.file("out.sl4"), later = dir.file("run.pwk");
       make_file(earlier, "the earlier run's results");
-      const pid_t child = ::fork();
+      const pid_t child = test_support::fork_single_threaded();
       ASSERT_GE(child, 0);
       if (child == 0) {
         start_run_with_work_file();
@@ -495,14 +496,14 @@ TEST_F(RunLock, AUsersOwnFileOfALockFilesNameIsNeverWrittenOver) {
 // parent waits for it.
 template <typename F>
 void in_a_child(F&& f) {
-  const pid_t child = ::fork();
+  const pid_t child = test_support::fork_single_threaded();
   ASSERT_GE(child, 0);
   if (child == 0) {
     f();
     ::_exit(0);
   }
   int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(test_support::wait_child(child, status));
 }
 
 // A run killed before it could take the lock (its Solution file not yet known) left its early files
@@ -563,7 +564,7 @@ TEST_F(RunLock, AnEndedRunNotYetWaitedForLeavesItsEarlyFilesToTheNext) {
   for (const std::string next : {"kqxx2.lck", "kqxx1.lck"}) {
     SCOPED_TRACE(next);
     kq_run_lock::reset_for_tests();
-    const pid_t child = ::fork();
+    const pid_t child = test_support::fork_single_threaded();
     ASSERT_GE(child, 0);
     if (child == 0) {
       kq_run_lock::reset_for_tests();
@@ -573,8 +574,7 @@ TEST_F(RunLock, AnEndedRunNotYetWaitedForLeavesItsEarlyFilesToTheNext) {
       ::_exit(0);
     }
     // Ended, not waited for: still a process to kill(pid, 0).
-    siginfo_t info{};
-    ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT), 0);
+    ASSERT_TRUE(test_support::wait_ended_unreaped(child));
     ASSERT_EQ(::kill(child, 0), 0);
     ASSERT_NE(file_bytes(dir.file("kqxx1.lck")).find("kq123.taxs"), std::string::npos);
     kq_run_lock::take_early(dir.file(next));
@@ -584,7 +584,7 @@ TEST_F(RunLock, AnEndedRunNotYetWaitedForLeavesItsEarlyFilesToTheNext) {
       EXPECT_FALSE(fs::exists(dir.file("kqxx1.lck")));
     }
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(test_support::wait_child(child, status));
     kq_run_lock::reset_for_tests();
     fs::remove(dir.file(next));
   }
@@ -912,7 +912,7 @@ TEST_F(RunLock, ARunEndedByASignalRemovesItsListedFiles) {
       SCOPED_TRACE(std::string(early ? "early " : "") + strsignal(sig));
       make_file(dir.file("old.sl4"), "an earlier result");
       const std::string lock = dir.file(early ? "kqxx1.lck" : "run.lck");
-      const pid_t child = ::fork();
+      const pid_t child = test_support::fork_single_threaded();
       ASSERT_GE(child, 0);
       if (child == 0) {
         start_run_with_work_file();
@@ -932,7 +932,7 @@ TEST_F(RunLock, ARunEndedByASignalRemovesItsListedFiles) {
         ::_exit(4);
       }
       int status = 0;
-      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      ASSERT_TRUE(test_support::wait_child(child, status));
       EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
       EXPECT_FALSE(fs::exists(dir.file("run.swk")));
       EXPECT_FALSE(fs::exists(dir.file("run.sl4.1.tmp")));
@@ -951,7 +951,7 @@ TEST_F(RunLock, ARunEndedByASignalRemovesItsListedFiles) {
 TEST_F(RunLock, ASignalEndsARunWhoseFolderMovedWithItsOwnFilesAlone) {
   const std::string work = dir.file("work"), moved = dir.file("moved");
   fs::create_directory(work);
-  const pid_t child = ::fork();
+  const pid_t child = test_support::fork_single_threaded();
   ASSERT_GE(child, 0);
   if (child == 0) {
     kq_run_lock::reset_for_tests();
@@ -970,7 +970,7 @@ TEST_F(RunLock, ASignalEndsARunWhoseFolderMovedWithItsOwnFilesAlone) {
     end_child(true);
   }
   int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(test_support::wait_child(child, status));
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
   EXPECT_FALSE(fs::exists(moved + "/run.swk"));
   EXPECT_FALSE(fs::exists(moved + "/run.lck"));
@@ -1001,7 +1001,7 @@ TEST_F(RunLock, ARunEndedByALibrarysExitRemovesItsListedFiles) {
       std::exit(0);
     }
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(test_support::wait_child(child, status));
     ASSERT_TRUE(WIFEXITED(status)) << status;
     const std::string text = file_bytes(said);
     if (ended_first) {
@@ -1053,7 +1053,7 @@ TEST_F(RunLock, MemoryThatRunsOutWhereNoneMayThrowEndsTheRunWithItsFilesRemoved)
       ::_exit(4);
     }
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(test_support::wait_child(child, status));
     if (memory) {
       ASSERT_TRUE(WIFEXITED(status)) << status;
       EXPECT_EQ(WEXITSTATUS(status), 1);
@@ -1150,7 +1150,7 @@ TEST_F(RunLock, ARunEndedWhileItSettlesItsResultsLosesNoEarlierFile) {
       });
     }
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(test_support::wait_child(child, status));
     const std::string pid = std::to_string(static_cast<long>(child));
     const std::string sl4 = c.linked ? elsewhere + "/run.sl4" : dir.file("run.sl4");
     const std::string record = sl4 + "." + pid + ".settling";
@@ -1222,7 +1222,7 @@ TEST_F(RunLock, ASetWithMembersInAnotherFolderLeavesItsRecordThereToo) {
   ASSERT_GE(child, 0);
   if (child == 0) settle_new_set(lock, dir.path(), set, [] { fio::testing::after_placing(&killed); });
   int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(test_support::wait_child(child, status));
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status << " " << file_bytes(said);
   const std::string pid = std::to_string(static_cast<long>(child));
   const std::string record = dir.file("run.sl4." + pid + ".settling"), copy = dir.file("other/upd.har." + pid + ".settling");
@@ -1272,7 +1272,7 @@ TEST_F(RunLock, ASetThatCannotBeFinishedYetKeepsTheNewFilesItsRecordNames) {
       });
     }
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(test_support::wait_child(child, status));
     const std::string pid = std::to_string(static_cast<long>(child));
     const std::string record = dir.file("run.sl4." + pid + ".settling");
     const std::vector<std::string> waiting = {dir.file("run.slc." + pid + ".tmp"), dir.file("upd.har." + pid + ".tmp")};
@@ -1306,7 +1306,7 @@ TEST_F(RunLock, ASetThatCannotBeFinishedYetKeepsTheNewFilesItsRecordNames) {
         ::raise(SIGTERM);
         ::_exit(4);
       }
-      ASSERT_EQ(::waitpid(next, &status, 0), next);
+      ASSERT_TRUE(test_support::wait_child(next, status));
       ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
     }
     for (const std::string& f : waiting) EXPECT_EQ(file_bytes(f), "new " + fs::path(f).stem().stem().string() + "\n");
@@ -1346,7 +1346,7 @@ TEST_F(RunLock, ASetLeftListedInAnEarlyLockFileIsSettledByTheNextRunsEarlyLock) 
     ::_exit(6);
   }
   int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(test_support::wait_child(child, status));
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status << " " << file_bytes(said);
   const std::string record = dir.file("run.sl4." + std::to_string(static_cast<long>(child)) + ".settling");
   ASSERT_NE(file_bytes(early).find(record + "\n"), std::string::npos) << file_bytes(early);
@@ -1406,7 +1406,7 @@ TEST_F(RunLock, ASignalThatReachesAnotherThreadIsHandledOnTheRunsThread) {
     const std::string lock = dir.file("run.lck");
     const std::string went_on = dir.file("went-on");
     fs::remove(went_on);
-    const pid_t child = ::fork();
+    const pid_t child = test_support::fork_single_threaded();
     ASSERT_GE(child, 0);
     if (child == 0) {
       start_run_with_work_file();
@@ -1441,7 +1441,7 @@ TEST_F(RunLock, ASignalThatReachesAnotherThreadIsHandledOnTheRunsThread) {
       ::_exit(4);
     }
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(test_support::wait_child(child, status));
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
     EXPECT_TRUE(fs::exists(went_on)) << "the other thread ended the run while its own thread blocked the signal";
     EXPECT_FALSE(fs::exists(dir.file("run.swk")));

@@ -25,6 +25,7 @@
 #include "base/platform/processes.hpp"
 #include "base/platform/zeroed_blocks.hpp"
 #include "base/core/farray.hpp"
+#include "tests/support/child_process.hpp"
 #include "tests/support/scratch_dir.hpp"
 
 namespace {
@@ -232,12 +233,11 @@ TEST(Platform, AChildStartsWithTheDefaultActionOfTheSignalsTheProgramIgnores) {
 // Runs the check in a child process, whose heap it may change: "exit N", N its first failed step, or
 // how the child could not run or end.
 std::string in_child(int (*check)()) {
-  const pid_t pid = ::fork();
+  const pid_t pid = test_support::fork_single_threaded();
   if (pid < 0) return std::string("fork: ") + std::strerror(errno);
   if (pid == 0) ::_exit(check());
   int status = 0;
-  while (::waitpid(pid, &status, 0) != pid)
-    if (errno != EINTR) return std::string("waitpid: ") + std::strerror(errno);
+  if (!test_support::wait_child(pid, status)) return "not ended";
   if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
   return "exit " + std::to_string(WEXITSTATUS(status));
 }

@@ -240,7 +240,8 @@ function(fenmor_add_tests)
       FENMOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       FENMOR_BINARY="$<TARGET_FILE:fenmor>"
       TINYMODEL_BINARY="$<TARGET_FILE:tinymodel>"
-      LINMODEL_BINARY="$<TARGET_FILE:linmodel>")
+      LINMODEL_BINARY="$<TARGET_FILE:linmodel>"
+      FENSYN_BINARY="$<TARGET_FILE:fensyn_program>")
     # They (and fensyn, which the example of scripts/run uses) are built before the test program
     # links, not before its compiles start: a target dependency would hold every test compile back
     # until the programs are linked.

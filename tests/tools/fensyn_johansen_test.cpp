@@ -85,24 +85,13 @@ TEST_F(FensynJohansen, ARefusedRewriteOfTheCommandFileLeavesItAsItWas) {
   const std::string before = file_bytes(cmf);
   // The limit (half the role closure's file) lies below the repaired file's size, so the rewrite fails.
   ASSERT_LT(before.size() / 2, file_bytes(shared + "/ready/syn.cmf").size());
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlim_t most = before.size() / 2;
-    const rlimit limit{most, most};
-    std::ostringstream o, e;
-    const int status = ::setrlimit(RLIMIT_FSIZE, &limit) == 0
-                           ? fensyn::repair_command_file(shared + "/syn.eq4", cmf, o, e)
-                           : 9;
-    make_file(dir.file("roles/err.txt"), e.str().substr(0, static_cast<std::size_t>(most)));
-    ::_exit(status);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(file_bytes(dir.file("roles/err.txt")), "E-Unable to write \"" + cmf + "\"\n");
+  // The program under the limit, not a fork of this process: the runs above may have left threads
+  // here, and a forked child of a process with threads can wait for ever on a lock of one of them.
+  const test_support::ProgramRun r = test_support::run_program_with_file_limit(
+      FENSYN_BINARY, dir.file("roles"), {"--repair-closure", shared + "/syn.eq4", cmf},
+      static_cast<long>(before.size() / 2));
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(r.err, "E-Unable to write \"" + cmf + "\"\n");
   EXPECT_EQ(file_bytes(cmf), before);
   for (const auto& e : std::filesystem::directory_iterator(dir.file("roles")))
     EXPECT_NE(e.path().filename().string().rfind("syn.cmf.repair.", 0), 0u) << e.path();

@@ -29,6 +29,7 @@
 #include "base/fio/fio.hpp"
 #include "har/har_files.hpp"
 #include "tests/har/har_test_bytes.hpp"
+#include "tests/support/child_process.hpp"
 #include "tests/support/program_run.hpp"
 #include "tests/support/scratch_dir.hpp"
 #include "tests/tools/fensyn_fixtures.hpp"
@@ -492,6 +493,25 @@ TEST(FensynProgram, PlacesTheProgramAndKeepsTheFoldersOwn) {
   }
 }
 
+// fensyn run in a child process after prepare(), which sets what the child needs (a limit) and
+// returns false when it cannot (status 99): what the run wrote to its error stream goes to err_file.
+// Its wait status into status; false when it did not end (the test has failed then). The runs of a
+// test that forks are all made in children: a run starts OpenMP's threads, and a process with
+// threads is not forked (tests/support/child_process.hpp).
+bool fensyn_in_child(const std::vector<std::string>& args, const std::function<bool()>& prepare,
+                     const std::string& err_file, int& status) {
+  const pid_t pid = test_support::fork_single_threaded();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    if (!prepare()) ::_exit(99);
+    std::ostringstream out, err;
+    const int rc = fensyn::run(args, out, err);
+    std::ofstream(err_file) << err.str();
+    ::_exit(rc);
+  }
+  return test_support::wait_child(pid, status, test_support::run_limit, "fensyn");
+}
+
 #if !defined(__SANITIZE_ADDRESS__)
 // A database too large for the memory the system gives ends with an E- line and status 1, not an
 // abort. Run in a child under an address-space limit some 100 MB above what it maps already (the
@@ -499,22 +519,17 @@ TEST(FensynProgram, PlacesTheProgramAndKeepsTheFoldersOwn) {
 TEST(FensynProgram, OutOfMemoryEndsWithALineNotAnAbort) {
   ScratchDir dir;
   const std::string err_file = dir.file("err.txt");
-  const pid_t pid = ::fork();
-  if (pid == 0) {
+  const auto limited = [] {
     std::ifstream status("/proc/self/status");
     long mapped_kb = 0;
     for (std::string line; std::getline(status, line);)
       if (line.rfind("VmSize:", 0) == 0) mapped_kb = std::stol(line.substr(7));
     const rlim_t limit = static_cast<rlim_t>(mapped_kb + 100'000) * 1024;
     rlimit space{limit, limit};
-    if (mapped_kb == 0 || ::setrlimit(RLIMIT_AS, &space) != 0) ::_exit(99);
-    std::ostringstream out, err;
-    const int rc = fensyn::run({"--match-closure", "--scale", "3", dir.file("out")}, out, err);
-    std::ofstream(err_file) << err.str();
-    ::_exit(rc);
-  }
+    return mapped_kb != 0 && ::setrlimit(RLIMIT_AS, &space) == 0;
+  };
   int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(fensyn_in_child({"--match-closure", "--scale", "3", dir.file("out")}, limited, err_file, status));
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   if (WEXITSTATUS(status) == 99) GTEST_SKIP() << "no address-space limit here";
   EXPECT_EQ(WEXITSTATUS(status), 1);
@@ -546,25 +561,18 @@ TEST(FensynProgram, AProgramThatCannotBePlacedLeavesTheEarlierOne) {
   char made[] = "/dev/shm/fenmor_test_XXXXXX";
   if (::mkdtemp(made) == nullptr) GTEST_SKIP() << "/dev/shm takes no folder";
   const std::string out_dir = std::string(made) + "/db", err_file = std::string(made) + "/err.txt";
-  {
-    std::ostringstream out, err;
-    ASSERT_EQ(fensyn::run({"--program", FENMOR_BINARY, out_dir}, out, err), 0) << err.str();
-  }
+  int status = 0;
+  ASSERT_TRUE(fensyn_in_child({"--program", FENMOR_BINARY, out_dir}, [] { return true; }, err_file, status));
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << " " << file_bytes(err_file);
   const std::string earlier = file_bytes(out_dir + "/fenmor");
   ASSERT_FALSE(earlier.empty());
-  const pid_t pid = ::fork();
-  if (pid == 0) {
+  const auto limited = [] {
     std::signal(SIGXFSZ, SIG_IGN);
     const rlim_t limit = 8 << 20;  // more than every file of the database, less than the program
     rlimit size{limit, limit};
-    if (::setrlimit(RLIMIT_FSIZE, &size) != 0) ::_exit(99);
-    std::ostringstream out, err;
-    const int rc = fensyn::run({"--program", FENMOR_BINARY, out_dir}, out, err);
-    std::ofstream(err_file) << err.str();
-    ::_exit(rc);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    return ::setrlimit(RLIMIT_FSIZE, &size) == 0;
+  };
+  ASSERT_TRUE(fensyn_in_child({"--program", FENMOR_BINARY, out_dir}, limited, err_file, status));
   ASSERT_TRUE(WIFEXITED(status));
   ASSERT_NE(WEXITSTATUS(status), 99) << "no file-size limit here";
   EXPECT_EQ(WEXITSTATUS(status), 1);
@@ -592,23 +600,18 @@ TEST(FensynProgram, FileSizeLimitEndsWithALineAndLeavesTheFilesAsTheyWere) {
     SCOPED_TRACE(std::to_string(c.limit) + (c.written_before ? ", a database there" : ", an empty folder"));
     ScratchDir dir;
     const std::string err_file = dir.file("err.txt"), out_dir = dir.file("out");
+    int status = 0;
     if (c.written_before) {
-      std::ostringstream out, err;
-      ASSERT_EQ(fensyn::run({"--scale", "1", out_dir}, out, err), 0) << err.str();
+      ASSERT_TRUE(fensyn_in_child({"--scale", "1", out_dir}, [] { return true; }, err_file, status));
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << " " << file_bytes(err_file);
     }
     const std::map<std::string, std::string> before = folder_files(out_dir);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
+    const auto limited = [&] {
       std::signal(SIGXFSZ, SIG_DFL);
       rlimit size{static_cast<rlim_t>(c.limit), static_cast<rlim_t>(c.limit)};
-      if (::setrlimit(RLIMIT_FSIZE, &size) != 0) ::_exit(99);
-      std::ostringstream out, err;
-      const int rc = fensyn::run({"--scale", "1", out_dir}, out, err);
-      std::ofstream(err_file) << err.str();
-      ::_exit(rc);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+      return ::setrlimit(RLIMIT_FSIZE, &size) == 0;
+    };
+    ASSERT_TRUE(fensyn_in_child({"--scale", "1", out_dir}, limited, err_file, status));
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     ASSERT_NE(WEXITSTATUS(status), 99) << "no file-size limit here";
     EXPECT_EQ(WEXITSTATUS(status), 1);

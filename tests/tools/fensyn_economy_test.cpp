@@ -20,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/child_process.hpp"
 #include "tests/tools/fensyn_fixtures.hpp"
 #include "tools/fensyn/fensyn.hpp"
 #include "tools/fensyn/homogeneity_types.hpp"
@@ -2029,10 +2030,7 @@ TEST_F(FensynConditionReady, ACrlfCommandFileIsRepairedAsItsLfTwin) {
 // is gone) goes at the next repair; one of a living process, one of the name without a process id, and
 // the repair's own file stay or go as they should, the repaired file taking its name.
 TEST_F(FensynConditionReady, ARepairRemovesTheFileOfAKilledOne) {
-  const pid_t gone = ::fork();
-  if (gone == 0) ::_exit(0);
-  ASSERT_GT(gone, 0);
-  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const long gone = test_support::no_process_id;
   const std::string d = dir.file("left");
   fensyn_fixtures::copy_ready(shared, d);
   const std::string dead = d + "/syn.cmf.repair." + std::to_string(gone) + ".a1B2c3";

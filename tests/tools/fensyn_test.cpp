@@ -691,10 +691,7 @@ TEST(FensynProgram, AFailedRenameLeavesTheEarlierFilesOrNamesTheNewOnes) {
 // run into the folder; one of a process that exists, and anything else of the name, stays.
 TEST(FensynProgram, ALaterRunRemovesTheFolderOfAKilledOne) {
   namespace fs = std::filesystem;
-  const pid_t gone = ::fork();
-  if (gone == 0) ::_exit(0);
-  ASSERT_GT(gone, 0);
-  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const long gone = test_support::no_process_id;
   const ScratchDir scratch;
   const std::string d = scratch.file("db");
   std::ostringstream out, err;

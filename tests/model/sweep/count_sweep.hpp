@@ -171,6 +171,36 @@ inline Started start(const std::string& program, const std::string& dir, const s
   std::vector<char*> argv;
   for (auto& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
+  // The run's environment, made here: the child makes only calls that are safe after a fork (no
+  // allocation, whatever threads the sweep has) before the program replaces it. One BLAS thread:
+  // the program's own numbers of threads are among what the sweep changes; env's variables then
+  // replace those of their names.
+  std::vector<std::string> vars = {"OPENBLAS_NUM_THREADS=1", "OMP_NUM_THREADS=1"};
+  vars.insert(vars.end(), env.begin(), env.end());
+  if (limits.sanitizer_allocation_mb > 0) {
+    const char* kept = std::getenv("ASAN_OPTIONS");
+    vars.push_back("ASAN_OPTIONS=" + std::string(kept != nullptr ? kept : "") + (kept != nullptr && *kept ? ":" : "") +
+                   "allocator_may_return_null=1:max_allocation_size_mb=" +
+                   std::to_string(limits.sanitizer_allocation_mb));
+  }
+  const auto name_of = [](const std::string& v) { return v.substr(0, v.find('=')); };
+  std::vector<std::string> environment;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string v = *e;
+    bool replaced = false;
+    for (const std::string& w : vars) replaced = replaced || name_of(w) == name_of(v);
+    if (!replaced) environment.push_back(v);
+  }
+  for (std::size_t k = 0; k < vars.size(); ++k) {
+    bool later = false;  // a later one of the same name wins
+    for (std::size_t j = k + 1; j < vars.size(); ++j) later = later || name_of(vars[j]) == name_of(vars[k]);
+    if (!later) environment.push_back(vars[k]);
+  }
+  std::vector<char*> envp;
+  for (auto& v : environment) envp.push_back(v.data());
+  envp.push_back(nullptr);
+  const rlim_t cpu = static_cast<rlim_t>(limits.wall_seconds), file_size = rlim_t{64} << 20;
+  const rlim_t address_space = limits.address_space_mb > 0 ? limits.address_space_mb << 20 : RLIM_INFINITY;
   s.start = std::chrono::steady_clock::now();
   s.pid = fork();
   if (s.pid == 0) {
@@ -181,26 +211,12 @@ inline Started start(const std::string& program, const std::string& dir, const s
     dup2(in, 0);
     dup2(out, 1);
     dup2(out, 2);
-    auto limit = [](int what, rlim_t v) {
-      rlimit r{v, v};
-      setrlimit(what, &r);
-    };
-    // One BLAS thread: the program's own numbers of threads are among what the sweep changes.
-    setenv("OPENBLAS_NUM_THREADS", "1", 1);
-    setenv("OMP_NUM_THREADS", "1", 1);
-    for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
-    if (limits.address_space_mb > 0) limit(RLIMIT_AS, limits.address_space_mb << 20);
-    if (limits.sanitizer_allocation_mb > 0) {
-      const char* kept = std::getenv("ASAN_OPTIONS");
-      const std::string options = std::string(kept != nullptr ? kept : "") + (kept != nullptr && *kept ? ":" : "") +
-                                  "allocator_may_return_null=1:max_allocation_size_mb=" +
-                                  std::to_string(limits.sanitizer_allocation_mb);
-      setenv("ASAN_OPTIONS", options.c_str(), 1);
-    }
-    limit(RLIMIT_CPU, static_cast<rlim_t>(limits.wall_seconds));
-    limit(RLIMIT_FSIZE, rlim_t{64} << 20);
-    limit(RLIMIT_CORE, 0);
-    execv(program.c_str(), argv.data());
+    const rlimit space{address_space, address_space}, time{cpu, cpu}, size{file_size, file_size}, core{0, 0};
+    if (limits.address_space_mb > 0) setrlimit(RLIMIT_AS, &space);
+    setrlimit(RLIMIT_CPU, &time);
+    setrlimit(RLIMIT_FSIZE, &size);
+    setrlimit(RLIMIT_CORE, &core);
+    execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
   }
   return s;

@@ -21,6 +21,7 @@
 
 #include "base/files/kq_run_lock.hpp"
 #include "tests/model/lin/lin_program_fixture.hpp"
+#include "tests/support/child_process.hpp"
 
 namespace {
 
@@ -706,6 +707,8 @@ constexpr int folder_out_of_reach = -2;
 // its exit status (-1 when it could not be run so).
 int run_as_nobody(const std::string& program, const std::string& folder, const std::string& out,
                   const std::string& cmf_file = "run.cmf") {
+  // The child makes only calls that are safe after a fork (whatever threads the test has) before
+  // the program replaces it.
   const pid_t pid = ::fork();
   if (pid == 0) {
     const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -716,7 +719,9 @@ int run_as_nobody(const std::string& program, const std::string& folder, const s
     ::_exit(127);
   }
   int wstatus = 0;
-  if (pid < 0 || ::waitpid(pid, &wstatus, 0) != pid || !WIFEXITED(wstatus)) return -1;
+  if (pid < 0 || !test_support::wait_child(pid, wstatus, test_support::run_limit, "the run as nobody") ||
+      !WIFEXITED(wstatus))
+    return -1;
   if (WEXITSTATUS(wstatus) == 125) return folder_out_of_reach;
   return WEXITSTATUS(wstatus) >= 126 ? -1 : WEXITSTATUS(wstatus);
 }

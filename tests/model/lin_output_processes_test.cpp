@@ -131,7 +131,15 @@ class LinOutputProcesses : public lin_program::LinProgram {
         }
         return true;
       };
+      const auto give_up = std::chrono::steady_clock::now() + test_support::run_limit;
       for (;;) {
+        if (std::chrono::steady_clock::now() > give_up) {
+          ADD_FAILURE() << "the run neither held its locks nor ended within " << test_support::run_limit.count()
+                        << " s: killed";
+          ::kill(pid, SIGKILL);
+          test_support::wait_program(a);
+          return -1;
+        }
         if (holds_locks()) {
           ::kill(pid, SIGSTOP);
           int wstatus = 0;
@@ -659,7 +667,9 @@ TEST_F(LinOutputProcesses, ARunNamingAFileOfARunAboutToEndIsRefused) {
     const fs::path claim_file = fs::canonical(dir.file(c.file + ".lck"));
     const long b = test_support::start_program(program(), dir.path(), {"-cmf", "second.cmf"}, out_b);
     ASSERT_GT(b, 0);
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    // Waited for as long as a run may take: a second run that had not reached the claim when the
+    // first went on would not be refused.
+    const auto give_up = std::chrono::steady_clock::now() + test_support::run_limit;
     for (;;) {
       if (has_open(b, claim_file) || std::chrono::steady_clock::now() > give_up) break;
       siginfo_t ended{};

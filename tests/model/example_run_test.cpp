@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "tests/runtime/runfiles_fixture.hpp"
+#include "tests/support/child_process.hpp"
 #include "tests/support/program_run.hpp"
 #include "tests/support/real_header.hpp"
 #include "tests/support/scratch_dir.hpp"
@@ -506,10 +509,21 @@ TEST_F(ExampleRun, ARunStoppedAsTheSimulationStartsLeavesTheFolderToTheNext) {
                                                dir.file("stopped.txt"), true);
   unsetenv("FENMOR_BUILD_DIR");
   ASSERT_GT(pid, 0);
-  // The simulation's output file is made as the program starts, the copies done.
+  // The simulation's output file is made as the program starts, the copies done. Waited for while
+  // the run goes on, up to the bound of a run: fensyn's database comes first, which under the
+  // sanitizers on a loaded machine takes more than the minute once given.
   const std::string terminal = dir.file("fenmor-example/terminal.txt");
-  for (int k = 0; k < 60000 && !fs::exists(terminal); ++k) ::usleep(1000);
-  ASSERT_TRUE(fs::exists(terminal)) << file_bytes(dir.file("stopped.txt"));
+  const auto give_up = std::chrono::steady_clock::now() + test_support::run_limit;
+  const auto ended = [&] {
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0;
+  };
+  while (!fs::exists(terminal) && !ended() && std::chrono::steady_clock::now() < give_up) ::usleep(1000);
+  if (!fs::exists(terminal)) {
+    ::kill(static_cast<pid_t>(-pid), SIGKILL);
+    test_support::wait_program(pid);
+    FAIL() << "the simulation did not start: " << file_bytes(dir.file("stopped.txt"));
+  }
   ::kill(static_cast<pid_t>(-pid), SIGINT);
   EXPECT_NE(test_support::wait_program(pid), 0) << file_bytes(dir.file("stopped.txt"));
   const test_support::ProgramRun r = run();

@@ -60,7 +60,12 @@ const std::filesystem::path& scratch_dir() {
     std::error_code ec;
     const std::filesystem::path top =
         std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
-    auto* d = new std::filesystem::path(top / ("fenmor_fuzz_" + std::to_string(getpid())));
+    // A name of its own (mkdtemp), not one made of the process id: a folder of that name left by a
+    // killed run whose id the system gave again, or by a run in another PID namespace sharing the
+    // folder, would be taken over.
+    std::string made = (top / "fenmor_fuzz_XXXXXX").string();
+    if (::mkdtemp(made.data()) == nullptr) made = (top / ("fenmor_fuzz_" + std::to_string(getpid()))).string();
+    auto* d = new std::filesystem::path(made);
     std::filesystem::create_directories(*d, ec);
     std::atexit(remove_scratch_dir);
     return d;

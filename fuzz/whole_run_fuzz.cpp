@@ -92,7 +92,11 @@ const Scratch& scratch() {
     Scratch& k = *made;
     std::error_code ec;
     const fs::path top = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    k.dir = top / ("fenmor_fuzz_run_" + std::to_string(getpid()));
+    // A name of its own (mkdtemp), not one made of the process id, which a folder left by a killed
+    // run or a run in another PID namespace may already have.
+    std::string name = (top / "fenmor_fuzz_run_XXXXXX").string();
+    if (::mkdtemp(name.data()) == nullptr) name = (top / ("fenmor_fuzz_run_" + std::to_string(getpid()))).string();
+    k.dir = name;
     fs::create_directories(k.dir);
     const fs::path here = fs::current_path();
     fs::current_path(k.dir);

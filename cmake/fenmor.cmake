@@ -269,6 +269,8 @@ function(fenmor_add_tests)
   # The number of threads and the BLAS kernels change a run's rounding: where ctest's environment
   # leaves them open, the tests run with the ones this file fixes.
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${PROJECT_SOURCE_DIR}/cmake/test_environment.cmake)
+  # The cases with a time-out of their own, once the cases above are listed.
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${PROJECT_SOURCE_DIR}/cmake/test_timeouts.cmake)
   # The slow cases share their program runs within one ctest run (tests/support/shared_dir.hpp, a
   # directory named after the ctest process); this removes it once they have ended.
   add_test(NAME shared-dirs-cleanup

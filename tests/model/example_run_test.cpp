@@ -513,7 +513,7 @@ TEST_F(ExampleRun, ARunStoppedAsTheSimulationStartsLeavesTheFolderToTheNext) {
   // the run goes on, up to the bound of a run: fensyn's database comes first, which under the
   // sanitizers on a loaded machine takes more than the minute once given.
   const std::string terminal = dir.file("fenmor-example/terminal.txt");
-  const auto give_up = std::chrono::steady_clock::now() + test_support::run_limit;
+  const auto give_up = std::chrono::steady_clock::now() + test_support::run_limit();
   const auto ended = [&] {
     siginfo_t info{};
     return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0;

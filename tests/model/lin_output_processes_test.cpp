@@ -131,10 +131,10 @@ class LinOutputProcesses : public lin_program::LinProgram {
         }
         return true;
       };
-      const auto give_up = std::chrono::steady_clock::now() + test_support::run_limit;
+      const auto give_up = std::chrono::steady_clock::now() + test_support::run_limit();
       for (;;) {
         if (std::chrono::steady_clock::now() > give_up) {
-          ADD_FAILURE() << "the run neither held its locks nor ended within " << test_support::run_limit.count()
+          ADD_FAILURE() << "the run neither held its locks nor ended within " << test_support::run_limit().count()
                         << " s: killed";
           ::kill(pid, SIGKILL);
           test_support::wait_program(a);
@@ -669,7 +669,7 @@ TEST_F(LinOutputProcesses, ARunNamingAFileOfARunAboutToEndIsRefused) {
     ASSERT_GT(b, 0);
     // Waited for as long as a run may take: a second run that had not reached the claim when the
     // first went on would not be refused.
-    const auto give_up = std::chrono::steady_clock::now() + test_support::run_limit;
+    const auto give_up = std::chrono::steady_clock::now() + test_support::run_limit();
     for (;;) {
       if (has_open(b, claim_file) || std::chrono::steady_clock::now() > give_up) break;
       siginfo_t ended{};
@@ -729,7 +729,7 @@ int run_as_nobody(const std::string& program, const std::string& folder, const s
     ::_exit(127);
   }
   int wstatus = 0;
-  if (pid < 0 || !test_support::wait_child(pid, wstatus, test_support::run_limit, "the run as nobody") ||
+  if (pid < 0 || !test_support::wait_child(pid, wstatus, test_support::run_limit(), "the run as nobody") ||
       !WIFEXITED(wstatus))
     return -1;
   if (WEXITSTATUS(wstatus) == 125) return folder_out_of_reach;

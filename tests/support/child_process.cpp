@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -21,6 +22,16 @@ int threads_of_this_process() {
   for (std::string line; std::getline(status, line);)
     if (line.starts_with("Threads:")) return std::stoi(line.substr(8));
   return 0;
+}
+
+std::chrono::seconds run_limit() {
+  long timeout = 1500;
+  if (const char* given = std::getenv("FENMOR_TEST_TIMEOUT")) {
+    char* end = nullptr;
+    const long t = std::strtol(given, &end, 10);
+    if (end != given && *end == '\0' && t > 120) timeout = t;
+  }
+  return std::chrono::seconds(timeout - 60);
 }
 
 pid_t fork_single_threaded() {

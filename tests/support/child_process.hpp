@@ -30,9 +30,10 @@ pid_t fork_single_threaded();
 // The bound of a wait for a child that runs test code or a short program: far above what any such
 // child takes under the sanitizers on a loaded machine, well below CTest's time-out.
 inline constexpr std::chrono::seconds child_limit{300};
-// The bound of a wait for a whole run of a program (some take minutes under the sanitizers on a
-// loaded machine), below CTest's time-out of 1500 s.
-inline constexpr std::chrono::seconds run_limit{1200};
+// The bound of a wait for a whole run of a program (some take many minutes under the sanitizers on
+// a loaded machine): a minute below the case's CTest time-out, which FENMOR_TEST_TIMEOUT gives (in
+// seconds) for a case with one of its own (cmake/test_timeouts.cmake), else CTest's default of 1500 s.
+std::chrono::seconds run_limit();
 
 // waitpid(pid, &status, options) that gives up at the deadline: pid when it reported, 0 at the
 // deadline, -1 on an error (errno set). SIGCHLD is taken as the sign that the child changed, so a

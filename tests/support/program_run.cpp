@@ -83,7 +83,7 @@ std::vector<char*> argv_of(std::vector<std::string>& words) {
 // then closes them. A program that keeps one open past the bound of a run is killed, and the test
 // fails: a program that hangs must not hold the test on its pipe.
 void read_pipes(pid_t pid, int out, std::string& out_text, int err, std::string& err_text) {
-  const auto deadline = std::chrono::steady_clock::now() + run_limit;
+  const auto deadline = std::chrono::steady_clock::now() + run_limit();
   pollfd fds[2] = {{out, POLLIN, 0}, {err, POLLIN, 0}};
   std::string* text[2] = {&out_text, &err_text};
   int open_pipes = (out >= 0) + (err >= 0);
@@ -97,7 +97,7 @@ void read_pipes(pid_t pid, int out, std::string& out_text, int err, std::string&
     }
     if (ready == 0) {
       if (std::chrono::steady_clock::now() < deadline) continue;
-      ADD_FAILURE() << "the program (process " << pid << ") kept its output open for " << run_limit.count()
+      ADD_FAILURE() << "the program (process " << pid << ") kept its output open for " << run_limit().count()
                     << " s: killed";
       ::kill(pid, SIGKILL);
       break;
@@ -212,7 +212,7 @@ long start_program(const std::string& program, const std::string& dir, const std
 
 int wait_program(long pid) {
   int wstatus = 0;
-  if (!wait_child(static_cast<pid_t>(pid), wstatus, run_limit, "the program")) return -1;
+  if (!wait_child(static_cast<pid_t>(pid), wstatus, run_limit(), "the program")) return -1;
   return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
 }
 
@@ -262,14 +262,14 @@ TracedRun run_traced(const std::string& program, const std::string& dir, const s
   int wstatus = 0;
   // A program that runs past the bound of a run is killed (the loop below then ends at its exit),
   // and the test fails.
-  const auto deadline = std::chrono::steady_clock::now() + run_limit;
+  const auto deadline = std::chrono::steady_clock::now() + run_limit();
   bool timed_out = false;
   const auto wait_stop = [&] {
     for (;;) {
       const pid_t w = wait_until(pid, wstatus, 0, timed_out ? std::chrono::steady_clock::time_point::max() : deadline);
       if (w == pid) return true;
       if (w < 0) return false;
-      ADD_FAILURE() << "the traced program (process " << pid << ") did not end within " << run_limit.count()
+      ADD_FAILURE() << "the traced program (process " << pid << ") did not end within " << run_limit().count()
                     << " s: killed";
       timed_out = true;
       ::kill(pid, SIGKILL);

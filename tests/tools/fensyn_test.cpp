@@ -509,7 +509,7 @@ bool fensyn_in_child(const std::vector<std::string>& args, const std::function<b
     std::ofstream(err_file) << err.str();
     ::_exit(rc);
   }
-  return test_support::wait_child(pid, status, test_support::run_limit, "fensyn");
+  return test_support::wait_child(pid, status, test_support::run_limit(), "fensyn");
 }
 
 #if !defined(__SANITIZE_ADDRESS__)

@@ -550,13 +550,19 @@ TEST(ShocksScript, TheNumeraireAloneMovesNoQuantity) {
 // (1.0 at them), then the same with exactly those components aside, named in the folder (2 x n
 // commodities x R sources x R regions, each result 0), where every other price and value is within 1e-5
 // of the shock (pwu aside). The real simulation, where they are to stay at 0, takes none aside. Scale 3's
-// margin flows are written in full, scale 4's sparse (half the routes pay none).
-TEST(ShocksScript, TheMarginlessRoutesMarginPricesAloneAreLeftAside) {
+// margin flows are written in full, scale 4's sparse (half the routes pay none). Each scale is a case of
+// its own: together in one run of the script they took more than half of CTest's time-out under the
+// sanitizers on a loaded machine.
+struct MarginlessScale {
+  std::string scale, counted;
+  int count, last_commodity;
+};
+void expect_marginless_routes_left_aside(const MarginlessScale& c) {
   const ScratchDir dir;
   const std::string build = std::filesystem::path(FENMOR_BINARY).parent_path().parent_path().parent_path().string();
   const test_support::ProgramRun r = test_support::run_program(
       std::string(FENMOR_SOURCE_DIR) + "/scripts/shocks", dir.path(),
-      {build, "3,4", dir.file("s"), "--marginless-services", "7", "--numeraire-only"});
+      {build, c.scale, dir.file("s"), "--marginless-services", "7", "--numeraire-only"});
   ASSERT_EQ(r.status, 0) << r.err << r.out;
   std::istringstream lines(r.out);
   std::string header;
@@ -565,41 +571,44 @@ TEST(ShocksScript, TheMarginlessRoutesMarginPricesAloneAreLeftAside) {
     const std::size_t at = line.find(before);
     return at == std::string::npos ? 1.0 : std::stod(line.substr(at + before.size()));
   };
-  struct Scale {
-    std::string scale, counted;
-    int count, last_commodity;
-  };
-  for (const Scale& c : {Scale{"3", "the 486 marginless routes' margin prices (mmpds 243, dmpds 243) aside", 486, 9},
-                         Scale{"4", "the 1728 marginless routes' margin prices (mmpds 864, dmpds 864) aside", 1728, 12}}) {
-    std::string numeraire, nominal, real;
-    ASSERT_TRUE(std::getline(lines, numeraire) && std::getline(lines, nominal) && std::getline(lines, real)) << r.out;
-    EXPECT_EQ(numeraire.rfind(c.scale + "     numeraire ", 0), 0u) << numeraire;
-    EXPECT_NE(numeraire.find("prices and values off 10% by 1.0e+00 at "), std::string::npos) << numeraire;
-    EXPECT_LT(figure(numeraire, "pwu and " + c.counted + " "), 1e-5) << numeraire;
-    EXPECT_NE(numeraire.find(", their results within 0.0e+00 of 0)"), std::string::npos) << numeraire;
-    EXPECT_NE(nominal.find("status 0, worst "), std::string::npos) << nominal;
-    EXPECT_NE(nominal.substr(0, nominal.find(';')).find("mmpds("), std::string::npos) << nominal;
-    const std::string pwu_first = "; " + c.counted + " (their results within 0.0e+00 of 0): worst pwu(\"c3\") ";
-    const std::size_t aside = nominal.find(pwu_first);
-    ASSERT_NE(aside, std::string::npos) << nominal;
-    // The next worst after pwu, whichever variable it is, within 1e-5.
-    const std::string rest = nominal.substr(aside + pwu_first.size());
-    const std::size_t value = rest.find(") ", rest.find(", "));
-    ASSERT_NE(value, std::string::npos) << nominal;
-    EXPECT_LT(std::stod(rest.substr(value + 2)), 1e-5) << nominal;
-    EXPECT_EQ(real.find("marginless"), std::string::npos) << real;
-    std::istringstream listed(file_bytes(dir.file("s-s" + c.scale + "/marginless-routes.txt")));
-    std::string line;
-    int count = 0;
-    while (std::getline(listed, line)) {
-      ++count;
-      EXPECT_TRUE(line.rfind("mmpds(c", 0) == 0 || line.rfind("dmpds(c", 0) == 0) << line;
-      const int commodity = line.size() > 7 ? std::atoi(line.c_str() + 7) : 0;
-      EXPECT_TRUE(commodity >= 7 && commodity <= c.last_commodity) << line;
-      EXPECT_EQ(line.substr(line.size() - 2), " 0") << line;
-    }
-    EXPECT_EQ(count, c.count);
+  std::string numeraire, nominal, real;
+  ASSERT_TRUE(std::getline(lines, numeraire) && std::getline(lines, nominal) && std::getline(lines, real)) << r.out;
+  EXPECT_EQ(numeraire.rfind(c.scale + "     numeraire ", 0), 0u) << numeraire;
+  EXPECT_NE(numeraire.find("prices and values off 10% by 1.0e+00 at "), std::string::npos) << numeraire;
+  EXPECT_LT(figure(numeraire, "pwu and " + c.counted + " "), 1e-5) << numeraire;
+  EXPECT_NE(numeraire.find(", their results within 0.0e+00 of 0)"), std::string::npos) << numeraire;
+  EXPECT_NE(nominal.find("status 0, worst "), std::string::npos) << nominal;
+  EXPECT_NE(nominal.substr(0, nominal.find(';')).find("mmpds("), std::string::npos) << nominal;
+  const std::string pwu_first = "; " + c.counted + " (their results within 0.0e+00 of 0): worst pwu(\"c3\") ";
+  const std::size_t aside = nominal.find(pwu_first);
+  ASSERT_NE(aside, std::string::npos) << nominal;
+  // The next worst after pwu, whichever variable it is, within 1e-5.
+  const std::string rest = nominal.substr(aside + pwu_first.size());
+  const std::size_t value = rest.find(") ", rest.find(", "));
+  ASSERT_NE(value, std::string::npos) << nominal;
+  EXPECT_LT(std::stod(rest.substr(value + 2)), 1e-5) << nominal;
+  EXPECT_EQ(real.find("marginless"), std::string::npos) << real;
+  std::istringstream listed(file_bytes(dir.file("s/marginless-routes.txt")));
+  std::string line;
+  int count = 0;
+  while (std::getline(listed, line)) {
+    ++count;
+    EXPECT_TRUE(line.rfind("mmpds(c", 0) == 0 || line.rfind("dmpds(c", 0) == 0) << line;
+    const int commodity = line.size() > 7 ? std::atoi(line.c_str() + 7) : 0;
+    EXPECT_TRUE(commodity >= 7 && commodity <= c.last_commodity) << line;
+    EXPECT_EQ(line.substr(line.size() - 2), " 0") << line;
   }
+  EXPECT_EQ(count, c.count);
+}
+
+TEST(ShocksScript, TheMarginlessRoutesMarginPricesAloneAreLeftAsideAtScaleThree) {
+  expect_marginless_routes_left_aside(
+      {"3", "the 486 marginless routes' margin prices (mmpds 243, dmpds 243) aside", 486, 9});
+}
+
+TEST(ShocksScript, TheMarginlessRoutesMarginPricesAloneAreLeftAsideAtScaleFour) {
+  expect_marginless_routes_left_aside(
+      {"4", "the 1728 marginless routes' margin prices (mmpds 864, dmpds 864) aside", 1728, 12});
 }
 
 // scripts/shocks whose report cannot be written (standard output on a full device) ends on one E- line

@@ -65,6 +65,9 @@ TEST(LuWorkLineDeath, AnIndexOutsideTheViewStopsADebugBuild) {
 #ifdef NDEBUG
   GTEST_SKIP() << "bounds are checked in debug builds only";
 #else
+  // Each death in a fresh start of this program, not a fork of it: the program has OpenBLAS's
+  // threads, and a forked child of a process with threads can wait for ever on a lock of one.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   std::vector<double> store(3, 0.0);
   const lu_work::Line<double> line = FArrayView<double, 1>(store.data(), {FBounds{1, 3}});
   EXPECT_EQ(&line(3), &store[2]);

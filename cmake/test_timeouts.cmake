@@ -3,8 +3,9 @@
 # tells the case, whose waits for its programs end a minute before it (tests/support/child_process.hpp).
 # ctest passes over a name that is no case's without a word: rename a case here with it.
 set(fenmor_long_cases
-    # scripts/shocks at scale 4: its database, repair and three Gragg simulations take some 15 minutes
-    # under the sanitizers with the machine's cores all busy.
+    # scripts/shocks at scales 3 and 4: the database, its repair and three Gragg simulations took 705 and
+    # 1079 s under the sanitizers side by side, the machine's load average near 40.
+    "tools/ShocksScript.TheMarginlessRoutesMarginPricesAloneAreLeftAsideAtScaleThree" 3000
     "tools/ShocksScript.TheMarginlessRoutesMarginPricesAloneAreLeftAsideAtScaleFour" 3000)
 list(LENGTH fenmor_long_cases n)
 math(EXPR last "${n} - 1")

@@ -296,6 +296,12 @@ TEST(FensynSizes, OptionsOutsideTheirRangeAreRefused) {
        "margins as generated, and would ignore the lever\n"},
       {{"--household-pair-margins", "12", "--make-supply", out_dir},
        "E-Options --household-pair-margins and --make-supply together"},
+      // Nor its government's and firms' purchases, whose levers would act on nothing either.
+      {{"--make-supply", "--government-margin", "8", out_dir},
+       "E-Options --government-margin and --make-supply together: the make supply keeps the government's and the "
+       "firms' purchases as generated, and would ignore the lever\n"},
+      {{"--firms-margin", "16", "--make-supply", out_dir}, "E-Options --firms-margin and --make-supply together"},
+      {{"--make-supply", "--government-fuels", "4", out_dir}, "E-Options --government-fuels and --make-supply together"},
       // Two ways of balancing the activities: one would undo the other.
       {{"--zero-profit-by-purchases", "--zero-profit-by-output", out_dir},
        "E-Options --zero-profit-by-output and --zero-profit-by-purchases together: the one balances each activity by its "

@@ -774,7 +774,8 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
        matched = false, one_numeraire = false, options_only = false, pinned = false, unpinned = false, every = false,
        first_only = false, whole_terms = false, first_terms = false,
        labour_moved = false, invented_labour = false, nine_transport = false, twice_transport = false,
-       weighted = false, unweighted = false, household_margins = false, pair_margins = false;
+       weighted = false, unweighted = false, household_margins = false, pair_margins = false,
+       government_margin = false, firms_margin = false, government_fuels = false;
   Sizes sizes;
   std::vector<std::string> rest;
   for (std::size_t k = 0; k < args.size(); ++k) {
@@ -829,13 +830,13 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
     else if (args[k] == "--transport-weights" && k + 1 < args.size()) weighted = true, usage |= !transport_weights_option(args[++k], sizes.transport_weights.emplace());
     else if (args[k] == "--unweighted-transport") sizes.transport_weights.reset(), unweighted = true;
     else if (args[k] == "--household-margins" && k + 1 < args.size()) household_margins = true, usage |= !lever_option(args[++k], sizes.margin_market.household_margins);
-    else if (args[k] == "--government-margin" && k + 1 < args.size()) usage |= !lever_option(args[++k], sizes.margin_market.government);
-    else if (args[k] == "--firms-margin" && k + 1 < args.size()) usage |= !lever_option(args[++k], sizes.margin_market.firms);
+    else if (args[k] == "--government-margin" && k + 1 < args.size()) government_margin = true, usage |= !lever_option(args[++k], sizes.margin_market.government);
+    else if (args[k] == "--firms-margin" && k + 1 < args.size()) firms_margin = true, usage |= !lever_option(args[++k], sizes.margin_market.firms);
     else if (args[k] == "--pair-households" && k + 1 < args.size()) usage |= !size_option(args[++k], sizes.margin_market.pair_households);
     else if (args[k] == "--marginless-services" && k + 1 < args.size()) usage |= !lever_option(args[++k], sizes.margin_market.marginless_from);
     else if (args[k] == "--household-pair" && k + 1 < args.size()) usage |= !size_option(args[++k], sizes.household_pair);
     else if (args[k] == "--household-pair-margins" && k + 1 < args.size()) pair_margins = true, usage |= !size_option(args[++k], sizes.household_pair_margins);
-    else if (args[k] == "--government-fuels" && k + 1 < args.size()) usage |= !size_option(args[++k], sizes.government.purchases);
+    else if (args[k] == "--government-fuels" && k + 1 < args.size()) government_fuels = true, usage |= !size_option(args[++k], sizes.government.purchases);
     else if (args[k] == "--government-substitution" && k + 1 < args.size()) usage |= !size_option(args[++k], sizes.government.substitution);
     else if (args[k] == "--government-substitution-eighths" && k + 1 < args.size()) usage |= !size_option(args[++k], sizes.government.substitution_eighths);
     else if (args[k] == "--margin-substitution-eighths" && k + 1 < args.size()) usage |= !size_option(args[++k], sizes.substitution.margins);
@@ -883,6 +884,10 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
   // Options that cannot go together: each pair, "E-Options A and B together: " and why.
   const char* reach = every ? "--every-pinned-tariff" : first_only ? "--c1-pinned-tariff" : nullptr;
   const char* rule = pinned ? "--pinned-tariff" : reach;
+  constexpr const char* kHouseholdsAsGenerated =
+      "the make supply keeps the households' route margins as generated, and would ignore the lever";
+  constexpr const char* kPurchasesAsGenerated =
+      "the make supply keeps the government's and the firms' purchases as generated, and would ignore the lever";
   constexpr const char* kRuleOnly = "the tariff rule holds and frees parts of the default role closure only, and would be ignored";
   struct Together {
     bool given;
@@ -910,12 +915,14 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
            // would undo what the first settled.
            Together{sizes.profit_by_output && sizes.profit_by_purchases, "--zero-profit-by-output", "--zero-profit-by-purchases",
                     "the one balances each activity by its output, the other by the firms' purchases of one another"},
-           // The make supply keeps the households' route margins as the generator gives them
-           // (lighter_household_margins() in land_stretch.cpp is not run on it).
-           Together{household_margins && sizes.make_supply, "--household-margins", "--make-supply",
-                    "the make supply keeps the households' route margins as generated, and would ignore the lever"},
-           Together{pair_margins && sizes.make_supply, "--household-pair-margins", "--make-supply",
-                    "the make supply keeps the households' route margins as generated, and would ignore the lever"},
+           // The make supply keeps the households' route margins and the final demands' and firms'
+           // purchases as the generator gives them (land_stretch.cpp runs neither lighter_household_margins()
+           // nor final_demands() and what follows it on it).
+           Together{household_margins && sizes.make_supply, "--household-margins", "--make-supply", kHouseholdsAsGenerated},
+           Together{pair_margins && sizes.make_supply, "--household-pair-margins", "--make-supply", kHouseholdsAsGenerated},
+           Together{government_margin && sizes.make_supply, "--government-margin", "--make-supply", kPurchasesAsGenerated},
+           Together{firms_margin && sizes.make_supply, "--firms-margin", "--make-supply", kPurchasesAsGenerated},
+           Together{government_fuels && sizes.make_supply, "--government-fuels", "--make-supply", kPurchasesAsGenerated},
            Together{rule != nullptr && sizes.standard_closure, rule, "--standard-closure", kRuleOnly},
            Together{rule != nullptr && matched, rule, "--match-closure", kRuleOnly},
        })

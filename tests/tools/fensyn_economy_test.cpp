@@ -136,10 +136,11 @@ TEST(FensynEconomy, TheGovernmentsFuelsEmitThreeQuartersAsMuchPerValue) {
 
 // Each purchase's emission rows (E_d_EI, E_aghgg) have inverse columns of some 500 / EI, its gas-tax
 // chain K EI for each gas: by default every gas emits at the band's top (a purchase's least EI was its
-// chain's least gas), and the households (whose gas taxes have no rows) and the endowment (K some 1.2e3
-// against 1.5e4 for a firm's fuel) emit more per value. The emissions per value by the user's kind
-// (the firms' commodity fuels, the endowment at an activity, the households', the government's), least
-// and most over the gases, fuels and regions, for each of the two options that write the earlier data.
+// chain's least gas) and every user as much per value as the firms' fuels; with
+// --heavier-user-emissions the households (whose gas taxes have no rows) and the endowment (K some
+// 1.2e3 against 1.5e4 for a firm's fuel) emit more per value. The emissions per value by the user's
+// kind (the firms' commodity fuels, the endowment at an activity, the households', the government's),
+// least and most over the gases, fuels and regions, for each of the options that write other data.
 TEST(FensynEconomy, EachKindOfUserEmitsAtItsOwnLevelPerValue) {
   constexpr std::int32_t kDqghgx = 1053, kVdfb = 32, kVmfb = 33, kMakeb = 40, kVdgb = 41, kVmgb = 42, kVdpb = 45, kVmpb = 47;
   constexpr std::int32_t kComm = 2, kActs = 5, kEndw = 6, kRegions = 1;
@@ -154,7 +155,7 @@ TEST(FensynEconomy, EachKindOfUserEmitsAtItsOwnLevelPerValue) {
                         Case{true, false, {0.15, 0.2}, {0.225, 0.3}, {0.225, 0.3}, {0.1125, 0.15}},
                         Case{false, true, {0.2, 0.2}, {0.2, 0.2}, {0.2, 0.2}, {0.15, 0.15}},
                         Case{true, true, {0.15, 0.2}, {0.15, 0.2}, {0.15, 0.2}, {0.1125, 0.15}}}) {
-    SCOPED_TRACE(std::string(k.varied_gas ? "--varied-gas-emissions " : "") + (k.even_users ? "--even-user-emissions" : ""));
+    SCOPED_TRACE(std::string(k.varied_gas ? "--varied-gas-emissions " : "") + (k.even_users ? "--even-user-emissions" : "--heavier-user-emissions"));
     fensyn::Sizes sizes;
     sizes.scale = 2;
     sizes.varied_gas_emissions = k.varied_gas;

@@ -213,11 +213,12 @@ TEST_F(FensynHomogeneity, TheNominalCheckBalancesEveryBlockButTheInventedOnes) {
 // food purchases against v140, balances since v140 is typed so. So does the activities' land demand
 // total E_p_tldemA, its total v306 a quantity; so do the target regions' emission total
 // E_p_EMISETR_T (its total v355 a quantity by 1, before by an invented 1.1 and typed none) and the
-// world's emissions E_xghgtot (QGHGX's total against every emission, xghgtot a quantity). E_xghgdB
-// stays off: its invented v387 by 1.1 beside the endowment's emissions.
-const std::set<std::string> kNotReal = {
-    "E_actghg", "E_d_z3",   "E_del_qtaxrev", "E_p_EMISSR_T", "E_p_landsupplyA", "E_qfa1",    "E_qowu",  "E_qpms",
-    "E_xghg",   "E_xghg_g", "E_xghgd_g",     "E_xghgdA",     "E_xghgdB",        "E_xghgm_g", "E_xghgmA"};
+// world's emissions E_xghgtot (QGHGX's total against every emission, xghgtot a quantity), and the
+// endowments' emissions of use E_xghgdB, which follow the activity's own emissions (before, the
+// invented v387 by 1.1 beside them left each row off by 1).
+const std::set<std::string> kNotReal = {"E_actghg", "E_d_z3",   "E_del_qtaxrev", "E_p_EMISSR_T", "E_p_landsupplyA",
+                                        "E_qfa1",   "E_qowu",   "E_qpms",        "E_xghg",       "E_xghg_g",
+                                        "E_xghgd_g", "E_xghgdA", "E_xghgm_g",     "E_xghgmA"};
 
 // The real check on the first step's matrix: no block beyond those of kNotReal fails. The blocks
 // whose variables are typed by their meaning balance: the capital stock, the labour force and the

@@ -125,11 +125,15 @@ std::int32_t emission_step(const Database& db, std::int32_t g, std::int32_t f, s
 // larger: the households' gas taxes are exogenous (no row of their own), so their emissions enter the
 // inverse only through their emission rows, whose columns go as one over EI; the endowment's gas-tax
 // chain (E_toghg's output tax) has K near 1.2e3 against some 1.5e4 for a firm's fuel and 4e4 for the
-// government's. The households' fuels and the endowment emit one and a half times as much per value
-// (0.3): their emission rows' columns under 1.7e3 at scales 4 and 5 (3.30e3 and 2.75e3 before), the
-// endowment's chain under 4e2. Twice as much for the households lifted the scale-3 technology shock's
-// Gragg pair from 7.9e-5 to 9.2e-5 (the tax revenue del_vtaxrev(r1)). --even-user-emissions keeps
-// every user's factor alike.
+// government's. With --heavier-user-emissions the households' fuels and the endowment emit one and a
+// half times as much per value (0.3): their emission rows' columns under 1.7e3 at scales 4 and 5
+// (3.30e3 and 2.75e3 with every user alike), the endowment's chain under 4e2; twice as much for the
+// households lifted the scale-3 technology shock's Gragg pair from 7.9e-5 to 9.2e-5 (the tax revenue
+// del_vtaxrev(r1)). By default (--even-user-emissions) every user's factor is alike: with the
+// endowment's emissions following the activity's output (E_xghgdB, true_records.cpp) the heavier
+// factors left the population shock's Gragg pairs at scales 3 and 5 at 1.1e-4 and 1.4e-4, on results
+// some 1.5e-3 of the largest whose runs part by single precision's rounding; alike 4.4e-5 and 5.1e-5
+// (README, "The real check's rows besides E_del_qtaxrev").
 double user_emission_share(const Database& db, bool endowment, std::string_view user) {
   return !db.varied_user_emissions && (endowment || user == "hh") ? 1.5 : 1.0;
 }

@@ -268,7 +268,7 @@ struct Database {
   bool nine_region_transport = false;  // from nine regions on 2.25 times, the pair's first a quarter (Sizes::nine_region_transport)
   bool government_emissions = true;    // the government's fuels three quarters of the emissions (Sizes::government_emissions)
   bool varied_gas_emissions = false;   // the emissions' factor varied by gas (Sizes::varied_gas_emissions)
-  bool varied_user_emissions = false;  // the households' and the endowment's factor the firms' (Sizes::varied_user_emissions)
+  bool varied_user_emissions = true;   // the households' and the endowment's factor the firms' (Sizes::varied_user_emissions)
   bool free_output_labour = true;      // the nest regions' freed activity a large employer (Sizes::free_output_labour)
   bool make_price = false;             // E_po the make matrix's average of the supply prices (Sizes::make_price)
   bool near_one_top_elasticity = false;  // c00106 near one (Sizes::near_one_top_elasticity)
@@ -395,9 +395,10 @@ struct Sizes {
   // (emission_step() in equation_sets.cpp); --varied-gas-emissions varies them by gas, fuel, user and
   // region (0.15 to 0.2), as before.
   bool varied_gas_emissions = false;
-  // The households' fuels and the endowment emitting one and a half times as much per value
-  // (user_emission_share() in equation_sets.cpp); --even-user-emissions keeps them the firms'.
-  bool varied_user_emissions = false;
+  // The households' fuels and the endowment emitting as much per value as the firms' fuels
+  // (user_emission_share() in equation_sets.cpp; --even-user-emissions, the default, says so);
+  // --heavier-user-emissions makes them emit one and a half times as much, as before.
+  bool varied_user_emissions = true;
   // In each region of set 27, where the closure frees one activity's output (nest_region_output() in
   // closure.cpp), that activity takes a tenth of every other activity's labour payments
   // (free_output_labour() in accounts.cpp); --invented-labour keeps the invented labour. Zero profit

@@ -116,6 +116,15 @@ const std::vector<TrueRecord>& true_records() {
         // variable 286 (E_ug's); the compiled block holds (1 - ESUBG) pgov.
         {2495, "pga", {}, {}, ESUBG, {2}, '+'},
         {2496, "v286", {2}, {}, 0, {}, '+', -1.0F},
+        // E_xghgdB(g,e,a,r): the emissions of an endowment the activity uses follow the activity's own
+        // emissions, xghgd = aghgg + aghgge + v335 (E_actghg's, qo where the activity emits; the
+        // compiled blocks the shifts), as the data's emissions of an endowment are in proportion to
+        // the activity's output. Before, the invented v336 (a held shift), the abatement subsidy's
+        // slack v387 and E_vpriv's v401 by invented constants: under a uniform change of quantities the
+        // emission moved and nothing else in its row.
+        {3586, "v335", {1, 3, 4}, {}, 0, {}, '+', -1.0F},
+        {3587, "v3", {}, {}, 0, {}, '+', 0.0F},
+        {3588, "v3", {}, {}, 0, {}, '+', 0.0F},
         // E_pva(a,r): the price of value added is the cost-share average of the firms' endowment
         // prices net of their factor-augmenting change, pva = sum(e, VASHR (pfe - afe)), as E_qfeA's
         // demands weigh it. Before, pva and the invented v306 alone (v306 a shift held exogenous, and
@@ -700,14 +709,15 @@ void place_standard_emissions(Simulation& s) {
 // E_AFALL1_G and E_AFALL1_D theirs on E_uelas's v42, and E_po keeps its invented records (po =
 // pint; its dual form on MAKES beside these records left the revenue falling, -0.019), and the
 // emission totals E_xghgtot, E_p_EMISETR_T and E_p_EMISTW_slck keep theirs, on which E_pxwreg's
-// record on v355 rests. With the
+// record on v355 rests, and E_xghgdB its invented records (on the activity's emissions the make
+// supply's first step at scale 1 was twice as badly conditioned). With the
 // other databases' table a 1 percent technology gain lowered r1's income at scale 1 (y -0.05, the
 // indirect tax revenue -0.001): the free parts of E_ao and E_aint no longer moved with output. The
 // closure's rules that go with them are closure.cpp's on db.make_supply (the emission shift, afall1,
 // the nest regions' capital); the scaled conditions at scales 1 to 3 are then those before.
 const std::vector<TrueRecord>& make_supply_records() {
   static const std::vector<TrueRecord> t = [] {
-    constexpr std::int32_t kept[] = {2375, 2376, 2979, 2880, 3629, 3632, 3561, 3562, 3667, 3712};
+    constexpr std::int32_t kept[] = {2375, 2376, 2979, 2880, 3629, 3632, 3561, 3562, 3667, 3712, 3586, 3587, 3588};
     std::vector<TrueRecord> r;
     for (const TrueRecord& x : true_records())
       if (std::find(std::begin(kept), std::end(kept), x.place) == std::end(kept)) r.push_back(x);

@@ -2574,8 +2574,8 @@ TEST(FensynClosure, TheAbatementsProductivityIsHeldWholeWhereItsRowsAreNotKnown)
 }
 
 // E_xghgdB's invented shift v336 (activity, region), one shift of the activity's endowment emissions
-// for every gas, is exogenous on every element on the default database, and no emission is held in
-// its place. Held only where the activity makes the margin and emits nothing, with one gas's emission held
+// for every gas, is exogenous on every element on the default database (where it enters no row now,
+// E_xghgdB's records being the activity's emissions), and no emission is held in its place. Held only where the activity makes the margin and emits nothing, with one gas's emission held
 // at each other emitting element but the first, the first one left free took up every other's change
 // of emissions per unit.
 TEST(FensynClosure, TheEmissionShiftIsHeldWhole) {

@@ -1836,7 +1836,9 @@ std::vector<Exogenous> clean_emission_shifts(const Simulation& s, const Database
 }
 
 // E_xghgdB's invented shift (v336 over activity and region, which no other row holds) exogenous on
-// every element, as a modeller holds a shift of the emissions per unit. It is one shift of an
+// every element, as a modeller holds a shift of the emissions per unit, where the row holds it. By
+// default its records are the activity's emissions (true_records.cpp) and v336 enters no row: this
+// finds nothing, and the closure from roles holds v336 whole all the same. It is one shift of an
 // activity's endowment emissions for every gas: where the activity makes the margin and emits
 // nothing each of E_xghgdB's rows makes its own emission and the shift is surplus; where it emits,
 // E_xghgdB's rows (one per gas) hold the emission beside v336 and the subsidy's slack v387, so one

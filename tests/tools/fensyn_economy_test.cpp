@@ -2308,6 +2308,49 @@ TEST_F(FensynConditionReady, TheGovernmentsTaxRatioChangesWithItsTaxPowers) {
   }
 }
 
+// The output tax's ratio to income changes with the tax's revenue PTAX = MAKEB - MAKES through its
+// bases and its power, less its ratio times the income's change: 100 INCOME del_taxrout + TAXROUT y -
+// sum(c, a, PTAX (qca + ps) + MAKEB (to + toghg)) = 0, as the import tax's compiled rows are. Before,
+// the records entered nothing: the ratio moved with the powers alone while TAXROUT moved with the
+// output's value, and on a technology run's updated data INCOME left FY + INDTAX by 1.2e-3 in r1.
+TEST_F(FensynConditionReady, TheOutputTaxRatioChangesWithItsRevenue) {
+  const fensyn::Database db = fensyn_fixtures::ready_simulation().db;
+  constexpr std::int32_t kReg = 1, kComm = 2, kActs = 5, kMakes = 39, kMakeb = 40, kIncome = 75;
+  const std::vector<std::string>& regions = db.set(kReg).elements;
+  const std::vector<std::string>& commodities = db.set(kComm).elements;
+  const std::vector<std::string>& activities = db.set(kActs).elements;
+  std::map<std::string, std::map<std::string, float>> rows = rows_by_label(shared + "/syn.eq4");
+  int taxed = 0;
+  for (std::size_t r = 0; r < regions.size(); ++r) {
+    const std::string label = "E_del_taxrout(" + regions[r] + ")";
+    SCOPED_TRACE(label);
+    ASSERT_EQ(rows.count(label), 1u);
+    const std::int32_t ri = static_cast<std::int32_t>(r + 1);
+    std::map<std::string, float> expected;
+    expected["del_taxrout(" + regions[r] + ")"] = 100.0F * fensyn::value(db, kIncome, {ri});
+    double revenue = 0.0;
+    for (std::size_t c = 0; c < commodities.size(); ++c)
+      for (std::size_t a = 0; a < activities.size(); ++a) {
+        const std::int32_t ci = static_cast<std::int32_t>(c + 1), ai = static_cast<std::int32_t>(a + 1);
+        const float makeb = fensyn::value(db, kMakeb, {ci, ai, ri});
+        const float tax = makeb - fensyn::value(db, kMakes, {ci, ai, ri});
+        const std::string pos = "(" + commodities[c] + "," + activities[a] + "," + regions[r] + ")";
+        revenue += tax;
+        if (tax != 0.0F) expected["qca" + pos] = expected["ps" + pos] = -tax, ++taxed;
+        if (makeb != 0.0F) expected["to" + pos] = -makeb;
+      }
+    if (revenue != 0.0) expected["y(" + regions[r] + ")"] = static_cast<float>(revenue);
+    std::map<std::string, float> row = rows[label];
+    std::erase_if(row, [](const auto& e) { return e.first.rfind("toghg(", 0) == 0; });
+    ASSERT_EQ(row.size(), expected.size());
+    for (const auto& [column, v] : expected) {
+      ASSERT_EQ(row.count(column), 1u) << column;
+      EXPECT_NEAR(row.at(column), v, 1e-5 * std::fabs(v)) << column;
+    }
+  }
+  EXPECT_GT(taxed, 0);  // the fixture taxes some output
+}
+
 // The role closure of the scale-1 database, before any run, with the greenhouse-gas block's standard
 // closure (--standard-emissions) or without.
 struct RoleClosure {

@@ -10,10 +10,10 @@ namespace fensyn {
 
 namespace {
 
-constexpr std::int32_t REG = 1, COMM = 2, MARG = 3;
+constexpr std::int32_t REG = 1, COMM = 2, MARG = 3, ACTS = 5;
 // Coefficients: values read, and totals the formula pass sums from them.
 constexpr std::int32_t VDGP = 43, VMGP = 44, VFOB = 59, VCIF = 60, VST = 62, VGP = 70, VPP = 72, VIP = 74, INCOME = 75, VXW = 191, VXWREGION = 192,
-                       VMWREGION = 194, GDP = 196, PFOODEXP = 300;
+                       VMWREGION = 194, GDP = 196, PFOODEXP = 300, MAKEB = 40, PTAX = 77, TAXROUT = 78;
 // The emission intensity, emissions per value of use: in money it scales inversely.
 
 // A record on an invented variable over the regions that weighs by the region's INCOME.
@@ -59,7 +59,16 @@ const std::vector<TrueRecord>& value_records() {
       // the records enter nothing. Before, they summed the own variables of unrelated equations
       // (v42, v43, v54, v55, v89, v100, v104, v107, v116, v166) by INCOME, so that the ratio rows of
       // a region leaned on the same few columns.
-      none(2705), none(2706), none(2707), none(2708),  // E_del_taxrout
+      // E_del_taxrout(r): the output tax's revenue PTAX = MAKEB - MAKES changes with its base and its
+      // power, 100 INCOME del_taxrout + TAXROUT y = sum(c, a, PTAX (qca + ps) + MAKEB (to + toghg)),
+      // the compiled blocks the ratio and toghg (MAKEB v19 - MAKES ps with v19 = ps + to + toghg,
+      // E_psA). Before, the records entered nothing, so that the ratio counted the rates' change
+      // alone while TAXROUT moved with the output's value and the income identity drifted on the
+      // updated data.
+      {2705, "y", {}, {}, TAXROUT, {}, '+'},
+      {2706, "qca", {2, 3, 1}, {COMM, ACTS}, PTAX, {2, 3, 1}, '-'},
+      {2707, "ps", {2, 3, 1}, {COMM, ACTS}, PTAX, {2, 3, 1}, '-'},
+      {2708, "to", {2, 3, 1}, {COMM, ACTS}, MAKEB, {2, 3, 1}, '-'},
       none(2717), none(2719), none(2720), none(2723), none(2724),  // E_del_taxriu1
       // E_del_taxrgc(r): the government's purchase taxes change through their powers at the
       // purchasers' values they fall on, 100 INCOME del_taxrgc = sum(c, VDGP tgd + VMGP tgm), as

@@ -329,8 +329,9 @@ TEST_F(FensynHomogeneity, TheRealMissFindsOffTheBlocksTheRealCheckFindsOff) {
 // ideal real change less what the rows the real check finds unbalanced make of it, -A^-1 r
 // (lhscond::real_miss over the first step's matrix in double, each component's ideal the check's
 // expected result). So the two checks agree: the simulation misses where the equation check says it
-// must, and by as much. The largest miss, 1.82 at the utility u of r2, is the elastic land supply
-// curve's and E_del_qtaxrev's; with E_p_tldemA's total typed none, 2.42 there; with the group share rows on the food quantity v140 it was theirs, 5.46 at the
+// must, and by as much. The largest miss, 1.53 at the utility u of r2, is the elastic land supply
+// curve's and E_del_qtaxrev's (1.82 before E_del_taxrout's records carried the output tax's
+// revenue, which changes how the first step carries those rows' residuals to u); with E_p_tldemA's total typed none, 2.42 there; with the group share rows on the food quantity v140 it was theirs, 5.46 at the
 // households' purchases in r2, and before E_del_qtaxrev weighed the population by GDP, 5.63 at the
 // endowment e1 of a2 in r3, that row's.
 TEST_F(FensynHomogeneity, TheRealSimulationMissesByWhatTheUnbalancedRowsMake) {
@@ -373,7 +374,7 @@ TEST_F(FensynHomogeneity, TheRealSimulationMissesByWhatTheUnbalancedRowsMake) {
                                                  std::numeric_limits<std::size_t>::max(), 0.0, untested);
   ASSERT_FALSE(m.largest.empty());
   EXPECT_EQ(m.largest.front().first, "u(r2)");
-  EXPECT_NEAR(std::abs(m.largest.front().second), 1.82, 0.01);
+  EXPECT_NEAR(std::abs(m.largest.front().second), 1.53, 0.01);
   double worst = 0.0;
   std::string at;
   std::size_t compared = 0;

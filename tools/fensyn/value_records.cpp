@@ -54,17 +54,16 @@ const std::vector<TrueRecord>& value_records() {
       by_income(2800, "v100"), by_income(2802, "rore"),
       // The tax ratio equations (E_del_taxrout to E_del_taxrinc): 100 INCOME del_taxr = 100 dTAX -
       // TAX y for the ratio of a tax revenue TAX to the region's INCOME. The compiled blocks hold the
-      // revenue's change through the rates; its change through the tax bases and the income term
-      // cancel where the bases move with income (so a change of all prices leaves the ratios), and
-      // the records enter nothing. Before, they summed the own variables of unrelated equations
-      // (v42, v43, v54, v55, v89, v100, v104, v107, v116, v166) by INCOME, so that the ratio rows of
-      // a region leaned on the same few columns.
-      // E_del_taxrout(r): the output tax's revenue PTAX = MAKEB - MAKES changes with its base and its
-      // power, 100 INCOME del_taxrout + TAXROUT y = sum(c, a, PTAX (qca + ps) + MAKEB (to + toghg)),
-      // the compiled blocks the ratio and toghg (MAKEB v19 - MAKES ps with v19 = ps + to + toghg,
-      // E_psA). Before, the records entered nothing, so that the ratio counted the rates' change
-      // alone while TAXROUT moved with the output's value and the income identity drifted on the
-      // updated data.
+      // revenue's change through the rates; E_del_taxriu1's to E_del_taxrinc's remaining records
+      // enter nothing, the change through the tax bases and the income term taken to cancel where
+      // the bases move with income (so a change of all prices leaves the ratios). Before, they summed
+      // the own variables of unrelated equations (v42, v43, v54, v55, v89, v100, v104, v107, v116,
+      // v166) by INCOME, so that the ratio rows of a region leaned on the same few columns.
+      // E_del_taxrout(r): the output tax's revenue PTAX = MAKEB - MAKES changes with its bases and
+      // its power, 100 INCOME del_taxrout + TAXROUT y = sum(c, a, PTAX (qca + ps) + MAKEB (to +
+      // toghg)), the compiled blocks the ratio and toghg (MAKEB v19 - MAKES ps with v19 = ps + to +
+      // toghg, E_psA). Before, its records entered nothing: the ratio counted the rates' change alone
+      // while TAXROUT moved with the output's value, and INCOME left FY + INDTAX on updated data.
       {2705, "y", {}, {}, TAXROUT, {}, '+'},
       {2706, "qca", {2, 3, 1}, {COMM, ACTS}, PTAX, {2, 3, 1}, '-'},
       {2707, "ps", {2, 3, 1}, {COMM, ACTS}, PTAX, {2, 3, 1}, '-'},

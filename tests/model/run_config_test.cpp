@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -43,6 +42,7 @@
 #include "solver/organiser_records.hpp"
 #include "solver/servants/mslave.hpp"
 #include "tests/runtime/runfiles_fixture.hpp"
+#include "tests/support/child_process.hpp"
 #include "tests/support/program_run.hpp"
 #include "tests/support/scratch_dir.hpp"
 #include "tests/model/lin/lin_model.hpp"
@@ -1001,16 +1001,8 @@ TEST_F(RunConfig, MemoryThatRunsOutAgainAtTheFatalEndRemovesTheRunsFilesAndKeeps
     ASSERT_GT(child, 0);
     // A run that hangs fails the test instead of holding it to the suite's time-out.
     int status = 0;
-    pid_t waited = 0;
-    for (int tenths = 0; tenths < 3000 && (waited = ::waitpid(static_cast<pid_t>(child), &status, WNOHANG)) == 0;
-         ++tenths)
-      ::usleep(100000);
-    if (waited == 0) {
-      ::kill(static_cast<pid_t>(child), SIGKILL);
-      ::waitpid(static_cast<pid_t>(child), &status, 0);
-      FAIL() << "the run did not end within 300 s:\n" << file_bytes(said);
-    }
-    ASSERT_EQ(waited, child);
+    ASSERT_TRUE(test_support::wait_child(static_cast<pid_t>(child), status, test_support::child_limit, "the run"))
+        << file_bytes(said);
     ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << file_bytes(said);
     EXPECT_EQ(WEXITSTATUS(status), 1) << file_bytes(said);
     EXPECT_NE(file_bytes(said).find("E-Not enough memory for this run: its work files are removed."),

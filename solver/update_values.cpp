@@ -66,7 +66,7 @@ void update_by_method(std::string_view routine, std::int32_t dwkun, std::int64_t
         T r = (cx[i] + p[i] + ux[i]) * half;
         if (floored && r < 0) r = cx[i] / hundred;
         ux[i] = r;
-      } else if (floored && p[i] + ux[i] < 0) {
+      } else if (floored && !(p[i] + ux[i] >= 0)) {  // a NaN sum takes the floor too
         ux[i] = cx[i] / hundred;
       } else {
         ux[i] = p[i] + two * ux[i];

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,19 @@ TEST_F(UpdateValues, EdgeValuesOfTheGuardedForms) {
   std::vector<float> three{-4.0F, -4.0F, -4.0F};
   xquda2(u, 1, 2, 3, "midpt", 3, std::vector<float>{1.0F, 1.0F, 1.0F}, three, true, 'p', e);
   EXPECT_FLOAT_EQ(three[0], -3.0F);
+  // The leapfrog keeps p + 2 change only where p + change >= 0 holds: a NaN change fails that test
+  // and takes the floor, current / 100. The Euler and final-pass forms floor only a result below 0.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  three = {nan, -4.0F, nan};
+  xquda2(u, 1, 2, 3, "gragg", 3, std::vector<float>{50.0F, 1.0F, 50.0F}, three, true, 'p', e);
+  EXPECT_FLOAT_EQ(three[0], 0.5F);
+  EXPECT_FLOAT_EQ(three[1], -3.0F);
+  three = {nan, nan, nan};
+  xquda2(u, 1, 4, 3, "gragg", 3, std::vector<float>{50.0F, 50.0F, 50.0F}, three, true, 'p', e);
+  EXPECT_TRUE(std::isnan(three[0]));
+  three = {nan, nan, nan};
+  xquda2(u, 1, 1, 3, "euler", 3, std::vector<float>{50.0F, 50.0F, 50.0F}, three, true, 'p', e);
+  EXPECT_TRUE(std::isnan(three[0]));
 }
 
 TEST_F(UpdateValues, Stops) {

@@ -593,9 +593,8 @@ namespace {
 }
 
 // A file of the claim file's name that the program did not write is the user's: never written over.
-[[noreturn]] void refuse_foreign(std::string_view action, std::string_view name) {
-  refuse_file(action, name,
-              cat_text("a file '", name, ".lck' is there that is not a lock file of this program; move it away"),
+[[noreturn]] void refuse_foreign(std::string_view action, std::string_view name, const kq_run_lock::Result& r) {
+  refuse_file(action, name, cat_text(kq_run_lock::foreign_note(r, cat_text(name, ".lck")), "; move it away"),
               cat_text("E-Not a lock file of this program: ", name, ".lck"));
 }
 
@@ -634,7 +633,7 @@ void check_and_claim(const std::string& name) {
   refuse_lock_over_result(cat_text(fio::result_target(name), ".lck"));
   const kq_run_lock::Result r = kq_run_lock::claim(name);
   if (r.outcome == kq_run_lock::Outcome::held) refuse_held("write", name, r);
-  if (r.outcome == kq_run_lock::Outcome::foreign) refuse_foreign("write", name);
+  if (r.outcome == kq_run_lock::Outcome::foreign) refuse_foreign("write", name, r);
   // The names the run gives the result's earlier file and the record of its set as it settles them
   // are made of its process id: a file there is a run's of the same id whose set is unfinished.
   if (const std::string left = fio::left_in_the_way(name); !left.empty())
@@ -691,7 +690,7 @@ void claim_command_file_work_files(std::string_view cmf) {
                  cat_text("E-Another run is using these files", kq_run_lock::holder_note(r)));
   if (r.outcome == kq_run_lock::Outcome::foreign)
     refuse_named("claim_command_file_work_files", "name its work files after the Command file", name,
-                 cat_text("a file '", lock, "' is there that is not a lock file of this program; move it away"),
+                 cat_text(kq_run_lock::foreign_note(r, lock), "; move it away"),
                  cat_text("E-Not a lock file of this program: ", lock));
 }
 
@@ -711,7 +710,7 @@ void claim_servants_folder(std::string_view folder) {
            cat_text("E-Another run is using these files", pid));
   }
   if (r.outcome == kq_run_lock::Outcome::foreign)
-    refuse(cat_text("a file '", claim, "' is there that is not a lock file of this program; move it away"),
+    refuse(cat_text(kq_run_lock::foreign_note(r, claim), "; move it away"),
            cat_text("E-Not a lock file of this program: ", claim));
   // A file system without locks: the servants' files are not kept from other runs (said at the claims
   // of the results already).
@@ -737,7 +736,7 @@ void claim_input_file(std::string_view namexs) {
   // Nothing to say when no lock can be taken (a folder the run cannot write, where no run writes).
   const kq_run_lock::Result r = kq_run_lock::claim_input(name);
   if (r.outcome == kq_run_lock::Outcome::held) refuse_held("read", name, r);
-  if (r.outcome == kq_run_lock::Outcome::foreign) refuse_foreign("read", name);
+  if (r.outcome == kq_run_lock::Outcome::foreign) refuse_foreign("read", name, r);
   // A name with no room for its claim file's: read unclaimed, which another run may write meanwhile.
   if (r.outcome == kq_run_lock::Outcome::failed && r.error == ENAMETOOLONG)
     kq_output::kq_to_out('t', 0, " (No lock could be taken on the file '", name, ".lck': ", r.reason,

@@ -32,6 +32,13 @@ std::string holder_note(const Result& r) {
   return r.shared || r.holder <= 0 ? std::string() : " (process " + std::to_string(r.holder) + ")";
 }
 
+std::string foreign_note(const Result& r, std::string_view lock_file) {
+  const std::string name(lock_file);
+  return r.outcome == Outcome::foreign && r.error == ELOOP
+             ? "a symbolic link '" + name + "' is there where the run's lock file goes, which the run does not lock through"
+             : "a file '" + name + "' is there that is not a lock file of this program";
+}
+
 namespace {
 
 struct State {
@@ -907,7 +914,15 @@ int lock_under_name(const std::string& path, Result& r, int mode = LOCK_EX) {
     }
     if (fd < 0) {
       r.error = errno;
-      r.reason = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
+      // A symbolic link under the name is not a lock file of this program, whatever it leads to: the
+      // run neither locks through it nor goes on unlocked beside it.
+      struct stat sb {};
+      if (errno == ELOOP && ::lstat(path.c_str(), &sb) == 0 && S_ISLNK(sb.st_mode)) {
+        r.outcome = Outcome::foreign;
+        r.reason = "it is a symbolic link";
+        return -1;
+      }
+      r.reason = std::strerror(errno);
       return -1;
     }
     int e = try_lock(fd, mode);

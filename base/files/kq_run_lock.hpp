@@ -11,7 +11,7 @@
 namespace kq_run_lock {
 
 // foreign: a file of the lock file's name is there that the program did not write (not marked as
-// its lock files are); it is left as it is.
+// its lock files are), or a symbolic link (never followed); it is left as it is.
 enum class Outcome { taken, held, failed, foreign };
 struct Result {
   Outcome outcome = Outcome::failed;
@@ -38,6 +38,10 @@ struct Result {
 // The lock could not be taken because the file system of its folder takes no locks (ENOLCK,
 // EOPNOTSUPP): another run could write the same files at the same time, unseen.
 bool no_locks(const Result& r);
+
+// What stands under the name of a foreign lock file: "a file '<name>' is there that is not a lock file
+// of this program", or for a symbolic link (error ELOOP) "a symbolic link '<name>' is there where ...".
+std::string foreign_note(const Result& r, std::string_view lock_file);
 
 // " (process N)" when one run holds the lock and its id is known, else nothing: runs that read a file
 // share its claim, and the id in it is only the last one's.

@@ -397,7 +397,9 @@ void lock_work_files(const std::string& namexs, std::string_view suffix) {
     ErrorText e;
     log_also_to_terminal(e);
     if (r.outcome == kq_run_lock::Outcome::foreign) {
-      say(cat_text(" %% A file '", lock_file, "' is there that is not a lock file of this program; move it away."));
+      std::string note = kq_run_lock::foreign_note(r, lock_file);
+      note[0] = 'A';
+      say(cat_text(" %% ", note, "; move it away."));
       stop(cat_text("E-Not a lock file of this program: ", lock_file), termination::user_err_id);
     }
     // The lock's name is the claim file's name of a file named as the Solution file without its suffix

@@ -335,29 +335,48 @@ TEST_F(RunLock, LeftoversTheSystemKeepsAreNamedAndListedForTheNextRun) {
 }
 
 // A lock file name that is a symbolic link (to a file of the user's, to one not there yet): no lock is
-// taken through it, the file it leads to keeps its bytes (or is not made), the link stays, and the
-// files a text at the link's end would list stay too.
+// taken through it and the link is foreign (the run stops on it rather than going on unlocked), the
+// file it leads to keeps its bytes (or is not made), the link stays, and the files a text at the
+// link's end would list stay too. So for the claim of a result, of an input and of a folder.
 TEST_F(RunLock, NoLockIsTakenThroughASymbolicLink) {
-  for (const bool dangling : {false, true}) {
-    SCOPED_TRACE(dangling ? "dangling link" : "link to a file");
-    const std::string lock = dir.file("run.lck"), target = dir.file("base.har");
-    fs::remove(lock);
-    fs::remove(target);
-    make_file(dir.file("keep.txt"), "k");
-    const std::string text = "999999999\n" + dir.file("keep.txt") + "\n";
-    if (!dangling) make_file(target, text);
-    fs::create_symlink(target, lock);
-    const kq_run_lock::Result r = kq_run_lock::take(lock);
-    EXPECT_EQ(r.outcome, kq_run_lock::Outcome::failed);
-    EXPECT_EQ(r.reason, "it is a symbolic link");
-    EXPECT_FALSE(kq_run_lock::held());
-    kq_run_lock::release();
-    EXPECT_TRUE(fs::is_symlink(lock));
-    EXPECT_EQ(fs::exists(target), !dangling);
-    if (!dangling) {
-      EXPECT_EQ(file_bytes(target), text);
+  const std::string folder_claim(kq_run_lock::folder_claim_name);
+  const struct {
+    const char* what;
+    std::string lock;
+    std::function<kq_run_lock::Result()> take;
+  } ways[] = {
+      {"work files", "run.lck", [&] { return kq_run_lock::take(dir.file("run.lck")); }},
+      {"result", "out.sl4.lck", [&] { return kq_run_lock::claim(dir.file("out.sl4")); }},
+      {"input", "in.har.lck", [&] { return kq_run_lock::claim_input(dir.file("in.har")); }},
+      {"folder", folder_claim, [&] { return kq_run_lock::claim_folder(dir.path()); }},
+  };
+  make_file(dir.file("in.har"), "data");
+  for (const auto& way : ways) {
+    for (const bool dangling : {false, true}) {
+      SCOPED_TRACE(std::string(way.what) + (dangling ? ", dangling link" : ", link to a file"));
+      const std::string lock = dir.file(way.lock), target = dir.file("base.har");
+      fs::remove(lock);
+      fs::remove(target);
+      make_file(dir.file("keep.txt"), "k");
+      const std::string text = "FENMOR lock file\n999999999 work files\n" + dir.file("keep.txt") + "\n";
+      if (!dangling) make_file(target, text);
+      fs::create_symlink(target, lock);
+      const kq_run_lock::Result r = way.take();
+      EXPECT_EQ(r.outcome, kq_run_lock::Outcome::foreign);
+      EXPECT_EQ(r.reason, "it is a symbolic link");
+      EXPECT_EQ(kq_run_lock::foreign_note(r, "x.lck"),
+                "a symbolic link 'x.lck' is there where the run's lock file goes, which the run does not lock through");
+      EXPECT_FALSE(kq_run_lock::held());
+      EXPECT_FALSE(kq_run_lock::own_lock_file(lock));
+      kq_run_lock::release();
+      EXPECT_TRUE(fs::is_symlink(lock));
+      EXPECT_EQ(fs::exists(target), !dangling);
+      if (!dangling) {
+        EXPECT_EQ(file_bytes(target), text);
+      }
+      EXPECT_TRUE(fs::exists(dir.file("keep.txt")));
+      fs::remove(lock);
     }
-    EXPECT_TRUE(fs::exists(dir.file("keep.txt")));
   }
 }
 

@@ -479,17 +479,49 @@ TEST_F(LinOutputs, ARunStopsWhenAnotherProcessUsesItsWorkFiles) {
 }
 
 // A file of the user's named as the lock file of the work files (the Solution file's stem with
-// ".lck") is neither written over nor removed: the run stops naming it and leaves the earlier results.
-TEST_F(LinOutputs, AUsersFileNamedAsTheLockFileStopsTheRun) {
+// ".lck"), or a symbolic link there (to a file of the user's, to a file in the form of a lock file
+// that lists a file to remove, to nothing): the run neither writes over the file, nor locks through
+// the link (it went on unlocked), nor removes what the file lists; it stops naming the lock file with
+// exit status 1 and leaves the earlier results, the link and what it leads to as they were.
+TEST_F(LinOutputs, AUsersFileOrALinkNamedAsTheLockFileStopsTheRun) {
   const std::map<std::string, std::string> first = first_results();
-  make_file(dir.file("lin.lck"), "my own notes\n");
-  EXPECT_EQ(run_program(results_cmf), 1) << out();
-  EXPECT_TRUE(said(" %% A file '")) << out();
-  EXPECT_TRUE(said("(E-Not a lock file of this program: ")) << out();
-  EXPECT_EQ(file_bytes(dir.file("lin.lck")), "my own notes\n");
-  EXPECT_TRUE(results() == first) << out();
-  fs::remove(dir.file("lin.lck"));
-  EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
+  make_file(dir.file("keep.txt"), "listed in the linked file\n");
+  const std::string lock_text = "FENMOR lock file\n" + std::to_string(1L << 22) + " work files\n" + dir.file("keep.txt") + "\n";
+  struct Case {
+    const char* what;
+    const char* link_to;  // nullptr: a file of the user's under the name
+    const char* target_text;  // nullptr: the link leads to nothing
+    const char* line;
+  };
+  const Case cases[] = {
+      {"a file of the user's", nullptr, "my own notes\n", " %% A file '"},
+      {"a link to a file of the user's", "notes.txt", "my own notes\n", " %% A symbolic link '"},
+      {"a link to a file in the form of a lock file", "notes.txt", "", " %% A symbolic link '"},
+      {"a link to nothing", "nowhere/lin.lck", nullptr, " %% A symbolic link '"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string target = c.link_to == nullptr ? dir.file("lin.lck") : dir.file(c.link_to);
+    const std::string text = c.target_text == nullptr ? "" : *c.target_text != '\0' ? c.target_text : lock_text;
+    if (c.target_text != nullptr) make_file(target, text);
+    if (c.link_to != nullptr) fs::create_symlink(c.link_to, dir.file("lin.lck"));
+    EXPECT_EQ(run_program(results_cmf), 1) << out();
+    EXPECT_TRUE(said(c.line + std::string("lin.lck' is there"))) << out();
+    EXPECT_TRUE(said("(E-Not a lock file of this program: lin.lck)")) << out();
+    EXPECT_FALSE(said("No lock could be taken")) << out();
+    EXPECT_FALSE(said("Beginning the preliminary pass")) << out();
+    EXPECT_EQ(fs::is_symlink(dir.file("lin.lck")), c.link_to != nullptr);
+    EXPECT_EQ(fs::exists(target), c.target_text != nullptr);
+    if (c.target_text != nullptr) {
+      EXPECT_EQ(file_bytes(target), text);
+    }
+    EXPECT_EQ(file_bytes(dir.file("keep.txt")), "listed in the linked file\n");
+    EXPECT_TRUE(results() == first) << out();
+    fs::remove(dir.file("lin.lck"));
+    if (c.link_to != nullptr) fs::remove(target);
+    EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
+    next_run();
+  }
 }
 
 // A LOG named as the Solution file without its suffix shares its name with the lock file of the work
@@ -718,7 +750,8 @@ TEST_F(LinOutputs, AResultNamedAsAFileTheRunReadsIsRefusedAndTheFileStaysWhole) 
 }
 
 // A result named as a folder, or as a symbolic link that leads round a loop (to itself), or in a
-// folder that does not exist (or that a file stands above), or whose claim file's name is taken by a file of the user's, or that
+// folder that does not exist (or that a file stands above), or whose claim file's name is taken by a file of the user's
+// or a symbolic link, or that
 // other runs read, or beside which a run that had this run's process id kept an earlier file or the
 // record of its set (names this run would give its own files of the kind), or that the record of a set
 // an earlier run left unsettled names (a run that has ended, or had this run's id, and whose lock file
@@ -729,8 +762,8 @@ TEST_F(LinOutputs, AResultNamedAsAFileTheRunReadsIsRefusedAndTheFileStaysWhole) 
 // does not hold the file (readers); the earlier results stay as they were, the folder, the link and
 // the user's file too, and the files kept.
 TEST_F(LinOutputs, AResultNameThatCanTakeNoFileStopsTheRunAtItsStart) {
-  enum class Kind { folder, loop, missing_folder, file_as_folder, under_a_file, users_claim_file, read_by_others,
-                    kept_earlier, kept_record, left_set, left_set_own_id };
+  enum class Kind { folder, loop, missing_folder, file_as_folder, under_a_file, users_claim_file, claim_link,
+                    read_by_others, kept_earlier, kept_record, left_set, left_set_own_id };
   struct Case {
     Kind kind;
     const char* e_line;
@@ -742,6 +775,7 @@ TEST_F(LinOutputs, AResultNameThatCanTakeNoFileStopsTheRunAtItsStart) {
       {Kind::file_as_folder, "(E-Result folder name is a file: plain)"},
       {Kind::under_a_file, "(E-Result folder does not exist: plain/sub)"},
       {Kind::users_claim_file, "(E-Not a lock file of this program: "},
+      {Kind::claim_link, "(E-Not a lock file of this program: "},
       {Kind::read_by_others, "(E-Another run is using these files)"},
       {Kind::kept_earlier, "(E-A file an earlier run kept is in the way)"},
       {Kind::kept_record, "(E-A file an earlier run kept is in the way)"},
@@ -787,6 +821,9 @@ TEST_F(LinOutputs, AResultNameThatCanTakeNoFileStopsTheRunAtItsStart) {
         make_file(dir.file("plain"), "a file\n");
       } else if (c.kind == Kind::users_claim_file) {
         make_file(claim_file, users_text);
+      } else if (c.kind == Kind::claim_link) {
+        make_file(dir.file("notes.txt"), users_text);
+        fs::create_symlink("notes.txt", claim_file);
       } else if (kept_file) {
         make_file(dir.file(used), "the earlier result\n");
         make_file(kept, "kept by an earlier run\n");
@@ -803,9 +840,14 @@ TEST_F(LinOutputs, AResultNameThatCanTakeNoFileStopsTheRunAtItsStart) {
       EXPECT_EQ(run_program(cmf), 1) << out();
       EXPECT_TRUE(said(c.e_line)) << out();
       EXPECT_TRUE(said(" %% The run cannot write the file '" + used + "':")) << out();
-      if (c.kind == Kind::users_claim_file) {
+      if (c.kind == Kind::users_claim_file || c.kind == Kind::claim_link) {
         EXPECT_TRUE(said(c.e_line + used + ".lck)")) << out();
         EXPECT_EQ(file_bytes(claim_file), users_text);
+      }
+      if (c.kind == Kind::claim_link) {
+        EXPECT_TRUE(said("  a symbolic link '" + used + ".lck' is there where the run's lock file goes")) << out();
+        EXPECT_TRUE(fs::is_symlink(claim_file));
+        fs::remove(dir.file("notes.txt"));
       }
       if (c.kind == Kind::read_by_others) {
         EXPECT_TRUE(said("  another run reads it.")) << out();
@@ -827,7 +869,8 @@ TEST_F(LinOutputs, AResultNameThatCanTakeNoFileStopsTheRunAtItsStart) {
         fs::remove(record);
         fs::remove(waiting_new);
       }
-      if (c.kind == Kind::users_claim_file || c.kind == Kind::read_by_others) fs::remove(claim_file);
+      if (c.kind == Kind::users_claim_file || c.kind == Kind::claim_link || c.kind == Kind::read_by_others)
+        fs::remove(claim_file);
       if (c.kind == Kind::missing_folder) {
         EXPECT_TRUE(said("  its folder 'gone' does not exist.")) << out();
         EXPECT_FALSE(said("Cannot open file")) << out();

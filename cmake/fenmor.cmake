@@ -272,9 +272,10 @@ function(fenmor_add_tests)
   # The cases with a time-out of their own, once the cases above are listed.
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${PROJECT_SOURCE_DIR}/cmake/test_timeouts.cmake)
   # The slow cases share their program runs within one ctest run (tests/support/shared_dir.hpp, a
-  # directory named after the ctest process); this removes it once they have ended.
+  # directory named after the ctest process and its PID namespace); this removes it once they have
+  # ended, and never the directory of a ctest run of another namespace whose process has the same id.
   add_test(NAME shared-dirs-cleanup
-           COMMAND sh -c "rm -rf \"\${TMPDIR:-/tmp}\"/fenmor_shared_ctest-$PPID-*")
+           COMMAND sh -c "ns=$(readlink /proc/self/ns/pid | tr -cd 0-9); rm -rf \"\${TMPDIR:-/tmp}\"/fenmor_ctest_shared-\"\${ns:-0}\"-$PPID-*")
   set_tests_properties(shared-dirs-cleanup PROPERTIES FIXTURES_CLEANUP fenmor_shared_dirs)
 endfunction()
 

@@ -1,8 +1,10 @@
 // What the in-process benchmarks share: a console that drops every line, the run state of a fresh
-// start (run control at its start-up defaults, the unit table) and 1-based views of vectors.
+// start (run control at its start-up defaults, the unit table), a folder of its own for the files
+// they write and 1-based views of vectors.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "base/run/kqrun.hpp"
 #include "env/install.hpp"
 #include "env/kqstrt.hpp"
+#include "tests/support/process_folder.hpp"
 #include "tests/support/vector_views.hpp"
 
 namespace bench_support {
@@ -45,6 +48,14 @@ inline void quiet_start() {
   done = true;
   fresh_run();
   console::install(&quiet);
+}
+
+// The full name of a file a benchmark writes, in a folder of this process's own (mkdtemp, removed at
+// exit): a fixed name in the shared temporary folder would be another run's at the same time, or a
+// file or link planted there.
+inline std::string scratch_file(std::string_view leaf) {
+  static const std::string folder = test_support::process_folder(std::filesystem::temp_directory_path(), "fenmor_bench_");
+  return folder + "/" + std::string(leaf);
 }
 
 using vector_views::cview;

@@ -276,7 +276,7 @@ class ShockedModel {
         exlst(k) = shlst(k) = c;
       }
     // The SWK file as the program writes it: the shocks, the exogenous and shocked lists.
-    path_ = (std::filesystem::temp_directory_path() / ("fenmor_shock_bench_" + std::to_string(getpid()) + ".swk")).string();
+    path_ = bench_support::scratch_file("shock.swk");
     kqunit("new", unit_, e);
     fio::OpenSpec spec;
     spec.file = path_;

@@ -9,6 +9,7 @@
 
 #include "base/fio/fio.hpp"
 #include "base/platform/platform.hpp"
+#include "bench/bench_support.hpp"
 #include "har/data_blocks_numeric.hpp"
 #include "har/har_unit_stream.hpp"
 #include "har/har_files.hpp"
@@ -21,9 +22,7 @@ namespace {
 constexpr std::int32_t kValues = 50'000'000;
 constexpr int kUnit = 91;
 
-std::string temp_name(const char* leaf) {
-  return (std::filesystem::temp_directory_path() / (std::string("fenmor_bench_") + leaf)).string();
-}
+std::string temp_name(const char* leaf) { return bench_support::scratch_file(leaf); }
 
 void open_stream(const std::string& name, fio::Status st) {
   fio::OpenSpec spec;

@@ -10,6 +10,7 @@
 #include "base/fio/fio.hpp"
 #include "base/platform/platform.hpp"
 #include "base/run/kqrun.hpp"
+#include "bench/bench_support.hpp"
 #include "har/har_files.hpp"
 #include "har/header_parser.hpp"
 #include "har/typed_headers.hpp"
@@ -20,9 +21,6 @@ constexpr int kHeaders = 10'000;
 constexpr int kValues = 12;  // a 3 x 4 real matrix each
 constexpr int kUnit = 92;
 
-std::string file_name() {
-  return (std::filesystem::temp_directory_path() / "fenmor_bench_index.har").string();
-}
 
 void open_stream(const std::string& name, fio::Status st) {
   fio::OpenSpec spec;
@@ -47,7 +45,7 @@ std::string header_name(int k) {
 const std::string& bench_file() {
   static const std::string name = [] {
     kqrun::kqrcon(13) = 'n';  // no echo lines
-    const std::string n = file_name();
+    const std::string n = bench_support::scratch_file("index.har");
     open_stream(n, fio::Status::replace);
     har_files::ensure_har_file_index(kUnit);
     std::vector<float> v(kValues);

@@ -1190,8 +1190,7 @@ int main(int argc, char** argv) {
 #endif
   // The LU's run state: run control at its start-up defaults (no LOG), the unit table, the store's work file.
   bench_support::fresh_run();
-  const std::string work =
-      (std::filesystem::temp_directory_path() / ("fenmor_lu_bench_" + std::to_string(getpid()) + ".w5k")).string();
+  const std::string work = bench_support::scratch_file("lu.w5k");
   kqbas1_variables::xqmnzworkfile = work;
 
   std::printf("Threads: %s\n", std::getenv("OMP_NUM_THREADS"));

@@ -34,6 +34,7 @@
 #include "har/har_files.hpp"
 #include "har/install.hpp"
 #include "har/read_write_error_handler.hpp"
+#include "tests/support/process_folder.hpp"
 
 namespace fuzz_support {
 
@@ -52,29 +53,18 @@ QuietConsole quiet;
 
 // The scratch directory of this process (on a memory file system where there is one: the targets
 // write a file for every input), removed with all it holds when the process ends. The run's
-// temporary files (converted copies of binary files) go there too.
-void remove_scratch_dir();
+// temporary files (converted copies of binary files) go there too. A name of its own (mkdtemp), never
+// one made of the process id: a folder of that name left by a killed run whose id the system gave
+// again, or by a run in another PID namespace sharing the folder, would be taken over and removed.
 const std::filesystem::path& scratch_dir() {
-  // Never destroyed: the removal at exit still needs the name.
+  // Never destroyed: code run at exit may still use the name.
   static const std::filesystem::path* const dir = [] {
     std::error_code ec;
     const std::filesystem::path top =
         std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
-    // A name of its own (mkdtemp), not one made of the process id: a folder of that name left by a
-    // killed run whose id the system gave again, or by a run in another PID namespace sharing the
-    // folder, would be taken over.
-    std::string made = (top / "fenmor_fuzz_XXXXXX").string();
-    if (::mkdtemp(made.data()) == nullptr) made = (top / ("fenmor_fuzz_" + std::to_string(getpid()))).string();
-    auto* d = new std::filesystem::path(made);
-    std::filesystem::create_directories(*d, ec);
-    std::atexit(remove_scratch_dir);
-    return d;
+    return new std::filesystem::path(test_support::process_folder(top, "fenmor_fuzz_"));
   }();
   return *dir;
-}
-void remove_scratch_dir() {
-  std::error_code ec;
-  std::filesystem::remove_all(scratch_dir(), ec);
 }
 
 }  // namespace

@@ -27,15 +27,18 @@
 #include "tables/vqinc1.hpp"
 #include "tests/har/har_file_bytes.hpp"
 #include "tests/support/fresh_state.hpp"
+#include "tests/support/scratch_dir.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace har_test;
 
+// Each seed is written whole under a name of its own, then renamed into place: two writers at once
+// (or a replay reading the corpus meanwhile) never meet a seed part written.
 void put(const fs::path& dir, const std::string& leaf, const std::string& bytes) {
   fs::create_directories(dir);
-  std::ofstream(dir / leaf, std::ios::binary) << bytes;
+  replace_file((dir / leaf).string(), bytes);
 }
 void put(const fs::path& dir, const std::string& leaf, const std::vector<std::byte>& bytes) {
   put(dir, leaf, std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
@@ -307,13 +310,16 @@ int main(int argc, char** argv) {
   manual_index_seeds(root / "manual_index");
   // The program's writers run in a fresh run state.
   test_support::fresh_run_state();
-  const fs::path scratch = fs::temp_directory_path() / "fenmor_seed_file";
-  four_b_seeds(root, scratch);
-  servant_seeds(root, scratch);
-  servant_output_seeds(root, scratch);
-  sbt_seeds(root, argv[2], scratch);
-  std::error_code ec;
-  fs::remove(scratch, ec);
+  {
+    // The files the writers make go in a folder of this process's own (mkdtemp), removed at the end:
+    // a fixed name would be shared by two writers at once, or be a file or link planted there.
+    const ScratchDir own;
+    const fs::path scratch = fs::path(own.path()) / "seed_file";
+    four_b_seeds(root, scratch);
+    servant_seeds(root, scratch);
+    servant_output_seeds(root, scratch);
+    sbt_seeds(root, argv[2], scratch);
+  }
   known_faults(argv[2]);
   return 0;
 }

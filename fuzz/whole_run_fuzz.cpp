@@ -38,6 +38,7 @@
 #include "tests/model/lin/lin_model.hpp"
 #include "tests/model/main_program_state.hpp"
 #include "tests/support/fresh_state.hpp"
+#include "tests/support/process_folder.hpp"
 #include "tools/axgen/axgen.hpp"
 
 #ifndef FENMOR_FUZZ_RUN_AUX
@@ -82,22 +83,18 @@ struct Scratch {
   std::string axs, axt, base;
   std::string eq4;  // the Equations file of the earlier run (run_slc_file)
 };
-void remove_scratch();
 void fresh_run(const Scratch& s);
 void run_program(const Scratch& s, std::string_view cmf);
 const Scratch& scratch() {
-  // Never destroyed: the removal at exit still needs the name.
+  // Never destroyed: code run at exit may still use the name.
   static const Scratch* const s = [] {
     auto* made = new Scratch;
     Scratch& k = *made;
     std::error_code ec;
     const fs::path top = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    // A name of its own (mkdtemp), not one made of the process id, which a folder left by a killed
-    // run or a run in another PID namespace may already have.
-    std::string name = (top / "fenmor_fuzz_run_XXXXXX").string();
-    if (::mkdtemp(name.data()) == nullptr) name = (top / ("fenmor_fuzz_run_" + std::to_string(getpid()))).string();
-    k.dir = name;
-    fs::create_directories(k.dir);
+    // A name of its own (mkdtemp), never one made of the process id, which a folder left by a killed
+    // run or a run in another PID namespace may already have: it would be taken over and removed.
+    k.dir = test_support::process_folder(top, "fenmor_fuzz_run_");
     const fs::path here = fs::current_path();
     fs::current_path(k.dir);
     // The model allows extra statements, so that the Command file's reach them.
@@ -113,14 +110,9 @@ const Scratch& scratch() {
       k.eq4 = bytes_of(k.dir / "lin.eq4");
     }
     fs::current_path(here);
-    std::atexit(remove_scratch);
     return made;
   }();
   return *s;
-}
-void remove_scratch() {
-  std::error_code ec;
-  fs::remove_all(scratch().dir, ec);
 }
 
 // The model's files as made, every other file of the scratch directory removed.

@@ -195,10 +195,14 @@ TEST_F(LinOutputProcesses, AFileSizeLimitIsAWriteErrorAndKeepsTheEarlierResults)
   }
 }
 
-// Two runs of one Command file started together in one folder: each either completes (status 0) or
-// is refused at its start because the other uses the files; at least one completes, and the results
-// are whole. Tried a few times, since the two may also happen not to overlap.
+// Two runs of one Command file started together in one folder, beside the results of an earlier run:
+// each either completes (status 0) or is refused at its start because the other uses the files; at
+// least one completes, the results are whole, and the inputs (the Command file, the data, the model's
+// files) stay as they were. Tried a few times, since the two may also happen not to overlap.
 TEST_F(LinOutputProcesses, TwoRunsStartedTogetherDoNotShareTheirFiles) {
+  ASSERT_EQ(run(cmf).status, 0);
+  const std::vector<std::string> input_files = {"run.cmf", "base.har", "linmodel.axs", "linmodel.axt"};
+  const std::map<std::string, std::string> inputs = files_as_they_are(dir, input_files);
   int refusals = 0;
   for (int trial = 0; trial < 4; ++trial) {
     SCOPED_TRACE(trial);
@@ -226,6 +230,7 @@ TEST_F(LinOutputProcesses, TwoRunsStartedTogetherDoNotShareTheirFiles) {
     }
     EXPECT_GE(completed, 1) << text[0] << text[1];
     expect_whole_results();
+    EXPECT_TRUE(files_as_they_are(dir, input_files) == inputs);
     EXPECT_EQ(leftovers(), std::vector<std::string>());
   }
   RecordProperty("refusals", refusals);

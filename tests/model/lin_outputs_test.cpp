@@ -84,6 +84,9 @@ class LinOutputs : public lin_run::LinRun {
 // No temporary file stays.
 TEST_F(LinOutputs, ARefusedWriteOfEachKindOfFileEndsTheRunAndKeepsTheEarlierFile) {
   first_results();
+  // The inputs, written afresh for each run: the run leaves their bytes as they were.
+  const std::string base = file_bytes(dir.file("base.har")), command = file_bytes(dir.file("run.cmf"));
+  ASSERT_FALSE(base.empty());
   const std::vector<std::string> set = {"lin.sl4", "lin.slc", "base_upd.har", "lin.xac"};
   for (const std::string kind : {"lin.sl4", "lin.slc", "base_upd.har", "lin.eq4", "lin.lu4", "lin.en4", "lin.xac",
                                  "lin.log"}) {
@@ -106,6 +109,8 @@ TEST_F(LinOutputs, ARefusedWriteOfEachKindOfFileEndsTheRunAndKeepsTheEarlierFile
     }
     EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
     EXPECT_EQ(header_values(dir.file("lin.sl4"), "CUMS").size(), 2u);
+    EXPECT_TRUE(file_bytes(dir.file("base.har")) == base);
+    EXPECT_EQ(file_bytes(dir.file("run.cmf")), command);
     next_run();
   }
 }

@@ -2,8 +2,12 @@
 // (coordinate real general). The Equations file holds the whole condensed system, every column of
 // every variable; the left-hand side is its endogenous columns, in the order of the file, under the
 // closure of the Command file. Any fault prints one "E-..." line and exits with 1.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -41,9 +45,22 @@ int convert(const std::string& eqfile, const std::string& cmf, const std::string
     ++columns;
     entries += p.colptr[static_cast<std::size_t>(j)] - p.colptr[static_cast<std::size_t>(j - 1)];
   }
-  const std::string tmp = out_path + ".part";
-  std::FILE* out = std::fopen(tmp.c_str(), "wb");
-  if (out == nullptr) throw fensyn::Error("E-Unable to write \"" + out_path + "\"");
+  // Written under a name of its own beside the file (mkstemp), then renamed into place: a fixed
+  // temporary name would be shared by two conversions at once, or be a link planted there.
+  std::string tmp = out_path + ".XXXXXX";
+  const int fd = ::mkstemp(tmp.data());
+  std::FILE* out = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+  if (out == nullptr) {
+    if (fd >= 0) {
+      ::close(fd);
+      std::filesystem::remove(tmp);
+    }
+    throw fensyn::Error("E-Unable to write \"" + out_path + "\"");
+  }
+  // mkstemp makes the file for its owner alone; the file takes the mode a new file would have.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
   std::fprintf(out, "%%%%MatrixMarket matrix coordinate real general\n");
   std::fprintf(out, "%% The first step's left-hand side: the endogenous columns of %s under the closure of %s\n",
                std::filesystem::path(eqfile).filename().c_str(), std::filesystem::path(cmf).filename().c_str());
@@ -61,8 +78,8 @@ int convert(const std::string& eqfile, const std::string& cmf, const std::string
     }
   }
   const bool written = std::fflush(out) == 0 && !std::ferror(out);
-  std::fclose(out);
-  if (bad_row || !written) {
+  const bool closed = std::fclose(out) == 0;
+  if (bad_row || !written || !closed) {
     std::filesystem::remove(tmp);
     throw fensyn::Error(bad_row ? "E-\"" + eqfile + "\" has a row number outside its rows"
                                 : "E-Unable to write \"" + out_path + "\"");

@@ -255,6 +255,11 @@ void xqrwcsscr(std::string_view action, std::int32_t thiscsno, ErrorText& errmes
   std::string shortname(name.trimmed());
   std::int64_t nonblank = std::count_if(shortname.begin(), shortname.end(), [](char ch) { return ch != ' '; });
   if (nonblank < 2) shortname = std::string(1, name(1));
+  // The name comes from the auxiliary file: one with a '/' would put the file outside the scratch
+  // folder, over a file of the user's.
+  if (shortname.find('/') != std::string::npos)
+    return stop("XQRWCSSCR", cat_text("E-Coefficient name is no file name: ", shortname), errmes,
+                termination::user_err_id);
   shortname += ".har";
   FixedText<512> fullname;
   kqflpn(xqbas1::progscratchdir.view(), shortname, std::span<char>(fullname.data(), fullname.size()), errmes);

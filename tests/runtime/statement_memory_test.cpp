@@ -336,6 +336,20 @@ TEST_F(StatementMemory, AMissingScratchFileIsTheUsersError) {
   EXPECT_NE(out().find("(E-Did not open scratch file"), std::string::npos) << out();
 }
 
+// A coefficient's name from a damaged auxiliary file that holds a '/' would name its scratch file
+// outside the scratch folder: the run stops as the user's error, and writes nothing there.
+TEST_F(StatementMemory, ACoefficientNameThatLeavesTheScratchFolderStops) {
+  std::filesystem::create_directories("scratch/in");
+  xqbas1::progscratchdir = (std::filesystem::current_path() / "scratch/in").string();
+  program({{"rd", {Z}}});
+  make_file("scratch/Z.har", "the user's file");
+  jqxqcom1::csnam(Z) = "../Z";
+  EXPECT_EQ(stops([&] { xqrwcsscr("w", Z, errmes); }), 1) << out();
+  EXPECT_NE(out().find("(E-Coefficient name is no file name: ../Z)"), std::string::npos) << out();
+  EXPECT_EQ(file_bytes("scratch/Z.har"), "the user's file");
+  EXPECT_TRUE(std::filesystem::is_empty("scratch/in"));
+}
+
 TEST_F(StatementMemory, LoopStatementsOutOfOrderStop) {
   xqbas1::datamaniplowmem = 1;
   program({{"lp", {}, 0, "e"}, {"fm", {X}}});

@@ -109,11 +109,13 @@ std::string make_root(const std::string& folder, const std::string& id) {
   const fs::path r = fs::path(folder) / (kPrefix + id);
   if (::mkdir(r.c_str(), 0700) == 0) {
     write_owner_mark(r, id);
-  } else if (errno != EEXIST || !own_folder(r)) {
-    throw std::runtime_error("cannot make the shared folder " + r.string() + ": " +
-                             (errno == EEXIST ? std::string("a file or another user's folder has its name")
-                                              : std::string(std::strerror(errno))));
+    return r.string();
   }
+  const int error = errno;
+  if (error != EEXIST || !own_folder(r))
+    throw std::runtime_error("cannot make the shared folder " + r.string() + ": " +
+                             (error == EEXIST ? std::string("a file, a link or another user's folder has its name")
+                                              : std::string(std::strerror(error))));
   return r.string();
 }
 

@@ -56,6 +56,9 @@ struct Store {
     cmgnck(keyword, number, mmcmch, cmch, mmcm, cmst, cmen, ncm, errmes);
     return number;
   }
+  // Every untaken statement of keyword in turn, found in one pass over the store (a walk by next()
+  // would look again at every statement before the one it takes).
+  KeywordStatements each(std::string_view keyword) { return KeywordStatements(keyword, cmch, cmst, cmen, ncm, errmes); }
   void release(std::int32_t i) { cmst(i) = std::abs(cmst(i)); }
   // Word `skip` after relative position from of statement i, with the position after it.
   std::string word(std::int32_t i, std::int32_t from, std::int32_t skip, std::int32_t& nextp) {
@@ -134,7 +137,8 @@ void xqclos(bool& doclos, bool& doshck, bool& isfnlv, std::int32_t mmcmch, CmCha
     } else {
       // "rate%" in a "shock" statement.
       std::vector<std::int32_t> taken;
-      for (std::int32_t i = s.next("shock"); i > 0; i = s.next("shock")) {
+      KeywordStatements shock_statements = s.each("shock");
+      for (std::int32_t i = shock_statements.next(); i > 0; i = shock_statements.next()) {
         taken.push_back(i);
         const std::string_view t = s.text(i);
         for (std::size_t k = 4; k < t.size(); ++k) {
@@ -157,11 +161,16 @@ void xqclos(bool& doclos, bool& doshck, bool& isfnlv, std::int32_t mmcmch, CmCha
         s.release(first);
         doshck = true;
         if (!isfnlv) {
+          // Each statement looked at is taken, and so made available again below: the walk stops
+          // at the first that needs a coefficient, before it takes the next.
           std::vector<std::int32_t> seen;
           for (const std::string_view k : shocks) {
-            for (std::int32_t i = s.next(k); i > 0 && !isfnlv; i = s.next(k)) {
+            KeywordStatements of_kind = s.each(k);
+            while (!isfnlv) {
+              const std::int32_t i = of_kind.next();
+              if (i == 0) break;
               seen.push_back(i);
-              if (needs_coefficient(s, i)) isfnlv = true;
+              isfnlv = needs_coefficient(s, i);
             }
             if (isfnlv) break;
           }

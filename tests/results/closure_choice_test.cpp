@@ -49,6 +49,11 @@ const KeywordRow keyword_rows[] = {
     {"SelectCoefficient", "exogenous p ; tshock p = select from coefficient C2 ;", ' ', true, true, true},
     {"SelectFile", "exogenous p ; shock p = select from file s.har header \"AB\" ;", ' ', true, true, false},
     {"SecondShockStatement", "exogenous p ; shock p = 2 ; ashock q = coefficient C ;", ' ', true, true, true},
+    // A statement after the one that needs a coefficient stays for the shock reader.
+    {"ShockAfterCoefficient", "exogenous p q ; shock p = coefficient C2 ; shock q = 1 ; shock r = 2 ;", ' ', true,
+     true, true},
+    {"TshockAfterSelectCoefficient", "exogenous p q ; tshock p = select from coefficient C2 ; tshock q = 1 ;", ' ',
+     true, true, true},
     {"OnlyWordAfterEquals", "exogenous p ; shock p = 2 coefficient C ;", ' ', true, true, false},
     {"UseAnyFile", "use slc file x.slc ; ashock p = 1 ;", ' ', true, true, false},
     {"AutoHomogeneity", "shock p = 1 ;", 'r', true, true, true},

@@ -9,6 +9,8 @@
 // five-digit numbers need 10,000 components a variable, more than 600 a block at 10^3: there the
 // flags of the components that no statement names are a larger part of the work.)
 //
+// The closure choice's look at the shock statements (xqclos) over 10^3, 10^4 and 10^5 statements.
+//
 // The shock check after a calculation (xqcshs) at 10^3, 10^4 and 10^5 listed components: variables
 // of 1,000 components, half of them exogenous and shocked (every other one, so the lists name them
 // one by one), each result equal to its shock.
@@ -35,6 +37,7 @@
 #include "cmf/kqcm.hpp"
 #include "cmf/xqrcmf.hpp"
 #include "har/records_4b.hpp"
+#include "results/closure_choice.hpp"
 #include "solver/shock_checks.hpp"
 #include "tables/jqxqcom1_variables.hpp"
 #include "tables/vqinc1.hpp"
@@ -108,6 +111,23 @@ std::vector<std::string> closure_lines(const Shape& shape) {
   return lines;
 }
 
+// Both passes of the Command-file reader over the lines, into the module's store.
+void read(const std::vector<std::string>& lines) {
+  ErrorText e;
+  kqcm::reset_for_tests();
+  kqcm::kqalcmfl(static_cast<std::int32_t>(lines.size()), e);
+  kqcm::numcmflines = static_cast<std::int32_t>(lines.size());
+  for (std::size_t k = 0; k < lines.size(); ++k) kqcm::cmflines(static_cast<std::int64_t>(k + 1)) = lines[k];
+  const std::vector<StatementPattern> table = command_file_patterns();
+  const TextArrayView scmd{std::span<const StatementPattern>(table)};
+  const auto n = static_cast<std::int32_t>(table.size());
+  kqcm::kqalcm("p", 1, 1, e);
+  bool doneok = false;
+  cmrdf(0, n, scmd, true, doneok, e);
+  kqcm::kqalcm("d", kqcm::ncm, kqcm::cmst(1), e);
+  cmrdf(0, n, scmd, false, doneok, e);
+}
+
 class ClosureFile {
  public:
   explicit ClosureFile(const Shape& shape) : nvar_(shape.nvar), components_(shape.components(1)) {
@@ -163,23 +183,6 @@ class ClosureFile {
   std::int32_t columns() const { return ncol_; }
 
  private:
-  // Both passes of the Command-file reader over the lines.
-  static void read(const std::vector<std::string>& lines) {
-    ErrorText e;
-    kqcm::reset_for_tests();
-    kqcm::kqalcmfl(static_cast<std::int32_t>(lines.size()), e);
-    kqcm::numcmflines = static_cast<std::int32_t>(lines.size());
-    for (std::size_t k = 0; k < lines.size(); ++k) kqcm::cmflines(static_cast<std::int64_t>(k + 1)) = lines[k];
-    const std::vector<StatementPattern> table = command_file_patterns();
-    const TextArrayView scmd{std::span<const StatementPattern>(table)};
-    const auto n = static_cast<std::int32_t>(table.size());
-    kqcm::kqalcm("p", 1, 1, e);
-    bool doneok = false;
-    cmrdf(0, n, scmd, true, doneok, e);
-    kqcm::kqalcm("d", kqcm::ncm, kqcm::cmst(1), e);
-    cmrdf(0, n, scmd, false, doneok, e);
-  }
-
   std::int32_t nvar_, components_, ncol_ = 0;
   std::int64_t characters_ = 0;
   std::vector<FixedText<15>> names_;
@@ -225,6 +228,37 @@ double least(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::min_
 BENCHMARK(BM_ClosureManyVariables)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()
     ->ComputeStatistics("min", least);
 BENCHMARK(BM_ClosureBigVariables)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->ComputeStatistics("min", least);
+
+// ---- the closure choice's look at the shock statements ----
+
+// A Command file of one closure statement and then statements - 1 shock statements, one component
+// each, of which none takes its values from a coefficient: the closure choice (xqclos) looks at every
+// one of them twice (for "rate%" and for "coefficient") and leaves them all for the shock reader.
+void BM_ClosureChoiceShocks(benchmark::State& state) {
+  start_up();
+  const auto statements = static_cast<std::int32_t>(state.range(0));
+  std::vector<std::string> lines{"exogenous v00001 ;"};
+  for (std::int32_t k = 1; k < statements; ++k) lines.push_back(cat_text("shock v00001 ", std::to_string(k), " = 1 ;"));
+  read(lines);
+  if (kqcm::ncm != statements) {
+    state.SkipWithError("the Command file read holds another number of statements than asked");
+    return;
+  }
+  bool doclos = false, doshck = false, isfnlv = true;
+  for (auto _ : state) {
+    ErrorText e;
+    xqclos(doclos, doshck, isfnlv, e);
+  }
+  std::int32_t left_taken = 0;
+  for (std::int32_t i = 1; i <= kqcm::ncm; ++i) left_taken += kqcm::cmst(i) <= 0 ? 1 : 0;
+  if (!doclos || !doshck || isfnlv || left_taken != 0) state.SkipWithError("the closure choice's answers are not those of the file");
+  state.counters["statements"] = statements;
+  state.counters["per_statement"] = benchmark::Counter(static_cast<double>(statements),
+                                                       benchmark::Counter::kIsIterationInvariantRate |
+                                                           benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ClosureChoiceShocks)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()
     ->ComputeStatistics("min", least);
 
 // ---- the shock check ----

@@ -368,12 +368,8 @@ void ShockReader::statement(const KindRow& row, bool) {
            mmcomp_, "MMCOMP", view_of(comps), ncmp, isinc_, kqcm::mmcmch, chars(), kqcm::mmcm, starts(), ends(),
            errmes_);
   }
-  // The variable by name, then by its levels name.
-  v_ = 0;
-  for (std::int32_t v = 1; v <= cv_.numcvc && v_ == 0; ++v)
-    if (same_text(name.view(), cv_.cvcnam(v), errmes_)) v_ = v;
-  for (std::int32_t v = 1; v <= cv_.numcvc && v_ == 0 && levok_; ++v)
-    if (same_text(name.view(), cv_.cvclvn(v), errmes_)) v_ = v;
+  // The variable by name, then by its levels name (through the names' index while run() holds it).
+  v_ = named_variable(trim_right(name.view()), cv_.numcvc, cv_.cvcnam, levok_, cv_.cvclvn, errmes_);
   if (v_ == 0) return stop("E-VNUM,VNUM2 problem", termination::prog_err_id);
   vname_ = std::string(trim_right(cv_.cvcnam(v_)));
   const std::int32_t first = firstpos_[static_cast<std::size_t>(v_ - 1)];

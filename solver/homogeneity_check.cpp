@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -233,11 +234,18 @@ void xqhomot(std::int32_t, std::int32_t eqnz, FArrayView<const float, 1> eqcoef,
     std::int32_t worst = 0, nnzm = 0;
     for (std::int32_t r = row0 + 1; r <= row0 + neq(e); ++r) {
       const float a = eqrowsumabsterms(r);
-      if (!(a > 0.0F)) continue;
       const double s = eqrowsum(r);
-      const float ratio = std::abs(calcratio(s, a));
-      const float metric = a >= 1.0F ? ratio : std::min(ratio, static_cast<float>(std::abs(s)));
-      if (metric > big && !eqrownotdone(r)) {
+      float ratio = std::numeric_limits<float>::quiet_NaN(), metric = ratio;
+      if (!std::isnan(a)) {
+        if (!(a > 0.0F)) continue;
+        ratio = std::abs(calcratio(s, a));
+        metric = a >= 1.0F ? ratio : std::min(ratio, static_cast<float>(std::abs(s)));
+      }
+      // A row whose sums are not a number (a NaN or an infinity among its terms) fails, untested
+      // entries or not: no term can balance it.
+      const bool nan = std::isnan(metric);
+      if (nan) metric = homogeneity_report::nan_metric;
+      if (metric > big && (!eqrownotdone(r) || nan)) {
         big = metric;
         worst = r;
         eqsum = static_cast<float>(s);
@@ -250,7 +258,8 @@ void xqhomot(std::int32_t, std::int32_t eqnz, FArrayView<const float, 1> eqcoef,
     if (big > 0.0F) {
       ++nbad;
       eqerrs(nbad) = big;
-      outputbadeq(badeqoutput, worst, nnzm, neq(e), big);
+      outputbadeq(badeqoutput, worst, nnzm, neq(e),
+                  big == homogeneity_report::nan_metric ? std::numeric_limits<float>::quiet_NaN() : big);
     }
     eqsummary(i, 1) = eqblocknotdone(e) ? 0.0F : 1.0F;
     eqsummary(i, 2) = big;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -81,6 +82,8 @@ void kqreinf(std::int32_t acdim, std::int32_t setstartpos, std::int32_t, FArrayV
 }
 
 namespace homogeneity_report {
+
+float report_value(float v) { return std::isnan(v) ? nan_metric : v; }
 
 std::string report_file_name(bool simulation_check, char homotype, ErrorText& errmes) {
   std::string stem;
@@ -209,7 +212,8 @@ void write_equation_report(char homotype, std::string_view prognv, const Equatio
   {
     std::vector<float> data(static_cast<std::size_t>(std::max(n * 5, 1)), 0.0F);
     for (std::int32_t i = 1; i <= n; ++i)
-      for (std::int32_t c = 1; c <= 5; ++c) data[static_cast<std::size_t>((c - 1) * n + i - 1)] = rows.eqsummary(i, c);
+      for (std::int32_t c = 1; c <= 5; ++c)
+        data[static_cast<std::size_t>((c - 1) * n + i - 1)] = homogeneity_report::report_value(rows.eqsummary(i, c));
     std::vector<std::string_view> stel;
     std::vector<std::string> names;
     for (const std::string& s : rows.eqsummarystel) names.push_back(padded(s, 12));
@@ -264,9 +268,9 @@ void write_equation_report(char homotype, std::string_view prognv, const Equatio
       notdone = notdone || nd;
       const double s = rows.eqrowsum(row);
       const float a = rows.eqrowsumabsterms(row);
-      data[static_cast<std::size_t>(r)] = static_cast<float>(s);
-      data[static_cast<std::size_t>(nrow + r)] = calcratio(s, a);
-      data[static_cast<std::size_t>(2 * nrow + r)] = a;
+      data[static_cast<std::size_t>(r)] = homogeneity_report::report_value(static_cast<float>(s));
+      data[static_cast<std::size_t>(nrow + r)] = homogeneity_report::report_value(calcratio(s, a));
+      data[static_cast<std::size_t>(2 * nrow + r)] = homogeneity_report::report_value(a);
       data[static_cast<std::size_t>(3 * nrow + r)] = nd ? 0.0F : 1.0F;
     }
     const std::string csname =

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,6 +25,14 @@ void kqreinf(std::int32_t acdim, std::int32_t setstartpos, std::int32_t dimsetno
              std::span<std::int32_t> haelementaddress, std::span<std::int32_t> haelementnumbers, ErrorText& errmes);
 
 namespace homogeneity_report {
+
+// The metric of a row or component whose sums or result are not a number: above any metric a number
+// gives, so that it fails the check and ranks first. The LOG's table shows it as NaN.
+inline constexpr float nan_metric = std::numeric_limits<float>::max();
+
+// A value as a report file holds it: a NaN as nan_metric, so that every header stays readable by a
+// READ (which refuses a NaN); any other value as it is.
+float report_value(float v);
 
 // Stem of the report files: the Solution-file name without its "sln" suffix (always for the
 // simulation check, and for the equation check in a run that simulates), else the Command-file name

@@ -39,6 +39,10 @@ std::string padded(std::string_view text, std::size_t n) {
   return s;
 }
 
+// The size of a component's metric for the failing test and the ranking: a metric that is not a
+// number (a NaN result) fails and ranks above every other.
+float rank(float metric) { return std::isnan(metric) ? homogeneity_report::nan_metric : std::abs(metric); }
+
 bool in_system(std::int32_t v) { return jqxqcom1::vcstat(v) == "b" || jqxqcom1::vcstat(v) == "c"; }
 
 // The shock value applies to the variable's type under the simulation.
@@ -186,17 +190,17 @@ void xqthsim(std::int32_t, bool, ErrorText& errmes) {
       knownnames.push_back(shortenvarname(vcnam(v).view()));
       std::int32_t nnzm = 0, worst = 0;
       for (std::int32_t i = 1; i <= n; ++i) {
-        const float m = std::abs(metrics(off + i));
+        const float m = rank(metrics(off + i));
         if (!(m > 0.0F)) continue;
         ++nnzm;
-        if (worst == 0 || m >= std::abs(metrics(off + worst))) worst = i;
+        if (worst == 0 || m >= rank(metrics(off + worst))) worst = i;
       }
       if (nnzm > 0) {
-        checksummary(k, 1) = metrics(off + worst);
-        checksummary(k, 2) = vqinc5::endsol(off + worst);
-        checksummary(k, 3) = allresvec(off + worst);
-        const float big = std::abs(metrics(off + worst));
-        outputbadvar(badvaroutput, v, worst, nnzm, n, big);
+        checksummary(k, 1) = homogeneity_report::report_value(metrics(off + worst));
+        checksummary(k, 2) = homogeneity_report::report_value(vqinc5::endsol(off + worst));
+        checksummary(k, 3) = homogeneity_report::report_value(allresvec(off + worst));
+        const float big = rank(metrics(off + worst));
+        outputbadvar(badvaroutput, v, worst, nnzm, n, std::abs(metrics(off + worst)));
         ++nfail;
         worstmetrics(nfail) = big;
       }
@@ -268,9 +272,9 @@ void xqthsim(std::int32_t, bool, ErrorText& errmes) {
         const std::vector<std::string_view> stname(snames.begin(), snames.end());
         std::vector<float> data(static_cast<std::size_t>(n) * 3, 0.0F);
         for (std::int32_t i = 1; i <= n; ++i) {
-          data[static_cast<std::size_t>(i - 1)] = metrics(off + i);
-          data[static_cast<std::size_t>(n + i - 1)] = vqinc5::endsol(off + i);
-          data[static_cast<std::size_t>(2 * n + i - 1)] = allresvec(off + i);
+          data[static_cast<std::size_t>(i - 1)] = homogeneity_report::report_value(metrics(off + i));
+          data[static_cast<std::size_t>(n + i - 1)] = homogeneity_report::report_value(vqinc5::endsol(off + i));
+          data[static_cast<std::size_t>(2 * n + i - 1)] = homogeneity_report::report_value(allresvec(off + i));
         }
         std::string header = decimal_text(v);
         header = std::string(4 - std::min<std::size_t>(4, header.size()), '0') + header;

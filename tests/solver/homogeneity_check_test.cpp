@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -212,6 +214,58 @@ TEST_F(HomogeneityCheck, ReportFile) {
   const auto* b5 = find(hs, "0005");
   EXPECT_EQ(trim_right(b5->longname), "E_untested           Some info not available here");
   EXPECT_EQ(har_readback::values_v1(*b5, 4), (std::vector<double>{0.25, 1, 0.25, 0}));
+}
+
+TEST_F(HomogeneityCheck, RowsThatAreNotANumberFail) {
+  // One entry of the fixture made a NaN or an infinity: a row whose sums are not a number fails (listed
+  // first, its metric NaN in the LOG and the largest float on file, untested entries or not); one in an
+  // untested column is not summed and changes nothing. The other blocks keep their results.
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const float big = std::numeric_limits<float>::max();
+  struct Case {
+    const char* what;
+    std::int32_t row, col;
+    float value;
+    const char* line;  // the first line of the table, or nullptr when the block stays out of it
+    int block;         // its position among the condensed equations
+    std::vector<double> summary;  // its AllTerm1Not0, MaxErrMet, EqSum, EqRat, EqSumABS on file
+  };
+  const std::vector<Case> cases = {
+      {"NaN", 1, 2, nan, "     E_bal           |                 NaN|         1/1         |", 1, {1, big, big, big, big}},
+      {"infinity", 1, 2, -inf, "     E_bal           |                 NaN|         1/1         |", 1,
+       {1, big, -inf, big, inf}},
+      {"NaN in a row with an untested entry", 7, 1, nan,
+       "     E_untested      |                 NaN|         1/1         |", 5, {0, big, big, big, big}},
+      {"NaN in an untested column", 7, 5, nan, nullptr, 5, {0, 0, 0, 0, 0.25}}};
+  const std::string rule =
+      "     ----------------|--------------------|---------------------|-----------------------------------------\n";
+  for (const Case& c : cases) {
+    model();
+    for (Entry& x : entries)
+      if (x.row == c.row && x.col == c.col) x.value = c.value;
+    cap.terminal.clear();
+    std::filesystem::remove("model-nhomo-check.har");
+    run();
+    const std::string t = terminal();
+    if (c.line)
+      EXPECT_NE(t.find(rule + c.line + "\n"), std::string::npos) << c.what << "\n" << t;
+    else
+      EXPECT_NE(t.find(rule + "     E_pfactorprice  |"), std::string::npos) << c.what << "\n" << t;
+    EXPECT_TRUE(said("     E_pfactorprice  |            1.000000|         1/2         | (\"c1\")\n")) << c.what;
+    EXPECT_TRUE(said("     E_tiny          |       1.0000000E-07|         1/1         |\n")) << c.what;
+    std::vector<std::byte> bytes;
+    const auto hs = headers("model-nhomo-check.har", bytes);
+    const std::vector<double> v = har_readback::values_v1(*find(hs, "0000"), 35);
+    for (int col = 1; col <= 5; ++col) {
+      const double got = v[static_cast<std::size_t>((col - 1) * 7 + c.block - 1)];
+      const double want = c.summary[static_cast<std::size_t>(col - 1)];
+      if (std::isinf(want))
+        EXPECT_EQ(got, want) << c.what << " column " << col;
+      else
+        EXPECT_NEAR(got, want, 1e-9) << c.what << " column " << col;
+    }
+    EXPECT_NEAR(v[static_cast<std::size_t>(1 * 7 + 1)], 1.0, 1e-9) << c.what;  // E_pfactorprice's metric
+  }
 }
 
 TEST_F(HomogeneityCheck, RealCheckAndDoubleLevels) {

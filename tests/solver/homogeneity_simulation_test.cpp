@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -98,6 +99,43 @@ TEST_F(HomogeneitySim, LogReport) {
                    "   since number of variable arguments is 7."))
       << t;
   EXPECT_TRUE(said(" =============================== END OF NOMINAL homogeneity sim check ===============================")) << t;
+}
+
+TEST_F(HomogeneitySim, ResultsThatAreNotANumberFail) {
+  // A simulated result that is a NaN fails, ranks first and is the worst of its variable, its metric
+  // NaN in the LOG; the report file holds the largest float for it. The other variables keep theirs.
+  const float nan = std::numeric_limits<float>::quiet_NaN(), big = std::numeric_limits<float>::max();
+  struct Case {
+    std::int64_t component;
+    const char* line;
+    int known;                    // the variable's row of the summary
+    std::vector<double> summary;  // MaxErrMet, SimResult, ExpectedRes
+  };
+  const std::vector<Case> cases = {
+      {2, "     pp              |                 NaN|         1/1         |", 2, {big, big, 1}},
+      {4, "     big             |                 NaN|         2/2         | (\"c1\")", 4, {big, big, 10}}};
+  for (const Case& c : cases) {
+    model();
+    vqinc5::endsol(c.component) = nan;
+    cap.terminal.clear();
+    std::filesystem::remove("sim-nhomo-sim.har");
+    run();
+    EXPECT_TRUE(said(cat_text("-----------------------------------------\n", c.line, "\n"))) << c.component;
+    EXPECT_TRUE(said("     qq              |           0.3000000|         1/1         |\n")) << c.component;
+    EXPECT_TRUE(said("     pv              |       1.9999981E-02|         1/1         |\n")) << c.component;
+    std::vector<std::byte> bytes;
+    const auto hs = headers("sim-nhomo-sim.har", bytes);
+    const std::vector<double> v = har_readback::values_v1(*find(hs, "0000"), 24);
+    for (int col = 1; col <= 3; ++col)
+      EXPECT_NEAR(v[static_cast<std::size_t>((col - 1) * 8 + c.known - 1)], c.summary[static_cast<std::size_t>(col - 1)],
+                  1e-6)
+          << c.component << " " << col;
+    EXPECT_NEAR(v[0], 0.02, 1e-6) << c.component;  // pv
+    // The component's metric and result in its variable's detail header.
+    const std::vector<double> d =
+        har_readback::values_v1(*find(hs, c.known == 2 ? "0002" : "0004"), c.known == 2 ? 3 : 6);
+    EXPECT_EQ(d[0], big) << c.component;
+  }
 }
 
 TEST_F(HomogeneitySim, ReportFile) {

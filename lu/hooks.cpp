@@ -70,18 +70,12 @@ void default_eqdvlh(std::int32_t p, std::span<char> name, std::int32_t& len, Err
   len = static_cast<std::int32_t>(std::min(text.size(), name.size()));
 }
 
-namespace {
-
-// The name that a naming hook gives to i, cut to its stated length.
-template <typename Namer>
-std::string named(Namer namer, std::int32_t i, ErrorText& errmes) {
+std::string named(kqeqn1_fn namer, std::int32_t i, ErrorText& errmes) {
   char buf[160];
   std::int32_t len = 0;
   namer(i, std::span<char>(buf, sizeof buf), len, errmes);
   return std::string(buf, static_cast<std::size_t>(std::clamp<std::int32_t>(len, 0, sizeof buf)));
 }
-
-}  // namespace
 
 void default_eqrcz2(std::int32_t totrow, std::int32_t totcol, std::string_view, FArrayView<const float, 1> a,
                     FArrayView<const std::int32_t, 1> irn, FArrayView<const std::int32_t, 1> colptr,

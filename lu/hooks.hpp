@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "base/core/error_text.hpp"
@@ -59,6 +60,9 @@ inline kqeqn1_fn kqeqn1 = &default_kqeqn1;
 using eqdvlh_fn = void (*)(std::int32_t p, std::span<char> name, std::int32_t& len, ErrorText& errmes);
 void default_eqdvlh(std::int32_t p, std::span<char> name, std::int32_t& len, ErrorText& errmes);
 inline eqdvlh_fn eqdvlh = &default_eqdvlh;
+
+// The name that a naming hook (kqeqn1 or eqdvlh) gives to i, cut to its stated length.
+std::string named(kqeqn1_fn namer, std::int32_t i, ErrorText& errmes);
 
 // The check of a column-sorted matrix (type "lhs" for the LHS, "eqs" for the Equations file) for rows and columns
 // with no entries or only zero entries: lists them by equation and variable name and returns the four flags.

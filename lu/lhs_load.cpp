@@ -1,7 +1,9 @@
-// Loading the equations matrix: xqcmnz, jqinz, xqolhs and xqlhscoldesc.
+// Loading the equations matrix: xqcmnz, jqinz, xqolhs, xqlhscoldesc and the refusal of a value that
+// is not a finite number.
 #include "lu/lhs_load.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <tuple>
 #include <utility>
@@ -331,6 +333,43 @@ void xqolhs(std::int32_t mmnz48, std::int32_t lhsnz, std::int32_t totrow, FArray
   }
 }
 
+namespace {
+
+// The text naming component compnumber of variable varnumber ("qo(\"food\",\"usa\")").
+void component_text(std::int32_t varnumber, std::int32_t compnumber, std::span<char> coldesc, std::int32_t& lencoldesc,
+                    ErrorText& errmes) {
+  namespace jq = jqxqcom1;
+  const auto names = [](auto& a) { return std::span<const std::remove_reference_t<decltype(a(1))>>(a.data(), a.size()); };
+  kqcta2(varnumber, compnumber, jq::numvc, jq::numvc, names(jq::vcnam), std::as_const(jq::vcnind).view(),
+         static_cast<std::int32_t>(jq::vcstn.size()), std::as_const(jq::vcstn).view(), static_cast<std::int32_t>(jq::ssz.size()),
+         names(jq::stelst), std::as_const(jq::ssz).view(), std::as_const(jq::stadd).view(), vqinc3::mmel, names(vqinc3::stel), ",", true, coldesc,
+         lencoldesc, errmes);
+}
+
+// The text naming the variable component of column col of the whole equations matrix (every
+// component of the condensed variables in order); "column col" for a column past them.
+std::string matrix_column_text(std::int32_t col, ErrorText& errmes) {
+  namespace jq = jqxqcom1;
+  std::int32_t kcvc = 0, passed = 0;
+  for (std::int32_t j = 1; j <= jq::numvc && kcvc < vqinc1::numcvc; ++j) {
+    if (jq::vcstat(j) != FixedText<1>("c")) continue;
+    const std::int32_t n = vqinc1::cvcncp(++kcvc);
+    if (col > passed && col <= passed + n) {
+      std::string text(256, ' ');
+      std::int32_t len = 0;
+      component_text(j, col - passed, text, len, errmes);
+      text.resize(static_cast<std::size_t>(std::clamp<std::int32_t>(len, 0, 256)));
+      return text;
+    }
+    passed += n;
+  }
+  return "column " + std::to_string(col);
+}
+
+std::string_view nonfinite_name(float v) { return std::isnan(v) ? "NaN" : v > 0 ? "+Infinity" : "-Infinity"; }
+
+}  // namespace
+
 void xqlhscoldesc(std::int32_t lhscolnumber, std::span<char> coldesc, std::int32_t& lencoldesc, ErrorText& errmes) {
   constexpr std::string_view me = "XQLHSColDesc";
   kq_callinfo::Frame frame(me);
@@ -356,9 +395,30 @@ void xqlhscoldesc(std::int32_t lhscolnumber, std::span<char> coldesc, std::int32
   if (varnumber == 0)
     return stop(me, errmes, "E-LHS column " + std::to_string(lhscolnumber) + " is outside the LHS",
                 termination::prog_err_id);
-  const auto names = [](auto& a) { return std::span<const std::remove_reference_t<decltype(a(1))>>(a.data(), a.size()); };
-  kqcta2(varnumber, compnumber, jq::numvc, jq::numvc, names(jq::vcnam), std::as_const(jq::vcnind).view(),
-         static_cast<std::int32_t>(jq::vcstn.size()), std::as_const(jq::vcstn).view(), static_cast<std::int32_t>(jq::ssz.size()),
-         names(jq::stelst), std::as_const(jq::ssz).view(), std::as_const(jq::stadd).view(), vqinc3::mmel, names(vqinc3::stel), ",", true, coldesc,
-         lencoldesc, errmes);
+  component_text(varnumber, compnumber, coldesc, lencoldesc, errmes);
+}
+
+void refuse_nonfinite_entries(std::string_view routine, std::int32_t nz, FArrayView<const float, 1> a,
+                              FArrayView<const std::int32_t, 1> irn, FArrayView<const std::int32_t, 1> jcn,
+                              bool lhs_columns, ErrorText& errmes) {
+  for (std::int32_t k = 1; k <= nz; ++k) {
+    if (std::isfinite(a(k))) [[likely]]
+      continue;
+    const std::string col =
+        lhs_columns ? lu_hooks::named(lu_hooks::eqdvlh, jcn(k), errmes) : matrix_column_text(jcn(k), errmes);
+    say(" The entry of the equations matrix in the row of ", lu_hooks::named(lu_hooks::kqeqn1, irn(k), errmes),
+        " and the column of ", col, " is ", nonfinite_name(a(k)), ".");
+    return stop(routine, errmes, "E-Equations matrix entry is not a finite number", termination::user_err_id);
+  }
+}
+
+void refuse_nonfinite_rhs(std::string_view routine, std::int32_t totrow, FArrayView<const float, 1> rhs,
+                          ErrorText& errmes) {
+  for (std::int32_t r = 1; r <= totrow; ++r) {
+    if (std::isfinite(rhs(r))) [[likely]]
+      continue;
+    say(" The right-hand side of the row of ", lu_hooks::named(lu_hooks::kqeqn1, r, errmes), " is ",
+        nonfinite_name(rhs(r)), ".");
+    return stop(routine, errmes, "E-Right-hand side value is not a finite number", termination::user_err_id);
+  }
 }

@@ -1,6 +1,7 @@
 // Loading the equations matrix: the entries of the overflow work file brought into a store sized
 // for the factorisation (xqcmnz), the advice when they cannot be (jqinz), the analysed entries put
-// back into original numbering (xqolhs) and the name of the component behind an LHS column.
+// back into original numbering (xqolhs), the name of the component behind an LHS column and the
+// refusal of a step's linear system that holds a value that is not a finite number.
 #pragma once
 
 #include <cstdint>
@@ -55,3 +56,16 @@ void xqlhscoldesc(std::int32_t lhscolnumber,
                   std::span<char> coldesc,  // out
                   std::int32_t& lencoldesc,  // out
                   ErrorText& errmes);
+
+// A NaN or an infinity in the step's linear system would pass through the factorisation into the
+// results that depend on it (results of zero where it divides), or make the factorisation call the
+// system singular. These stop the run (user error, from routine) at the first such value, naming it
+// and its row's equation.
+// Entries 1..nz (values a, rows irn, columns jcn): the columns are those of the left-hand side
+// (lhs_columns) or of the whole equations matrix.
+void refuse_nonfinite_entries(std::string_view routine, std::int32_t nz, FArrayView<const float, 1> a,
+                              FArrayView<const std::int32_t, 1> irn, FArrayView<const std::int32_t, 1> jcn,
+                              bool lhs_columns, ErrorText& errmes);
+// The right-hand side rhs(1..totrow).
+void refuse_nonfinite_rhs(std::string_view routine, std::int32_t totrow, FArrayView<const float, 1> rhs,
+                          ErrorText& errmes);

@@ -17,6 +17,7 @@
 #include "har/records_4b.hpp"
 #include "lu/alloc_check.hpp"
 #include "lu/hooks.hpp"
+#include "lu/lhs_load.hpp"
 #include "lu/wqcirh.hpp"
 #include "lu/solve_records.hpp"
 
@@ -102,7 +103,10 @@ void xqsim1(bool lhrhdn, bool rustp1, std::int32_t kstep, std::int32_t kstepa, s
   const auto nwork = static_cast<std::int64_t>(work1.size());
   const std::string_view header = cplog1::cpdoac ? "SHCI" : "SHOC";
 
-  if (lhrhdn && !(rustp1 && kstepa == 1 && kmstsl == 1)) return;
+  // The right-hand side of this calculation (the leading rows of cumcol's first column): formed with
+  // the submatrices, or from the shocks below.
+  const FArrayView<const float, 1> rhs(cumcol.data(), {FBounds{1, totrow}});
+  if (lhrhdn && !(rustp1 && kstepa == 1 && kmstsl == 1)) return refuse_nonfinite_rhs("XQSIM1", totrow, rhs, errmes);
 
   const char action = newtan.empty() ? ' ' : newtan.front();
   const lu_rhs::F1c shock_in(shock.data(), shock.layout());
@@ -137,6 +141,10 @@ void xqsim1(bool lhrhdn, bool rustp1, std::int32_t kstep, std::int32_t kstepa, s
     lu_hooks::xqnwsh("only", numcvc, cvcnam, shcomp, mmshk, tshock, shock, errmes);
 
   form_columns(1, &cumcol(1, 1), mmnrow);
+  if (!is_error(errmes)) {
+    refuse_nonfinite_rhs("XQSIM1", totrow, rhs, errmes);
+    if (is_error(errmes)) return;
+  }
 
   // The first-step columns of the other calculations, from their own partitions of the same totals.
   if (kstepa != 1 || kmstsl != 1 || nmstsl <= 1) return;

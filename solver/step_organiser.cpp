@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/files/kq_units.hpp"
@@ -214,6 +215,12 @@ void xqeqb(std::string_view caller, std::string_view newtan, std::int32_t& newtc
     } else if (xqmnz::eqnz > xqmnz::mmnz) {
       jqinz("eq", xqun1::eqsun, false, xqun1::ewkun, "vq", xqmnz::mmnz, "MMNZ", xqmnz::eqnz, true, errmes);
     }
+    // The matrix is whole: refused before it is written or solved when it holds a value that is not a
+    // finite number (its columns those of the left-hand side when the shocked ones went to the right).
+    const auto held = static_cast<std::int32_t>(std::min<std::int64_t>(xqmnz::eqnz, xqmnz::eqcoef.size()));
+    refuse_nonfinite_entries("XQEQB", held, std::as_const(xqmnz::eqcoef).view(), std::as_const(xqmnz::eqrow).view(),
+                             std::as_const(xqmnz::eqcol).view(), vqinc1::fmrhsc, errmes);
+    if (is_error(errmes)) return;
     if (xqmemwf::nzshm) {
       xqnzbg::mmnzbig = std::max(xqnzbg::mmnzbig, xqmnz::mmnz);
       xqnzbg::mmnz1big = std::max(xqnzbg::mmnz1big, xqmnz::mmnz1);

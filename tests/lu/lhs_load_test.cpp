@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "base/core/error_text.hpp"
@@ -14,6 +15,7 @@
 #include "base/output/kq_files_end.hpp"
 #include "base/run/xqdebg.hpp"
 #include "har/record_stream.hpp"
+#include "lu/hooks.hpp"
 #include "lu/lhs_load.hpp"
 #include "lu/overflow_entries.hpp"
 #include "lu/simulation_standins.hpp"
@@ -370,10 +372,10 @@ TEST_F(LoadTest, KeepRoundTrip) {
   EXPECT_EQ(d.row[5], 0);
 }
 
-TEST_F(LoadTest, ColumnNames) {
+// Sets REG (a, b) and COM (u, v, w); x(REG) condensed and endogenous, z(REG) backsolved, y(COM)
+// condensed with component 1 exogenous.
+void two_condensed_variables() {
   namespace jq = jqxqcom1;
-  // Sets REG (a, b) and COM (u, v, w); x(REG) condensed and endogenous, z(REG) backsolved,
-  // y(COM) condensed with component 1 exogenous.
   jq::numst = 2;
   fill(jq::ssz, {2, 3});
   fill(jq::stelst, {"k", "k"});
@@ -388,6 +390,11 @@ TEST_F(LoadTest, ColumnNames) {
   fill(vqinc1::endcmp, {2, 2});
   fill(vqinc1::cvcncp, {2, 3});
   fill(vqinc5::endlst, {2, 3});
+  vqinc1::numcvc = 2;
+}
+
+TEST_F(LoadTest, ColumnNames) {
+  two_condensed_variables();
   struct Case {
     std::int32_t col;
     std::string text;
@@ -404,6 +411,60 @@ TEST_F(LoadTest, ColumnNames) {
     EXPECT_EQ(status_of([&] { xqlhscoldesc(col, out, len, e); }), 4);
     EXPECT_EQ(e.trimmed(), "E-LHS column " + std::to_string(col) + " is outside the LHS");
   }
+}
+
+// A value of the step's linear system that is not a finite number stops the run at the first one,
+// naming its row's equation and its column's variable component (LHS columns are the endogenous
+// components, the whole matrix's every component); finite values pass without a word.
+TEST_F(LoadTest, AValueThatIsNotAFiniteNumberStopsTheRunNamingIt) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const auto view = [](auto& v) {
+    using T = const std::remove_reference_t<decltype(v[0])>;
+    return FArrayView<T, 1>(v.data(), {FBounds{1, static_cast<std::int64_t>(v.size())}});
+  };
+  // A fresh run with the two variables' tables, the columns of the LHS named as the model names them.
+  const auto fresh = [&] {
+    test_support::fresh_run_state();
+    console::install(&cap);
+    cap.terminal.clear();
+    two_condensed_variables();
+    lu_hooks::eqdvlh = &xqlhscoldesc;
+  };
+  struct Case {
+    float value;
+    bool lhs_columns;
+    const char* line;
+  };
+  const Case cases[] = {
+      {nan, true, " The entry of the equations matrix in the row of number 2 and the column of y(\"v\") is NaN."},
+      {inf, true, " The entry of the equations matrix in the row of number 2 and the column of y(\"v\") is +Infinity."},
+      {-inf, false, " The entry of the equations matrix in the row of number 2 and the column of y(\"u\") is -Infinity."},
+  };
+  std::vector<std::int32_t> irn{1, 2, 3}, jcn{1, 3, 5};
+  for (const Case& c : cases) {
+    fresh();
+    std::vector<float> a{1.0F, c.value, nan};
+    ErrorText err;
+    EXPECT_EQ(status_of([&] { refuse_nonfinite_entries("XQEQB", 3, view(a), view(irn), view(jcn), c.lhs_columns, err); }),
+              1);
+    EXPECT_EQ(err.trimmed(), "E-Equations matrix entry is not a finite number");
+    EXPECT_TRUE(said(c.line)) << all_lines();
+    EXPECT_FALSE(said("row of number 3")) << all_lines();
+    fresh();
+    a = {1.0F, -0.0F, std::numeric_limits<float>::max()};
+    ErrorText fine;
+    refuse_nonfinite_entries("XQEQB", 3, view(a), view(irn), view(jcn), c.lhs_columns, fine);
+    refuse_nonfinite_rhs("XQSIM1", 3, view(a), fine);
+    EXPECT_TRUE(fine.blank());
+    EXPECT_TRUE(cap.terminal.empty()) << all_lines();
+  }
+  fresh();
+  const std::vector<float> rhs{0.5F, inf, nan};
+  ErrorText err;
+  EXPECT_EQ(status_of([&] { refuse_nonfinite_rhs("XQSIM1", 3, view(rhs), err); }), 1);
+  EXPECT_EQ(err.trimmed(), "E-Right-hand side value is not a finite number");
+  EXPECT_TRUE(said(" The right-hand side of the row of number 2 is +Infinity.")) << all_lines();
+  lu_hooks::eqdvlh = &lu_hooks::default_eqdvlh;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Runs with "arithmetic problems = warn ;" on the synthetic database with one data value made so large
-// that the arithmetic overflows: the problems go on as warnings, and a result that would then hold a
-// NaN or an infinity ends the run with its error, the earlier results kept whole; a run whose results
-// all stay finite ends with "W-Have been arithmetic problems" and status 0, its results written.
+// that the arithmetic overflows: the problems go on as warnings, and a step's linear system or a result
+// that would then hold a NaN or an infinity ends the run with its error, the earlier results kept whole;
+// a run whose results all stay finite ends with "W-Have been arithmetic problems" and status 0, its
+// results written.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -60,6 +61,7 @@ struct Case {
   int status;
   const char* report;   // the line that names the value, or the count of the problems
   const char* message;  // the run's error with the writer that refused it, or its last warning
+  bool warned = true;   // an arithmetic problem reported before
 };
 
 TEST_F(FensynWarnMode, OnlyANonFiniteResultStopsTheRunAndKeepsTheEarlierResults) {
@@ -71,6 +73,17 @@ TEST_F(FensynWarnMode, OnlyANonFiniteResultStopsTheRunAndKeepsTheEarlierResults)
       // A value of 1e30 in the data: the linear system's entries overflow, and its solution holds NaN.
       {"base.har", "C038", 1e30F, "", 1, "of the cumulative solution to be written to the Solution file is NaN.",
        "(ERROR RETURN FROM ROUTINE:XQCMST)\n (E-Solution value is not a finite number)"},
+      // A value of 3e38 whose overflow leaves an infinity in a coefficient of the equations: the system
+      // is refused before it is solved, naming the entry's equation and variable (the factorisation
+      // called it numerically singular).
+      {"base.har", "C075", 3e38F, "slc file = no ;\n", 1,
+       "The entry of the equations matrix in the row of E_y1(\"r3\") and the column of del_indtaxr(\"r3\") is "
+       "-Infinity.",
+       "(ERROR RETURN FROM ROUTINE:XQEQB)\n (E-Equations matrix entry is not a finite number)"},
+      // A shock of 3e38 percent: the right-hand side overflows, and is refused before the solve.
+      {"shocks.har", "POP ", 3e38F, "slc file = no ;\n", 1,
+       "The right-hand side of the row of E_del_qtaxrev(\"r3\") is +Infinity.",
+       "(ERROR RETURN FROM ROUTINE:XQSIM1)\n (E-Right-hand side value is not a finite number)", false},
       // A value of 1e30 whose overflow, in the cumulative solution's sums, leaves every result finite:
       // the run ends as warn mode asks, its results written.
       {"base.har", "C153", 1e30F, "", 0, " %%WARNING. There have been 1 arithmetic problems.",
@@ -98,7 +111,8 @@ TEST_F(FensynWarnMode, OnlyANonFiniteResultStopsTheRunAndKeepsTheEarlierResults)
     const std::string input = file_bytes(d + "/" + c.file);
     const test_support::ProgramRun r = test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
     EXPECT_EQ(r.status, c.status) << r.out;
-    EXPECT_NE(r.out.find("%WARNING. Have encountered the following arithmetic problem(s)"), std::string::npos);
+    EXPECT_EQ(r.out.find("%WARNING. Have encountered the following arithmetic problem(s)") != std::string::npos,
+              c.warned);
     EXPECT_NE(r.out.find(c.report), std::string::npos) << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0);
     EXPECT_NE(r.out.find(c.message), std::string::npos);
     EXPECT_TRUE(file_bytes(d + "/" + c.file) == input);

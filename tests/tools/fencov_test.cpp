@@ -215,8 +215,10 @@ TEST_F(FencovReady, CountsTheRowsEachRoutineReaches) {
   // E_ao's record on v306, now E_p_tldemA's total alone, enters nothing beside its pairs on v3 (530
   // before). E_xghgdB's records on v336, v387 and v401 are one on the activity's emissions v335 and a
   // pair on v3 (529 before). E_del_taxrout's records carry the output tax's revenue on y, qca, ps and
-  // to in place of their pair on v3 (528 before).
-  EXPECT_EQ(r.generic_records, 531);
+  // to in place of their pair on v3 (528 before). E_del_taxrgc's carry the government's purchase
+  // taxes' revenue on pds, pms, qgd, qgm, y and the gas-tax parts beside the powers, in place of its
+  // pair on v3 (531 before).
+  EXPECT_EQ(r.generic_records, 537);
   ASSERT_EQ(r.equations.size(), f.equations.size());
   std::int64_t rows = 0;
   for (const auto& [name, n] : r.equations) rows += n;

@@ -2276,35 +2276,71 @@ TEST_F(FensynConditionReady, ThePriceOfValueAddedIsTheEndowmentsCostShareAverage
   EXPECT_EQ(rows, 9);
 }
 
-// The ratio of the government's purchase taxes to income changes with their revenue through the
-// tax powers, 100 INCOME del_taxrgc = sum(c, VDGP tgd + VMGP tgm): each power weighs by the
-// purchasers' value it falls on. Before, the row held its own change alone (every record entering
-// nothing), so that the ratio moved with no tax.
-TEST_F(FensynConditionReady, TheGovernmentsTaxRatioChangesWithItsTaxPowers) {
+// Compares a row with the entries it should hold: each one to 1e-5 of its size, and no other.
+void expect_row(const std::map<std::string, float>& row, const std::map<std::string, float>& expected) {
+  ASSERT_EQ(row.size(), expected.size());
+  for (const auto& [column, v] : expected) {
+    ASSERT_EQ(row.count(column), 1u) << column;
+    EXPECT_NEAR(row.at(column), v, 1e-5 * std::fabs(v)) << column;
+  }
+}
+
+// A final user's tax ratio whose revenue is the purchasers' less the basic values of its domestic
+// and imported purchases: the coefficients of the four values, the purchases' quantities and the
+// powers on each source.
+struct PurchaseTaxRatio {
+  const char* equation;
+  const char* ratio;
+  std::int32_t domestic_purchasers, domestic_basic, imported_purchasers, imported_basic;
+  const char* domestic_quantity;
+  const char* imported_quantity;
+  std::vector<const char*> domestic_powers, imported_powers;
+};
+
+const PurchaseTaxRatio kPurchaseTaxRatios[] = {
+    {"E_del_taxrgc", "del_taxrgc", 43, 41, 44, 42, "qgd", "qgm", {"tgdghg", "tgd"}, {"tgmghg", "tgm"}},
+};
+
+// A final user's tax ratio to income changes with the revenue DTAX = VDP - VDB (MTAX = VMP - VMB)
+// through its bases and its powers, less the ratio times the income's change: 100 INCOME del_taxr +
+// TAXR y - sum(c, DTAX (pds + qd) + MTAX (pms + qm) + VDP td + VMP tm) = 0, as the households'
+// compiled rows are (E_del_taxrpc1a). Before, the government's row carried the powers' change alone,
+// so that TAXRGC left its ratio on updated data as the purchases' values moved.
+TEST_F(FensynConditionReady, AFinalUsersTaxRatioChangesWithItsRevenue) {
   const fensyn::Database db = fensyn_fixtures::ready_simulation().db;
-  constexpr std::int32_t kReg = 1, kComm = 2, kVdgp = 43, kVmgp = 44, kIncome = 75;
+  constexpr std::int32_t kReg = 1, kComm = 2, kIncome = 75;
   const std::vector<std::string>& regions = db.set(kReg).elements;
   const std::vector<std::string>& commodities = db.set(kComm).elements;
   std::map<std::string, std::map<std::string, float>> rows = rows_by_label(shared + "/syn.eq4");
-  for (std::size_t r = 0; r < regions.size(); ++r) {
-    const std::string label = "E_del_taxrgc(" + regions[r] + ")";
-    SCOPED_TRACE(label);
-    ASSERT_EQ(rows.count(label), 1u);
-    std::map<std::string, float> expected;
-    expected["del_taxrgc(" + regions[r] + ")"] = 100.0F * fensyn::value(db, kIncome, {static_cast<std::int32_t>(r + 1)});
-    for (std::size_t c = 0; c < commodities.size(); ++c) {
-      const std::int32_t ci = static_cast<std::int32_t>(c + 1), ri = static_cast<std::int32_t>(r + 1);
-      const std::string pos = "(" + commodities[c] + "," + regions[r] + ")";
-      expected["tgd" + pos] = -fensyn::value(db, kVdgp, {ci, ri});
-      expected["tgm" + pos] = -fensyn::value(db, kVmgp, {ci, ri});
+  for (const PurchaseTaxRatio& t : kPurchaseTaxRatios) {
+    int powered = 0;
+    for (std::size_t r = 0; r < regions.size(); ++r) {
+      const std::string label = std::string(t.equation) + "(" + regions[r] + ")";
+      SCOPED_TRACE(label);
+      ASSERT_EQ(rows.count(label), 1u);
+      const std::int32_t ri = static_cast<std::int32_t>(r + 1);
+      std::map<std::string, float> expected;
+      expected[std::string(t.ratio) + "(" + regions[r] + ")"] = 100.0F * fensyn::value(db, kIncome, {ri});
+      double revenue = 0.0;
+      for (std::size_t c = 0; c < commodities.size(); ++c) {
+        const std::int32_t ci = static_cast<std::int32_t>(c + 1);
+        const std::string pos = "(" + commodities[c] + "," + regions[r] + ")";
+        const auto source = [&](std::int32_t purchasers, std::int32_t basic, const char* price, const char* quantity,
+                                const std::vector<const char*>& powers) {
+          const float value = fensyn::value(db, purchasers, {ci, ri});
+          const float tax = value - fensyn::value(db, basic, {ci, ri});
+          revenue += tax;
+          if (tax != 0.0F) expected[price + pos] = expected[quantity + pos] = -tax;
+          if (value != 0.0F)
+            for (const char* power : powers) expected[power + pos] = -value, ++powered;
+        };
+        source(t.domestic_purchasers, t.domestic_basic, "pds", t.domestic_quantity, t.domestic_powers);
+        source(t.imported_purchasers, t.imported_basic, "pms", t.imported_quantity, t.imported_powers);
+      }
+      if (revenue != 0.0) expected["y(" + regions[r] + ")"] = static_cast<float>(revenue);
+      expect_row(rows[label], expected);
     }
-    const std::map<std::string, float>& row = rows[label];
-    ASSERT_EQ(row.size(), expected.size());
-    for (const auto& [column, v] : expected) {
-      ASSERT_EQ(row.count(column), 1u) << column;
-      EXPECT_NE(v, 0.0F) << column;
-      EXPECT_NEAR(row.at(column), v, 1e-5 * std::fabs(v)) << column;
-    }
+    EXPECT_GT(powered, 0) << t.equation;
   }
 }
 
@@ -2342,11 +2378,7 @@ TEST_F(FensynConditionReady, TheOutputTaxRatioChangesWithItsRevenue) {
     if (revenue != 0.0) expected["y(" + regions[r] + ")"] = static_cast<float>(revenue);
     std::map<std::string, float> row = rows[label];
     std::erase_if(row, [](const auto& e) { return e.first.rfind("toghg(", 0) == 0; });
-    ASSERT_EQ(row.size(), expected.size());
-    for (const auto& [column, v] : expected) {
-      ASSERT_EQ(row.count(column), 1u) << column;
-      EXPECT_NEAR(row.at(column), v, 1e-5 * std::fabs(v)) << column;
-    }
+    expect_row(row, expected);
   }
   EXPECT_GT(taxed, 0);  // the fixture taxes some output
 }

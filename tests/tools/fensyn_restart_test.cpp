@@ -215,7 +215,8 @@ TEST_F(FensynRestart, TheSecondStepsLeftHandSideIsTheRestartedRunsFirstAtScaleTw
 const std::map<std::string, const char*> kFirstPassHeaders = {
     // INCOME moves by y, which the government's tax levels TGD_L (1110) and TGM_L (1112) weigh
     // (E_tgdghg, E_tgmghg: 1 - level x basic / purchasers' value, 0 at the data and some 1e-3 after
-    // an update in the Euler run).
+    // an update in the Euler run); 5e-6 apart since E_del_taxrgc carries the purchase taxes' revenue
+    // (over 1e-5 before).
     {"C075", "INCOME (75): TGD_L (1110), TGM_L (1112)"},
     // DQGHGX moves by xghg, the emissions' domestic and imported parts weighed by QGHGXD (1055) and
     // QGHGXM (1056) (E_xghg): the Euler run moves them by their own quantities, a chained run splits
@@ -283,7 +284,7 @@ TEST_F(FensynRestart, ThreeChainedJohansenRunsAreEulerInThreeSteps) {
     for (const auto& [name, worst] : diff) {
       if (kFirstPassHeaders.count(name)) {
         // The first-pass coefficients part the chain from Euler: the list still says why.
-        EXPECT_GT(worst, 1e-5) << name << " (" << kFirstPassHeaders.at(name) << ") no longer differs";
+        EXPECT_GT(worst, 1e-6) << name << " (" << kFirstPassHeaders.at(name) << ") no longer differs";
         EXPECT_LT(worst, 1e-2) << name;
       } else {
         EXPECT_LT(worst, 1e-6) << f << " " << name << " is not listed";

@@ -13,7 +13,8 @@ namespace {
 constexpr std::int32_t REG = 1, COMM = 2, MARG = 3, ACTS = 5;
 // Coefficients: values read, and totals the formula pass sums from them.
 constexpr std::int32_t VDGP = 43, VMGP = 44, VFOB = 59, VCIF = 60, VST = 62, VGP = 70, VPP = 72, VIP = 74, INCOME = 75, VXW = 191, VXWREGION = 192,
-                       VMWREGION = 194, GDP = 196, PFOODEXP = 300, MAKEB = 40, PTAX = 77, TAXROUT = 78;
+                       VMWREGION = 194, GDP = 196, PFOODEXP = 300, MAKEB = 40, PTAX = 77, TAXROUT = 78, DGTAX = 79,
+                       MGTAX = 80, TAXRGC = 81;
 // The emission intensity, emissions per value of use: in money it scales inversely.
 
 // A record on an invented variable over the regions that weighs by the region's INCOME.
@@ -53,10 +54,10 @@ const std::vector<TrueRecord>& value_records() {
       // position is held now: closure.cpp, kRowShifts); rore by 1.6 moved by thousands of percent.
       by_income(2800, "v100"), by_income(2802, "rore"),
       // The tax ratio equations (E_del_taxrout to E_del_taxrinc): 100 INCOME del_taxr = 100 dTAX -
-      // TAX y for the ratio of a tax revenue TAX to the region's INCOME. The compiled blocks hold the
-      // revenue's change through the rates; E_del_taxriu1's to E_del_taxrinc's remaining records
-      // enter nothing, the change through the tax bases and the income term taken to cancel where
-      // the bases move with income (so a change of all prices leaves the ratios). Before, they summed
+      // TAX y for the ratio of a tax revenue TAX to the region's INCOME. The compiled blocks hold part
+      // of the revenue's change; E_del_taxrout's and E_del_taxrgc's records carry the rest through
+      // the bases and the powers, the others' enter nothing, the change through the tax bases and
+      // the income term taken to cancel where the bases move with income. Before, they summed
       // the own variables of unrelated equations (v42, v43, v54, v55, v89, v100, v104, v107, v116,
       // v166) by INCOME, so that the ratio rows of a region leaned on the same few columns.
       // E_del_taxrout(r): the output tax's revenue PTAX = MAKEB - MAKES changes with its bases and
@@ -69,11 +70,21 @@ const std::vector<TrueRecord>& value_records() {
       {2707, "ps", {2, 3, 1}, {COMM, ACTS}, PTAX, {2, 3, 1}, '-'},
       {2708, "to", {2, 3, 1}, {COMM, ACTS}, MAKEB, {2, 3, 1}, '-'},
       none(2717), none(2719), none(2720), none(2723), none(2724),  // E_del_taxriu1
-      // E_del_taxrgc(r): the government's purchase taxes change through their powers at the
-      // purchasers' values they fall on, 100 INCOME del_taxrgc = sum(c, VDGP tgd + VMGP tgm), as
-      // the compiled rows of the other ratios count their revenue through the rates.
-      {2746, "tgd", {2, 1}, {COMM}, VDGP, {2, 1}, '-'}, {2747, "tgm", {2, 1}, {COMM}, VMGP, {2, 1}, '-'},
-      none(2748), none(2749), none(2750), none(2751), none(2752), none(2753), none(2754),  // E_del_taxrgc
+      // E_del_taxrgc(r): the government's purchase taxes DGTAX = VDGP - VDGB and MGTAX = VMGP - VMGB
+      // change with their bases and their powers, 100 INCOME del_taxrgc + TAXRGC y = sum(c, DGTAX
+      // (pds + qgd) + MGTAX (pms + qgm) + VDGP (tgdghg + tgd) + VMGP (tgmghg + tgm)), as E_del_taxrpc1a's
+      // compiled rows are the households' (pgd = pds + tgd + tgdghg, E_pgd). Before, the records
+      // carried the powers' change alone (by VDGP and VMGP on tgd and tgm), so that TAXRGC left its
+      // ratio on updated data as the purchases' values moved.
+      {2746, "pds", {2, 1}, {COMM}, DGTAX, {2, 1}, '-'},
+      {2747, "pms", {2, 1}, {COMM}, MGTAX, {2, 1}, '-'},
+      {2748, "qgd", {2, 1}, {COMM}, DGTAX, {2, 1}, '-'},
+      {2749, "qgm", {2, 1}, {COMM}, MGTAX, {2, 1}, '-'},
+      {2750, "y", {}, {}, TAXRGC, {}, '+'},
+      {2751, "tgdghg", {2, 1}, {COMM}, VDGP, {2, 1}, '-'},
+      {2752, "tgmghg", {2, 1}, {COMM}, VMGP, {2, 1}, '-'},
+      {2753, "tgd", {2, 1}, {COMM}, VDGP, {2, 1}, '-'},
+      {2754, "tgm", {2, 1}, {COMM}, VMGP, {2, 1}, '-'},
       none(2756), none(2757), none(2758), none(2759), none(2760), none(2761), none(2762),  // E_del_taxric
       none(2765), none(2766), none(2768),  // E_del_taxrexp
       none(2776), none(2777), none(2778), none(2779),  // E_del_taxrinc

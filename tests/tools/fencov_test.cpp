@@ -217,8 +217,9 @@ TEST_F(FencovReady, CountsTheRowsEachRoutineReaches) {
   // pair on v3 (529 before). E_del_taxrout's records carry the output tax's revenue on y, qca, ps and
   // to in place of their pair on v3 (528 before). E_del_taxrgc's carry the government's purchase
   // taxes' revenue on pds, pms, qgd, qgm, y and the gas-tax parts beside the powers, in place of its
-  // pair on v3 (531 before).
-  EXPECT_EQ(r.generic_records, 537);
+  // pair on v3 (531 before). E_del_taxric's carry the investment's on pds, pms, qid, qim, y, tid and
+  // tim in place of its pair on v3 (537 before).
+  EXPECT_EQ(r.generic_records, 543);
   ASSERT_EQ(r.equations.size(), f.equations.size());
   std::int64_t rows = 0;
   for (const auto& [name, n] : r.equations) rows += n;

@@ -2299,13 +2299,15 @@ struct PurchaseTaxRatio {
 
 const PurchaseTaxRatio kPurchaseTaxRatios[] = {
     {"E_del_taxrgc", "del_taxrgc", 43, 41, 44, 42, "qgd", "qgm", {"tgdghg", "tgd"}, {"tgmghg", "tgm"}},
+    {"E_del_taxric", "del_taxric", 54, 52, 55, 53, "qid", "qim", {"tid"}, {"tim"}},
 };
 
 // A final user's tax ratio to income changes with the revenue DTAX = VDP - VDB (MTAX = VMP - VMB)
 // through its bases and its powers, less the ratio times the income's change: 100 INCOME del_taxr +
 // TAXR y - sum(c, DTAX (pds + qd) + MTAX (pms + qm) + VDP td + VMP tm) = 0, as the households'
 // compiled rows are (E_del_taxrpc1a). Before, the government's row carried the powers' change alone,
-// so that TAXRGC left its ratio on updated data as the purchases' values moved.
+// so that TAXRGC left its ratio on updated data as the purchases' values moved, and the investment's
+// held its own change alone.
 TEST_F(FensynConditionReady, AFinalUsersTaxRatioChangesWithItsRevenue) {
   const fensyn::Database db = fensyn_fixtures::ready_simulation().db;
   constexpr std::int32_t kReg = 1, kComm = 2, kIncome = 75;

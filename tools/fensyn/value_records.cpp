@@ -14,7 +14,7 @@ constexpr std::int32_t REG = 1, COMM = 2, MARG = 3, ACTS = 5;
 // Coefficients: values read, and totals the formula pass sums from them.
 constexpr std::int32_t VDGP = 43, VMGP = 44, VFOB = 59, VCIF = 60, VST = 62, VGP = 70, VPP = 72, VIP = 74, INCOME = 75, VXW = 191, VXWREGION = 192,
                        VMWREGION = 194, GDP = 196, PFOODEXP = 300, MAKEB = 40, PTAX = 77, TAXROUT = 78, DGTAX = 79,
-                       MGTAX = 80, TAXRGC = 81;
+                       MGTAX = 80, TAXRGC = 81, DITAX = 85, MITAX = 86, TAXRIC = 87, VDIP = 54, VMIP = 55;
 // The emission intensity, emissions per value of use: in money it scales inversely.
 
 // A record on an invented variable over the regions that weighs by the region's INCOME.
@@ -55,7 +55,7 @@ const std::vector<TrueRecord>& value_records() {
       by_income(2800, "v100"), by_income(2802, "rore"),
       // The tax ratio equations (E_del_taxrout to E_del_taxrinc): 100 INCOME del_taxr = 100 dTAX -
       // TAX y for the ratio of a tax revenue TAX to the region's INCOME. The compiled blocks hold part
-      // of the revenue's change; E_del_taxrout's and E_del_taxrgc's records carry the rest through
+      // of the revenue's change; E_del_taxrout's, E_del_taxrgc's and E_del_taxric's records carry the rest through
       // the bases and the powers, the others' enter nothing, the change through the tax bases and
       // the income term taken to cancel where the bases move with income. Before, they summed
       // the own variables of unrelated equations (v42, v43, v54, v55, v89, v100, v104, v107, v116,
@@ -85,7 +85,16 @@ const std::vector<TrueRecord>& value_records() {
       {2752, "tgmghg", {2, 1}, {COMM}, VMGP, {2, 1}, '-'},
       {2753, "tgd", {2, 1}, {COMM}, VDGP, {2, 1}, '-'},
       {2754, "tgm", {2, 1}, {COMM}, VMGP, {2, 1}, '-'},
-      none(2756), none(2757), none(2758), none(2759), none(2760), none(2761), none(2762),  // E_del_taxric
+      // E_del_taxric(r): the investment's purchase taxes DITAX = VDIP - VDIB and MITAX = VMIP - VMIB,
+      // the same form on the investment's purchases (pid = pds + tid, E_pid). Before, the records
+      // entered nothing, so that the ratio moved with no tax.
+      {2756, "pds", {2, 1}, {COMM}, DITAX, {2, 1}, '-'},
+      {2757, "pms", {2, 1}, {COMM}, MITAX, {2, 1}, '-'},
+      {2758, "qid", {2, 1}, {COMM}, DITAX, {2, 1}, '-'},
+      {2759, "qim", {2, 1}, {COMM}, MITAX, {2, 1}, '-'},
+      {2760, "y", {}, {}, TAXRIC, {}, '+'},
+      {2761, "tid", {2, 1}, {COMM}, VDIP, {2, 1}, '-'},
+      {2762, "tim", {2, 1}, {COMM}, VMIP, {2, 1}, '-'},
       none(2765), none(2766), none(2768),  // E_del_taxrexp
       none(2776), none(2777), none(2778), none(2779),  // E_del_taxrinc
       // E_del_qtaxrev(r): E_uelas's invented v42 by INCOME beside the compiled tax-weighted

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -2276,14 +2277,45 @@ TEST_F(FensynConditionReady, ThePriceOfValueAddedIsTheEndowmentsCostShareAverage
   EXPECT_EQ(rows, 9);
 }
 
-// Compares a row with the entries it should hold: each one to 1e-5 of its size, and no other.
-void expect_row(const std::map<std::string, float>& row, const std::map<std::string, float>& expected) {
-  ASSERT_EQ(row.size(), expected.size());
-  for (const auto& [column, v] : expected) {
-    ASSERT_EQ(row.count(column), 1u) << column;
-    EXPECT_NEAR(row.at(column), v, 1e-5 * std::fabs(v)) << column;
+// A tax ratio's row of each region against the entries it should hold, each to 1e-5 of its size and no
+// other (but the columns of the variables aside, which the compiled blocks hold): 100 INCOME on the
+// ratio, the entries fill(region's position, expected) adds, which returns the revenue, and that
+// revenue on y.
+void expect_ratio_rows(const std::string& eq4, const fensyn::Database& db, const std::string& equation, const std::string& ratio,
+                       const std::function<double(std::int32_t, std::map<std::string, float>&)>& fill,
+                       const std::vector<std::string>& aside = {}) {
+  constexpr std::int32_t kReg = 1, kIncome = 75;
+  const std::vector<std::string>& regions = db.set(kReg).elements;
+  std::map<std::string, std::map<std::string, float>> rows = rows_by_label(eq4);
+  for (std::size_t r = 0; r < regions.size(); ++r) {
+    const std::string label = equation + "(" + regions[r] + ")";
+    SCOPED_TRACE(label);
+    ASSERT_EQ(rows.count(label), 1u);
+    const std::int32_t ri = static_cast<std::int32_t>(r + 1);
+    std::map<std::string, float> expected;
+    expected[ratio + "(" + regions[r] + ")"] = 100.0F * fensyn::value(db, kIncome, {ri});
+    const double revenue = fill(ri, expected);
+    if (revenue != 0.0) expected["y(" + regions[r] + ")"] = static_cast<float>(revenue);
+    std::map<std::string, float> row = rows[label];
+    std::erase_if(row, [&](const auto& e) {
+      return std::any_of(aside.begin(), aside.end(), [&](const std::string& v) { return variable_of(e.first) == v; });
+    });
+    ASSERT_EQ(row.size(), expected.size());
+    for (const auto& [column, v] : expected) {
+      ASSERT_EQ(row.count(column), 1u) << column;
+      EXPECT_NEAR(row.at(column), v, 1e-5 * std::fabs(v)) << column;
+    }
   }
 }
+
+// The element label "(e1,e2,...)" of elements of the sets given with their positions.
+std::string element_label(const fensyn::Database& db, std::initializer_list<std::pair<std::int32_t, std::int32_t>> elements) {
+  std::string out;
+  for (const auto& [set, k] : elements) out += (out.empty() ? "(" : ",") + db.set(set).elements[static_cast<std::size_t>(k - 1)];
+  return out + ")";
+}
+
+constexpr std::int32_t kRegSet = 1, kCommSet = 2, kActsSet = 5;
 
 // A final user's tax ratio whose revenue is the purchasers' less the basic values of its domestic
 // and imported purchases: the coefficients of the four values, the purchases' quantities and the
@@ -2310,23 +2342,12 @@ const PurchaseTaxRatio kPurchaseTaxRatios[] = {
 // held its own change alone.
 TEST_F(FensynConditionReady, AFinalUsersTaxRatioChangesWithItsRevenue) {
   const fensyn::Database db = fensyn_fixtures::ready_simulation().db;
-  constexpr std::int32_t kReg = 1, kComm = 2, kIncome = 75;
-  const std::vector<std::string>& regions = db.set(kReg).elements;
-  const std::vector<std::string>& commodities = db.set(kComm).elements;
-  std::map<std::string, std::map<std::string, float>> rows = rows_by_label(shared + "/syn.eq4");
   for (const PurchaseTaxRatio& t : kPurchaseTaxRatios) {
     int powered = 0;
-    for (std::size_t r = 0; r < regions.size(); ++r) {
-      const std::string label = std::string(t.equation) + "(" + regions[r] + ")";
-      SCOPED_TRACE(label);
-      ASSERT_EQ(rows.count(label), 1u);
-      const std::int32_t ri = static_cast<std::int32_t>(r + 1);
-      std::map<std::string, float> expected;
-      expected[std::string(t.ratio) + "(" + regions[r] + ")"] = 100.0F * fensyn::value(db, kIncome, {ri});
+    expect_ratio_rows(shared + "/syn.eq4", db, t.equation, t.ratio, [&](std::int32_t ri, std::map<std::string, float>& expected) {
       double revenue = 0.0;
-      for (std::size_t c = 0; c < commodities.size(); ++c) {
-        const std::int32_t ci = static_cast<std::int32_t>(c + 1);
-        const std::string pos = "(" + commodities[c] + "," + regions[r] + ")";
+      for (std::int32_t ci = 1; ci <= db.size(kCommSet); ++ci) {
+        const std::string pos = element_label(db, {{kCommSet, ci}, {kRegSet, ri}});
         const auto source = [&](std::int32_t purchasers, std::int32_t basic, const char* price, const char* quantity,
                                 const std::vector<const char*>& powers) {
           const float value = fensyn::value(db, purchasers, {ci, ri});
@@ -2339,11 +2360,40 @@ TEST_F(FensynConditionReady, AFinalUsersTaxRatioChangesWithItsRevenue) {
         source(t.domestic_purchasers, t.domestic_basic, "pds", t.domestic_quantity, t.domestic_powers);
         source(t.imported_purchasers, t.imported_basic, "pms", t.imported_quantity, t.imported_powers);
       }
-      if (revenue != 0.0) expected["y(" + regions[r] + ")"] = static_cast<float>(revenue);
-      expect_row(rows[label], expected);
-    }
+      return revenue;
+    });
     EXPECT_GT(powered, 0) << t.equation;
   }
+}
+
+// The export tax's ratio to income changes with its revenue XTAXD = VFOB - VXSB through its bases and
+// its powers, less the ratio times the income's change: 100 INCOME del_taxrexp + TAXREXP y - sum(c, s,
+// XTAXD (pds + qxs) + VFOB (tx + txs)) = 0, the compiled blocks the price's and tx's sums (txs is the
+// store's variable 144, E_pfob's route power). Before, the row held the compiled blocks alone.
+TEST_F(FensynConditionReady, TheExportTaxRatioChangesWithItsRevenue) {
+  const fensyn::Database db = fensyn_fixtures::ready_simulation().db;
+  constexpr std::int32_t kVxsb = 58, kVfob = 59;
+  int routes = 0;
+  expect_ratio_rows(shared + "/syn.eq4", db, "E_del_taxrexp", "del_taxrexp", [&](std::int32_t ri, std::map<std::string, float>& expected) {
+    double revenue = 0.0;
+    for (std::int32_t ci = 1; ci <= db.size(kCommSet); ++ci) {
+      double tax = 0.0, fob = 0.0;
+      for (std::int32_t ki = 1; ki <= db.size(kRegSet); ++ki) {
+        const float value = fensyn::value(db, kVfob, {ci, ri, ki});
+        const float route = value - fensyn::value(db, kVxsb, {ci, ri, ki});
+        const std::string pos = element_label(db, {{kCommSet, ci}, {kRegSet, ri}, {kRegSet, ki}});
+        tax += route, fob += value;
+        if (route != 0.0F) expected["qxs" + pos] = -route;
+        if (value != 0.0F) expected["v144" + pos] = -value, ++routes;
+      }
+      revenue += tax;
+      const std::string pos = element_label(db, {{kCommSet, ci}, {kRegSet, ri}});
+      if (static_cast<float>(tax) != 0.0F) expected["pds" + pos] = -static_cast<float>(tax);
+      if (static_cast<float>(fob) != 0.0F) expected["tx" + pos] = -static_cast<float>(fob);
+    }
+    return revenue;
+  });
+  EXPECT_GT(routes, 0);
 }
 
 // The output tax's ratio to income changes with the tax's revenue PTAX = MAKEB - MAKES through its
@@ -2353,35 +2403,24 @@ TEST_F(FensynConditionReady, AFinalUsersTaxRatioChangesWithItsRevenue) {
 // output's value, and on a technology run's updated data INCOME left FY + INDTAX by 1.2e-3 in r1.
 TEST_F(FensynConditionReady, TheOutputTaxRatioChangesWithItsRevenue) {
   const fensyn::Database db = fensyn_fixtures::ready_simulation().db;
-  constexpr std::int32_t kReg = 1, kComm = 2, kActs = 5, kMakes = 39, kMakeb = 40, kIncome = 75;
-  const std::vector<std::string>& regions = db.set(kReg).elements;
-  const std::vector<std::string>& commodities = db.set(kComm).elements;
-  const std::vector<std::string>& activities = db.set(kActs).elements;
-  std::map<std::string, std::map<std::string, float>> rows = rows_by_label(shared + "/syn.eq4");
+  constexpr std::int32_t kMakes = 39, kMakeb = 40;
   int taxed = 0;
-  for (std::size_t r = 0; r < regions.size(); ++r) {
-    const std::string label = "E_del_taxrout(" + regions[r] + ")";
-    SCOPED_TRACE(label);
-    ASSERT_EQ(rows.count(label), 1u);
-    const std::int32_t ri = static_cast<std::int32_t>(r + 1);
-    std::map<std::string, float> expected;
-    expected["del_taxrout(" + regions[r] + ")"] = 100.0F * fensyn::value(db, kIncome, {ri});
-    double revenue = 0.0;
-    for (std::size_t c = 0; c < commodities.size(); ++c)
-      for (std::size_t a = 0; a < activities.size(); ++a) {
-        const std::int32_t ci = static_cast<std::int32_t>(c + 1), ai = static_cast<std::int32_t>(a + 1);
-        const float makeb = fensyn::value(db, kMakeb, {ci, ai, ri});
-        const float tax = makeb - fensyn::value(db, kMakes, {ci, ai, ri});
-        const std::string pos = "(" + commodities[c] + "," + activities[a] + "," + regions[r] + ")";
-        revenue += tax;
-        if (tax != 0.0F) expected["qca" + pos] = expected["ps" + pos] = -tax, ++taxed;
-        if (makeb != 0.0F) expected["to" + pos] = -makeb;
-      }
-    if (revenue != 0.0) expected["y(" + regions[r] + ")"] = static_cast<float>(revenue);
-    std::map<std::string, float> row = rows[label];
-    std::erase_if(row, [](const auto& e) { return e.first.rfind("toghg(", 0) == 0; });
-    expect_row(row, expected);
-  }
+  expect_ratio_rows(
+      shared + "/syn.eq4", db, "E_del_taxrout", "del_taxrout",
+      [&](std::int32_t ri, std::map<std::string, float>& expected) {
+        double revenue = 0.0;
+        for (std::int32_t ci = 1; ci <= db.size(kCommSet); ++ci)
+          for (std::int32_t ai = 1; ai <= db.size(kActsSet); ++ai) {
+            const float makeb = fensyn::value(db, kMakeb, {ci, ai, ri});
+            const float tax = makeb - fensyn::value(db, kMakes, {ci, ai, ri});
+            const std::string pos = element_label(db, {{kCommSet, ci}, {kActsSet, ai}, {kRegSet, ri}});
+            revenue += tax;
+            if (tax != 0.0F) expected["qca" + pos] = expected["ps" + pos] = -tax, ++taxed;
+            if (makeb != 0.0F) expected["to" + pos] = -makeb;
+          }
+        return revenue;
+      },
+      {"toghg"});
   EXPECT_GT(taxed, 0);  // the fixture taxes some output
 }
 

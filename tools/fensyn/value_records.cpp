@@ -14,7 +14,8 @@ constexpr std::int32_t REG = 1, COMM = 2, MARG = 3, ACTS = 5;
 // Coefficients: values read, and totals the formula pass sums from them.
 constexpr std::int32_t VDGP = 43, VMGP = 44, VFOB = 59, VCIF = 60, VST = 62, VGP = 70, VPP = 72, VIP = 74, INCOME = 75, VXW = 191, VXWREGION = 192,
                        VMWREGION = 194, GDP = 196, PFOODEXP = 300, MAKEB = 40, PTAX = 77, TAXROUT = 78, DGTAX = 79,
-                       MGTAX = 80, TAXRGC = 81, DITAX = 85, MITAX = 86, TAXRIC = 87, VDIP = 54, VMIP = 55;
+                       MGTAX = 80, TAXRGC = 81, DITAX = 85, MITAX = 86, TAXRIC = 87, VDIP = 54, VMIP = 55, XTAXD = 94,
+                       TAXREXP = 95;
 // The emission intensity, emissions per value of use: in money it scales inversely.
 
 // A record on an invented variable over the regions that weighs by the region's INCOME.
@@ -55,7 +56,7 @@ const std::vector<TrueRecord>& value_records() {
       by_income(2800, "v100"), by_income(2802, "rore"),
       // The tax ratio equations (E_del_taxrout to E_del_taxrinc): 100 INCOME del_taxr = 100 dTAX -
       // TAX y for the ratio of a tax revenue TAX to the region's INCOME. The compiled blocks hold part
-      // of the revenue's change; E_del_taxrout's, E_del_taxrgc's and E_del_taxric's records carry the rest through
+      // of the revenue's change; E_del_taxrout's, E_del_taxrgc's, E_del_taxric's and E_del_taxrexp's records carry the rest through
       // the bases and the powers, the others' enter nothing, the change through the tax bases and
       // the income term taken to cancel where the bases move with income. Before, they summed
       // the own variables of unrelated equations (v42, v43, v54, v55, v89, v100, v104, v107, v116,
@@ -95,7 +96,14 @@ const std::vector<TrueRecord>& value_records() {
       {2760, "y", {}, {}, TAXRIC, {}, '+'},
       {2761, "tid", {2, 1}, {COMM}, VDIP, {2, 1}, '-'},
       {2762, "tim", {2, 1}, {COMM}, VMIP, {2, 1}, '-'},
-      none(2765), none(2766), none(2768),  // E_del_taxrexp
+      // E_del_taxrexp(r): the export taxes XTAXD = VFOB - VXSB change with their bases and their
+      // powers, 100 INCOME del_taxrexp + TAXREXP y = sum(c, s, XTAXD (pds + qxs) + VFOB (tx + txs)),
+      // the compiled blocks the price's and tx's terms (pfob = pds + tx + txs, E_pfob; txs is the
+      // store's variable 144). Before, the records entered nothing: the ratio missed the quantities'
+      // change, the route's power and the income's.
+      {2765, "qxs", {2, 1, 3}, {COMM, REG}, XTAXD, {2, 1, 3}, '-'},
+      {2766, "y", {}, {}, TAXREXP, {}, '+'},
+      {2768, "v144", {2, 1, 3}, {COMM, REG}, VFOB, {2, 1, 3}, '-'},
       none(2776), none(2777), none(2778), none(2779),  // E_del_taxrinc
       // E_del_qtaxrev(r): E_uelas's invented v42 by INCOME beside the compiled tax-weighted
       // quantities, less the population by GDP: INCOME v42 = sum(tax q) - GDP pop, the tax bases'

@@ -2396,6 +2396,45 @@ TEST_F(FensynConditionReady, TheExportTaxRatioChangesWithItsRevenue) {
   EXPECT_GT(routes, 0);
 }
 
+// The firms' purchase taxes' ratio to income changes with their revenue DFTAX = VDFP - VDFB (MFTAX =
+// VMFP - VMFB) through its bases and its powers, less the ratio times the income's change: 100 INCOME
+// del_taxriu + TAXRIU y - sum(c, a, DFTAX (pds + qfd) + MFTAX (pms + qfm) + VDFP (tfdghg + tfd) + VMFP
+// (tfmghg + tfm)) = 0, the compiled blocks the prices' sums and the gas-tax parts (left aside here).
+// Before, the row held the compiled blocks alone.
+TEST_F(FensynConditionReady, TheFirmsTaxRatioChangesWithItsRevenue) {
+  const fensyn::Database db = fensyn_fixtures::ready_simulation().db;
+  constexpr std::int32_t kVdfb = 32, kVmfb = 33, kVdfp = 34, kVmfp = 35;
+  int powered = 0;
+  expect_ratio_rows(
+      shared + "/syn.eq4", db, "E_del_taxriu1", "del_taxriu",
+      [&](std::int32_t ri, std::map<std::string, float>& expected) {
+        double revenue = 0.0;
+        for (std::int32_t ci = 1; ci <= db.size(kCommSet); ++ci) {
+          double domestic = 0.0, imported = 0.0;
+          for (std::int32_t ai = 1; ai <= db.size(kActsSet); ++ai) {
+            const std::string pos = element_label(db, {{kCommSet, ci}, {kActsSet, ai}, {kRegSet, ri}});
+            const auto source = [&](std::int32_t purchasers, std::int32_t basic, const char* quantity, const char* power,
+                                    double& sum) {
+              const float value = fensyn::value(db, purchasers, {ci, ai, ri});
+              const float tax = value - fensyn::value(db, basic, {ci, ai, ri});
+              sum += tax;
+              if (tax != 0.0F) expected[quantity + pos] = -tax;
+              if (value != 0.0F) expected[power + pos] = -value, ++powered;
+            };
+            source(kVdfp, kVdfb, "qfd", "tfd", domestic);
+            source(kVmfp, kVmfb, "qfm", "tfm", imported);
+          }
+          revenue += domestic + imported;
+          const std::string pos = element_label(db, {{kCommSet, ci}, {kRegSet, ri}});
+          if (static_cast<float>(domestic) != 0.0F) expected["pds" + pos] = -static_cast<float>(domestic);
+          if (static_cast<float>(imported) != 0.0F) expected["pms" + pos] = -static_cast<float>(imported);
+        }
+        return revenue;
+      },
+      {"tfdghg", "tfmghg"});
+  EXPECT_GT(powered, 0);
+}
+
 // The output tax's ratio to income changes with the tax's revenue PTAX = MAKEB - MAKES through its
 // bases and its power, less its ratio times the income's change: 100 INCOME del_taxrout + TAXROUT y -
 // sum(c, a, PTAX (qca + ps) + MAKEB (to + toghg)) = 0, as the import tax's compiled rows are. Before,

@@ -15,7 +15,7 @@ constexpr std::int32_t REG = 1, COMM = 2, MARG = 3, ACTS = 5;
 constexpr std::int32_t VDGP = 43, VMGP = 44, VFOB = 59, VCIF = 60, VST = 62, VGP = 70, VPP = 72, VIP = 74, INCOME = 75, VXW = 191, VXWREGION = 192,
                        VMWREGION = 194, GDP = 196, PFOODEXP = 300, MAKEB = 40, PTAX = 77, TAXROUT = 78, DGTAX = 79,
                        MGTAX = 80, TAXRGC = 81, DITAX = 85, MITAX = 86, TAXRIC = 87, VDIP = 54, VMIP = 55, XTAXD = 94,
-                       TAXREXP = 95;
+                       TAXREXP = 95, VDFP = 34, VMFP = 35, DFTAX = 88, MFTAX = 89, TAXRIU = 90;
 // The emission intensity, emissions per value of use: in money it scales inversely.
 
 // A record on an invented variable over the regions that weighs by the region's INCOME.
@@ -56,7 +56,7 @@ const std::vector<TrueRecord>& value_records() {
       by_income(2800, "v100"), by_income(2802, "rore"),
       // The tax ratio equations (E_del_taxrout to E_del_taxrinc): 100 INCOME del_taxr = 100 dTAX -
       // TAX y for the ratio of a tax revenue TAX to the region's INCOME. The compiled blocks hold part
-      // of the revenue's change; E_del_taxrout's, E_del_taxrgc's, E_del_taxric's and E_del_taxrexp's records carry the rest through
+      // of the revenue's change; E_del_taxrout's, E_del_taxriu1's, E_del_taxrgc's, E_del_taxric's and E_del_taxrexp's records carry the rest through
       // the bases and the powers, the others' enter nothing, the change through the tax bases and
       // the income term taken to cancel where the bases move with income. Before, they summed
       // the own variables of unrelated equations (v42, v43, v54, v55, v89, v100, v104, v107, v116,
@@ -70,7 +70,16 @@ const std::vector<TrueRecord>& value_records() {
       {2706, "qca", {2, 3, 1}, {COMM, ACTS}, PTAX, {2, 3, 1}, '-'},
       {2707, "ps", {2, 3, 1}, {COMM, ACTS}, PTAX, {2, 3, 1}, '-'},
       {2708, "to", {2, 3, 1}, {COMM, ACTS}, MAKEB, {2, 3, 1}, '-'},
-      none(2717), none(2719), none(2720), none(2723), none(2724),  // E_del_taxriu1
+      // E_del_taxriu1(r): the firms' purchase taxes DFTAX = VDFP - VDFB and MFTAX = VMFP - VMFB
+      // change with their bases and their powers, 100 INCOME del_taxriu + TAXRIU y = sum(c, a, DFTAX
+      // (pds + qfd) + MFTAX (pms + qfm) + VDFP (tfdghg + tfd) + VMFP (tfmghg + tfm)), the compiled
+      // blocks the prices' and the gas-tax parts' terms. Before, the records entered nothing: the
+      // ratio missed the quantities' change, the powers' and the income's.
+      {2717, "qfd", {2, 3, 1}, {COMM, ACTS}, DFTAX, {2, 3, 1}, '-'},
+      {2719, "qfm", {2, 3, 1}, {COMM, ACTS}, MFTAX, {2, 3, 1}, '-'},
+      {2720, "y", {}, {}, TAXRIU, {}, '+'},
+      {2723, "tfd", {2, 3, 1}, {COMM, ACTS}, VDFP, {2, 3, 1}, '-'},
+      {2724, "tfm", {2, 3, 1}, {COMM, ACTS}, VMFP, {2, 3, 1}, '-'},
       // E_del_taxrgc(r): the government's purchase taxes DGTAX = VDGP - VDGB and MGTAX = VMGP - VMGB
       // change with their bases and their powers, 100 INCOME del_taxrgc + TAXRGC y = sum(c, DGTAX
       // (pds + qgd) + MGTAX (pms + qgm) + VDGP (tgdghg + tgd) + VMGP (tgmghg + tgm)), as E_del_taxrpc1a's

@@ -56,9 +56,10 @@ const std::vector<TrueRecord>& value_records() {
       by_income(2800, "v100"), by_income(2802, "rore"),
       // The tax ratio equations (E_del_taxrout to E_del_taxrinc): 100 INCOME del_taxr = 100 dTAX -
       // TAX y for the ratio of a tax revenue TAX to the region's INCOME. The compiled blocks hold part
-      // of the revenue's change; E_del_taxrout's, E_del_taxriu1's, E_del_taxrgc's, E_del_taxric's and E_del_taxrexp's records carry the rest through
-      // the bases and the powers, the others' enter nothing, the change through the tax bases and
-      // the income term taken to cancel where the bases move with income. Before, they summed
+      // of the revenue's change and the records the rest, through the bases and the powers, as the
+      // compiled rows of E_del_taxrpc1a and E_del_taxrimp1 hold all of theirs. E_del_taxrinc's enter
+      // nothing: no variable is the income tax's power (E_pes is pes = peb) and the data hold no
+      // income tax, so that its bases' terms would be 0. Before, they summed
       // the own variables of unrelated equations (v42, v43, v54, v55, v89, v100, v104, v107, v116,
       // v166) by INCOME, so that the ratio rows of a region leaned on the same few columns.
       // E_del_taxrout(r): the output tax's revenue PTAX = MAKEB - MAKES changes with its bases and

@@ -2187,6 +2187,24 @@ TEST_F(FensynConditionReady, E_c2_crHoldsNoQuotaTotal) {
   EXPECT_GT(seen, 0u);
 }
 
+// The subproducts' prices in the regions of GPROD_REG, which no nest there uses (their pfa enters no
+// other row), follow the world margin price pt, the role closure's numeraire, pfa = pt: each of
+// E_pfa2's rows holds its own pfa by 1 and pt by -1, nothing else. The rows run over set 24, which no
+// variable lies over, so the record names a variable without a region; before, the world's price
+// index pgdpwrld, endogenous, whose column then held one entry for each subproduct, activity and
+// region of GPROD_REG (300 at scale 5, the scaled matrix's widest column: 301.0 against pds(c3,r)'s
+// 236.0).
+TEST_F(FensynConditionReady, TheUnusedSubproductsPricesFollowTheNumeraire) {
+  std::size_t seen = 0;
+  for (const auto& [row, entries] : rows_by_label(shared + "/syn.eq4")) {
+    if (row.rfind("E_pfa2(", 0) != 0) continue;
+    ++seen;
+    const std::map<std::string, float> expected = {{"pfa" + row.substr(6), 1.0F}, {"pt(c3)", -1.0F}};
+    EXPECT_EQ(entries, expected) << row;
+  }
+  EXPECT_GT(seen, 0u);
+}
+
 // The price of saving is E_psave's own: each row holds v417 by 1 beside the investment prices, and
 // the closure leaves it endogenous in every region. Before, an invented record put the government's
 // real spending per head (E_ug's v54) by 1.6 into the row while the closure held v417, so that the

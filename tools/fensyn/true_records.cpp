@@ -290,7 +290,8 @@ const std::vector<TrueRecord>& true_records() {
         {3080, "pop", {}, {}, 0, {}, '+', 1.0F},
         {3081, "ppriv", {}, {}, 0, {}, '+', 1.0F},
         // E_pfa2(m,a,k): the price of a subproduct in the regions of GPROD_REG (set 24, which no
-        // variable lies over) is the world's price index, pfa = pgdpwrld.
+        // variable lies over) is the world's price index, pfa = pgdpwrld (on the make supply and the
+        // make record; else the numeraire's, place_true_records()).
         {2372, "pgdpwrld", {}, {}, 0, {}, '+', -1.0F},
         // E_rental(r): rental = sum(e, VES / GROSSCAP pe), the compiled block the capital's prices.
         // E_pcgdswld: the invented variable that the compiled shares price (the world price of
@@ -775,6 +776,15 @@ void place_true_records(Simulation& s, const Database& db) {
   // percent). There the makers' output mix is fixed (elasticities.cpp) and their outputs held by
   // role (closure.cpp's held_output()), so that the supply stays where the held outputs put it.
   place_records(s, {{2418, "qc", {}, {}, MAKEBCOM, {}, '+'}, {2419, "qca", {1, 3, 2}, {ACTS}, MAKEB, {1, 3, 2}, '-'}});
+  // E_pfa2(m,a,k): the price of a subproduct in the regions of GPROD_REG, which no nest there uses
+  // (its pfa enters no other row), follows the world margin price, the role closure's numeraire:
+  // pfa = pt (the one international margin of set 3, summed over it). The rows run over set 24, which
+  // no variable lies over, so only a variable without a region fits; the world's price index
+  // pgdpwrld, endogenous, took one entry a row before, the scaled matrix's widest column from scale 4
+  // on (301.0 against pds(c3,r)'s 236.0 at scale 5). Not on the make supply (there its first step at
+  // scale 1 conditions 4.4e5, above its test's 3.0e5) nor on the make record (its zero-profit
+  // tariff cut by Gragg then stops).
+  if (!db.make_supply && !db.make_record) place_records(s, {{2372, "pt", {4}, {MARG}, 0, {}, '+', -1.0F}});
   // E_slackfood(r) on the default database: the households' food quantity (E_c1_r's v140 = v166,
   // which E_qpfoopriv weighs by PFOODEXP) follows their real spending, v166 = yp - ppriv, a
   // quantity; its records on the food share's shift v239 and on pop enter nothing. With v239 free

@@ -15,6 +15,7 @@
 #include "base/output/kq_callinfo.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
+#include "base/platform/kq_os.hpp"
 #include "base/run/kqbas1_variables.hpp"
 #include "base/run/kqmachine.hpp"
 #include "base/run/kqrun.hpp"
@@ -59,7 +60,7 @@ void copy_and_reopen(std::int32_t unit, std::string_view to, std::string_view st
                      std::string_view failure, ErrorText& errmes) {
   const std::string from = name_on(unit);
   clseq(unit, "keep", errmes);
-  mslave_methods::copy_servant_file(from, to, "XQWFSL", errmes);
+  kqcpfl_or_stop(from, to, "XQWFSL", errmes);
   bool ok = false;
   opflpn(unit, from, status, type, ok, errmes);
   if (!ok) stop(failure, termination::user_err_id, errmes);
@@ -198,7 +199,7 @@ void xqwfsl(std::string_view caller, std::string_view cmffil, std::int32_t swkun
     // 1. SLC: copied, then the master's file reopened at its end for the results still to come.
     if (!slcop) return stop("E-Expect SLCOP to be true", termination::prog_err_id, errmes);
     clseq(slcun, "keep", errmes);
-    mslave_methods::copy_servant_file(slcfil, mslave::slaveslcinfofile[kk].trimmed(), "XQWFSL", errmes);
+    kqcpfl_or_stop(slcfil, mslave::slaveslcinfofile[kk].trimmed(), "XQWFSL", errmes);
     bool ok = false;
     opflpn(slcun, trim_right(slcfil), "wro", "header", ok, errmes);
     if (!ok) return stop("E-Could not reopen SLC file", termination::user_err_id, errmes);
@@ -209,8 +210,7 @@ void xqwfsl(std::string_view caller, std::string_view cmffil, std::int32_t swkun
     write_set_file(k, errmes);
     write_top_solution_file(k, swkun, uma28, cpdoac, errmes);
     // 4. The Command file.
-    mslave_methods::copy_servant_file(kqbas1_variables::cmdfil.trimmed(), mslave::slavecmffile[kk].trimmed(), "XQWFSL",
-                                      errmes);
+    kqcpfl_or_stop(kqbas1_variables::cmdfil.trimmed(), mslave::slavecmffile[kk].trimmed(), "XQWFSL", errmes);
     // 5-6. The auxiliary statement and table files, under the servant's names with the master's suffixes.
     const std::string axs = suffix_of(xq ? "axs" : "vqs", errmes), axt = suffix_of(xq ? "axt" : "vqt", errmes);
     copy_and_reopen(axsun, std::string(mslave::slavexsfile[kk].trimmed()) + axs, "old", "unformatted",

@@ -68,14 +68,28 @@ void check_platform(std::string_view caller, ErrorText& errmes) {
 
 void kqwopsys(FixedText<7>& opsystem) { opsystem = kqbas1_variables::opsysunix; }
 
-void kqcpfl(std::string_view infile, std::string_view outfile, ErrorText& errmes) { kqcpflok(infile, outfile, errmes); }
-
-bool kqcpflok(std::string_view infile, std::string_view outfile, ErrorText& errmes) {
+namespace {
+bool copy_named(std::string_view infile, std::string_view outfile, std::string* reason, ErrorText& errmes) {
   kq_callinfo::Frame frame("KQCPFL");
   check_platform("KQCPFL", errmes);
   const std::string from = os_name(infile);
   kqjobs::ic_filename(from);
-  return platform::copy_file(from, os_name(outfile));
+  return platform::copy_file(from, os_name(outfile), reason);
+}
+}  // namespace
+
+void kqcpfl(std::string_view infile, std::string_view outfile, ErrorText& errmes) {
+  copy_named(infile, outfile, nullptr, errmes);
+}
+
+void kqcpfl_or_stop(std::string_view infile, std::string_view outfile, std::string_view caller, ErrorText& errmes) {
+  std::string reason;
+  if (copy_named(infile, outfile, &reason, errmes)) return;
+  const std::string_view from = trim_right(infile), to = trim_right(outfile);
+  kq_output::kq_to_out('t', 0, " %% Could not copy file ", from, " to ", to, ": ", reason, ".");
+  const std::string text = "E-Could not copy " + std::string(from) + " to " + std::string(to);
+  errmes = text;
+  termination::error_stop(caller, text, termination::user_err_id);
 }
 
 void kqmkdir(std::string_view directoryname, ErrorText&) {

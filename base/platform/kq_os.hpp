@@ -16,10 +16,13 @@
 // The 7-character platform word: "unix" (blank-padded) in this program.
 void kqwopsys(FixedText<7>& opsystem);
 
-// Copies infile to outfile (replacing it). A failed copy is not reported; callers test the result.
+// Copies infile to outfile, replacing it once the copy is whole: a failed copy leaves outfile as it
+// was and is not reported.
 void kqcpfl(std::string_view infile, std::string_view outfile, ErrorText& errmes);
-// kqcpfl that tells whether the copy was made (true) or failed (false).
-bool kqcpflok(std::string_view infile, std::string_view outfile, ErrorText& errmes);
+// kqcpfl whose failure stops the run, for a caller that goes on to use the copy: the line
+// " %% Could not copy file <infile> to <outfile>: <the system's reason>." and the fatal error
+// "E-Could not copy <infile> to <outfile>" (a user error, caller named as the stop's routine).
+void kqcpfl_or_stop(std::string_view infile, std::string_view outfile, std::string_view caller, ErrorText& errmes);
 
 // Creates a directory (and missing parents). A failure (say, it exists already) is not reported.
 // A directory that this call brings into being is remembered as made by the run.

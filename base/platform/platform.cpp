@@ -13,6 +13,7 @@
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,6 +27,7 @@
 #include <ctime>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -192,10 +194,76 @@ InstantSleep::InstantSleep()
       })) {}
 InstantSleep::~InstantSleep() { set_sleep_function(std::move(previous_)); }
 
+namespace {
+// Copies the open file in to out from their positions to the end of in; 0 or the errno value of the
+// failure. The kernel moves the data (sendfile) where it can; a file system that cannot gets reads
+// and writes.
+int copy_bytes(int in, int out) {
+  for (;;) {
+    const ssize_t n = ::sendfile(out, in, nullptr, std::size_t{1} << 30);
+    if (n > 0) continue;
+    if (n == 0) return 0;
+    if (errno == EINTR) continue;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    break;
+  }
+  std::vector<char> buffer(std::size_t{1} << 20);
+  for (;;) {
+    const ssize_t n = ::read(in, buffer.data(), buffer.size());
+    if (n == 0) return 0;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    for (ssize_t done = 0; done < n;) {
+      const ssize_t w = ::write(out, buffer.data() + done, static_cast<std::size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w < 0) return errno;
+      done += w;
+    }
+  }
+}
+}  // namespace
+
+// The copy is made under a name of its own beside the target and renamed over it once whole, so that
+// a copy that fails (a full device, a source that cannot be read) leaves the earlier file as it was.
+// As a copy in place would: a name that is a symbolic link is written through (the file it leads to
+// takes the copy), the copy has the source's permissions, and a target that is the source itself, a
+// folder, a device or a pipe is refused.
 bool copy_file(std::string_view from, std::string_view to, std::string* error) {
-  std::error_code ec;
-  fs::copy_file(fs::path(fio::disk_name(trimmed(from))), fs::path(trimmed(to)), fs::copy_options::overwrite_existing, ec);
-  return report(ec, error);
+  const auto failed = [error](int e) {
+    if (error) *error = std::strerror(e);
+    return false;
+  };
+  const std::string source = fio::disk_name(trimmed(from));
+  struct stat in_stat {};
+  if (::stat(source.c_str(), &in_stat) != 0) return failed(errno);
+  if (!S_ISREG(in_stat.st_mode)) return failed(EINVAL);
+  const std::string target = fio::result_target(trimmed(to));
+  if (struct stat out_stat {}; ::stat(target.c_str(), &out_stat) == 0) {
+    if (!S_ISREG(out_stat.st_mode)) return failed(EINVAL);
+    if (out_stat.st_dev == in_stat.st_dev && out_stat.st_ino == in_stat.st_ino) return failed(EEXIST);
+  }
+  const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return failed(errno);
+  const std::string temp = target + ".t" + random_token();
+  const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (out < 0) {
+    const int e = errno;
+    ::close(in);
+    return failed(e);
+  }
+  int e = copy_bytes(in, out);
+  if (e == 0 && ::fchmod(out, in_stat.st_mode & 07777) != 0) e = errno;
+  // A file system that takes the data only as the file is closed (NFS) reports its refusal here.
+  if (::close(out) != 0 && e == 0 && errno != EINTR) e = errno;
+  ::close(in);
+  if (e == 0 && ::rename(temp.c_str(), target.c_str()) != 0) e = errno;
+  if (e != 0) {
+    ::unlink(temp.c_str());
+    return failed(e);
+  }
+  return true;
 }
 
 bool remove_file(std::string_view name, std::string* error) {

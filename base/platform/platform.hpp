@@ -69,9 +69,11 @@ class InstantSleep {
   SleepFunction previous_;
 };
 
-// File operations through std::filesystem, never a shell. Each returns true on success; on failure
-// error (when given) receives the system's explanation.
-bool copy_file(std::string_view from, std::string_view to, std::string* error = nullptr);  // replaces to
+// File operations through system calls and std::filesystem, never a shell. Each returns true on
+// success; on failure error (when given) receives the system's explanation.
+// Replaces to by a copy of from, made whole under a name of its own beside to and then renamed over
+// it: a copy that fails leaves to as it was.
+bool copy_file(std::string_view from, std::string_view to, std::string* error = nullptr);
 bool remove_file(std::string_view name, std::string* error = nullptr);  // a missing file is a failure
 bool make_directory(std::string_view name, std::string* error = nullptr);  // parents included
 // Removes every file (not the subdirectories) of a directory.

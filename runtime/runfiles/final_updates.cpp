@@ -261,7 +261,7 @@ void xqwfudf(std::string_view prognv, bool extuf, bool suvfi, bool suvfiaskedbyu
     if (!p.initial && machine_facts::debg(224)) {
       kqchsf(afn(entry, 2).trimmed(), ".upd", ".upd2", text_out(savefilename), errmes);
       if (savefilename == afn(entry, 2)) stop("XQWFUDF", "E-SaveFileName same as orig name", errmes);
-      kqcpfl(afn(entry, 2).trimmed(), savefilename.trimmed(), errmes);
+      kqcpfl_or_stop(afn(entry, 2).trimmed(), savefilename.trimmed(), "XQWFUDF", errmes);
     }
     bool ok = false;
     const bool har = p.initial || (!p.terminal && flfm(k) == "h");

@@ -304,7 +304,7 @@ void xqrslo(std::int32_t thiskmstsl, std::int32_t ksint, std::int32_t, ErrorText
   FixedText<512> from, to;
   mslave_methods::getservantucxfilename(thiskmstsl, ksint, text_out(from), errmes);
   xqbas1::getucxfilename(thiskmstsl, ksint, text_out(to), errmes);
-  mslave_methods::copy_servant_file(from.trimmed(), to.trimmed(), "XQRSLO", errmes);
+  kqcpfl_or_stop(from.trimmed(), to.trimmed(), "XQRSLO", errmes);
 }
 
 void xqaslf(std::int32_t n, ErrorText& errmes) {

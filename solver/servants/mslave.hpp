@@ -75,8 +75,6 @@ void stopslavejob(std::int32_t thiskmstsl, ErrorText& errmes);
 // Master: stopslavejob for every calculation (the end of the run, errors included).
 void stopallslavejobs();
 
-// Copies FROM to TO; a failed copy stops the run with an "E-" text naming both files.
-void copy_servant_file(std::string_view from, std::string_view to, std::string_view caller, ErrorText& errmes);
 // Reads a protocol file (first line and token); true only when it exists and carries TOKEN.
 bool read_servant_file(std::string_view name, std::string_view token, std::string& line);
 }  // namespace mslave_methods

@@ -146,14 +146,6 @@ void getservantucxfilename(std::int32_t kmstsl, std::int32_t ksint, std::span<ch
   kqflpn(mslave::slaveworkdir[static_cast<std::size_t>(dirk)].trimmed(), name, filename, errmes);
 }
 
-void copy_servant_file(std::string_view from, std::string_view to, std::string_view caller, ErrorText& errmes) {
-  if (kqcpflok(trim_right(from), trim_right(to), errmes)) return;
-  kq_output::kq_to_out('t', 0, " %% Could not copy file ", trim_right(from), " to ", trim_right(to), ".");
-  const std::string text = "E-Could not copy " + std::string(trim_right(from)) + " to " + std::string(trim_right(to));
-  errmes = text;
-  termination::error_stop(caller, text, termination::user_err_id);
-}
-
 bool read_servant_file(std::string_view name, std::string_view token, std::string& line) {
   line.clear();
   if (!platform::file_exists(name)) return false;

@@ -5,9 +5,11 @@
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -64,6 +66,97 @@ TEST(Platform, FileExistenceCopyDeleteAndDirectories) {
   EXPECT_FALSE(platform::file_exists(a));
   EXPECT_FALSE(platform::remove_file(a, &err));
   EXPECT_FALSE(platform::remove_file(dir.file("sub")));  // never a directory
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> names_in(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// f run under a limit of the size of any file this process writes, as a device that fills there
+// would cut it; the limit's signal ignored, so that the write that passes it fails instead.
+void under_file_size_limit(rlim_t bytes, const std::function<void()>& f) {
+  rlimit was {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &was), 0);
+  const rlimit limited{bytes, was.rlim_max};
+  struct sigaction ignore {}, previous {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGXFSZ, &ignore, &previous);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  f();
+  ::setrlimit(RLIMIT_FSIZE, &was);
+  ::sigaction(SIGXFSZ, &previous, nullptr);
+}
+
+// A copy that fails leaves the earlier target whole, says why, and leaves nothing else in the folder.
+// The copy was made over the target in place: a device that filled left the target cut.
+TEST(Platform, AFailedCopyLeavesTheEarlierTargetAsItWas) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& dir)> arrange;  // makes the source "from" in dir
+    rlim_t limit;                                         // the file-size limit of the copy, 0: none
+    const char* reason;
+  };
+  const std::string big(256 * 1024, 'n');
+  const Case cases[] = {
+      {"the device fills", [&](const std::string& d) { make_file(d + "/from", big); }, 64 * 1024, "File too large"},
+      {"no source", [](const std::string&) {}, 0, "No such file or directory"},
+      {"the source is a folder", [](const std::string& d) { std::filesystem::create_directory(d + "/from"); }, 0,
+       "Invalid argument"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    c.arrange(dir.path());
+    make_file(dir.file("to"), "the earlier file");
+    const std::vector<std::string> before = names_in(dir.path());
+    bool copied = true;
+    std::string err;
+    const auto copy = [&] { copied = platform::copy_file(dir.file("from"), dir.file("to"), &err); };
+    if (c.limit != 0) under_file_size_limit(c.limit, copy);
+    else copy();
+    EXPECT_FALSE(copied);
+    EXPECT_EQ(err, c.reason);
+    EXPECT_TRUE(file_bytes(dir.file("to")) == "the earlier file") << "the earlier file was lost";
+    EXPECT_EQ(names_in(dir.path()), before);
+  }
+}
+
+// What a copy in place gave, the copy renamed into place gives too: a name that is a symbolic link is
+// written through it (a link to no file yet included), the copy takes the source's permissions, and
+// a target that is the source itself (or a hard link to it), a folder or a device is refused.
+TEST(Platform, ACopyWritesThroughALinkTakesTheSourcesModeAndRefusesItsOwnSource) {
+  ScratchDir dir;
+  const std::string from = dir.file("from"), to = dir.file("to");
+  make_file(from, "new");
+  ASSERT_EQ(::chmod(from.c_str(), 0750), 0);
+  make_file(to, "old");
+  ASSERT_EQ(::chmod(to.c_str(), 0644), 0);
+  std::filesystem::create_symlink("to", dir.file("link"));
+  ASSERT_TRUE(platform::copy_file(from, dir.file("link")));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link")));
+  EXPECT_EQ(file_bytes(to), "new");
+  struct stat sb {};
+  ASSERT_EQ(::stat(to.c_str(), &sb), 0);
+  EXPECT_EQ(sb.st_mode & 07777, 0750u);
+  std::filesystem::create_symlink("later", dir.file("dangling"));
+  ASSERT_TRUE(platform::copy_file(from, dir.file("dangling")));
+  EXPECT_EQ(file_bytes(dir.file("later")), "new");
+
+  std::filesystem::create_hard_link(from, dir.file("same"));
+  std::filesystem::create_directory(dir.file("folder"));
+  for (const std::string& target : {from, dir.file("same"), dir.file("folder"), std::string("/dev/null")}) {
+    SCOPED_TRACE(target);
+    std::string err;
+    EXPECT_FALSE(platform::copy_file(from, target, &err));
+    EXPECT_FALSE(err.empty());
+  }
+  EXPECT_EQ(file_bytes(from), "new");
+  EXPECT_TRUE(std::filesystem::is_directory(dir.file("folder")));
+  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"dangling", "folder", "from", "later", "link", "same", "to"}));
 }
 
 TEST(Platform, ProgramPathDirectoryEnvironmentCaption) {

@@ -58,6 +58,25 @@ TEST_F(OsServices, CopyTakesNamesAsGivenOrQuoted) {
   EXPECT_FALSE(is_error(e));
 }
 
+// A copy that a caller goes on to use stops the run when it fails, naming both files with the
+// system's reason, and leaves the earlier target as it was; kqcpfl itself says nothing.
+TEST_F(OsServices, AFailedCopyStopsTheRunOnlyWhereTheCallerUsesIt) {
+  const std::string missing = dir.file("missing.har"), to = dir.file("to.har");
+  make_file(to, "earlier");
+  kqcpfl(missing, to, e);
+  EXPECT_FALSE(is_error(e));
+  EXPECT_EQ(said(), "");
+  EXPECT_EQ(status_of([&] { kqcpfl_or_stop(missing + "  ", to, "XQWFSL", e); }), 1);
+  const std::string text = said();
+  EXPECT_NE(text.find(" %% Could not copy file " + missing + " to " + to + ": No such file or directory."),
+            std::string::npos) << text;
+  EXPECT_NE(text.find("E-Could not copy " + missing), std::string::npos) << text;
+  EXPECT_EQ(file_bytes(to), "earlier");
+  make_file(dir.file("from.har"), "new");
+  kqcpfl_or_stop(dir.file("from.har"), to, "XQWFSL", e);
+  EXPECT_EQ(file_bytes(to), "new");
+}
+
 TEST_F(OsServices, DeleteFilesOnlyOfDirectoriesTheRunMade) {
   const std::string made = dir.file("work"), other = dir.file("other");
   kqmkdir(made, e);

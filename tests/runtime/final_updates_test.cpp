@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -382,6 +383,21 @@ TEST_F(FinalUpdates, Debug224LeavesTheUpdFileAndCompletesACopy) {
   EXPECT_EQ(headers("my 'base' $(x).upd"), (Names{"OTHR", "OTH2"}));
   EXPECT_EQ(without_xx(headers("my 'base' $(x).upd2")),
             (Names{"OTHR", "OTH2", "VVAL", "ZINI", "XTWO", "SETC", "SETR", "SSAG"}));
+}
+
+// Debug option 224 whose copy fails (its updated file cannot be read) stops the run naming both files
+// and leaves an earlier copy as it was. The failure went unnoticed: the earlier copy was appended to.
+TEST_F(FinalUpdates, Debug224StopsWhenItsCopyFailsAndLeavesTheEarlierCopy) {
+  base_model();
+  empty_file("base.upd2");
+  const std::string earlier = file_bytes(dir.file("base.upd2"));
+  std::filesystem::remove(dir.file("base.upd"));
+  xqdebg::debg[224] = 1;
+  EXPECT_EQ(stops([&] { xqwfudf("FENMOR test", false, false, false, "", errmes); }), 1);
+  EXPECT_NE(out().find(" %% Could not copy file base.upd to base.upd2: No such file or directory."), std::string::npos)
+      << out();
+  EXPECT_NE(out().find("E-Could not copy base.upd to base.upd2"), std::string::npos) << out();
+  EXPECT_EQ(file_bytes(dir.file("base.upd2")), earlier);
 }
 
 TEST_F(FinalUpdates, TransferFileNumbersOutsideTheTableAreRefused) {

@@ -830,6 +830,11 @@ bool output_lost(int unit) {
   return st.forgone || st.yielded;
 }
 
+int refused_data(int unit) {
+  const auto it = table().units.find(unit);
+  return it == table().units.end() ? 0 : it->second.write_error;
+}
+
 bool yield_result(int unit) {
   Table& t = table();
   auto it = t.units.find(unit);

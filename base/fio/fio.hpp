@@ -120,6 +120,9 @@ bool file_digest(int unit, std::uint64_t& out);
 // is a result whose name is also an input of the run (protect_input) or that the run yields
 // (yield_result), dropped at the end.
 bool output_lost(int unit);
+// The errno value by which the system refused data written on the unit (a full disk, a file-size
+// limit), 0 when it took them all or nothing is connected.
+int refused_data(int unit);
 // The staged result open on the unit will not take its name at the end, however the run ends: another
 // run in progress writes the same name (its LOG, say), and its file of the name is the one to keep.
 // False when the unit holds no staged result.

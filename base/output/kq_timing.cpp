@@ -2,13 +2,19 @@
 #include "base/output/kq_timing.hpp"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "base/core/console.hpp"
+#include "base/fio/fio.hpp"
 #include "base/output/kq_callinfo_record.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/output/kq_reports.hpp"
 #include "base/core/run_end.hpp"
 #include "base/output/termination_services.hpp"
+#include "base/platform/processes.hpp"
 
 namespace kq_callinfo {
 
@@ -79,6 +85,40 @@ std::vector<std::string> graph_lines(const Summary& s) {
   return lines;
 }
 
+// The call-graph file is written under a name of its own beside its name and renamed into place once
+// whole, so that a write the system refuses (a full device) leaves an earlier call graph as it was;
+// a name that leads to a device is written in place. A file that cannot be made or placed ends the
+// run with one line naming it; a refused write is reported as every refused write is (by the write
+// failure handler), naming the file by its own name.
+void write_callgraph_file(const std::vector<std::string>& lines) {
+  const std::string name = callgraph_name;
+  const bool in_place = fio::written_in_place(name);
+  const std::string target = in_place ? name : fio::result_target(name);
+  const std::string temp = in_place ? name : target + ".t" + platform::random_token();
+  const auto drop_temp = [&] {
+    std::error_code ec;
+    if (!in_place) std::filesystem::remove(temp, ec);
+  };
+  const auto unable = [&](int e) {
+    drop_temp();
+    console::current().stderr_write("E-Unable to write the call-graph file '" + name + "': " + fio::message(e) + "\n");
+    console::current().flush();
+    throw RunEnd{1};
+  };
+  if (const int e = termination_services::open_text_unit(callgraph_unit, temp)) unable(e);
+  const fio::WriteFailureHandler handler = fio::set_write_failure_handler(nullptr);
+  for (const std::string& line : lines) kq_output::kq_to_out_1('f', callgraph_unit, line);
+  const int refused = termination_services::close_text_unit(callgraph_unit);
+  fio::set_write_failure_handler(handler);
+  if (refused != 0 && handler == nullptr) unable(refused);
+  if (refused != 0) {
+    drop_temp();
+    handler(name, refused, false);
+    return;
+  }
+  if (!in_place && ::rename(temp.c_str(), target.c_str()) != 0) unable(errno);
+}
+
 }  // namespace
 
 std::vector<std::string> callgraph_lines() {
@@ -122,15 +162,7 @@ void print_time_summary() {
   }
   kq_output::kq_to_out_1('t', 0, "\\\\n\\\\n");
 
-  // A file that cannot be made ends the run with the reason, as any failed open of the I/O layer does.
-  std::string iomsg;
-  if (!termination_services::open_text_unit(callgraph_unit, callgraph_name, &iomsg)) {
-    console::current().stderr_write(iomsg + "\n");
-    console::current().flush();
-    throw RunEnd{1};
-  }
-  for (const std::string& line : graph_lines(s)) kq_output::kq_to_out_1('f', callgraph_unit, line);
-  termination_services::close_text_unit(callgraph_unit);
+  write_callgraph_file(graph_lines(s));
 }
 
 }  // namespace kq_callinfo

@@ -30,9 +30,9 @@
 #include "base/run/kqrun.hpp"
 
 namespace termination_services {
-// Opens a text file for writing (created or replaced) on a fixed unit outside the unit table,
-// and closes it with keep: the call-graph file. False when it could not be opened, with the
-// reason in iomsg.
-bool open_text_unit(std::int32_t unit, std::string_view name, std::string* iomsg = nullptr);
-void close_text_unit(std::int32_t unit);
+// Opens a text file for writing (created or replaced) on a fixed unit outside the unit table: the
+// call-graph file. 0, or the status of the failure.
+int open_text_unit(std::int32_t unit, std::string_view name);
+// Closes it: kept when the system took all its data, else deleted. 0, or the status of the refusal.
+int close_text_unit(std::int32_t unit);
 }  // namespace termination_services

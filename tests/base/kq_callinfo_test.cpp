@@ -2,6 +2,7 @@
 // mismatch report, and the timing summary and call-graph lines built from what was recorded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <regex>
@@ -34,6 +35,17 @@ class CallInfo : public RunCapture {
   }
   static std::int32_t id_of(std::string_view name) {
     return kq_dict_str_int::dict_str_int_get(cinfo_ref().routine_id_dict, m_str::str(name), 0);
+  }
+  // The status of print_time_summary run in the folder, with the lines of the call graph reaching its
+  // file (not the capture).
+  static int summary_in(const std::string& folder) {
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    kq_output::set_unit_line_writer(nullptr);
+    const int status = status_of([] { print_time_summary(); });
+    kq_output::set_unit_line_writer(&test_support::capture_unit_line);
+    std::filesystem::current_path(previous);
+    return status;
   }
   static std::vector<std::int32_t> edge(std::int32_t callee, std::int32_t caller) {
     const std::int32_t key[2] = {callee, caller};
@@ -273,6 +285,65 @@ TEST_F(CallInfo, ACallGraphFileThatCannotBeMadeEndsTheRun) {
   fio::testing::fail_operations(fio::testing::Op::open, 0);
   EXPECT_EQ(status, 1);
   EXPECT_NE(cap.err.find("Permission denied"), std::string::npos) << cap.err;
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> folder_names(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A device that fills as the call graph is written leaves the earlier file whole and no other file,
+// and the refusal is reported naming the file: by the program's write failure handler where one is in
+// use, else by one E- line and status 1. The file was written in place: the earlier one was lost, and
+// without a handler the run ended as a success.
+TEST_F(CallInfo, ACallGraphThatCannotBeWrittenLeavesTheEarlierFile) {
+  static std::vector<std::pair<std::string, int>> refused;
+  const fio::WriteFailureHandler record = [](const std::string& name, int error, bool) { refused.emplace_back(name, error); };
+  const ScratchDir dir;
+  for (const bool handler : {false, true}) {
+    SCOPED_TRACE(handler ? "a write failure handler" : "no handler");
+    init_with({"--trace=1"});
+    { Frame main("MAIN"); }
+    make_file(dir.file(callgraph_name), "the earlier call graph\n");
+    refused.clear();
+    cap.err.clear();
+    fio::set_write_failure_handler(handler ? record : nullptr);
+    fio::testing::fail_writes_after(0, ENOSPC);
+    const int status = summary_in(dir.path());
+    fio::testing::fail_writes_after(-1);
+    fio::set_write_failure_handler(nullptr);
+    EXPECT_EQ(file_bytes(dir.file(callgraph_name)), "the earlier call graph\n");
+    EXPECT_EQ(folder_names(dir.path()), std::vector<std::string>{callgraph_name});
+    if (handler) {
+      EXPECT_EQ(status, -1) << cap.err;
+      EXPECT_EQ(refused, (std::vector<std::pair<std::string, int>>{{callgraph_name, ENOSPC}}));
+    } else {
+      EXPECT_EQ(status, 1);
+      EXPECT_EQ(cap.err, "E-Unable to write the call-graph file 'test.callgraph': No space left on device\n");
+    }
+    reset_for_tests();
+  }
+}
+
+// The call graph replaces an earlier one; a name that is a symbolic link is written through it, as
+// a write in place would.
+TEST_F(CallInfo, TheCallGraphReplacesTheEarlierFileThroughALink) {
+  init_with({"--trace=1"});
+  { Frame main("MAIN"); Frame a("ALPHA"); }
+  const std::vector<std::string> graph = callgraph_lines();
+  const ScratchDir dir;
+  std::filesystem::create_directory(dir.file("kept"));
+  make_file(dir.file("kept/graph"), "the earlier call graph\n");
+  std::filesystem::create_symlink("kept/graph", dir.file(callgraph_name));
+  EXPECT_EQ(summary_in(dir.path()), -1);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file(callgraph_name)));
+  std::string want;
+  for (const std::string& line : graph) want += line + "\n";
+  EXPECT_EQ(file_bytes(dir.file("kept/graph")), want);
+  EXPECT_EQ(folder_names(dir.file("kept")), std::vector<std::string>{"graph"});
 }
 
 TEST_F(CallInfo, NoTimingWithoutTrace) {

@@ -1,11 +1,14 @@
 // The logic of the shell scripts, run by sh on small inputs: the slow cases that shuffle-tests --fast
 // leaves out, read from set() lists over one or several lines, its stop on a tree without tests, and
-// the build progress scripts/run prints from ninja's lines; the table scripts/shocks prints at scale 1;
+// the build progress scripts/run prints from ninja's lines and its placing of the build's program as
+// ./fenmor; the table scripts/shocks prints at scale 1;
 // step_bench.py placing the program it times beside the build's, not over it, taking again only its own
 // prepared folders and saving the left-hand side in them; the output folders that
 // scripts/condition, scripts/shocks and step_bench.py make, empty or refuse.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -111,6 +114,55 @@ TEST(RunScript, BuildProgressAtEachTenth) {
   EXPECT_EQ(r.out,
             "  [0/2] 0%\n  [1/20] 5%\n  [2/20] 10%\n  [4/20] 20%\n  [6/20] 30%\n  [8/20] 40%\n  [10/20] 50%\n"
             "  [12/20] 60%\n  [14/20] 70%\n  [16/20] 80%\n  [18/20] 90%\n  [20/20] 100%\n  (up to date)\n");
+}
+
+// scripts/run with arguments places the build's program as ./fenmor beside the auxiliary files: a copy
+// (the build on another device, no hard link) that a file-size limit cuts, as a full device would,
+// leaves the earlier ./fenmor as it was and no other file, with one E- line and status 1; without the
+// limit the program takes its place and runs. The earlier program was removed before the copy, and
+// the copy cut left a part of a program. Needs /dev/shm on a device of its own, writable.
+TEST(RunScript, AProgramThatCannotBePlacedLeavesTheEarlierOne) {
+  const ScratchDir dir;
+  struct stat here {}, shm {};
+  if (::stat(dir.path().c_str(), &here) != 0 || ::stat("/dev/shm", &shm) != 0 || here.st_dev == shm.st_dev)
+    GTEST_SKIP() << "no other device to put the build on";
+  char made[] = "/dev/shm/fenmor_test_XXXXXX";
+  if (::mkdtemp(made) == nullptr) GTEST_SKIP() << "/dev/shm takes no folder";
+  const std::string build = made, program = build + "/model/main/fenmor";
+  std::filesystem::create_directories(build + "/model/main");
+  make_file(program, "#!/bin/sh\necho \"the new program: $*\"\n" + std::string(64 * 1024, '#') + "\n");
+  std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+  const std::string folder = dir.file("db");
+  std::filesystem::create_directory(folder);
+  for (const char* f : {"fenmor.axs", "fenmor.axt"}) make_file(folder + "/" + f, "");
+  const std::string earlier = "#!/bin/sh\necho the earlier program\n";
+  make_file(folder + "/fenmor", earlier);
+  std::filesystem::permissions(folder + "/fenmor", std::filesystem::perms::owner_all);
+  const auto names = [&] {
+    std::vector<std::string> all;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) all.push_back(e.path().filename().string());
+    std::sort(all.begin(), all.end());
+    return all;
+  };
+  const std::vector<std::string> files = names();
+  const std::string script = std::string(FENMOR_SOURCE_DIR) + "/scripts/run";
+  setenv("FENMOR_BUILD_DIR", build.c_str(), 1);
+  const test_support::ProgramRun cut = test_support::run_program_with_file_limit(script, folder, {"-cmf", "x.cmf"}, 8192);
+  const std::string after_cut = file_bytes(folder + "/fenmor");
+  const std::vector<std::string> files_after_cut = names();
+  const test_support::ProgramRun placed = test_support::run_program(script, folder, {"-cmf", "x.cmf"});
+  unsetenv("FENMOR_BUILD_DIR");
+
+  EXPECT_EQ(cut.status, 1) << cut.out << cut.err;
+  EXPECT_EQ(cut.err, "E-Unable to place " + program + " as " + folder + "/fenmor: File too large\n");
+  EXPECT_TRUE(after_cut == earlier) << "the earlier program was lost";
+  EXPECT_EQ(files_after_cut, files);
+  EXPECT_EQ(placed.status, 0) << placed.out << placed.err;
+  EXPECT_EQ(placed.out, "(Replacing ./fenmor by the program built in " + build + ".)\nthe new program: -cmf x.cmf\n");
+  EXPECT_TRUE(file_bytes(folder + "/fenmor") == file_bytes(program));
+  EXPECT_EQ(names(), files);
+  std::error_code ec;
+  std::filesystem::remove_all(made, ec);
 }
 
 // Wrong arguments stop each script with one line and a failing status before it builds, runs or writes

@@ -508,21 +508,26 @@ void final_count_check(const OndfArgs& a) {
   termination::final_error_stop("XQONDF", "E-Unexpected step numbers", termination::inp_non_recov_err_id);
 }
 
-// The passes of a calculation and the steps before it are counted in 32-bit integers, with room for one
-// pass more than the steps whatever the method (Gragg's last pass, an extra pass): a count of steps
-// whose passes over all the subintervals would not fit is refused before it wraps round (a run of that
-// many passes could not end anyway).
-void refuse_uncountable_passes(const OndfArgs& a) {
-  constexpr std::int64_t most = 2147483647;
+// The passes of a calculation and the steps before it are counted in 32-bit integers, and every pass
+// writes its lines into the LOG: a calculation may make at most most_passes passes over all its
+// subintervals (each number of steps plus one, Gragg's last pass or an extra pass, with Newton's
+// corrections), refused before anything is set up for them. A run of more could not end in reason.
+constexpr std::int64_t most_passes = 1000000;
+
+void refuse_too_many_passes(const OndfArgs& a, bool newton) {
   const std::int64_t nsint = std::max<std::int32_t>(a.nsint, 1);
   const bool several = nsint > 1;
   for (std::int32_t k = 1; k <= a.nmstsl; ++k) {
     const std::int64_t n = a.mstsl[static_cast<std::size_t>(k - 1)];
-    if ((n + 1) * nsint <= most) continue;
+    // At most (2^31 - 1) * 2^31 + 2^31 here: no 64-bit overflow.
+    const std::int64_t each = newton ? n * (1 + std::max<std::int64_t>(a.nwtcad, 0)) + std::max(a.nwtext, 0) + 1 : n + 1;
+    if (each <= most_passes && nsint <= most_passes / each) continue;
     say("\\\\n %% ", std::to_string(n), " steps", several ? " in each of " + std::to_string(nsint) + " subintervals" : "",
-        " are more passes than the program can count:\\\\n  each number of steps, plus one,",
-        several ? " times the subintervals," : "", " must be at most ", std::to_string(most), ".");
-    stop("E-Too many steps");
+        newton ? " with their Newton corrections" : "", " are too many passes:\\\\n  each number of steps, plus one,",
+        several ? " times the subintervals," : "", " must be at most ", std::to_string(most_passes), ".");
+    stop(cat_text("E-Too many steps: ", std::to_string(n), " steps",
+                  several ? " x " + std::to_string(nsint) + " subintervals" : "", " > ", std::to_string(most_passes),
+                  " passes"));
   }
 }
 
@@ -614,7 +619,7 @@ void settings_statements(OndfArgs& a, ErrorText& errmes) {
   check_and_confirm_counts(a, newton, steps_number, errmes);
   subintervals(a, errmes);
   final_count_check(a);
-  refuse_uncountable_passes(a);
+  refuse_too_many_passes(a, newton);
 }
 
 // Step 6: the range test of initial values, and the refusal of "BCV file =".

@@ -59,11 +59,11 @@ TEST_F(Settings, StatementsAndOverridesGiveTheSettings) {
         "(Range test of updated or extrapolated values will produce warnings.)",
         "(Range test of initial values will produce warnings.)"}},
       {"method = johansen ;", {}, "euler", {1}, false, 1, 'w', 'w', {"(Using Johansen's method.)"}},
-      // The most steps whose passes a 32-bit count holds.
-      {"method = euler ; steps = 2147483646 ;", {}, "euler", {2147483646}, false, 1, 'w', 'w',
-       {" (Doing a single 2147483646-step euler solution.)"}},
-      {"method = gragg ; steps = 2 4 1073741822 ; subintervals = 2 ;", {}, "gragg", {2, 4, 1073741822}, true, 2, 'w',
-       'w', {"(Number of subintervals is 2.)"}},
+      // The most steps a calculation may make: a million passes, one more than the steps.
+      {"method = euler ; steps = 999999 ;", {}, "euler", {999999}, false, 1, 'w', 'w',
+       {" (Doing a single 999999-step euler solution.)"}},
+      {"method = gragg ; steps = 2 4 499998 ; subintervals = 2 ;", {}, "gragg", {2, 4, 499998}, true, 2, 'w', 'w',
+       {"(Number of subintervals is 2.)"}},
       // Statements kept from a multi-step run: one step over one subinterval all the same.
       {"method = johansen ; steps = 2 4 6 ; subintervals = 3 ;", {}, "euler", {1}, false, 1, 'w', 'w',
        {"(Using Johansen's method.)"}},
@@ -285,14 +285,22 @@ TEST_F(Settings, EveryRefusalStopsWithItsCode) {
       {"method = euler ; steps = 2 ;", cl_steps("0"), "E-number of steps at least 1", 1},
       {"method = euler ; steps = 2 ;", cl_steps("3,0"), "E-number of steps at least 1", 1},
       {"method = euler ; steps = 2 ;", cl_steps("4,2"), "E-Step numbers not in increasing order", 1},
-      // Counts whose passes would wrap round a 32-bit count: one more pass for Gragg's method, and
-      // the steps of every subinterval together, from the Command file or the command line.
-      {"method = gragg ; steps = 2147483647 ;", {}, "E-Too many steps", 1},
-      {"method = euler ; steps = 2147483647 ;", {}, "E-Too many steps", 1},
-      {"method = euler ; steps = 2 1073741824 ; subintervals = 2 ;", {}, "E-Too many steps", 1},
-      {"method = gragg ; steps = 2 4 6 ; subintervals = 2147483647 ;", {}, "E-Too many steps", 1},
-      {"method = gragg ; steps = 2 4 6 ;", si(306783379), "E-Too many steps", 1},
-      {"method = gragg ; steps = 2 4 6 ; subintervals = 2 ;", cl_steps("2,4,2147483646"), "E-Too many steps", 1},
+      // More than a million passes in a calculation: one pass more than the steps, the steps of every
+      // subinterval together, Newton's corrections with each step, from the Command file or the
+      // command line; counts that would wrap round a 32-bit count among them.
+      {"method = euler ; steps = 1000000 ;", {}, "E-Too many steps: 1000000 steps > 1000000 passes", 1},
+      {"method = euler ; steps = 100000000 ;", {}, "E-Too many steps: 100000000 steps > 1000000 passes", 1},
+      {"method = gragg ; steps = 2147483647 ;", {}, "E-Too many steps: 2147483647 steps > 1000000 passes", 1},
+      {"method = euler ; steps = 2 500000 ; subintervals = 2 ;", {},
+       "E-Too many steps: 500000 steps x 2 subintervals > 1000000 passes", 1},
+      {"method = gragg ; steps = 2 4 6 ; subintervals = 2147483647 ;", {},
+       "E-Too many steps: 2 steps x 2147483647 subintervals > 1000000 passes", 1},
+      {"method = gragg ; steps = 2 4 6 ;", si(306783379), "E-Too many steps: 2 steps x 306783379 subintervals", 1},
+      {"method = gragg ; steps = 2 4 6 ; subintervals = 2 ;", cl_steps("2,4,2147483646"),
+       "E-Too many steps: 2147483646 steps x 2 subintervals", 1},
+      {"method = newton ; steps = 400000 ;", {}, "E-Too many steps: 400000 steps > 1000000 passes", 1},
+      {"method = newton ; steps = 2 ; newton steps-per-euler = 2147483647 ;", {},
+       "E-Too many steps: 2 steps > 1000000 passes", 1},
   };
   for (const Refusal& r : rows) {
     EXPECT_EQ(take(r.cmf, r.adjust), r.status) << r.cmf << " / " << r.code << "\n" << out();
@@ -321,16 +329,18 @@ TEST_F(Settings, RefusalsExplainFirst) {
        {" %% Accuracy figures must be between 1 and 6"}},
       {"BCV file = old ; method = euler ; steps = 2 ;",
        {"%% BCV files are no longer produced so \"BCV file =\"", "statements are no lonber allowed"}},
-      {"method = euler ; steps = 2147483647 ;",
-       {" %% 2147483647 steps are more passes than the program can count:",
-        "each number of steps, plus one, must be at most 2147483647."}},
+      {"method = euler ; steps = 100000000 ;",
+       {" %% 100000000 steps are too many passes:", "each number of steps, plus one, must be at most 1000000."}},
       {"method = gragg ; steps = 2 4 6 ; subintervals = 306783379 ;",
-       {" %% 6 steps in each of 306783379 subintervals are more passes than the program can count:",
-        "each number of steps, plus one, times the subintervals, must be at most 2147483647."}},
+       {" %% 2 steps in each of 306783379 subintervals are too many passes:",
+        "each number of steps, plus one, times the subintervals, must be at most 1000000."}},
+      {"method = newton ; steps = 400000 ;",
+       {" %% 400000 steps with their Newton corrections are too many passes:"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(take(c.cmf), 1) << c.cmf;
     for (const std::string& l : c.lines) EXPECT_TRUE(said(l)) << c.cmf << "\nmissing: " << l << "\n" << out();
+    EXPECT_FALSE(said("\\n")) << c.cmf << ": a new-line escape left in the text\n" << out();
   }
 }
 

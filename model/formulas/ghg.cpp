@@ -53,12 +53,15 @@ void s02104(Call& c) {
       o(cc, r) = arith::lt(m, 500.0) ? f(m) : 500.0F;
     }
 }
-// out(k) = x at the pair k's components (c01047(k), c01048(k)).
+// out(k) = x at the pair k's components (c01047(k), c01048(k)), element numbers of set 66 and set 20
+// read from the data: a value outside its set stops the run as the data's error (the mapping check
+// runs on the first pass only), before anything is read or written at it.
 template <typename F>
 void over_pairs(F&& fn) {
   const auto pc = int_coef<1>(1047);
   const auto pr = int_coef<1>(1048);
-  for (std::int32_t k = 1; k <= kernel::size(SET895); ++k) fn(k, pc(k), pr(k));
+  for (std::int32_t k = 1; k <= kernel::size(SET895); ++k)
+    fn(k, kernel::element_of_set(pc(k), 1047, k, SET66), kernel::element_of_set(pr(k), 1048, k, SET20));
 }
 void s02105(Call&) {
   const auto e = coef<2>(1046);

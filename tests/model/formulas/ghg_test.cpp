@@ -80,6 +80,49 @@ TEST_F(Ghg, ResourceRatioAndElasticityCaps) {
   EXPECT_TRUE(called("xqchmr 1 1047"));
 }
 
+// The pairs of set 895 read RESELAST, RPEL and their copies at (c01047(k), c01048(k)): an element
+// number outside set 66 or set 20 stops the run as the data's error (status 1), naming the value, and
+// the pair's copy stays as it was. Before, RESELAST's view ended it as the program's (status 4).
+TEST_F(Ghg, PairElementsOutsideTheirSetsStop) {
+  jqxqcom1::ssz(66) = 3;
+  jqxqcom1::ssz(20) = 1;
+  jqxqcom1::ssz(1) = jqxqcom1::ssz(2) = 3;
+  jqxqcom1::ssz(895) = 2;
+  for (const std::int32_t s : {96, 90, 91, 93, 94}) jqxqcom1::ssz(s) = 0;
+  environment_test::allocate_environment();
+  identity(138, 3);
+  place(38, {1});
+  args().fstpas = false;
+  struct Case {
+    std::int32_t c, r;
+    const char* line;
+    const char* value;
+  } const cases[] = {
+      {4, 1, "E-Element 4 outside set 66", "c01047(2) = 4"},
+      {0, 1, "E-Element 0 outside set 66", "c01047(2) = 0"},
+      {-1, 1, "E-Element -1 outside set 66", "c01047(2) = -1"},
+      {2, 2, "E-Element 2 outside set 20", "c01048(2) = 2"},
+      {2, 0, "E-Element 0 outside set 20", "c01048(2) = 0"},
+  };
+  for (const Case& c : cases) {
+    c01047(1) = c01048(1) = 1;
+    c01047(2) = c.c;
+    c01048(2) = c.r;
+    c01049(2) = 7.0F;
+    cap.terminal.clear();
+    EXPECT_EQ(status_of([] { environment_groups::m00178(args()); }), 1) << c.line;
+    EXPECT_TRUE(terminal_has(c.line)) << c.line;
+    EXPECT_TRUE(terminal_has(c.value)) << c.value;
+    EXPECT_EQ(c01049(2), 7.0F) << c.line;
+  }
+  // Elements inside both sets are read.
+  c01047(2) = 3;
+  c01048(2) = 1;
+  c01046(3, 1) = 0.25F;
+  EXPECT_EQ(status_of([] { environment_groups::m00178(args()); }), -1);
+  EXPECT_EQ(c01049(2), c01046(3, 1));
+}
+
 class EmissionLoop : public Ghg {
  protected:
   void SetUp() override {

@@ -9,6 +9,7 @@
 #include "base/fio/fio.hpp"
 #include "base/core/fixed_text.hpp"
 #include "base/output/kq_callinfo.hpp"
+#include "base/output/input_refusal.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/text/kq_textnum.hpp"
 #include "base/text/kq_words.hpp"
@@ -205,9 +206,12 @@ void kqinrdia(std::int32_t readun, std::string_view style, bool usesinglearray, 
         failed = true;
       }
     }
-    // The common ending of a bad list.
+    // The common ending of a bad list: a run that cannot ask again names where the numbers came from.
     if (!isrec) {
-      termination::error_stop("KQINRDIA", errmes.view(), termination::inp_non_recov_err_id);
+      refuse_input("KQINRDIA",
+                   fileread ? cat_text("E-Numbers not as expected on file '", fio::inquire_unit(readun).name, "'")
+                            : std::string("E-Numbers not as expected in the input"),
+                   errmes);
       return;
     }
     if (fileread) return;

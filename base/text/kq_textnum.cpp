@@ -190,6 +190,12 @@ void kqcti8p(std::string_view chstr, bool& isinti8, std::int64_t& inti8, ErrorTe
   bool all = false;
   kqalldg(chstr, all, errmes);
   if (!all) return;
+  // Digits beyond the 8-byte range are no count: the read below would end the run as a failed read
+  // of the terminal (unit 0), far from the text at fault.
+  const std::string_view digits = upto_last(chstr);
+  const std::string_view significant = digits.substr(std::min(digits.find_first_not_of('0'), digits.size()));
+  constexpr std::string_view most = "9223372036854775807";
+  if (significant.size() > most.size() || (significant.size() == most.size() && significant > most)) return;
   kqchti8(chstr, inti8, errmes);
   isinti8 = true;
 }

@@ -184,6 +184,16 @@ TEST_F(KqTextnum, StrictIntegers) {
   kqcti8p("5x", is8, v8, e);
   EXPECT_FALSE(is8);
   EXPECT_EQ(v8, 0);
+  // The largest 8-byte count; one more, or more digits, is no count (and no failed read that ends the run).
+  kqcti8p("0009223372036854775807", is8, v8, e);
+  EXPECT_TRUE(is8);
+  EXPECT_EQ(v8, 9223372036854775807LL);
+  for (const char* big : {"9223372036854775808", "99999999999999999999", "18446744073709551617"}) {
+    v8 = -1;
+    EXPECT_EQ(util_testing::run_end_status([&] { kqcti8p(big, is8, v8, e); }), -1) << big;
+    EXPECT_FALSE(is8) << big;
+    EXPECT_EQ(v8, 0) << big;
+  }
 }
 
 TEST_F(KqTextnum, RepeatForm) {
@@ -202,6 +212,8 @@ TEST_F(KqTextnum, RepeatForm) {
       {"*0.5", false, -9, -1, 1, "Expecting a (positive) integer before the \"*\"."},
       {"3*", false, -9, -1, 2, "Expecting a real number after the \"*\"."},
       {"x*0.5", false, 0, -1, 1, "Expecting a (positive) integer before \"*\" but found \"x\"."},
+      {"99999999999999999999*0.5", false, 0, -1, 1,
+       "Expecting a (positive) integer before \"*\" but found \"99999999999999999999\"."},
       {"3*abc", false, 3, 2, 3, "Expecting a single precision real number but found \"abc\"."},
   };
   for (const auto& c : cases) {

@@ -290,6 +290,10 @@ const RefusalCase refusal_cases[] = {
       "(E-Component numbers not in increasing order)"}},
     {"BadNumber", "shock p = 1 x 3 ;", 1, {"Shock value input \"x\" not as expected."}},
     {"BadUniform", "shock p = uniform x ;", 1, {"(E-problem converting string to real in shock command [1])"}},
+    // A repeat count beyond 8 bytes is a bad value like another; it ended as a read error on unit 0.
+    {"RepeatBeyondEightBytes", "shock p = 99999999999999999999*1 ;", 1,
+     {"Shock value input \"99999999999999999999*1\" not as expected.",
+      "(E-problem converting string to real(s) in shock command [2])"}},
     // A free-form read would take the number before the comma or slash and drop the rest.
     {"UniformWithAComma", "shock p = uniform 1,5 ;", 1,
      {"  %% Semantic error in Command file statement number 1 near", " %% Expected a real number but found \"1,5\".",

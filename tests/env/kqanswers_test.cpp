@@ -101,7 +101,44 @@ TEST_F(Answers, BadListEndsABatchRun) {
   cap.input = {"1 2"};
   EXPECT_EQ(stops([&] { ints(1); }), 1);
   EXPECT_TRUE(said("Expecting 1 numbers but found (at least) 2.")) << out();
-  EXPECT_TRUE(said("(E-Unexpected input in non-recovery mode)")) << out();
+  EXPECT_TRUE(said("(E-Numbers not as expected in the input)")) << out();
+}
+
+// A bad list read from a text file by a run that cannot ask again ends with a line naming the file. A
+// repeat count beyond 8 bytes is a bad word like any other; before, its failed conversion was reported
+// as a read error on unit 0 and the run ended with "E - LUNIT does not exist".
+TEST_F(Answers, BadListOnATextFileEndsTheRunNamingTheFile) {
+  struct Case {
+    const char* line;
+    const char* said;
+  } const cases[] = {
+      {"99999999999999999999*1", "  99999999999999999999*1\n  ?\n  Expecting one or more single precision real numbers."},
+      {"9223372036854775808*1", "  9223372036854775808*1\n  ?\n  Expecting one or more single precision real numbers."},
+      {"9223372036854775807*1", "Expecting 3 numbers but found (at least) 9,223,372,036,854,775,807."},
+      {"4294967297*1", "Expecting 3 numbers but found (at least) 4,294,967,297."},
+      {"1 x 3", "  1 x 3\n    ?\n  Expecting one or more single precision real numbers."},
+  };
+  for (const Case& c : cases) {
+    make_file(dir.file("vals.txt"), std::string(c.line) + "\n");
+    const std::int32_t unit = new_unit();
+    bool ok = false;
+    opflpn(unit, "vals.txt", "old", "formatted", ok, errmes);
+    ASSERT_TRUE(ok);
+    kqsrec(false, errmes);
+    cap.out.clear();
+    float f[3] = {0, 0, 0};
+    bool doneok = false;
+    EXPECT_EQ(stops([&] { kqinra(unit, "kq", 3, FArrayView<float, 1>(f, {FBounds{1, 3}}), 1, 3, 1, doneok, errmes); }),
+              1)
+        << c.line;
+    EXPECT_TRUE(said(c.said)) << c.line << "\n" << out();
+    EXPECT_TRUE(said("(E-Numbers not as expected on file '")) << c.line << "\n" << out();
+    EXPECT_TRUE(said("vals.txt')")) << c.line << "\n" << out();
+    EXPECT_FALSE(said("LUNIT")) << c.line << "\n" << out();
+    EXPECT_EQ(f[1], 0.0F) << c.line;
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(Answers, MisuseIsAnInternalError) {

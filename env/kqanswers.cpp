@@ -9,7 +9,6 @@
 #include "base/fio/fio.hpp"
 #include "base/core/fixed_text.hpp"
 #include "base/output/kq_callinfo.hpp"
-#include "base/output/input_refusal.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/text/kq_textnum.hpp"
 #include "base/text/kq_words.hpp"
@@ -206,12 +205,9 @@ void kqinrdia(std::int32_t readun, std::string_view style, bool usesinglearray, 
         failed = true;
       }
     }
-    // The common ending of a bad list: a run that cannot ask again names where the numbers came from.
+    // The common ending of a bad list.
     if (!isrec) {
-      refuse_input("KQINRDIA",
-                   fileread ? cat_text("E-Numbers not as expected on file '", fio::inquire_unit(readun).name, "'")
-                            : std::string("E-Numbers not as expected in the input"),
-                   errmes);
+      termination::error_stop("KQINRDIA", errmes.view(), termination::inp_non_recov_err_id);
       return;
     }
     if (fileread) return;

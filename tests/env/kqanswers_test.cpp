@@ -101,10 +101,10 @@ TEST_F(Answers, BadListEndsABatchRun) {
   cap.input = {"1 2"};
   EXPECT_EQ(stops([&] { ints(1); }), 1);
   EXPECT_TRUE(said("Expecting 1 numbers but found (at least) 2.")) << out();
-  EXPECT_TRUE(said("(E-Numbers not as expected in the input)")) << out();
+  EXPECT_TRUE(said("(E-Unexpected input in non-recovery mode)")) << out();
 }
 
-// A bad list read from a text file by a run that cannot ask again ends with a line naming the file. A
+// A bad list read from a text file by a run that cannot ask again ends the run as unexpected input. A
 // repeat count beyond 8 bytes is a bad word like any other; before, its failed conversion was reported
 // as a read error on unit 0 and the run ended with "E - LUNIT does not exist".
 TEST_F(Answers, BadListOnATextFileEndsTheRunNamingTheFile) {
@@ -132,8 +132,7 @@ TEST_F(Answers, BadListOnATextFileEndsTheRunNamingTheFile) {
               1)
         << c.line;
     EXPECT_TRUE(said(c.said)) << c.line << "\n" << out();
-    EXPECT_TRUE(said("(E-Numbers not as expected on file '")) << c.line << "\n" << out();
-    EXPECT_TRUE(said("vals.txt')")) << c.line << "\n" << out();
+    EXPECT_TRUE(said("(E-Unexpected input in non-recovery mode)")) << c.line << "\n" << out();
     EXPECT_FALSE(said("LUNIT")) << c.line << "\n" << out();
     EXPECT_EQ(f[1], 0.0F) << c.line;
     TearDown();

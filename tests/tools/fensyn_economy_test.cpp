@@ -438,6 +438,42 @@ std::int32_t variable_number(const fensyn::Simulation& s, const char* name) {
   return v == s.variables.end() ? 0 : v->number;
 }
 
+// The one generic record of that equation on that variable that enters its rows, or nullptr.
+const fensyn::BlockData* record_on(const fensyn::Simulation& s, const char* equation, const char* variable) {
+  const std::int32_t v = variable_number(s, variable);
+  const fensyn::BlockData* found = nullptr;
+  for (const fensyn::EquationData& e : s.equations)
+    if (e.name == equation)
+      for (const fensyn::BlockData& b : e.blocks)
+        if (b.generic && b.variable == v && (b.coef != 0 || b.constant != 0.0F)) found = &b;
+  return found;
+}
+
+// A purchaser's price is the market price with the tax power by 1 (price - market - power = 0, the
+// compiled blocks the greenhouse-gas parts), so that the purchase's value over its base stays the
+// power on updated data. E_pfm weighed the base power tfm_b by 1.5 with the sign that lowered the price.
+TEST(FensynEconomy, APurchasersPriceAddsItsTaxPowerByOne) {
+  const fensyn::Database db = homogeneous_database({});
+  const fensyn::Simulation& s = db.simulation;
+  const struct {
+    const char* equation;
+    const char* market;
+    const char* power;
+  } wedges[] = {{"E_pfm", "pms", "tfm"}, {"E_pgd", "pds", "tgd"}, {"E_pgm", "pms", "tgm"}, {"E_pid", "pds", "tid"},
+                {"E_pim", "pms", "tim"}, {"E_pmds", "pcif", "tms"}, {"E_pfob", "pds", "tx"}};
+  for (const auto& w : wedges) {
+    SCOPED_TRACE(w.equation);
+    for (const char* part : {w.market, w.power}) {
+      const fensyn::BlockData* b = record_on(s, w.equation, part);
+      ASSERT_NE(b, nullptr) << part;
+      EXPECT_EQ(b->coef, 0) << part;
+      EXPECT_EQ(b->constant, -1.0F) << part;
+    }
+  }
+  // No record of E_pfm rests on the base power: the power's own row ties it to its base.
+  EXPECT_EQ(record_on(s, "E_pfm", "tfm_b"), nullptr);
+}
+
 // The records that put the supply price ps into a row beside its own (E_psA) and the tax reports:
 // on the invented E_po (po = pint) none, so an output tax lowers ps and no cost, and its revenue is income no one
 // pays (a world emissions tax raised welfare); --make-price puts ps into E_po, weighted by MAKES

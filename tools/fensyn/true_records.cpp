@@ -211,7 +211,12 @@ const std::vector<TrueRecord>& true_records() {
         {2528, "pim", {}, {}, IMSHR, {}, '-'},
         // E_pfd(i,a,r) and E_pfm(i,a,r): the firms' prices, the market prices with their taxes.
         {2592, "pds", {1, 3}, {}, 0, {}, '+', -1.0F},
+        // E_pfm: pfm = pms + tfm + tfmghg, the tax power tfm (E_tfmB's, its base) beside the
+        // greenhouse-gas part the compiled block holds, as E_ppm's compiled blocks make ppm = pms +
+        // tpm + tpmghg, so that VMFP / VMFB stays the power on updated data. Before, the base power
+        // tfm_b by an invented 1.5 with the wrong sign (a tax that lowered the price).
         {2596, "pms", {1, 3}, {}, 0, {}, '+', -1.0F},
+        {2598, "tfm", {}, {}, 0, {}, '+', -1.0F},
         // E_pfob(i,r,s): pfob = pds(i,r) + tx(i,r) + txs(i,r,s), the export tax powers (VFOB = TXS
         // VXSB; txs is the store's variable 144, after tx, invented by name); before, ams and txs by
         // invented constants.

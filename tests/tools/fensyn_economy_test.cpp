@@ -474,6 +474,27 @@ TEST(FensynEconomy, APurchasersPriceAddsItsTaxPowerByOne) {
   EXPECT_EQ(record_on(s, "E_pfm", "tfm_b"), nullptr);
 }
 
+// A technical change is the sum of its shifters by 1 (afe = afeall + afecom + ...): every record of
+// these rows that enters beside the own one weighs its shifter by -1. E_ao weighed aIr by 1.2 with
+// the sign that made ao = -1.2 aIr.
+TEST(FensynEconomy, ATechnicalChangeIsItsShiftersSum) {
+  const fensyn::Database db = homogeneous_database({});
+  const fensyn::Simulation& s = db.simulation;
+  for (const char* equation : {"E_ao", "E_ava", "E_afe", "E_aint"}) {
+    SCOPED_TRACE(equation);
+    const auto e = std::find_if(s.equations.begin(), s.equations.end(), [&](const fensyn::EquationData& x) { return x.name == equation; });
+    ASSERT_NE(e, s.equations.end());
+    std::int32_t shifters = 0;
+    for (const fensyn::BlockData& b : e->blocks) {
+      if (!b.generic || b.own || (b.coef == 0 && b.constant == 0.0F)) continue;
+      ++shifters;
+      EXPECT_EQ(b.coef, 0) << s.variables.at(static_cast<std::size_t>(b.variable - 1)).name;
+      EXPECT_EQ(b.constant, -1.0F) << s.variables.at(static_cast<std::size_t>(b.variable - 1)).name;
+    }
+    EXPECT_GT(shifters, 0);
+  }
+}
+
 // The records that put the supply price ps into a row beside its own (E_psA) and the tax reports:
 // on the invented E_po (po = pint) none, so an output tax lowers ps and no cost, and its revenue is income no one
 // pays (a world emissions tax raised welfare); --make-price puts ps into E_po, weighted by MAKES

@@ -131,13 +131,15 @@ const std::vector<TrueRecord>& true_records() {
         // a record on qva entering nothing): the endowments' demands were relative to a fixed price.
         {2357, "afe", {3, 1, 2}, {ENDW}, VASHR, {3, 1, 2}, '+'},
         {2358, "pfe", {3, 1, 2}, {ENDW}, VASHR, {3, 1, 2}, '-'},
-        // E_ao(a,r): the output-augmenting shift is a technology, its shifts aIr and v306 alone (its
-        // records on qint and qo enter nothing). Before, ao + 1.6 (qint - qo): with E_po (po = pint)
+        // E_ao(a,r): the output-augmenting shift is a technology, the sum of its shifter aIr by 1, ao =
+        // aIr (its records on qint, qo and v306 enter nothing; before, aIr by an invented 1.2 with the
+        // sign that made ao = -1.2 aIr). Before, ao + 1.6 (qint - qo): with E_po (po = pint)
         // the top nest then held qint - qo at aint / 2.6 whatever the output, so that an activity's
         // output moved none of its inputs and no row set it (README, "The supply clearing the
         // markets"); before that, ao + 1.6 qint and the slack profitslack by 1.1.
         {2375, "v3", {}, {}, 0, {}, '+', 0.0F},
         {2376, "v3", {}, {}, 0, {}, '+', 0.0F},
+        {2377, "aIr", {}, {}, 0, {}, '+', -1.0F},
         // E_p_tldemA(a,r): the activity's land demand total over the land uses, p_tldem = sum(l, LDEM
         // / S p_ldem), the compiled block the parts; the total v306 (held, a quantity) by 1. Its
         // second record keeps the invented v90 (E_del_ttaxr's own) by 1.6, which holds each

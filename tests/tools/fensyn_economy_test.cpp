@@ -475,12 +475,13 @@ TEST(FensynEconomy, APurchasersPriceAddsItsTaxPowerByOne) {
 }
 
 // A technical change is the sum of its shifters by 1 (afe = afeall + afecom + ...): every record of
-// these rows that enters beside the own one weighs its shifter by -1. E_ao weighed aIr by 1.2 with
-// the sign that made ao = -1.2 aIr.
+// these rows that enters beside the own one weighs its shifter by -1 (E_afaA's compiled blocks weigh
+// theirs so). E_ao weighed aIr by 1.2 with the sign that made ao = -1.2 aIr; E_afaA E_atpd's own v88
+// by 1.4 and afcom by 1.5.
 TEST(FensynEconomy, ATechnicalChangeIsItsShiftersSum) {
   const fensyn::Database db = homogeneous_database({});
   const fensyn::Simulation& s = db.simulation;
-  for (const char* equation : {"E_ao", "E_ava", "E_afe", "E_aint"}) {
+  for (const char* equation : {"E_ao", "E_afaA", "E_ava", "E_afe", "E_aint"}) {
     SCOPED_TRACE(equation);
     const auto e = std::find_if(s.equations.begin(), s.equations.end(), [&](const fensyn::EquationData& x) { return x.name == equation; });
     ASSERT_NE(e, s.equations.end());

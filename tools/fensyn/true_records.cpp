@@ -140,6 +140,12 @@ const std::vector<TrueRecord>& true_records() {
         {2375, "v3", {}, {}, 0, {}, '+', 0.0F},
         {2376, "v3", {}, {}, 0, {}, '+', 0.0F},
         {2377, "aIr", {}, {}, 0, {}, '+', -1.0F},
+        // E_afaA(d,a,r): the input-augmenting change is the sum of its shifters by 1, the compiled
+        // blocks afreg, afall, afall1, afall2 and afcomreg, the two records the store's shifters before
+        // them, afcom (by input) and afsec (by activity). Before, E_atpd's own v88 by an invented 1.4 and
+        // afcom by 1.5, with the sign that lowered afa.
+        {2380, "afcom", {1}, {}, 0, {}, '+', -1.0F},
+        {2381, "afsec", {2}, {}, 0, {}, '+', -1.0F},
         // E_p_tldemA(a,r): the activity's land demand total over the land uses, p_tldem = sum(l, LDEM
         // / S p_ldem), the compiled block the parts; the total v306 (held, a quantity) by 1. Its
         // second record keeps the invented v90 (E_del_ttaxr's own) by 1.6, which holds each

@@ -496,6 +496,21 @@ TEST(FensynEconomy, ATechnicalChangeIsItsShiftersSum) {
   }
 }
 
+// The land demand totals' compiled blocks hold the whole total (AGRILDEM p_agrildem = sum(a, l, LDEM
+// p_ldem) over the group's activities): no generic record adds to it. Each weighed E_uelas's own v42,
+// the households' utility elasticity, by an invented 1.3 to 1.5.
+TEST(FensynEconomy, TheLandDemandTotalsAreTheirCompiledSumsAlone) {
+  const fensyn::Database db = homogeneous_database({});
+  for (const char* equation : {"E_p_agrildem", "E_p_grassldem", "E_p_aglandsupply"}) {
+    SCOPED_TRACE(equation);
+    const auto e = std::find_if(db.simulation.equations.begin(), db.simulation.equations.end(),
+                                [&](const fensyn::EquationData& x) { return x.name == equation; });
+    ASSERT_NE(e, db.simulation.equations.end());
+    for (const fensyn::BlockData& b : e->blocks)
+      if (b.generic) EXPECT_TRUE(b.coef == 0 && b.constant == 0.0F) << b.place;
+  }
+}
+
 // The records that put the supply price ps into a row beside its own (E_psA) and the tax reports:
 // on the invented E_po (po = pint) none, so an output tax lowers ps and no cost, and its revenue is income no one
 // pays (a world emissions tax raised welfare); --make-price puts ps into E_po, weighted by MAKES

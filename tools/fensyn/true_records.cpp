@@ -88,6 +88,10 @@ constexpr std::int32_t kSilent[] = {
     // the preferences, not the food shares; v239 stays E_slackfood's), E_pr's v244 and v245, E_c3_cr's
     // v300, and E_tpmB's second (the private import tax power is its base and one shift, v297).
     2442, 2443, 2574, 2575, 2943, 3124,
+    // The land demand totals E_p_agrildem, E_p_grassldem and E_p_aglandsupply: their compiled blocks
+    // hold the whole total, AGRILDEM p_agrildem = sum(a, l, LDEM p_ldem) over the activities of the
+    // group; the record before them tied each total to E_uelas's own v42 by an invented 1.3 to 1.5.
+    3482, 3485, 3488,
     // E_c2_cr's record on the quota total v377 (an invented constant in each of its rows, a
     // column as wide as the endowments by activities and regions).
     2940,

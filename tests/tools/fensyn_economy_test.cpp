@@ -470,8 +470,14 @@ TEST(FensynEconomy, APurchasersPriceAddsItsTaxPowerByOne) {
       EXPECT_EQ(b->constant, -1.0F) << part;
     }
   }
-  // No record of E_pfm rests on the base power: the power's own row ties it to its base.
+  // No record of E_pfm rests on the base power: the power's own row ties it to its base. E_pfd's
+  // power holds E_tfdB's invented part, so its record weighs the base power alike (it weighed it by
+  // 1.2 with the sign that lowered the price).
   EXPECT_EQ(record_on(s, "E_pfm", "tfm_b"), nullptr);
+  const fensyn::BlockData* base = record_on(s, "E_pfd", "tfd_b");
+  ASSERT_NE(base, nullptr);
+  EXPECT_EQ(base->coef, 0);
+  EXPECT_EQ(base->constant, -1.0F);
 }
 
 // A technical change is the sum of its shifters by 1 (afe = afeall + afecom + ...): every record of

@@ -222,7 +222,12 @@ const std::vector<TrueRecord>& true_records() {
         {2513, "pgm", {}, {}, GMSHR, {}, '-'},
         {2528, "pim", {}, {}, IMSHR, {}, '-'},
         // E_pfd(i,a,r) and E_pfm(i,a,r): the firms' prices, the market prices with their taxes.
+        // E_pfd: pfd = pds + tfd_b + tfdghg, the base power by 1 beside the greenhouse-gas part the
+        // compiled block holds: tfd = tfd_b + v291 (E_tfdB), and v291, a free invented part, in the
+        // firms' domestic price left scale 3 at 1.1e6 (README). Before, tfd_b by an invented 1.2 with
+        // the sign that lowered the price.
         {2592, "pds", {1, 3}, {}, 0, {}, '+', -1.0F},
+        {2594, "tfd_b", {}, {}, 0, {}, '+', -1.0F},
         // E_pfm: pfm = pms + tfm + tfmghg, the tax power tfm (E_tfmB's, its base) beside the
         // greenhouse-gas part the compiled block holds, as E_ppm's compiled blocks make ppm = pms +
         // tpm + tpmghg, so that VMFP / VMFB stays the power on updated data. Before, the base power

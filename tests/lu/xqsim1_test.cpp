@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -210,6 +211,35 @@ TEST_F(StepRhs, WhenTheColumnsAreFormed) {
       EXPECT_EQ(mst(s, 2), c.others ? hand_sum(Shocks{2.5f, 5, 7.5f}, s) : untouched());
       EXPECT_EQ(mst(s, 3), c.others ? hand_sum(Shocks{1.25f, 2.5f, 3.75f}, s) : untouched());
     }
+  }
+}
+
+// A right-hand side that holds a NaN or an infinity stops the run before the solve, whether the
+// entry of the equations formed it (a later step) or the shocks do here.
+TEST_F(StepRhs, ARightHandSideThatIsNotFiniteStopsTheRun) {
+  struct Case {
+    const char* what;
+    Step step;
+    float cumcol_2, coefficient_3;  // row 2 of the preset column, the store's third entry (column 2, row 2)
+    const char* line;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const Case cases[] = {
+      {"formed with the equations", {.lhrhdn = true}, nan, -1.0f, " The right-hand side of the row of number 2 is NaN."},
+      {"formed with the equations, a later step", {.lhrhdn = true, .rustp1 = true, .kstepa = 2}, -inf, -1.0f,
+       " The right-hand side of the row of number 2 is -Infinity."},
+      {"formed from the shocks", {}, 99.0f, -inf, " The right-hand side of the row of number 2 is -Infinity."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cap.out.clear();
+    preset();
+    cumcol(2, 1) = c.cumcol_2;
+    eqcoef[3] = c.coefficient_3;
+    EXPECT_EQ(status_of([&] { run(c.step); }), 1);
+    EXPECT_NE(cap.out.find(c.line), std::string::npos) << cap.out;
+    EXPECT_NE(cap.out.find("(E-Right-hand side value is not a finite number)"), std::string::npos) << cap.out;
+    EXPECT_NE(cap.out.find("(ERROR RETURN FROM ROUTINE:XQSIM1)"), std::string::npos) << cap.out;
   }
 }
 

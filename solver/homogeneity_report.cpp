@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -83,7 +84,10 @@ void kqreinf(std::int32_t acdim, std::int32_t setstartpos, std::int32_t, FArrayV
 
 namespace homogeneity_report {
 
-float report_value(float v) { return std::isnan(v) ? nan_metric : v; }
+float report_value(float v) {
+  if (std::isnan(v)) return nan_metric;
+  return std::isinf(v) ? std::copysign(std::numeric_limits<float>::max(), v) : v;
+}
 
 std::string report_file_name(bool simulation_check, char homotype, ErrorText& errmes) {
   std::string stem;

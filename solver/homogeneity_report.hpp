@@ -30,8 +30,8 @@ namespace homogeneity_report {
 // gives, so that it fails the check and ranks first. The LOG's table shows it as NaN.
 inline constexpr float nan_metric = std::numeric_limits<float>::max();
 
-// A value as a report file holds it: a NaN as nan_metric, so that every header stays readable by a
-// READ (which refuses a NaN); any other value as it is.
+// A value as a report file holds it: a NaN as nan_metric and an infinity as the largest float of its
+// sign, so that every header stays readable by a READ (which refuses both); any other value as it is.
 float report_value(float v);
 
 // Stem of the report files: the Solution-file name without its "sln" suffix (always for the

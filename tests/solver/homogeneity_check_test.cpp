@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <cmath>
 #include <functional>
 #include <limits>
 #include <string>
@@ -233,7 +232,7 @@ TEST_F(HomogeneityCheck, RowsThatAreNotANumberFail) {
   const std::vector<Case> cases = {
       {"NaN", 1, 2, nan, "     E_bal           |                 NaN|         1/1         |", 1, {1, big, big, big, big}},
       {"infinity", 1, 2, -inf, "     E_bal           |                 NaN|         1/1         |", 1,
-       {1, big, -inf, big, inf}},
+       {1, big, -big, big, big}},
       {"NaN in a row with an untested entry", 7, 1, nan,
        "     E_untested      |                 NaN|         1/1         |", 5, {0, big, big, big, big}},
       {"NaN in an untested column", 7, 5, nan, nullptr, 5, {0, 0, 0, 0, 0.25}}};
@@ -255,15 +254,12 @@ TEST_F(HomogeneityCheck, RowsThatAreNotANumberFail) {
     EXPECT_TRUE(said("     E_tiny          |       1.0000000E-07|         1/1         |\n")) << c.what;
     std::vector<std::byte> bytes;
     const auto hs = headers("model-nhomo-check.har", bytes);
+    EXPECT_EQ(nonfinite_headers(hs), std::vector<std::string>()) << c.what;
     const std::vector<double> v = har_readback::values_v1(*find(hs, "0000"), 35);
-    for (int col = 1; col <= 5; ++col) {
-      const double got = v[static_cast<std::size_t>((col - 1) * 7 + c.block - 1)];
-      const double want = c.summary[static_cast<std::size_t>(col - 1)];
-      if (std::isinf(want))
-        EXPECT_EQ(got, want) << c.what << " column " << col;
-      else
-        EXPECT_NEAR(got, want, 1e-9) << c.what << " column " << col;
-    }
+    for (int col = 1; col <= 5; ++col)
+      EXPECT_NEAR(v[static_cast<std::size_t>((col - 1) * 7 + c.block - 1)], c.summary[static_cast<std::size_t>(col - 1)],
+                  1e-9)
+          << c.what << " column " << col;
     EXPECT_NEAR(v[static_cast<std::size_t>(1 * 7 + 1)], 1.0, 1e-9) << c.what;  // E_pfactorprice's metric
   }
 }

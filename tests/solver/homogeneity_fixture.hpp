@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -169,6 +172,21 @@ class Homogeneity : public har_test::RecordFiles {
     bytes.resize(b.size());
     if (!b.empty()) std::memcpy(bytes.data(), b.data(), b.size());
     return har_readback::parse(bytes);
+  }
+  // The names of the real headers that hold a NaN or an infinity, which a READ of them refuses.
+  static std::vector<std::string> nonfinite_headers(const std::vector<har_readback::Header>& hs) {
+    std::vector<std::string> out;
+    for (const auto& h : hs) {
+      if (h.version != 1 || (h.type != "RE" && h.type != "2R")) continue;
+      std::int64_t n = 1;
+      for (const std::int32_t d : h.dims) n *= std::max(d, 1);
+      for (const double v : har_readback::values_v1(h, n))
+        if (!std::isfinite(v)) {
+          out.push_back(h.name);
+          break;
+        }
+    }
+    return out;
   }
   static const har_readback::Header* find(const std::vector<har_readback::Header>& hs, const std::string& name) {
     for (const auto& h : hs)

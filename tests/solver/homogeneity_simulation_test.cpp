@@ -125,6 +125,7 @@ TEST_F(HomogeneitySim, ResultsThatAreNotANumberFail) {
     EXPECT_TRUE(said("     pv              |       1.9999981E-02|         1/1         |\n")) << c.component;
     std::vector<std::byte> bytes;
     const auto hs = headers("sim-nhomo-sim.har", bytes);
+    EXPECT_EQ(nonfinite_headers(hs), std::vector<std::string>()) << c.component;
     const std::vector<double> v = har_readback::values_v1(*find(hs, "0000"), 24);
     for (int col = 1; col <= 3; ++col)
       EXPECT_NEAR(v[static_cast<std::size_t>((col - 1) * 8 + c.known - 1)], c.summary[static_cast<std::size_t>(col - 1)],

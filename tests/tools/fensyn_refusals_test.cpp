@@ -433,15 +433,20 @@ fensyn::Database balanced_by_purchases() {
 // largest final purchase moved alike, so that the markets still clear): a1 buys 3 of a2's untaxed
 // products (its purchases at basic and purchasers' prices, a2's supplies back to 3 in all), spread
 // by a2's supplies where it makes two (its taxed c1 made untaxed, the buyers of c1 taking 5 less),
-// its other 2 go to its capital's payment; no final demand and no other factor payment moves.
+// its other 2 go to its capital's payment; no final demand and no other factor payment moves. With
+// half of each profit to the purchases (--profit-purchases-tenths 5) a1 buys 1.5, its other 3.5 go to
+// its capital and the final demands buy a2's other 1.5.
 TEST(FensynZeroProfit, ByPurchasesTheOneInProfitBuysFromTheOneAtALoss) {
   constexpr std::int32_t kVdfb = 32, kVdfp = 34, kEvos = 36, kEvfb = 37, kEvfp = 38, kMakes = 39, kMakeb = 40, kVdgb = 41,
                          kVdgp = 43, kVdpb = 45, kVdpba = 46, kVdpp = 50, kVdib = 52, kVdip = 54;
   // The final demands, each at every price it holds.
   const std::vector<std::vector<std::int32_t>> finals = {{kVdpb, kVdpba, kVdpp}, {kVdgb, kVdgp}, {kVdib, kVdip}};
-  for (const bool two_products : {false, true}) {
-    SCOPED_TRACE(two_products ? "a2 makes two untaxed products" : "a2 makes one untaxed product");
+  for (const auto& [two_products, tenths] : {std::pair{false, 10}, std::pair{true, 10}, std::pair{false, 5}, std::pair{true, 5}}) {
+    SCOPED_TRACE(testing::Message() << (two_products ? "a2 makes two untaxed products, " : "a2 makes one untaxed product, ")
+                                    << tenths << " tenths");
     fensyn::Database db = balanced_by_purchases();
+    db.profit_purchases_tenths = tenths;
+    const float share = 3.0F * static_cast<float>(tenths) / 10.0F;  // what a1 buys of a2
     const auto untaxed = [&](std::int32_t i, std::int32_t a) {
       return i != 3 && fensyn::value(db, kMakeb, {i, a, 1}) >= 1.0F &&
              fensyn::value(db, kMakes, {i, a, 1}) == fensyn::value(db, kMakeb, {i, a, 1});
@@ -483,23 +488,41 @@ TEST(FensynZeroProfit, ByPurchasesTheOneInProfitBuysFromTheOneAtALoss) {
     EXPECT_NE(refusal(db, fensyn::check_zero_profit), "");
     const fensyn::Database before = db;
     fensyn::zero_profit_by_purchases(db);
+    const fensyn::Database balanced = db;  // before the world's saving moves the households' purchases
     fensyn::close_accounts(db);
     EXPECT_EQ(refusal(db, fensyn::check_zero_profit), "");
     EXPECT_EQ(refusal(db, fensyn::check_gdp), "");
     EXPECT_EQ(refusal(db, fensyn::check), "");
-    float bought = 0.0F;
+    float bought = 0.0F, made = 0.0F;
     for (const std::int32_t i : sold) {
       SCOPED_TRACE("c" + std::to_string(i));
       const float x = fensyn::value(db, kVdfb, {i, 1, 1}) - fensyn::value(before, kVdfb, {i, 1, 1});
       bought += x;
       // Each by its supply, to a 64th (the largest product takes the rest).
-      EXPECT_NEAR(x, 3.0 * fensyn::value(before, kMakes, {i, 2, 1}) / supplies, 1.0 / 64.0);
+      EXPECT_NEAR(x, share * fensyn::value(before, kMakes, {i, 2, 1}) / supplies, 1.0 / 64.0);
       EXPECT_EQ(fensyn::value(db, kVdfp, {i, 1, 1}) - fensyn::value(before, kVdfp, {i, 1, 1}), x);
-      for (const std::int32_t c : {kMakes, kMakeb}) EXPECT_EQ(fensyn::value(db, c, {i, 2, 1}) - fensyn::value(before, c, {i, 2, 1}), x);
+      // a2's supply grows by what a1 buys and, below ten tenths, what the final demands buy of the rest.
+      for (const std::int32_t c : {kMakes, kMakeb}) {
+        const float rise = fensyn::value(db, c, {i, 2, 1}) - fensyn::value(before, c, {i, 2, 1});
+        if (tenths == 10) {
+          EXPECT_EQ(rise, x);
+        } else {
+          EXPECT_GT(rise, x);
+        }
+        made += c == kMakes ? rise : 0.0F;
+      }
     }
-    EXPECT_EQ(bought, 3.0F);
-    for (const std::vector<std::int32_t>& f : finals)
-      for (const std::int32_t c : f) EXPECT_EQ(db.coef(c).reals, before.coef(c).reals) << db.coef(c).name;
+    EXPECT_EQ(bought, share);
+    EXPECT_EQ(made, 3.0F);  // a2's whole loss
+    float finals_rise = 0.0F;
+    for (const std::vector<std::int32_t>& f : finals) {
+      for (std::int32_t i = 1; i <= db.size(2); ++i)
+        finals_rise += fensyn::value(balanced, f[0], {i, 1}) - fensyn::value(before, f[0], {i, 1});
+      if (tenths == 10) {
+        for (const std::int32_t c : f) EXPECT_EQ(db.coef(c).reals, before.coef(c).reals) << db.coef(c).name;
+      }
+    }
+    EXPECT_EQ(finals_rise, 3.0F - share);
     for (const std::int32_t c : {kEvos, kEvfb, kEvfp}) {
       float rise = 0.0F;
       std::int32_t moved = 0;
@@ -512,7 +535,7 @@ TEST(FensynZeroProfit, ByPurchasesTheOneInProfitBuysFromTheOneAtALoss) {
             EXPECT_EQ(d, 0.0F) << db.coef(c).name << " of a" << a;
           }
         }
-      EXPECT_EQ(rise, 2.0F) << db.coef(c).name;
+      EXPECT_EQ(rise, 5.0F - share) << db.coef(c).name;
       EXPECT_EQ(moved, 1) << db.coef(c).name;  // the one capital endowment's
     }
   }
@@ -533,6 +556,71 @@ TEST(FensynZeroProfit, ByPurchasesRefusesALossNoFinalDemandCanBuy) {
     const std::string line = e.what();
     EXPECT_EQ(line.substr(0, 41), "E-Synthetic data: the output of a2 in r3 ") << line;
     EXPECT_NE(line.find("it makes nothing outside set 98 that a final demand could buy more of"), std::string::npos) << line;
+  }
+}
+
+// With --carried-freed-loss every activity balances but in the nest regions, where the closure frees
+// one activity's output: that activity keeps its loss and one other activity earns exactly as much,
+// so each region's profits still sum to 0 and GDP's two sides agree (scales 1 to 3, 20 sectors). At
+// scales 1 to 3 some region carries a loss (with 20 sectors the freed activity earns and is balanced
+// as by --zero-profit-by-purchases), and one unit more of the earner's profit is refused by activity
+// and region.
+TEST(FensynZeroProfit, CarriedFreedLossLeavesOneLossAndItsEqualProfitPerNestRegion) {
+  constexpr std::int32_t kVdfp = 34, kVmfp = 35, kEvos = 36, kEvfb = 37, kEvfp = 38, kMakes = 39;
+  const fensyn::Program& p = fensyn_fixtures::placed_program();
+  const std::vector<fensyn::StoreCoef> store =
+      fensyn::read_store(std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt");
+  for (auto [sizes, carries] : {std::pair{fensyn::Sizes{0, 1}, true}, std::pair{fensyn::Sizes{0, 2}, true},
+                                std::pair{fensyn::Sizes{0, 3}, true}, std::pair{fensyn::Sizes{20, 1}, false}}) {
+    SCOPED_TRACE("sectors " + std::to_string(sizes.sectors) + ", scale " + std::to_string(sizes.scale));
+    sizes.zero_profit = sizes.profit_by_purchases = sizes.carried_freed_loss = true;
+    fensyn::Database db = fensyn::invent(p, store, sizes);
+    EXPECT_EQ(refusal(db, fensyn::check_zero_profit), "");
+    EXPECT_EQ(refusal(db, fensyn::check_gdp), "");
+    EXPECT_EQ(refusal(db, fensyn::check), "");
+    const auto profit = [&](std::int32_t a, std::int32_t r) {
+      double x = 0.0;
+      for (std::int32_t c = 1; c <= db.size(2); ++c)
+        x += static_cast<double>(fensyn::value(db, kMakes, {c, a, r})) - fensyn::value(db, kVdfp, {c, a, r}) -
+             fensyn::value(db, kVmfp, {c, a, r});
+      for (std::int32_t e = 1; e <= db.size(6); ++e) x -= fensyn::value(db, kEvfp, {e, a, r});
+      return x;
+    };
+    std::int32_t carried = 0, earner = 0, region = 0;
+    for (std::int32_t r = 1; r <= db.size(1); ++r) {
+      SCOPED_TRACE("r" + std::to_string(r));
+      const std::int32_t freed = fensyn::freed_activity(db, r);
+      double total = 0.0, loss = 0.0, gain = 0.0;
+      std::int32_t gainers = 0;
+      for (std::int32_t a = 1; a <= db.size(5); ++a) {
+        const double x = profit(a, r);
+        total += x;
+        if (a == freed) {
+          EXPECT_LE(x, 0.0);
+          loss = -x;
+        } else if (x != 0.0) {
+          EXPECT_GT(x, 0.0) << "a" << a;
+          gain = x, ++gainers, earner = a;
+        }
+      }
+      EXPECT_EQ(total, 0.0);
+      EXPECT_EQ(gain, loss);
+      EXPECT_LE(gainers, 1);
+      if (freed == 0) {
+        EXPECT_EQ(gain, 0.0);
+      }
+      if (loss > 0.0) ++carried, region = r;
+    }
+    if (!carries) {
+      EXPECT_EQ(carried, 0);
+      continue;
+    }
+    ASSERT_GT(carried, 0);
+    for (const std::int32_t c : {kEvos, kEvfb, kEvfp}) fensyn::value_at(db, c, {1, earner, region}) -= 1.0F;
+    const std::string line = refusal(db, fensyn::check_zero_profit);
+    const auto name = [&](std::int32_t set, std::int32_t k) { return db.set(set).elements.at(static_cast<std::size_t>(k - 1)); };
+    EXPECT_EQ(line.find("E-Synthetic data: the output of " + name(5, earner) + " in " + name(1, region) + " "), 0U) << line;
+    EXPECT_NE(line.find("only the freed " + name(5, fensyn::freed_activity(db, region)) + "'s loss of "), std::string::npos) << line;
   }
 }
 

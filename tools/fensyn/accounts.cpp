@@ -376,6 +376,38 @@ std::vector<std::int32_t> capital_endowments(const Database& db) {
 }
 }  // namespace
 
+std::int32_t freed_activity(const Database& db, std::int32_t r) {
+  constexpr std::int32_t kMargins = 3, kNestRegions = 27;
+  if (db.coefs.size() < static_cast<std::size_t>(MAKEB) || db.sets.size() < static_cast<std::size_t>(kNestRegions)) return 0;
+  const std::vector<std::string>& comm = db.set(COMM).elements;
+  const std::vector<std::string>& margins = db.set(kMargins).elements;
+  const std::vector<std::string>& nests = db.set(kNestRegions).elements;
+  if (margins.empty() || std::find(nests.begin(), nests.end(), db.set(REG).elements.at(static_cast<std::size_t>(r - 1))) == nests.end())
+    return 0;
+  const auto margin = std::find(comm.begin(), comm.end(), margins.front());
+  if (margin == comm.end()) return 0;
+  return static_cast<std::int32_t>(least_maker(db, static_cast<std::size_t>(margin - comm.begin()), static_cast<std::size_t>(r - 1),
+                                               comm.size(), static_cast<std::size_t>(db.size(ACTS)), static_cast<std::size_t>(db.size(REG)))) +
+         1;
+}
+
+CarriedLoss carried_loss(const Database& db, std::int32_t r) {
+  CarriedLoss c;
+  const std::int32_t freed = freed_activity(db, r);
+  if (freed == 0) return c;
+  const auto [output, cost] = output_and_cost(db, freed, r);
+  if (output >= cost) return c;
+  for (std::int32_t a = 1; a <= db.size(ACTS); ++a) {
+    if (a == freed) continue;
+    const auto [o, k] = output_and_cost(db, a, r);
+    if (o - k > 0.0 && (c.earner == 0 || o - k > c.amount)) c.earner = a, c.amount = o - k;
+  }
+  if (c.earner == 0) return CarriedLoss{};
+  c.loser = freed;
+  c.amount = std::min(c.amount, cost - output);
+  return c;
+}
+
 void zero_profit_by_purchases(Database& db) {
   const std::int32_t nc = db.size(COMM), na = db.size(ACTS), ne = db.size(ENDW);
   const std::vector<std::string>& routed = db.set(SET98).elements;
@@ -413,8 +445,13 @@ void zero_profit_by_purchases(Database& db) {
   };
   constexpr std::int32_t kFinals[3][3] = {{VDPB, VDPBA, VDPP}, {VDGB, VDGP, 0}, {VDIB, VDIP, 0}};
   for (std::int32_t r = 1; r <= db.size(REG); ++r) {
+    // The profit each activity is left with: 0, but with carried_freed_loss the nest region's freed
+    // activity keeps its loss and the region's largest earner as much profit (carried_loss()).
+    const CarriedLoss carried = db.carried_freed_loss ? carried_loss(db, r) : CarriedLoss{};
+    const auto kept = [&](std::int32_t a) { return a == carried.loser ? -carried.amount : a == carried.earner ? carried.amount : 0.0; };
     // Those in profit buy the untaxed products of those at a loss, each its profit's share of the
-    // losses (all of it where the losses are the larger), spread by the losses and over each loser's
+    // losses (all of it where the losses are the larger; of that, the tenths profit_purchases_tenths
+    // gives, so that the buyers' purchases do not crowd out their factors), spread by the losses and over each loser's
     // untaxed products by their supply: the buyer's purchase at basic and purchasers' prices alike
     // (no tax moves), the maker's supply with it. Spread so, no one supply takes the whole loss where
     // the loser makes two: on its largest product alone the population shock's Gragg runs parted by
@@ -422,7 +459,7 @@ void zero_profit_by_purchases(Database& db) {
     std::vector<double> p(static_cast<std::size_t>(na));
     double gains = 0.0, losses = 0.0;
     for (std::int32_t a = 1; a <= na; ++a) {
-      const double x = p[static_cast<std::size_t>(a - 1)] = profit(a, r);
+      const double x = p[static_cast<std::size_t>(a - 1)] = profit(a, r) - kept(a);
       (x > 0.0 ? gains : losses) += std::abs(x);
     }
     std::vector<double> loss(static_cast<std::size_t>(na));
@@ -430,7 +467,8 @@ void zero_profit_by_purchases(Database& db) {
     for (std::int32_t g = 1; g <= na && losses > 0.0; ++g) {
       const double gain = p[static_cast<std::size_t>(g - 1)];
       if (gain <= 0.0) continue;
-      const std::vector<double> bought = spread(std::floor(gain * std::min(1.0, losses / gains) * 64.0) / 64.0, loss);
+      const double tenths = db.profit_purchases_tenths / 10.0;
+      const std::vector<double> bought = spread(std::floor(tenths * gain * std::min(1.0, losses / gains) * 64.0) / 64.0, loss);
       for (std::int32_t l = 1; l <= na; ++l) {
         const double x = bought[static_cast<std::size_t>(l - 1)];
         if (x <= 0.0) continue;
@@ -451,7 +489,7 @@ void zero_profit_by_purchases(Database& db) {
     // their size (the households at basic, basic with margins and purchasers' prices alike; the
     // government and investment at basic and purchasers' prices), so that every market still clears.
     for (std::int32_t a = 1; a <= na; ++a) {
-      const double left = profit(a, r);
+      const double left = profit(a, r) - kept(a);
       if (left > 0.0) {
         std::vector<double> w(static_cast<std::size_t>(ne), 0.0);
         for (const std::int32_t e : capital) w[static_cast<std::size_t>(e - 1)] = std::max(at(db, EVOS, {e, a, r}), 1.0);
@@ -493,7 +531,7 @@ void zero_profit_by_purchases(Database& db) {
               if (c > 0 && bought[u] != 0.0) add(c, {i, r}, bought[u]);
         }
       }
-      if (profit(a, r) != 0.0) {
+      if (profit(a, r) != kept(a)) {
         const auto [output, cost] = output_and_cost(db, a, r);
         throw Error("E-Synthetic data: the output of " + where(db, {{"", {ACTS, a}}, {" in ", {REG, r}}}) + " is " + amount(output) +
                     " against its cost " + amount(cost) + ": it makes nothing outside set 98 that a final demand could buy more of");
@@ -503,10 +541,18 @@ void zero_profit_by_purchases(Database& db) {
 }
 
 void check_zero_profit(const Database& db) {
-  for (std::int32_t r = 1; r <= db.size(REG); ++r)
+  for (std::int32_t r = 1; r <= db.size(REG); ++r) {
+    const CarriedLoss carried = db.carried_freed_loss ? carried_loss(db, r) : CarriedLoss{};
     for (std::int32_t a = 1; a <= db.size(ACTS); ++a) {
       const auto [output, cost] = output_and_cost(db, a, r);
-      if (output != cost)
+      const double kept = a == carried.loser ? -carried.amount : a == carried.earner ? carried.amount : 0.0;
+      if (output - cost != kept && carried.loser != 0)
+        throw Error("E-Synthetic data: the output of " + where(db, {{"", {ACTS, a}}, {" in ", {REG, r}}}) +
+                    " at supply prices (MAKES) is " + amount(output) + ", its cost VOS (VFP: purchases and factor payments) " +
+                    amount(cost) + ", a difference of " + amount(output - cost) + "; only the freed " +
+                    where(db, {{"", {ACTS, carried.loser}}}) + "'s loss of " + amount(carried.amount) + " and the same profit of " +
+                    where(db, {{"", {ACTS, carried.earner}}}) + " may part them in that region");
+      if (output != cost && carried.loser == 0)
         throw Error("E-Synthetic data: the output of " + where(db, {{"", {ACTS, a}}, {" in ", {REG, r}}}) +
                     " at supply prices (MAKES) is " + amount(output) + ", its cost VOS (VFP: purchases and factor payments) " +
                     amount(cost) + ", a difference of " + amount(output - cost) + "; zero profit needs them equal");
@@ -516,6 +562,7 @@ void check_zero_profit(const Database& db) {
                       where(db, {{"", {ENDW, e}}, {" of ", {ACTS, a}}, {" in ", {REG, r}}}) +
                       " once output pays for cost: the activity's purchases cost more than its output");
     }
+  }
 }
 
 void close_accounts(Database& db) {
@@ -622,26 +669,17 @@ void labour_quantities(Database& db) {
 }
 
 void free_output_labour(Database& db) {
-  constexpr std::int32_t kMargins = 3, kNestRegions = 27;
-  if (db.coefs.size() < static_cast<std::size_t>(MAKEB) || db.sets.size() < static_cast<std::size_t>(kNestRegions)) return;
-  const std::vector<std::string>& comm = db.set(COMM).elements;
-  const std::vector<std::string>& regions = db.set(REG).elements;
+  if (db.coefs.size() < static_cast<std::size_t>(MAKEB)) return;
   const std::vector<std::string>& endw = db.set(ENDW).elements;
-  const std::vector<std::string>& margins = db.set(kMargins).elements;
   const std::vector<std::string>& labour = db.set(LABOUR).elements;
-  if (margins.empty() || labour.empty()) return;
-  const auto margin = std::find(comm.begin(), comm.end(), margins.front());
+  if (labour.empty()) return;
   const auto worker = std::find(endw.begin(), endw.end(), labour.front());
-  if (margin == comm.end() || worker == endw.end()) return;
-  const std::size_t m = static_cast<std::size_t>(margin - comm.begin());
+  if (worker == endw.end()) return;
   const std::int32_t e = static_cast<std::int32_t>(worker - endw.begin()) + 1;
   const std::int32_t na = db.size(ACTS);
-  for (const std::string& name : db.set(kNestRegions).elements) {
-    const auto it = std::find(regions.begin(), regions.end(), name);
-    if (it == regions.end()) continue;
-    const std::int32_t r = static_cast<std::int32_t>(it - regions.begin()) + 1;
-    const std::int32_t freed = static_cast<std::int32_t>(least_maker(db, m, static_cast<std::size_t>(r - 1), comm.size(),
-                                                                     static_cast<std::size_t>(na), regions.size())) + 1;
+  for (std::int32_t r = 1; r <= db.size(REG); ++r) {
+    const std::int32_t freed = freed_activity(db, r);
+    if (freed == 0) continue;
     for (std::int32_t a = 1; a <= na; ++a) {
       if (a == freed) continue;
       // The least of the three payments bounds the part, so that each keeps nine tenths of itself.

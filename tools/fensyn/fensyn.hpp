@@ -260,6 +260,8 @@ struct Database {
   bool zero_profit = false;            // each activity's output its cost (Sizes::zero_profit)
   bool profit_by_output = false;       // by its output, not its factor payments (Sizes::profit_by_output)
   bool profit_by_purchases = false;    // by the firms' purchases of one another (Sizes::profit_by_purchases)
+  bool carried_freed_loss = false;     // the freed activity's loss carried by its region's largest earner (Sizes::carried_freed_loss)
+  std::int32_t profit_purchases_tenths = 10;  // the tenths of each profit that buy the losers' products (Sizes::profit_purchases_tenths)
   bool income_share = false;           // E_yp as yp = y (Sizes::income_share)
   bool food_quantity_shares = false;   // the group share rows on the food quantity v140 (Sizes::food_quantity_shares)
   bool household_purchases = false;    // the households' purchases grown with the regions (Sizes::household_purchases)
@@ -335,6 +337,15 @@ struct Sizes {
   // the capital's payments or to the final demands' purchases (--zero-profit-by-purchases, which implies
   // --zero-profit; zero_profit_by_purchases()).
   bool profit_by_purchases = false;
+  // With profit_by_purchases, in each nest region the activity whose output the closure frees keeps
+  // its loss and the region's largest earner as much profit, so that the region's profits still sum
+  // to 0 (--carried-freed-loss, which implies --zero-profit-by-purchases; carried_loss()).
+  bool carried_freed_loss = false;
+  // With profit_by_purchases, the tenths of each activity's profit (1 to 10; 0, the generator's
+  // default, all of it) that buy the products of those at a loss; the rest goes to its capital's
+  // payments and the final demands buy the losses left (--profit-purchases-tenths K, which implies
+  // --zero-profit-by-purchases).
+  std::int32_t profit_purchases_tenths = 0;
   // The standard closure (--standard-closure): every region in GMOEND_REG (the mobile endowment's
   // market and firm price everywhere) and the factor tax's part v290 of E_tfeB exogenous.
   bool standard_closure = false;
@@ -586,7 +597,20 @@ void zero_profit_by_output(Database& db);
 // Run with --zero-profit-by-purchases only, after close_accounts() and free_output_labour(), and
 // close the accounts again after it.
 void zero_profit_by_purchases(Database& db);
-// Refuses an activity whose output at supply prices is not its cost, naming it and both values.
+// The activity (1-based) whose output the closure frees in region r (least_maker() of the first
+// margin), 0 where r is no nest region (set 27).
+std::int32_t freed_activity(const Database& db, std::int32_t r);
+// A loss one activity keeps and another's equal profit carries: in a nest region the freed
+// activity's loss, carried by the region's largest earner up to that earner's profit; none where the
+// freed activity is not at a loss or no other activity earns.
+struct CarriedLoss {
+  std::int32_t loser = 0, earner = 0;
+  double amount = 0.0;
+};
+CarriedLoss carried_loss(const Database& db, std::int32_t r);
+// Refuses an activity whose output at supply prices is not its cost, naming it and both values;
+// with carried_freed_loss, a nest region's freed activity at a loss and one earner with as much
+// profit pass, any other profit or loss is refused.
 void check_zero_profit(const Database& db);
 // INCOME made FY + INDTAX in every region, world saving made world net investment (the factor
 // payments or the private purchases, spread evenly, take up the gap).

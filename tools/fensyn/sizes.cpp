@@ -78,6 +78,9 @@ std::string sizes_fault(const Sizes& sizes) {
     return "E-Options --two-margins and --route-margin together: the second margin rides on the routes, a route margin of its own on none";
   if (sizes.near_one_top_elasticity && sizes.top_elasticity_tenths > 0)
     return "E-Options --top-elasticity-near-one and --top-elasticity-tenths together: both set the top elasticity c00106";
+  if (sizes.profit_purchases_tenths > 10)
+    return "E-Option --profit-purchases-tenths " + std::to_string(sizes.profit_purchases_tenths) +
+           ": the tenths of a profit that buy the losers' products lie in 1 to 10";
   for (const auto& [n, what] : {std::pair{sizes.regions, "regions"}, std::pair{sizes.commodities, "commodities"}})
     if (n != 0 && (n < 3 || n > 3 * kMostScale))
       return "E-" + std::to_string(n) + " " + what + ": they must lie in 3 to " + std::to_string(3 * kMostScale) +

@@ -448,12 +448,12 @@ void zero_profit_by_purchases(Database& db) {
     // The profit each activity is left with: 0, but with carried_freed_loss the nest region's freed
     // activity keeps its loss and the region's largest earner as much profit (carried_loss()).
     const CarriedLoss carried = db.carried_freed_loss ? carried_loss(db, r) : CarriedLoss{};
-    const auto kept = [&](std::int32_t a) { return a == carried.loser ? -carried.amount : a == carried.earner ? carried.amount : 0.0; };
+    const auto kept = [&](std::int32_t a) { return carried.kept(a); };
     // Those in profit buy the untaxed products of those at a loss, each its profit's share of the
     // losses (all of it where the losses are the larger; of that, the tenths profit_purchases_tenths
-    // gives, so that the buyers' purchases do not crowd out their factors), spread by the losses and over each loser's
-    // untaxed products by their supply: the buyer's purchase at basic and purchasers' prices alike
-    // (no tax moves), the maker's supply with it. Spread so, no one supply takes the whole loss where
+    // gives: with all of it the margin makers' purchases outgrow their factors tenfold at scale 4),
+    // spread by the losses and over each loser's untaxed products by their supply: the buyer's
+    // purchase at basic and purchasers' prices alike (no tax moves), the maker's supply with it. Spread so, no one supply takes the whole loss where
     // the loser makes two: on its largest product alone the population shock's Gragg runs parted by
     // 1.3e-4 at scale 1, 3.3e-5 so (README, "A balanced database under the line at scale 3").
     std::vector<double> p(static_cast<std::size_t>(na));
@@ -545,8 +545,7 @@ void check_zero_profit(const Database& db) {
     const CarriedLoss carried = db.carried_freed_loss ? carried_loss(db, r) : CarriedLoss{};
     for (std::int32_t a = 1; a <= db.size(ACTS); ++a) {
       const auto [output, cost] = output_and_cost(db, a, r);
-      const double kept = a == carried.loser ? -carried.amount : a == carried.earner ? carried.amount : 0.0;
-      if (output - cost != kept && carried.loser != 0)
+      if (output - cost != carried.kept(a) && carried.loser != 0)
         throw Error("E-Synthetic data: the output of " + where(db, {{"", {ACTS, a}}, {" in ", {REG, r}}}) +
                     " at supply prices (MAKES) is " + amount(output) + ", its cost VOS (VFP: purchases and factor payments) " +
                     amount(cost) + ", a difference of " + amount(output - cost) + "; only the freed " +
@@ -669,7 +668,8 @@ void labour_quantities(Database& db) {
 }
 
 void free_output_labour(Database& db) {
-  if (db.coefs.size() < static_cast<std::size_t>(MAKEB)) return;
+  constexpr std::int32_t kNestRegions = 27;
+  if (db.coefs.size() < static_cast<std::size_t>(MAKEB) || db.sets.size() < static_cast<std::size_t>(kNestRegions)) return;
   const std::vector<std::string>& endw = db.set(ENDW).elements;
   const std::vector<std::string>& labour = db.set(LABOUR).elements;
   if (labour.empty()) return;

@@ -606,6 +606,8 @@ std::int32_t freed_activity(const Database& db, std::int32_t r);
 struct CarriedLoss {
   std::int32_t loser = 0, earner = 0;
   double amount = 0.0;
+  // The profit activity a is left with: -amount for the loser, amount for the earner, else 0.
+  double kept(std::int32_t a) const { return a == loser ? -amount : a == earner ? amount : 0.0; }
 };
 CarriedLoss carried_loss(const Database& db, std::int32_t r);
 // Refuses an activity whose output at supply prices is not its cost, naming it and both values;

@@ -413,11 +413,12 @@ void refuse_nonfinite_entries(std::string_view routine, std::int32_t nz, FArrayV
 }
 
 void refuse_nonfinite_rhs(std::string_view routine, std::int32_t totrow, FArrayView<const float, 1> rhs,
-                          ErrorText& errmes) {
+                          ErrorText& errmes, std::int32_t calculation) {
   for (std::int32_t r = 1; r <= totrow; ++r) {
     if (std::isfinite(rhs(r))) [[likely]]
       continue;
-    say(" The right-hand side of the row of ", lu_hooks::named(lu_hooks::kqeqn1, r, errmes), " is ",
+    const std::string in = calculation > 1 ? " in multi-step calculation " + std::to_string(calculation) : "";
+    say(" The right-hand side of the row of ", lu_hooks::named(lu_hooks::kqeqn1, r, errmes), in, " is ",
         nonfinite_name(rhs(r)), ".");
     return stop(routine, errmes, "E-Right-hand side value is not a finite number", termination::user_err_id);
   }

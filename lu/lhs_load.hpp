@@ -66,6 +66,7 @@ void xqlhscoldesc(std::int32_t lhscolnumber,
 void refuse_nonfinite_entries(std::string_view routine, std::int32_t nz, FArrayView<const float, 1> a,
                               FArrayView<const std::int32_t, 1> irn, FArrayView<const std::int32_t, 1> jcn,
                               bool lhs_columns, ErrorText& errmes);
-// The right-hand side rhs(1..totrow).
+// The right-hand side rhs(1..totrow) of multi-step calculation `calculation` (named in the line when
+// it is not the first).
 void refuse_nonfinite_rhs(std::string_view routine, std::int32_t totrow, FArrayView<const float, 1> rhs,
-                          ErrorText& errmes);
+                          ErrorText& errmes, std::int32_t calculation = 1);

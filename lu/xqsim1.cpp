@@ -106,7 +106,19 @@ void xqsim1(bool lhrhdn, bool rustp1, std::int32_t kstep, std::int32_t kstepa, s
   // The right-hand side of this calculation (the leading rows of cumcol's first column): formed with
   // the submatrices, or from the shocks below.
   const FArrayView<const float, 1> rhs(cumcol.data(), {FBounds{1, totrow}});
-  if (lhrhdn && !(rustp1 && kstepa == 1 && kmstsl == 1)) return refuse_nonfinite_rhs("XQSIM1", totrow, rhs, errmes);
+  // At the first step of the first of several calculations, the other calculations' first-step
+  // right-hand sides (mstsol(:, 1, k)) are solved with the same factors: refused alike.
+  const bool others = kstepa == 1 && kmstsl == 1 && nmstsl > 1;
+  const auto refuse_others = [&] {
+    for (std::int32_t k = 2; k <= std::min(nmstsl, 3) && !is_error(errmes); ++k)
+      refuse_nonfinite_rhs("XQSIM1", totrow, FArrayView<const float, 1>(&mstsol(1, 1, k), {FBounds{1, totrow}}),
+                           errmes, k);
+  };
+  if (lhrhdn && !(rustp1 && kstepa == 1 && kmstsl == 1)) {
+    refuse_nonfinite_rhs("XQSIM1", totrow, rhs, errmes);
+    if (others && !is_error(errmes)) refuse_others();
+    return;
+  }
 
   const char action = newtan.empty() ? ' ' : newtan.front();
   const lu_rhs::F1c shock_in(shock.data(), shock.layout());
@@ -147,7 +159,7 @@ void xqsim1(bool lhrhdn, bool rustp1, std::int32_t kstep, std::int32_t kstepa, s
   }
 
   // The first-step columns of the other calculations, from their own partitions of the same totals.
-  if (kstepa != 1 || kmstsl != 1 || nmstsl <= 1) return;
+  if (!others) return;
   for (std::int32_t k = 2; k <= std::min(nmstsl, 3); ++k) {
     kqrew(swkun, errmes);
     if (action == 'u' || action == 'c') {
@@ -162,4 +174,5 @@ void xqsim1(bool lhrhdn, bool rustp1, std::int32_t kstep, std::int32_t kstepa, s
     }
     form_columns(k, &mstsol(1, 1, k), mbncol);
   }
+  refuse_others();
 }

@@ -243,6 +243,56 @@ TEST_F(StepRhs, ARightHandSideThatIsNotFiniteStopsTheRun) {
   }
 }
 
+// The first-step right-hand sides of the other calculations are solved with the first one's factors:
+// one that holds a NaN or an infinity stops the run as the first one's would, naming its calculation,
+// whether the equations formed it (with the first, when the first step is not reused) or the shocks
+// do here (calculation 2's share of the third shock overflowed, the first calculation's is finite).
+// A later step, or a step of another calculation, does not look at them.
+TEST_F(StepRhs, AnotherCalculationsFirstRightHandSideThatIsNotFiniteStopsTheRun) {
+  struct Case {
+    const char* what;
+    Step step;
+    std::int32_t calculation;  // the one whose preset row 3 is set, 0 for none
+    float preset;
+    const char* line;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const Case cases[] = {
+      {"formed with the equations, calculation 2", {.lhrhdn = true}, 2, nan,
+       " The right-hand side of the row of number 3 in multi-step calculation 2 is NaN."},
+      {"formed with the equations, calculation 3", {.lhrhdn = true, .nsubto = 0}, 3, -inf,
+       " The right-hand side of the row of number 3 in multi-step calculation 3 is -Infinity."},
+      {"formed from the shocks, calculation 2", {}, 0, 0.0f,
+       " The right-hand side of the row of number 1 in multi-step calculation 2 is +Infinity."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cap.out.clear();
+    preset();
+    if (c.calculation > 0) mstsol(3, 1, c.calculation) = c.preset;
+    lu_hooks::xqpshk = [](std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t nstep, std::int32_t e,
+                          std::int32_t f, std::int32_t g, FArrayView<const std::int32_t, 1> h,
+                          FArrayView<const FixedText<1>, 1> i, std::int32_t j, std::int32_t tshock,
+                          FArrayView<float, 1> shock, std::int32_t k, FArrayView<const std::int32_t, 1> l,
+                          std::int32_t kmstsl, std::string_view m, FArrayView<const FixedText<15>, 1> n, bool o,
+                          double p, double q, std::int32_t r, FArrayView<const std::int32_t, 1> t, ErrorText& u) {
+      record_xqpshk(a, b, c, nstep, e, f, g, h, i, j, tshock, shock, k, l, kmstsl, m, n, o, p, q, r, t, u);
+      if (kmstsl == 2) shock(3) = std::numeric_limits<float>::infinity();
+    };
+    EXPECT_EQ(status_of([&] { run(c.step); }), 1);
+    lu_hooks::xqpshk = &record_xqpshk;
+    EXPECT_NE(cap.out.find(c.line), std::string::npos) << cap.out;
+    EXPECT_NE(cap.out.find("(E-Right-hand side value is not a finite number)"), std::string::npos) << cap.out;
+    EXPECT_NE(cap.out.find("(ERROR RETURN FROM ROUTINE:XQSIM1)"), std::string::npos) << cap.out;
+    EXPECT_EQ(cum(1), c.calculation > 0 ? untouched() : hand_sum(Shocks{5, 10, 15}, 1));
+  }
+  for (const Step& later : {Step{.lhrhdn = true, .kstepa = 2}, Step{.lhrhdn = true, .kmstsl = 2}}) {
+    preset();
+    mstsol(3, 1, 2) = nan;
+    EXPECT_EQ(status_of([&] { run(later); }), -1) << cap.out;  // returns
+  }
+}
+
 TEST_F(StepRhs, AccurateComplementarityRunReadsItsOwnShocks) {
   cplog1::cpdoac = true;
   run({.newtan = "x", .nmstsl = 1});

@@ -366,9 +366,9 @@ std::string matrix_column_text(std::int32_t col, ErrorText& errmes) {
   return "column " + std::to_string(col);
 }
 
-std::string_view nonfinite_name(float v) { return std::isnan(v) ? "NaN" : v > 0 ? "+Infinity" : "-Infinity"; }
-
 }  // namespace
+
+std::string_view nonfinite_name(float v) { return std::isnan(v) ? "NaN" : v > 0 ? "+Infinity" : "-Infinity"; }
 
 void xqlhscoldesc(std::int32_t lhscolnumber, std::span<char> coldesc, std::int32_t& lencoldesc, ErrorText& errmes) {
   constexpr std::string_view me = "XQLHSColDesc";

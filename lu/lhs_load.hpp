@@ -57,6 +57,9 @@ void xqlhscoldesc(std::int32_t lhscolnumber,
                   std::int32_t& lencoldesc,  // out
                   ErrorText& errmes);
 
+// "NaN", "+Infinity" or "-Infinity": how a report names a value that is not a finite number.
+std::string_view nonfinite_name(float v);
+
 // A NaN or an infinity in the step's linear system would pass through the factorisation into the
 // results that depend on it (results of zero where it divides), or make the factorisation call the
 // system singular. These stop the run (user error, from routine) at the first such value, naming it

@@ -3,12 +3,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "base/fio/fio.hpp"
 #include "base/files/kq_files.hpp"
+#include "base/files/kq_units.hpp"
 #include "base/output/file_counts.hpp"
 #include "base/output/kq_callinfo.hpp"
 #include "base/output/termination.hpp"
@@ -20,6 +23,8 @@
 #include "har/header_queries.hpp"
 #include "har/records_4b.hpp"
 #include "har/typed_headers.hpp"
+#include "lu/hooks.hpp"
+#include "lu/lhs_load.hpp"
 #include "lu/lu_lines.hpp"
 
 namespace {
@@ -215,6 +220,46 @@ bool check_ma48_factors(std::int32_t n, std::int32_t ne, std::int32_t lunz, FArr
   return true;
 }
 
+bool refuse_nonfinite_values(std::int32_t unit, bool use48, std::int32_t n, std::int32_t ne, std::int32_t count,
+                             FArrayView<const float, 1> a, FArrayView<const std::int32_t, 1> irn,
+                             FArrayView<const std::int32_t, 1> keep, bool scaleq, FArrayView<const float, 1> rscal,
+                             FArrayView<const float, 1> cscal, ErrorText& errmes) {
+  const auto refuse = [&](const std::string& what, float value) {
+    say("\\\\n %% The LU file holds ", what, " that is ", nonfinite_name(value), ".");
+    kqiefn(0, unit, " LU file is", errmes);
+    stop("WQRLU", "E-Equations matrix entry is not a finite number", termination::user_err_id, errmes);
+    return false;
+  };
+  const auto row = [&](std::int32_t i) { return lu_hooks::named(lu_hooks::kqeqn1, i, errmes); };
+  const auto column = [&](std::int32_t j) { return lu_hooks::named(lu_hooks::eqdvlh, j, errmes); };
+  const std::int32_t matrix = use48 ? std::min(ne, count) : 0;
+  for (std::int32_t k = 1; k <= count; ++k) {
+    if (std::isfinite(a(k))) [[likely]]
+      continue;
+    if (k > matrix)
+      return refuse(cat_text("at entry ", i0(k - matrix), " of its ", i0(count - matrix), " factors a value"), a(k));
+    // The entry's column: the permuted column whose diagonal-block or off-diagonal run holds it; its
+    // row: the permuted row's place in the row permutation.
+    std::int32_t col = 0, permuted_row = 0;
+    for (std::int32_t j = 1; j <= n && col == 0; ++j)
+      for (const std::int32_t base : {4 * n, 5 * n + 1})
+        if (keep(base + j) <= k && k < keep(base + j + 1)) col = keep(n + j);
+    for (std::int32_t i = 1; i <= n; ++i)
+      if (keep(i) == irn(k)) permuted_row = i;
+    if (col == 0 || permuted_row == 0)
+      return refuse(cat_text("at entry ", i0(k), " of the equations matrix a value"), a(k));
+    return refuse(cat_text("the entry of the equations matrix in the row of ", row(permuted_row), " and the column of ",
+                           column(col)),
+                  a(k));
+  }
+  if (!scaleq) return true;
+  for (std::int32_t i = 1; i <= n; ++i) {
+    if (!std::isfinite(rscal(i))) return refuse(cat_text("a scale factor of the row of ", row(i)), rscal(i));
+    if (!std::isfinite(cscal(i))) return refuse(cat_text("a scale factor of the column of ", column(i)), cscal(i));
+  }
+  return true;
+}
+
 }  // namespace lu_file
 
 void wqwlu(std::int32_t luunit, bool use48, float u, std::int32_t nendog, FArrayView<const std::int32_t, 1> idisp,
@@ -391,6 +436,14 @@ void wqrlu(std::int32_t oldnvu, std::string_view action, std::int32_t nendog, FA
       if (!count_is("SCAL", n3, nendog)) return;
     }
   }
+  const auto values = static_cast<std::int32_t>(std::min<std::int64_t>(idisp(2), a.size()));
+  const auto in = [](auto view) {
+    using T = std::remove_reference_t<decltype(*view.data())>;
+    return FArrayView<const T, 1>(view.data(), view.layout());
+  };
+  if (!lu_file::refuse_nonfinite_values(oldnvu, use48, nendog, lhsnz, values, in(a), in(irn), in(ikeep1), scaleq,
+                                        in(rscal), in(cscal), errmes))
+    return;
   say("\\\\n  (Old LU decomposition read.)");
   if (scaleq) say("  (Equations are scaled.)");
 }

@@ -38,6 +38,17 @@ void check_ma48_keep(std::int32_t n, std::int32_t lunz, FArrayView<const std::in
 bool check_ma48_factors(std::int32_t n, std::int32_t ne, std::int32_t lunz, FArrayView<const std::int32_t, 1> keep,
                         FArrayView<const std::int32_t, 1> irn, std::int32_t unit, ErrorText& errmes);
 
+// Refuses a value read from the LU file on unit that is not a finite number (a NaN or an infinity),
+// which every solve with these factors would carry into its results: the matrix entries (MA48 form:
+// the first ne of a(1..count), their rows and columns given back through keep and named as the
+// equation and the variable component), the factors after them, and with scaleq the scale factors
+// (rows' and columns' named alike). Stops the run (status 1) at the first such value with a line
+// naming it and "E-Equations matrix entry is not a finite number"; false then.
+bool refuse_nonfinite_values(std::int32_t unit, bool use48, std::int32_t n, std::int32_t ne, std::int32_t count,
+                             FArrayView<const float, 1> a, FArrayView<const std::int32_t, 1> irn,
+                             FArrayView<const std::int32_t, 1> keep, bool scaleq, FArrayView<const float, 1> rscal,
+                             FArrayView<const float, 1> cscal, ErrorText& errmes);
+
 }  // namespace lu_file
 
 // Appends U, the factors (use48: A, IRN and the MA48 KEEP; otherwise A, ICN and the MA28 IKEEP) and, with

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -231,6 +232,66 @@ TEST_F(LuFile, Ma28FormRoundTripAndItsStops) {
       wqrlu(u, "all", 4, v(idisp), 20, "LLICN", v(a), v(icn), 20, "DKEEP1", v(keep), use48, 1, "MMNZ48", v(irn),
             scaleq, 4, "MMTEND", v(rs), v(cs), 11, 0, e);
     }, 1, "(E-Damaged LU file: IK28 ", "other order");
+  }
+}
+
+// A value on the file that is not a finite number (a NaN or an infinity), which every solve with these
+// factors would carry into its results, stops the reader in either write type, status 1, with a line
+// naming it and the file: an entry of the equations matrix by its equation and variable component
+// (the problem's own first entry, found among the file's matrix entries by its value), a factor by its
+// place among the factors, a scale factor by its row or column.
+TEST_F(LuFile, AValueThatIsNotFiniteStopsTheReader) {
+  const Problem p = reducible_matrix::reducible({6, 1, 9}, 23, 0.3);
+  const Factors f = factorise(p);
+  const float first = p.t[0].value;
+  const auto at = std::find(f.a.begin(), f.a.begin() + f.ne, first) - f.a.begin();
+  ASSERT_EQ(std::count(f.a.begin(), f.a.begin() + f.ne, first), 1);
+  ASSERT_GE(f.lunz - f.ne, 3);
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    std::string what;
+    std::function<void(Factors&)> change;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {"a matrix entry", [&](Factors& g) { g.a[at] = nan; },
+       "%% The LU file holds the entry of the equations matrix in the row of number " + std::to_string(p.t[0].row) +
+           " and the column of column " + std::to_string(p.t[0].col) + " that is NaN."},
+      {"a factor", [&](Factors& g) { g.a[f.ne + 2] = inf; },
+       "%% The LU file holds at entry 3 of its " + std::to_string(f.lunz - f.ne) +
+           " factors a value that is +Infinity."},
+      {"a row scale factor", [&](Factors& g) { g.rscal[1] = -inf; },
+       "%% The LU file holds a scale factor of the row of number 2 that is -Infinity."},
+      {"a column scale factor", [&](Factors& g) { g.cscal[2] = nan; },
+       "%% The LU file holds a scale factor of the column of column 3 that is NaN."},
+  };
+  for (const std::string form : {"4b", "ha"})
+    for (const Case& c : cases) {
+      Factors g = f;
+      c.change(g);
+      const std::string name = write_file(form, g, true);
+      const std::int32_t u = open_old(name, form);
+      expect_stop([&] { read_file(u, f.n, f.ne, f.lunz + 10); }, 1, "(E-Equations matrix entry is not a finite number)",
+                  form + " " + c.what);
+      EXPECT_TRUE(said(c.line)) << form << " " << c.what << "\n" << terminal();
+      EXPECT_TRUE(said(name)) << form << " " << c.what << "\n" << terminal();
+      EXPECT_FALSE(said("(Old LU decomposition read.)")) << form << " " << c.what;
+      fio::close(u);
+    }
+  // The MA28 form holds factors alone.
+  for (const std::string form : {"4b", "ha"}) {
+    Factors g = ma28_sample();
+    g.a[2] = nan;
+    const std::int32_t u = open_old(write_file(form, g, false, false), form);
+    std::vector<float> a(20, 0.0F), rs(3), cs(3);
+    std::vector<std::int32_t> icn(20, 0), keep(15, 0), idisp(2, 0), irn(1, 0);
+    bool use48 = true, scaleq = false;
+    expect_stop([&] {
+      wqrlu(u, "all", 3, v(idisp), 20, "LLICN", v(a), v(icn), 15, "DKEEP1", v(keep), use48, 1, "MMNZ48", v(irn),
+            scaleq, 3, "MMTEND", v(rs), v(cs), 11, 0, e);
+    }, 1, "(E-Equations matrix entry is not a finite number)", form + " MA28");
+    EXPECT_TRUE(said("%% The LU file holds at entry 3 of its 7 factors a value that is NaN.")) << terminal();
+    fio::close(u);
   }
 }
 

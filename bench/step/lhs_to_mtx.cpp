@@ -84,7 +84,14 @@ int convert(const std::string& eqfile, const std::string& cmf, const std::string
     throw fensyn::Error(bad_row ? "E-\"" + eqfile + "\" has a row number outside its rows"
                                 : "E-Unable to write \"" + out_path + "\"");
   }
-  std::filesystem::rename(tmp, out_path);
+  // A name that cannot take the file (a folder of that name, a folder that went) leaves no temporary.
+  std::error_code renamed;
+  std::filesystem::rename(tmp, out_path, renamed);
+  if (renamed) {
+    std::error_code removed;
+    std::filesystem::remove(tmp, removed);
+    throw fensyn::Error("E-Unable to write \"" + out_path + "\": " + renamed.message());
+  }
   std::cout << out_path << ": " << p.rows << " rows, " << columns << " columns, " << entries << " entries\n";
   return 0;
 }

@@ -1092,6 +1092,39 @@ TEST_F(LhscondReady, EstimatesTheFirstStepsLeftHandSide) {
 // largest column every column solved finds, and the inverse's column at that row, asked by name, has
 // that 1-norm; qst given the whole of the margin's domestic weight in E_pds3 (its three rows of c3)
 // changes the figures, and a row not in the matrix is refused.
+// The converter that writes the left-hand side as a Matrix Market file for this estimate: a name that
+// cannot take the file (a folder of that name) is said on one E- line naming it, status 1, the folder as
+// it was and no temporary left beside it (before, the rename's exception text, and its temporary kept).
+// A name that can takes the matrix, which reads back as the estimate reads the Equations file.
+TEST_F(LhscondReady, TheConverterSaysWhenItCannotPlaceTheMatrix) {
+  namespace fs = std::filesystem;
+  const std::string program =
+      fs::path(FENMOR_BINARY).parent_path().parent_path().parent_path().string() + "/bench/step/bench_lhs_to_mtx";
+  if (!fs::exists(program)) GTEST_SKIP() << "the benchmarks are not built";
+  fs::create_directories(dir.file("taken"));
+  make_file(dir.file("taken/inside"), "kept\n");
+  const test_support::ProgramRun r =
+      test_support::run_program(program, dir.path(), {shared + "/syn.eq4", shared + "/ready/syn.cmf", "taken"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "E-Unable to write \"taken\": Is a directory\n");
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"taken"});
+  EXPECT_EQ(file_bytes(dir.file("taken/inside")), "kept\n");
+  const test_support::ProgramRun made =
+      test_support::run_program(program, dir.path(), {shared + "/syn.eq4", shared + "/ready/syn.cmf", "lhs.mtx"});
+  ASSERT_EQ(made.status, 0) << made.err;
+  const Matrix a = lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf");
+  const Matrix b = lhscond::read_matrix_market(dir.file("lhs.mtx"));
+  EXPECT_EQ(b.n, a.n);
+  EXPECT_EQ(b.start, a.start);
+  EXPECT_EQ(b.row, a.row);
+  // Each value written with the 9 figures that give its single-precision value back.
+  ASSERT_EQ(b.value.size(), a.value.size());
+  for (std::size_t k = 0; k < a.value.size(); ++k)
+    ASSERT_EQ(static_cast<float>(b.value[k]), static_cast<float>(a.value[k])) << k;
+}
+
 TEST_F(LhscondReady, CountsTheColumnsOverALineAndPrintsANamedColumn) {
   const std::string eq = shared + "/syn.eq4", cmf_file = shared + "/ready/syn.cmf";
   std::ostringstream out, err;

@@ -52,7 +52,7 @@ int write_lines(const std::string& file, const std::vector<std::string>& lines, 
 WriteResult write_complete(std::string_view name, const std::vector<std::string>& lines, bool exclusive, int* iostat) {
   namespace fs = std::filesystem;
   const std::string target(trim_right(name));
-  const std::string temp = target + ".t" + platform::random_token();
+  const std::string temp = platform::temporary_beside(target);
   bool opened = false;
   const int ios = write_lines(temp, lines, opened);
   if (iostat) *iostat = ios;

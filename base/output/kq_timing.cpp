@@ -94,7 +94,7 @@ void write_callgraph_file(const std::vector<std::string>& lines) {
   const std::string name = callgraph_name;
   const bool in_place = fio::written_in_place(name);
   const std::string target = in_place ? name : fio::result_target(name);
-  const std::string temp = in_place ? name : target + ".t" + platform::random_token();
+  const std::string temp = in_place ? name : platform::temporary_beside(target);
   const auto drop_temp = [&] {
     std::error_code ec;
     if (!in_place) std::filesystem::remove(temp, ec);

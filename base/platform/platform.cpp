@@ -246,7 +246,7 @@ bool copy_file(std::string_view from, std::string_view to, std::string* error) {
   }
   const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return failed(errno);
-  const std::string temp = target + ".t" + random_token();
+  const std::string temp = temporary_beside(target);
   const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (out < 0) {
     const int e = errno;

@@ -1,5 +1,5 @@
 // Child processes without a shell: posix_spawn with an argument vector, the non-blocking end probe,
-// the kill and reap, and random tokens.
+// the kill and reap, random tokens and the temporary names made of them.
 #include "base/platform/processes.hpp"
 
 #include <fcntl.h>
@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -134,6 +135,23 @@ std::string random_token() {
   char buf[17];
   std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
   return buf;
+}
+
+std::string temporary_beside(std::string_view target) {
+  const std::string token = ".t" + random_token();
+  const std::size_t slash = target.rfind('/');
+  const std::string_view head = slash == std::string_view::npos ? std::string_view() : target.substr(0, slash + 1);
+  std::string_view name = target.substr(head.size());
+  const std::string folder = head.empty() ? "." : std::string(head);
+  long most = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  if (most <= 0) most = NAME_MAX;
+  const std::size_t room = static_cast<std::size_t>(most) > token.size() ? static_cast<std::size_t>(most) - token.size() : 0;
+  if (name.size() > room) {
+    std::size_t cut = room;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;  // a UTF-8 continuation byte
+    name = name.substr(0, cut);
+  }
+  return std::string(head) + std::string(name) + token;
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -48,5 +49,9 @@ bool kill_child(long pid);
 
 // A random token of 16 hexadecimal digits (from /dev/urandom, else from the clock and the process id).
 std::string random_token();
+// A name of its own for a file written whole beside target and then renamed over it: target's name,
+// ".t" and a random token, in target's folder. Where that would pass the folder's limit on the length
+// of a name, target's name is cut at its end (not inside a character) so that it fits.
+std::string temporary_beside(std::string_view target);
 
 }  // namespace platform

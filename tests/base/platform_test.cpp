@@ -125,6 +125,38 @@ TEST(Platform, AFailedCopyLeavesTheEarlierTargetAsItWas) {
   }
 }
 
+// A target whose name has the most characters the folder allows is copied to, new or replaced, and
+// nothing else is left in the folder: the copy's own name beside it is cut to fit (it was the target's
+// name and 18 more characters, refused as too long). A name cut inside a character of two bytes fits as
+// well. A name past the limit is refused as the system refuses it, and nothing is left.
+TEST(Platform, ACopyToANameAtTheLengthLimitIsMade) {
+  ScratchDir dir;
+  const long most = ::pathconf(dir.path().c_str(), _PC_NAME_MAX);
+  ASSERT_GT(most, 20);
+  const std::string from = dir.file("from");
+  make_file(from, "new");
+  const std::string plain(static_cast<std::size_t>(most), 'n');
+  std::string accented;  // two-byte characters, then one byte to reach the limit
+  while (accented.size() + 2 <= static_cast<std::size_t>(most)) accented += "\xc3\xa9";
+  accented.resize(static_cast<std::size_t>(most), 'e');
+  for (const std::string& name : {plain, accented}) {
+    for (const bool earlier : {false, true}) {
+      SCOPED_TRACE(earlier ? "replaced" : "new");
+      const std::string to = dir.file(name);
+      if (earlier) make_file(to, "old");
+      std::string err;
+      EXPECT_TRUE(platform::copy_file(from, to, &err)) << err;
+      EXPECT_EQ(file_bytes(to), "new");
+      EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"from", name}));
+    }
+    std::filesystem::remove(dir.file(name));
+  }
+  std::string err;
+  EXPECT_FALSE(platform::copy_file(from, dir.file(plain + "n"), &err));
+  EXPECT_EQ(err, "File name too long");
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"from"});
+}
+
 // What a copy in place gave, the copy renamed into place gives too: a name that is a symbolic link is
 // written through it (a link to no file yet included), the copy takes the source's permissions, and
 // a target that is the source itself (or a hard link to it), a folder or a device is refused.

@@ -342,6 +342,7 @@ void kqstop(std::string_view errmes) {
   // 13. LOG file. A LOG registered as a work file (the temporary LOG of start-up, when the LOG named
   // to take it over could not be opened) goes with the other work files of a failed run.
   std::string log_name;  // the LOG's, when the line that names it is to be said
+  bool log_lost = false;  // the system refused the LOG's data
   if (log_open && drop_work_files && termination_types::is_work_file(fio::inquire_unit(logun).name)) {
     e = fin.buffer();
     kqslog(false, 0, "", e);
@@ -353,13 +354,17 @@ void kqstop(std::string_view errmes) {
     // input, or that a failed run does not put in place of a file that is no LOG: the E- line of the
     // refusal names it (and where the LOG is, if anywhere). Said once the LOG has taken its name, below.
     const bool run_failed = starts_e(fin.text);
-    if (!issil && !fio::output_lost(logun) && !(run_failed && fio::log_kept_aside(logun)))
-      log_name = fio::inquire_unit(logun).name;
+    log_lost = fio::output_lost(logun);
+    const std::string open_name = fio::inquire_unit(logun).name;
+    if (!issil && !log_lost && !(run_failed && fio::log_kept_aside(logun))) log_name = open_name;
+    // A LOG written in place in a file of its own (the temporary LOG of start-up) whose data the system
+    // refused holds a cut part of the run's lines, or none: it goes, as a staged LOG refused so does.
+    const bool drop_log = log_lost && !fio::is_staged(open_name) && !fio::written_in_place(open_name);
     FixedText<40> stamp;
     kqtdc(std::span<char>(stamp.data(), 40), e);
     kq_output::kq_to_out_1('f', logun, " ");
     kq_output::kq_to_out_1('f', logun, (" This run ended " + stamp.str()).substr(0, 75));
-    clseq(logun, "keep", e);
+    clseq(logun, drop_log ? "delete" : "keep", e);
   }
   keep_registered(true, false);
   // The LOG reaches the disk last, after the closing line: when it cannot, the run has lost it, and
@@ -377,6 +382,9 @@ void kqstop(std::string_view errmes) {
     line(" ");
     line(" (The program terminated with an error.)");
   }
+  // Without its LOG the run's end is told on standard error too, which the user sees wherever the
+  // terminal output went (a file on the same full device, say).
+  if (log_lost && starts_e(fin.text)) console::current().stderr_write(fin.text + "\n");
   // 14. Report file, once every result is settled: its status is the run's.
   report_file(fin);
   keep_registered(true, true);

@@ -214,6 +214,25 @@ TEST_F(LinFatalEnds, ACommandFileErrorKeepsTheTemporaryLogItNames) {
   EXPECT_TRUE(fs::exists(dir.file("kqxx1.log"))) << r.out;
 }
 
+// A run that cannot write even its temporary LOG of start-up (a limit of the size of any file it writes,
+// here none at all or a part of the LOG's heading): the E- line that names the LOG is on standard
+// error too, status 1, and the temporary LOG does not stay (it stayed, empty or cut: nothing said why).
+// The Command file stays as it was.
+TEST_F(LinFatalEnds, ARunThatCannotWriteItsTemporaryLogLeavesNoneAndSaysSo) {
+  const std::string cmf = "method = johansen ;\nshock x = uniform 10 ;\n" + closure;
+  make_file(dir.file("run.cmf"), cmf);
+  for (const long limit : {0L, 100L}) {
+    SCOPED_TRACE(limit);
+    const test_support::ProgramRun r =
+        test_support::run_program_with_file_limit(dir.file("linmodel"), dir.path(), {"-cmf", "run.cmf"}, limit);
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_EQ(r.err, "E-Error writing file 'kqxx1.log': File too large\n") << r.out;
+    EXPECT_FALSE(fs::exists(dir.file("kqxx1.log"))) << r.out;
+    EXPECT_EQ(work_files_left(), std::vector<std::string>()) << r.out;
+    EXPECT_EQ(file_bytes(dir.file("run.cmf")), cmf);
+  }
+}
+
 // An input that is not a regular file (a named pipe as the Command file, the data file or the shock
 // file; /dev/null as the Command file) stops the run before it opens it, naming it; the pipe stays.
 // A writer comes and goes on the pipe while the run lasts, so that a run that opened it would read

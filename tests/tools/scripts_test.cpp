@@ -19,6 +19,8 @@
 #include <tuple>
 #include <vector>
 
+#include "base/core/fixed_text.hpp"
+#include "tests/har/model_files.hpp"
 #include "tests/support/program_run.hpp"
 #include "tests/support/scratch_dir.hpp"
 
@@ -262,6 +264,49 @@ TEST(RealMissScript, RefusesWhatIsNoScalesFolder) {
   }
   for (const char* folder : {"empty", "cut", "text", "negative", "count"})
     EXPECT_FALSE(std::filesystem::exists(dir.file(std::string(folder) + "/real-miss-types.txt"))) << folder;
+}
+
+// scripts/real-miss reads the auxiliary table with scripts/shocks's readers: an integer header as the
+// program writes it, over as many records as it takes. A table of 5000 variables, whose levels (VCLV)
+// fill two records of slices, gives one line per variable, each by its own level (every other one
+// levelled, so that a value out of its place shows on either side of the records' border); before, a
+// header of more than one record was refused as holding fewer integers than it says.
+class RealMissScriptTable : public har_test::ModelFiles {};
+
+TEST_F(RealMissScriptTable, TakesAnIntegerHeaderOfSeveralRecords) {
+  constexpr std::int32_t n = 5000;
+  make_script(dir.file("build/tools/lhscond/real_miss"), "cat \"$3\"\n");
+  std::filesystem::create_directories(dir.file("s1"));
+  for (const char* f : {"syn.eq4", "syn.cmf", "syn.sl4"}) make_file(dir.file(std::string("s1/") + f), "");
+  std::vector<FixedText<15>> names;
+  std::vector<FixedText<1>> vpq(n, FixedText<1>("q")), kind(n, FixedText<1>("c"));
+  std::vector<std::int32_t> level;
+  std::string expected;
+  for (std::int32_t k = 1; k <= n; ++k) {
+    names.emplace_back("v" + std::to_string(k));
+    level.push_back(k % 2 == 0 ? k : 0);
+    expected += "v" + std::to_string(k) + (k % 2 == 0 ? " l\n" : " u\n");
+  }
+  const std::string axt = dir.file("s1/fenmor.axt");
+  const std::int32_t u = har_file(axt, "new");
+  putcv(u, "VCNM", har_test::view(names), n, 1, n, 15, "names", e);
+  putcv(u, "VCVT", har_test::view(vpq), n, 1, n, 1, "value-price-quantity types", e);
+  putcv(u, "VCTP", har_test::view(kind), n, 1, n, 1, "change or percentage", e);
+  putiv(u, "VCLV", level, n, 1, n, 1, "levels", e);
+  clnwhf(u, "keep", e);
+  ASSERT_FALSE(is_error(e)) << e.view();
+  // The levels' first data record counts itself and one more.
+  const std::vector<std::string> recs = contents(axt);
+  const auto at = std::find(recs.begin(), recs.end(), "VCLV");
+  ASSERT_LT(at + 2, recs.end());
+  std::int32_t left = 0;
+  std::memcpy(&left, (at + 2)->data() + 4, 4);
+  ASSERT_EQ(left, 2);
+  const test_support::ProgramRun r = test_support::run_program(std::string(FENMOR_SOURCE_DIR) + "/scripts/real-miss",
+                                                               dir.path(), {dir.file("build"), dir.file("s1")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(r.out == expected) << r.out.substr(0, 200);
 }
 
 // scripts/exchange-census reads the repair's exchanges by pair from each folder's repair.out: per price

@@ -384,6 +384,18 @@ bool a_runs_own_temporary(const std::string& name, long pid) {
   return base.size() > ending.size() && base.ends_with(ending) && a_regular_file_of_this_users(name);
 }
 
+// A file the run that wrote the list was writing whole beside its target, to rename over it (a copy,
+// a servant's signal file, the call graph): "<name>.t" and 16 hexadecimal digits, a random token that
+// no other file is given, in any folder; a regular file of this user's.
+bool a_runs_own_copy(const std::string& name) {
+  const std::string base = std::filesystem::path(name).filename().string();
+  if (base.size() < 18) return false;
+  const std::string_view token = std::string_view(base).substr(base.size() - 18);
+  return token.starts_with(".t") &&
+         std::all_of(token.begin() + 2, token.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }) &&
+         a_regular_file_of_this_users(name);
+}
+
 // The files an earlier run listed and did not remove itself: regular files only, of the run's own.
 // A record of a set of results it was settling comes first: the set is made whole (see
 // fio::settle_left_set) and never taken for a leftover; one that cannot be settled yet stays with
@@ -403,7 +415,8 @@ int remove_listed(const std::string& text, const std::string& listing, std::vect
     const long writer = holder_of(text);
     while (std::getline(in, line))
       if (!line.empty() && line != state.path &&
-          (a_runs_own_file(line, listing) || a_runs_own_record(line) || a_runs_own_temporary(line, writer)))
+          (a_runs_own_file(line, listing) || a_runs_own_record(line) || a_runs_own_temporary(line, writer) ||
+           a_runs_own_copy(line)))
         listed.push_back(line);
   }
   std::vector<std::string> kept;

@@ -16,7 +16,7 @@
 #include "base/files/kq_opener.hpp"
 #include "base/files/kq_units.hpp"
 #include "base/run/kqrun.hpp"
-#include "base/platform/processes.hpp"
+#include "base/platform/platform.hpp"
 
 namespace kq_signal_files {
 
@@ -52,7 +52,8 @@ int write_lines(const std::string& file, const std::vector<std::string>& lines, 
 WriteResult write_complete(std::string_view name, const std::vector<std::string>& lines, bool exclusive, int* iostat) {
   namespace fs = std::filesystem;
   const std::string target(trim_right(name));
-  const std::string temp = platform::temporary_beside(target);
+  const platform::NotedTemporary noted(target);
+  const std::string& temp = noted.name();
   bool opened = false;
   const int ios = write_lines(temp, lines, opened);
   if (iostat) *iostat = ios;

@@ -1507,6 +1507,10 @@ TemporaryNote set_temporary_note(TemporaryNote f) {
   return previous;
 }
 
+void note_temporary(const std::string& path, bool created) {
+  if (table().note_temporary) table().note_temporary(path, created);
+}
+
 namespace {
 
 // 0, or the errno value by which the fsync of the open file or folder fd failed (EINVAL, a file system

@@ -294,6 +294,9 @@ bool remove_result(std::string_view name);
 // deletes when it is closed; nullptr: none.
 using TemporaryNote = void (*)(const std::string& path, bool created);
 TemporaryNote set_temporary_note(TemporaryNote f);
+// The same note of a temporary file made outside a unit (a file written whole beside its target and
+// renamed over it): created true before it is made, false once it is renamed or removed.
+void note_temporary(const std::string& path, bool created);
 // The end of the run. A staged file still open is closed and dropped with its temporary file, and so
 // is one whose data the system refused. A run that did not fail renames each staged file last closed
 // with keep over its name (after fsync) and removes the earlier file of each name it deleted. A

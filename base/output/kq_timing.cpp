@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "base/core/console.hpp"
@@ -14,7 +15,7 @@
 #include "base/output/kq_reports.hpp"
 #include "base/core/run_end.hpp"
 #include "base/output/termination_services.hpp"
-#include "base/platform/processes.hpp"
+#include "base/platform/platform.hpp"
 
 namespace kq_callinfo {
 
@@ -94,7 +95,9 @@ void write_callgraph_file(const std::vector<std::string>& lines) {
   const std::string name = callgraph_name;
   const bool in_place = fio::written_in_place(name);
   const std::string target = in_place ? name : fio::result_target(name);
-  const std::string temp = in_place ? name : platform::temporary_beside(target);
+  std::optional<platform::NotedTemporary> noted;
+  if (!in_place) noted.emplace(target);
+  const std::string temp = in_place ? name : noted->name();
   const auto drop_temp = [&] {
     std::error_code ec;
     if (!in_place) std::filesystem::remove(temp, ec);

@@ -246,7 +246,8 @@ bool copy_file(std::string_view from, std::string_view to, std::string* error) {
   }
   const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return failed(errno);
-  const std::string temp = temporary_beside(target);
+  const NotedTemporary noted(target);
+  const std::string& temp = noted.name();
   const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (out < 0) {
     const int e = errno;
@@ -265,6 +266,11 @@ bool copy_file(std::string_view from, std::string_view to, std::string* error) {
   }
   return true;
 }
+
+NotedTemporary::NotedTemporary(std::string_view target) : name_(temporary_beside(target)) {
+  fio::note_temporary(name_, true);
+}
+NotedTemporary::~NotedTemporary() { fio::note_temporary(name_, false); }
 
 bool remove_file(std::string_view name, std::string* error) {
   if (fio::remove_result(trimmed(name))) return true;

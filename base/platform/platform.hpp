@@ -74,6 +74,19 @@ class InstantSleep {
 // Replaces to by a copy of from, made whole under a name of its own beside to and then renamed over
 // it: a copy that fails leaves to as it was.
 bool copy_file(std::string_view from, std::string_view to, std::string* error = nullptr);
+// The name of its own beside target that a file written whole takes before it is renamed over target
+// (temporary_beside), noted as the run's temporary file while it lives (fio::note_temporary), so that
+// the next run under the same lock removes it after a run that was killed meanwhile.
+class NotedTemporary {
+ public:
+  explicit NotedTemporary(std::string_view target);
+  ~NotedTemporary();
+  NotedTemporary(const NotedTemporary&) = delete;
+  NotedTemporary& operator=(const NotedTemporary&) = delete;
+  const std::string& name() const { return name_; }
+ private:
+  std::string name_;
+};
 bool remove_file(std::string_view name, std::string* error = nullptr);  // a missing file is a failure
 bool make_directory(std::string_view name, std::string* error = nullptr);  // parents included
 // Removes every file (not the subdirectories) of a directory.

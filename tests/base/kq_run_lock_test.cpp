@@ -31,6 +31,7 @@
 #include "base/fio/fio.hpp"
 #include "base/files/kq_run_lock.hpp"
 #include "base/output/kq_files_end.hpp"
+#include "base/platform/platform.hpp"
 #include "tests/support/child_process.hpp"
 #include "tests/support/scratch_dir.hpp"
 
@@ -285,6 +286,15 @@ TEST_F(RunLock, ADeadRunsListRemovesOnlyItsOwnFiles) {
       {dir.file("other/cmd.exs.4242.tmp"), dir.file("other/cmd.exs.4242.tmp"), false},
       {dir.file("other/.999999999.tmp"), dir.file("other/.999999999.tmp"), false},
       {dir.file("other/base.har.999999999.old"), dir.file("other/base.har.999999999.old"), false},
+      // A file it was writing whole to rename over its target (a copy, a servant's signal file):
+      // "<name>.t" and 16 hexadecimal digits, in any folder; no other ending of that kind.
+      {dir.file("run/run.sl4.t0123456789abcdef"), dir.file("run/run.sl4.t0123456789abcdef"), true},
+      {dir.file("other/copy.har.t00ff00ff00ff00ff"), dir.file("other/copy.har.t00ff00ff00ff00ff"), true},
+      {dir.file("other/.t0123456789abcdef"), dir.file("other/.t0123456789abcdef"), true},
+      {dir.file("other/copy.har.t0123456789abcdeg"), dir.file("other/copy.har.t0123456789abcdeg"), false},
+      {dir.file("other/copy.har.t0123456789ABCDEF"), dir.file("other/copy.har.t0123456789ABCDEF"), false},
+      {dir.file("other/copy.har.t0123456789abcde"), dir.file("other/copy.har.t0123456789abcde"), false},
+      {dir.file("other/copy.har.x0123456789abcdef"), dir.file("other/copy.har.x0123456789abcdef"), false},
       {dir.file("run/run.cmf"), dir.file("run/run.cmf"), false},
       {dir.file("run/base.har"), dir.file("run/base.har"), false},
       {dir.file("run/run.sl4"), dir.file("run/run.sl4"), false},
@@ -305,6 +315,37 @@ TEST_F(RunLock, ADeadRunsListRemovesOnlyItsOwnFiles) {
   make_file(lock, listed);
   ASSERT_EQ(kq_run_lock::take(lock).outcome, kq_run_lock::Outcome::taken);
   for (const Case& c : cases) EXPECT_EQ(fs::exists(c.file), !c.removed) << c.listed;
+}
+
+// A run killed (or ended by a signal) while a file is written whole beside its target, to be renamed
+// over it (a copy, a servant's signal file), leaves that file listed: the next run to take the lock,
+// or the signal's handler, removes it; the target and another file of that form that the run did not
+// list stay. Before, such a file "<target>.t<16 hexadecimal digits>" stayed for good.
+TEST_F(RunLock, AKilledRunsFileWrittenBesideItsTargetGoes) {
+  fs::create_directory(dir.file("other"));
+  const std::string lock = dir.file("run.lck"), target = dir.file("other/copy.har");
+  for (const bool by_signal : {false, true}) {
+    SCOPED_TRACE(by_signal ? "ended by a signal" : "killed");
+    make_file(target, "the earlier copy");
+    make_file(dir.file("other/copy.har.t0123456789abcdef"), "not listed");
+    const pid_t child = test_support::fork_single_threaded();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      start_run_with_work_file();
+      if (kq_run_lock::take(lock).outcome != kq_run_lock::Outcome::taken) ::_exit(3);
+      fio::set_temporary_note(&termination_types::note_temporary_file);
+      const platform::NotedTemporary temp(target);
+      make_file(temp.name(), "half a copy");
+      make_file(dir.file("temp-name"), temp.name());
+      end_child(by_signal);
+    }
+    take_over_from(child, by_signal, lock);
+    const std::string temp = file_bytes(dir.file("temp-name"));
+    ASSERT_EQ(fs::path(temp).parent_path(), fs::path(dir.file("other")));
+    EXPECT_FALSE(fs::exists(temp)) << temp;
+    EXPECT_EQ(file_bytes(target), "the earlier copy");
+    EXPECT_EQ(file_bytes(dir.file("other/copy.har.t0123456789abcdef")), "not listed");
+  }
 }
 
 // A file a dead run left that the system will not remove (a folder that takes no deletion, a

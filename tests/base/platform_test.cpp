@@ -27,6 +27,7 @@
 #include "base/platform/processes.hpp"
 #include "base/platform/zeroed_blocks.hpp"
 #include "base/core/farray.hpp"
+#include "base/fio/fio.hpp"
 #include "tests/support/child_process.hpp"
 #include "tests/support/scratch_dir.hpp"
 
@@ -155,6 +156,42 @@ TEST(Platform, ACopyToANameAtTheLengthLimitIsMade) {
   EXPECT_FALSE(platform::copy_file(from, dir.file(plain + "n"), &err));
   EXPECT_EQ(err, "File name too long");
   EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"from"});
+}
+
+// The name a copy is written under beside its target is noted as the run's temporary file before it is
+// made and let go once it has gone (renamed over the target, or removed after a failure), so that a
+// run killed in between leaves it listed in its lock file, for the next run to remove.
+std::vector<std::pair<std::string, bool>> temporary_notes;
+void record_temporary_note(const std::string& path, bool created) {
+  temporary_notes.emplace_back(path, created);
+  EXPECT_FALSE(std::filesystem::exists(path)) << path;  // not made yet, or gone
+}
+
+TEST(Platform, ACopysTemporaryIsNotedWhileItLives) {
+  ScratchDir dir;
+  make_file(dir.file("from"), std::string(256 * 1024, 'n'));
+  const fio::TemporaryNote previous = fio::set_temporary_note(&record_temporary_note);
+  for (const bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "the device fills" : "made");
+    temporary_notes.clear();
+    bool copied = false;
+    const auto copy = [&] { copied = platform::copy_file(dir.file("from"), dir.file("to")); };
+    if (fails) under_file_size_limit(64 * 1024, copy);
+    else copy();
+    EXPECT_EQ(copied, !fails);
+    ASSERT_EQ(temporary_notes.size(), 2U);
+    const std::string temp = temporary_notes[0].first;
+    EXPECT_EQ(temporary_notes[1].first, temp);
+    EXPECT_TRUE(temporary_notes[0].second);
+    EXPECT_FALSE(temporary_notes[1].second);
+    EXPECT_EQ(std::filesystem::path(temp).parent_path(), std::filesystem::path(dir.path()));
+    const std::string base = std::filesystem::path(temp).filename().string();
+    EXPECT_TRUE(base.size() == 20 && base.starts_with("to.t") &&
+                base.find_first_not_of("0123456789abcdef", 4) == std::string::npos)
+        << temp;
+  }
+  fio::set_temporary_note(previous);
+  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"from", "to"}));
 }
 
 // What a copy in place gave, the copy renamed into place gives too: a name that is a symbolic link is

@@ -142,6 +142,15 @@ class LuFile : public har_test::ModelFiles {
     r.idisp2 = idisp[1];
     return r;
   }
+  // wqrlu "all" of an MA28 file of order 3 (ma28_sample's) into fresh arrays of 20 entries, the LHS kept
+  // from position 11 on.
+  void read_ma28(std::int32_t u) {
+    std::vector<float> a(20, 0.0F), rs(3), cs(3);
+    std::vector<std::int32_t> icn(20, 0), keep(15, 0), idisp(2, 0), irn(1, 0);
+    bool use48 = true, scaleq = false;
+    wqrlu(u, "all", 3, v(idisp), 20, "LLICN", v(a), v(icn), 15, "DKEEP1", v(keep), use48, 1, "MMNZ48", v(irn),
+          scaleq, 3, "MMTEND", v(rs), v(cs), 11, 0, e);
+  }
   Factors sample() { return factorise(reducible_matrix::reducible({6, 1, 9}, 23, 0.3)); }
   // Factors of order 3 in the MA28 form: 7 entries, 15 KEEP values.
   static Factors ma28_sample() {
@@ -283,13 +292,7 @@ TEST_F(LuFile, AValueThatIsNotFiniteStopsTheReader) {
     Factors g = ma28_sample();
     g.a[2] = nan;
     const std::int32_t u = open_old(write_file(form, g, false, false), form);
-    std::vector<float> a(20, 0.0F), rs(3), cs(3);
-    std::vector<std::int32_t> icn(20, 0), keep(15, 0), idisp(2, 0), irn(1, 0);
-    bool use48 = true, scaleq = false;
-    expect_stop([&] {
-      wqrlu(u, "all", 3, v(idisp), 20, "LLICN", v(a), v(icn), 15, "DKEEP1", v(keep), use48, 1, "MMNZ48", v(irn),
-            scaleq, 3, "MMTEND", v(rs), v(cs), 11, 0, e);
-    }, 1, "(E-Equations matrix entry is not a finite number)", form + " MA28");
+    expect_stop([&] { read_ma28(u); }, 1, "(E-Equations matrix entry is not a finite number)", form + " MA28");
     EXPECT_TRUE(said("%% The LU file holds at entry 3 of its 7 factors a value that is NaN.")) << terminal();
     fio::close(u);
   }
@@ -498,13 +501,7 @@ TEST_F(LuFile, Ma28EntryCountPastTheFileStopsTheReader) {
     std::string bytes;
     for (const auto& r : copy) bytes += har_test::framed(r);
     const std::int32_t u = seq_file(dir.file("damaged28.lu"), bytes);
-    std::vector<float> a(20, 0.0F), rs(3), cs(3);
-    std::vector<std::int32_t> icn(20, 0), keep(15, 0), idisp(2, 0), irn(1, 0);
-    bool use48 = true, scaleq = false;
-    expect_stop([&] {
-      wqrlu(u, "all", 3, v(idisp), 20, "LLICN", v(a), v(icn), 15, "DKEEP1", v(keep), use48, 1, "MMNZ48", v(irn),
-            scaleq, 3, "MMTEND", v(rs), v(cs), 11, 0, e);
-    }, 1, "E-Damaged LU file: MA28 " + std::to_string(count), "entry count");
+    expect_stop([&] { read_ma28(u); }, 1, "E-Damaged LU file: MA28 " + std::to_string(count), "entry count");
     fio::close(u);
   }
 }

@@ -396,7 +396,16 @@ bool a_runs_own_copy(const std::string& name) {
          a_regular_file_of_this_users(name);
 }
 
-// The files an earlier run listed and did not remove itself: regular files only, of the run's own.
+// Whether name is a file (not followed as a link) of the user who owns the file listing it. A list in
+// a file another user made (planted in a folder others can write, as /tmp) names none of this user's
+// files: the run that wrote it made its files as its own user, as the list's file was made.
+bool of_the_listings_owner(const std::string& name, const std::string& listing) {
+  struct stat list {}, file {};
+  return ::lstat(listing.c_str(), &list) == 0 && ::lstat(name.c_str(), &file) == 0 && file.st_uid == list.st_uid;
+}
+
+// The files an earlier run listed and did not remove itself: regular files only, of the run's own
+// (and of the user who owns the listing).
 // A record of a set of results it was settling comes first: the set is made whole (see
 // fio::settle_left_set) and never taken for a leftover; one that cannot be settled yet stays with
 // the files it names (the new files not yet under their names among them), listed by this run for
@@ -414,7 +423,7 @@ int remove_listed(const std::string& text, const std::string& listing, std::vect
     std::getline(in, line);  // the process id
     const long writer = holder_of(text);
     while (std::getline(in, line))
-      if (!line.empty() && line != state.path &&
+      if (!line.empty() && line != state.path && of_the_listings_owner(line, listing) &&
           (a_runs_own_file(line, listing) || a_runs_own_record(line) || a_runs_own_temporary(line, writer) ||
            a_runs_own_copy(line)))
         listed.push_back(line);

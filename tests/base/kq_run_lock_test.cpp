@@ -317,6 +317,46 @@ TEST_F(RunLock, ADeadRunsListRemovesOnlyItsOwnFiles) {
   for (const Case& c : cases) EXPECT_EQ(fs::exists(c.file), !c.removed) << c.listed;
 }
 
+// A list in a lock file that another user made (planted in a folder others can write, the lock file
+// of the work files or an early lock file of a dead run) removes none of this user's files, in the
+// lock's folder or elsewhere, whatever their names; a leftover of that user's in the lock's folder
+// goes as before. The other user's files are made as root can make them.
+TEST_F(RunLock, AListInAnotherUsersLockFileRemovesNoneOfThisUsersFiles) {
+  if (::geteuid() != 0) GTEST_SKIP() << "making another user's file needs root";
+  constexpr uid_t other = 65534;
+  fs::create_directory(dir.file("run"));
+  fs::create_directory(dir.file("other"));
+  const std::vector<std::string> mine = {dir.file("run/run.swk"), dir.file("run/run.sl4.4242.tmp"),
+                                         dir.file("run/kqx01.log"), dir.file("other/copy.har.t0123456789abcdef"),
+                                         dir.file("other/cmd.exs.999999999.tmp"), dir.file("other/kq123.taxs")};
+  const std::string theirs = dir.file("run/their.swk");
+  for (const bool early : {false, true}) {
+    SCOPED_TRACE(early ? "an early lock file" : "the lock file");
+    kq_run_lock::reset_for_tests();
+    const std::string lock = dir.file(early ? "run/kqxx7.lck" : "run/run.lck");
+    std::string listed = "FENMOR lock file\n999999999 work files\n";  // no such process
+    for (const std::string& f : mine) {
+      make_file(f, "mine");
+      listed += f + "\n";
+    }
+    make_file(theirs, "theirs");
+    ASSERT_EQ(::chown(theirs.c_str(), other, other), 0);
+    listed += theirs + "\n";
+    make_file(lock, listed);
+    ASSERT_EQ(::chown(lock.c_str(), other, other), 0);
+    if (early)
+      ASSERT_TRUE(kq_run_lock::take_early(dir.file("run/kqxx1.lck")));
+    else
+      ASSERT_EQ(kq_run_lock::take(lock).outcome, kq_run_lock::Outcome::taken);
+    for (const std::string& f : mine) EXPECT_EQ(file_bytes(f), "mine") << f;
+    EXPECT_FALSE(fs::exists(theirs));
+    kq_run_lock::reset_for_tests();
+    std::error_code ec;
+    fs::remove(lock, ec);
+    fs::remove(dir.file("run/kqxx1.lck"), ec);
+  }
+}
+
 // A run killed (or ended by a signal) while a file is written whole beside its target, to be renamed
 // over it (a copy, a servant's signal file), leaves that file listed: the next run to take the lock,
 // or the signal's handler, removes it; the target and another file of that form that the run did not

@@ -1082,16 +1082,6 @@ TEST_F(LhscondReady, EstimatesTheFirstStepsLeftHandSide) {
   EXPECT_EQ(out.str().rfind("E_pds4(c3,r1): qc(c3,r1) 1 ", 0), 0u) << out.str();
 }
 
-// Every column of the scaled inverse solved (one solve a row, some 0.4 s at scale 1): the estimate is a
-// lower bound that meets the largest column here (at E_pds4(c3,r2)) with a block of two or three. The
-// single vector stops at 0.41 of it (with E_qc's supply on E_c1_cr's v235 the largest column lay at
-// E_c1_cr(c3,r2), the single vector at 0.77 and the block of two at 0.95; before the land-augmenting
-// changes were technology, on a database whose largest column lay elsewhere, the block of two met it and
-// the single vector came within 1e-4).
-// On the synthetic run's left-hand side: the count over a line just below the exact condition holds the
-// largest column every column solved finds, and the inverse's column at that row, asked by name, has
-// that 1-norm; qst given the whole of the margin's domestic weight in E_pds3 (its three rows of c3)
-// changes the figures, and a row not in the matrix is refused.
 // The converter that writes the left-hand side as a Matrix Market file for this estimate: a name that
 // cannot take the file (a folder of that name) is said on one E- line naming it, status 1, the folder as
 // it was and no temporary left beside it (before, the rename's exception text, and its temporary kept).
@@ -1125,6 +1115,16 @@ TEST_F(LhscondReady, TheConverterSaysWhenItCannotPlaceTheMatrix) {
     ASSERT_EQ(static_cast<float>(b.value[k]), static_cast<float>(a.value[k])) << k;
 }
 
+// Every column of the scaled inverse solved (one solve a row, some 0.4 s at scale 1): the estimate is a
+// lower bound that meets the largest column here (at E_pds4(c3,r2)) with a block of two or three. The
+// single vector stops at 0.41 of it (with E_qc's supply on E_c1_cr's v235 the largest column lay at
+// E_c1_cr(c3,r2), the single vector at 0.77 and the block of two at 0.95; before the land-augmenting
+// changes were technology, on a database whose largest column lay elsewhere, the block of two met it and
+// the single vector came within 1e-4).
+// On the synthetic run's left-hand side: the count over a line just below the exact condition holds the
+// largest column every column solved finds, and the inverse's column at that row, asked by name, has
+// that 1-norm; qst given the whole of the margin's domestic weight in E_pds3 (its three rows of c3)
+// changes the figures, and a row not in the matrix is refused.
 TEST_F(LhscondReady, CountsTheColumnsOverALineAndPrintsANamedColumn) {
   const std::string eq = shared + "/syn.eq4", cmf_file = shared + "/ready/syn.cmf";
   std::ostringstream out, err;

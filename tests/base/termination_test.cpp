@@ -19,6 +19,7 @@
 #include "base/output/shared_routines.hpp"
 #include "base/run/kqbas1_variables.hpp"
 #include "base/run/kqrun.hpp"
+#include "base/run/shared_state.hpp"
 #include "tests/support/run_capture.hpp"
 #include "tests/support/scratch_dir.hpp"
 
@@ -298,6 +299,43 @@ TEST_F(Termination, AFailedSyncOfAResultIsTheReportFilesStatus) {
     EXPECT_EQ(closing, "  (The program terminated with an error.)") << shown;
     EXPECT_LT(shown.find("E-Error writing file '" + result + "'"), shown.rfind(closing)) << shown;
   }
+}
+
+// A servant's LOG is written in place, not under a name of its own, and its master copies it into its
+// own LOG once the servant has ended: one whose data the system refused stays, with the lines it took,
+// for the master to copy (it was deleted as a temporary LOG of start-up is, and the master's copy then
+// stopped on a missing file).
+TEST_F(Termination, AServantsLogWhoseDataWasRefusedStaysForItsMaster) {
+  ScratchDir dir;
+  const std::string log = dir.file("servant-log.ms0");
+  kq_output::set_unit_line_writer(nullptr);
+  fio::OpenSpec spec;
+  spec.status = fio::Status::replace;
+  spec.access = fio::Access::sequential;
+  spec.form = fio::Form::formatted;
+  spec.file = log;
+  std::string msg;
+  ErrorText e;
+  std::int32_t unit = 0;
+  kqunit("new", unit, e);
+  ASSERT_EQ(fio::open(unit, spec, &msg), 0) << msg;
+  ASSERT_EQ(fio::write_line(unit, "the servant's first line"), 0);
+  fio::flush_all();
+  kqslog(true, unit, "b", e);
+  mslave::isslave = true;
+  mslave::thisslavefinishedfile = dir.file("servant.fin");
+  fio::testing::fail_writes_after(0, ENOSPC, "servant-log.ms0");
+  const int status = status_of([] { termination::error_stop("R", "E-Failed", termination::user_err_id); });
+  fio::testing::reset();
+  mslave::isslave = false;
+  mslave::thisslavefinishedfile = "";
+  kqslog(false, 0, "n", e);
+  EXPECT_EQ(status, 1);
+  ASSERT_TRUE(std::filesystem::exists(log));
+  std::ifstream in(log);
+  std::string first;
+  std::getline(in, first);
+  EXPECT_EQ(first, "the servant's first line");
 }
 
 class TerminationFiles : public Termination {

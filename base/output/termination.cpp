@@ -359,9 +359,10 @@ void kqstop(std::string_view errmes) {
     if (!issil && !log_lost && !(run_failed && fio::log_kept_aside(logun))) log_name = open_name;
     // A LOG written in place in a file of its own (the temporary LOG of start-up) whose data the system
     // refused holds a cut part of the run's lines, or none: it goes, as a staged LOG refused so does.
-    // A servant's LOG, written in place too, stays with what it took: its master copies it.
-    const bool drop_log =
-        log_lost && !mslave::isslave && !fio::is_staged(open_name) && !fio::written_in_place(open_name);
+    // A servant's LOG, written in place too, stays with what it took: its master copies it. So does
+    // the temporary LOG of a run that keeps its work files.
+    const bool drop_log = log_lost && !mslave::isslave && xqdebg::debg[124] == 0 && !fio::is_staged(open_name) &&
+                          !fio::written_in_place(open_name);
     FixedText<40> stamp;
     kqtdc(std::span<char>(stamp.data(), 40), e);
     kq_output::kq_to_out_1('f', logun, " ");

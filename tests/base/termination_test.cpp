@@ -20,6 +20,7 @@
 #include "base/run/kqbas1_variables.hpp"
 #include "base/run/kqrun.hpp"
 #include "base/run/shared_state.hpp"
+#include "base/run/xqdebg.hpp"
 #include "tests/support/run_capture.hpp"
 #include "tests/support/scratch_dir.hpp"
 
@@ -301,41 +302,62 @@ TEST_F(Termination, AFailedSyncOfAResultIsTheReportFilesStatus) {
   }
 }
 
-// A servant's LOG is written in place, not under a name of its own, and its master copies it into its
-// own LOG once the servant has ended: one whose data the system refused stays, with the lines it took,
-// for the master to copy (it was deleted as a temporary LOG of start-up is, and the master's copy then
-// stopped on a missing file).
-TEST_F(Termination, AServantsLogWhoseDataWasRefusedStaysForItsMaster) {
-  ScratchDir dir;
-  const std::string log = dir.file("servant-log.ms0");
+// A LOG written in place in a file of its own, not under a name of its own, whose data the system
+// refused: the temporary LOG of start-up goes, with the cut part of the run's lines it holds. A
+// servant's LOG, written in place too, stays with the lines it took, for its master to copy into its
+// own (it went, and the master's copy stopped on a missing file); so does the temporary LOG when the
+// run keeps its work files (debug option 124).
+TEST_F(Termination, ALogWrittenInPlaceWhoseDataWasRefused) {
+  struct Case {
+    const char* what;
+    bool servant;
+    bool keep_work_files;
+    bool stays;
+  };
+  const Case cases[] = {
+      {"the temporary LOG", false, false, false},
+      {"a servant's LOG", true, false, true},
+      {"the temporary LOG, work files kept", false, true, true},
+  };
   kq_output::set_unit_line_writer(nullptr);
-  fio::OpenSpec spec;
-  spec.status = fio::Status::replace;
-  spec.access = fio::Access::sequential;
-  spec.form = fio::Form::formatted;
-  spec.file = log;
-  std::string msg;
-  ErrorText e;
-  std::int32_t unit = 0;
-  kqunit("new", unit, e);
-  ASSERT_EQ(fio::open(unit, spec, &msg), 0) << msg;
-  ASSERT_EQ(fio::write_line(unit, "the servant's first line"), 0);
-  fio::flush_all();
-  kqslog(true, unit, "b", e);
-  mslave::isslave = true;
-  mslave::thisslavefinishedfile = dir.file("servant.fin");
-  fio::testing::fail_writes_after(0, ENOSPC, "servant-log.ms0");
-  const int status = status_of([] { termination::error_stop("R", "E-Failed", termination::user_err_id); });
-  fio::testing::reset();
-  mslave::isslave = false;
-  mslave::thisslavefinishedfile = "";
-  kqslog(false, 0, "n", e);
-  EXPECT_EQ(status, 1);
-  ASSERT_TRUE(std::filesystem::exists(log));
-  std::ifstream in(log);
-  std::string first;
-  std::getline(in, first);
-  EXPECT_EQ(first, "the servant's first line");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    const std::string log = dir.file("kqxx1.log");
+    fio::OpenSpec spec;
+    spec.status = fio::Status::replace;
+    spec.access = fio::Access::sequential;
+    spec.form = fio::Form::formatted;
+    spec.file = log;
+    std::string msg;
+    ErrorText e;
+    std::int32_t unit = 0;
+    kqunit("new", unit, e);
+    ASSERT_EQ(fio::open(unit, spec, &msg), 0) << msg;
+    ASSERT_EQ(fio::write_line(unit, "the first line"), 0);
+    fio::flush_all();
+    kqslog(true, unit, "b", e);
+    mslave::isslave = c.servant;
+    mslave::thisslavefinishedfile = dir.file("servant.fin");
+    xqdebg::debg[124] = c.keep_work_files ? 1 : 0;
+    fio::testing::fail_writes_after(0, ENOSPC, "kqxx1.log");
+    fio::write_line(unit, "a line the system refuses");
+    fio::flush_all();
+    const int status = status_of([] { termination::error_stop("R", "E-Failed", termination::user_err_id); });
+    fio::testing::reset();
+    mslave::isslave = false;
+    mslave::thisslavefinishedfile = "";
+    xqdebg::debg[124] = 0;
+    kqslog(false, 0, "n", e);
+    fio::close(unit);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(std::filesystem::exists(log), c.stays);
+    if (!c.stays) continue;
+    std::ifstream in(log);
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ(first, "the first line");
+  }
 }
 
 class TerminationFiles : public Termination {

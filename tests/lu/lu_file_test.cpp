@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -294,6 +295,42 @@ TEST_F(LuFile, AValueThatIsNotFiniteStopsTheReader) {
     const std::int32_t u = open_old(write_file(form, g, false, false), form);
     expect_stop([&] { read_ma28(u); }, 1, "(E-Equations matrix entry is not a finite number)", form + " MA28");
     EXPECT_TRUE(said("%% The LU file holds at entry 3 of its 7 factors a value that is NaN.")) << terminal();
+    fio::close(u);
+  }
+}
+
+// Finite values at the ends of the single range stand as they are on the file, in either write type:
+// the largest magnitude of either sign, the smallest denormal and a negative zero, as a matrix entry,
+// a factor and a scale factor; each is read back bit for bit.
+TEST_F(LuFile, FiniteValuesAtTheEndsOfTheRangeAreRead) {
+  const Factors f = sample();
+  ASSERT_GE(f.ne, 4);
+  ASSERT_GE(f.lunz - f.ne, 4);
+  ASSERT_GE(f.n, 4);
+  const float ends[] = {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                        std::numeric_limits<float>::denorm_min(), -0.0F};
+  Factors g = f;
+  for (std::size_t k = 0; k < std::size(ends); ++k) {
+    g.a[k] = ends[k];
+    g.a[static_cast<std::size_t>(f.ne) + k] = ends[k];
+    g.rscal[k] = g.cscal[k] = ends[k];
+  }
+  const auto bits = [](const std::vector<float>& x, std::size_t n) {
+    std::vector<std::uint32_t> b(n);
+    std::memcpy(b.data(), x.data(), n * sizeof(float));
+    return b;
+  };
+  for (const std::string form : {"4b", "ha"}) {
+    SCOPED_TRACE(form);
+    cap.terminal.clear();
+    const std::int32_t u = open_old(write_file(form, g, true), form);
+    const Read r = read_file(u, f.n, f.ne, f.lunz + 10);
+    ASSERT_FALSE(is_error(e)) << e.view() << "\n" << terminal();
+    EXPECT_TRUE(said("(Old LU decomposition read.)")) << terminal();
+    const auto lunz = static_cast<std::size_t>(f.lunz), n = static_cast<std::size_t>(f.n);
+    EXPECT_EQ(bits(r.f.a, lunz), bits(g.a, lunz));
+    EXPECT_EQ(bits(r.f.rscal, n), bits(g.rscal, n));
+    EXPECT_EQ(bits(r.f.cscal, n), bits(g.cscal, n));
     fio::close(u);
   }
 }

@@ -291,6 +291,15 @@ TEST_F(StepRhs, AnotherCalculationsFirstRightHandSideThatIsNotFiniteStopsTheRun)
     mstsol(3, 1, 2) = nan;
     EXPECT_EQ(status_of([&] { run(later); }), -1) << cap.out;  // returns
   }
+  // Finite values at the ends of the range (either sign's largest, the smallest denormal, a negative
+  // zero) are right-hand sides like any other.
+  for (const float end : {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                          std::numeric_limits<float>::denorm_min(), -0.0f}) {
+    SCOPED_TRACE(end);
+    preset();
+    mstsol(3, 1, 2) = mstsol(3, 1, 3) = end;
+    EXPECT_EQ(status_of([&] { run({.lhrhdn = true}); }), -1) << cap.out;
+  }
 }
 
 TEST_F(StepRhs, AccurateComplementarityRunReadsItsOwnShocks) {

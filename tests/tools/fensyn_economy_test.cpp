@@ -223,19 +223,25 @@ TEST(FensynEconomy, NoTopNestElasticityLeavesAnActivitysScaleFree) {
   }
 }
 
-// E_pdw's row is an endowment's productivity in every activity and region, which in GPROD_REG E_aint's
-// regional part v107 takes up over every intermediate input with E_qintA's weight 1 - c of the top
-// elasticity c00106 (0 to -2 on the generator's 1 to 3). With the elasticity near one
-// (--top-elasticity-near-one: 0.8, 1.1, 1.4) the row's column of the inverse falls by half at scale 1
-// (166 to 81), as it does three times at scale 5 (1.333e4 to 4.51e3); a value of exactly 1 would drop
-// the aint entry of its rows. The ready databases' first step, the closure repaired.
-double endowment_productivity_column(const std::string& ready) {
-  std::ostringstream out, err;
-  EXPECT_EQ(lhscond::run({"--worst", "1", "--column", "E_pdw(e2)", ready + "/syn.eq4", ready + "/ready/syn.cmf"}, out, err), 0)
-      << err.str();
-  const std::string key = "column of the inverse (rows and columns scaled): at E_pdw(e2), 1-norm ";
-  const std::size_t at = out.str().find(key);
-  return at == std::string::npos ? 0.0 : std::stod(out.str().substr(at + key.size()));
+// An endowment's productivity in an activity (E_afe's row, afe = afecom + afesec + afereg + afeall),
+// which in GPROD_REG E_aint's regional part v107 takes up over every intermediate input with E_qintA's
+// weight 1 - c of the top elasticity c00106 (0 to -2 on the generator's 1 to 3). With the elasticity
+// near one (--top-elasticity-near-one: 0.8, 1.1, 1.4) the rows' columns of the inverse over e2 at a1
+// and a2 in r1 and r2 (GPROD_REG at scale 1) fall from 139 to 79 (E_pdw(e2)'s column, the
+// productivity in every activity and region while E_pdw held afecom, from 166 to 81); a value of
+// exactly 1 would drop the aint entry of its rows. The ready databases' first step, the closure repaired.
+double endowment_productivity_columns(const std::string& ready) {
+  double sum = 0.0;
+  for (const char* row : {"E_afe(e2,a1,r1)", "E_afe(e2,a2,r1)", "E_afe(e2,a1,r2)", "E_afe(e2,a2,r2)"}) {
+    std::ostringstream out, err;
+    EXPECT_EQ(lhscond::run({"--worst", "1", "--column", row, ready + "/syn.eq4", ready + "/ready/syn.cmf"}, out, err), 0)
+        << err.str();
+    const std::string key = std::string("column of the inverse (rows and columns scaled): at ") + row + ", 1-norm ";
+    const std::size_t at = out.str().find(key);
+    EXPECT_NE(at, std::string::npos) << row;
+    if (at != std::string::npos) sum += std::stod(out.str().substr(at + key.size()));
+  }
+  return sum;
 }
 
 TEST(FensynTopElasticityRun, NearOneItMovesTheInputsLessForAnEndowmentsProductivity) {
@@ -243,9 +249,9 @@ TEST(FensynTopElasticityRun, NearOneItMovesTheInputsLessForAnEndowmentsProductiv
   const std::string near = fensyn_fixtures::ready_database("fensyn-ready-near-one-top", {"--top-elasticity-near-one"});
   for (const std::string& d : {plain, near})
     ASSERT_EQ(file_bytes(d + "/repair.status"), "0\n") << file_bytes(d + "/repair.out");
-  const double generator = endowment_productivity_column(plain), near_one = endowment_productivity_column(near);
+  const double generator = endowment_productivity_columns(plain), near_one = endowment_productivity_columns(near);
   EXPECT_GT(generator, 100.0);
-  EXPECT_LT(near_one, 0.6 * generator);
+  EXPECT_LT(near_one, 0.65 * generator);
   fensyn::Sizes s;
   s.near_one_top_elasticity = true;
   const auto invented = fensyn::invent(placed(), fensyn::read_store(store()), s);

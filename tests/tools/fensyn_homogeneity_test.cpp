@@ -469,6 +469,35 @@ TEST_F(FensynHomogeneity, TheTaxRevenueQuantityRowsWeighThePopulationByGdp) {
   }
 }
 
+// The price of a region's demands from the world, E_pdw beside E_psw's supply price: one row per
+// region, VMWREGION pdw = sum(i, s, VCIF pcif) over the routes into it, so that its CIF weights sum
+// to the region's import value, E_pmwreg's weight on its own import price index. Before, the row lay
+// over the endowments and held afe's part by endowment at an invented 1.5 times a shift.
+TEST_F(FensynHomogeneity, TheDemandPriceFromTheWorldIsTheImportsCifIndex) {
+  const fensyn::EquationsFile f = fensyn::read_equations_file(shared + "/syn.eq4");
+  struct Sums {
+    double own = 0.0, cif = 0.0, other = 0.0;
+  };
+  std::map<std::string, std::vector<Sums>> rows =
+      row_sums<Sums>(f, {"E_pdw", "E_pmwreg"}, [&](Sums& sum, const std::string& eq, std::size_t v, double x) {
+        std::string name = f.variables[v];
+        name.erase(name.find_last_not_of(' ') + 1);
+        if (name == (eq == "E_pdw" ? "pdw" : "pmwreg")) sum.own += x;
+        else if (name == "pcif") sum.cif += x;
+        else sum.other += x;
+      });
+  const std::vector<Sums>& pdw = rows["E_pdw"];
+  const std::vector<Sums>& pmwreg = rows["E_pmwreg"];
+  ASSERT_EQ(pdw.size(), 3u);
+  ASSERT_EQ(pmwreg.size(), pdw.size());
+  for (std::size_t r = 0; r < pdw.size(); ++r) {
+    EXPECT_GT(pdw[r].own, 10.0) << "region " << r + 1;
+    EXPECT_EQ(pdw[r].own, pmwreg[r].own) << "region " << r + 1;
+    EXPECT_NEAR(pdw[r].cif, -pdw[r].own, 1e-5 * pdw[r].own) << "region " << r + 1;
+    EXPECT_EQ(pdw[r].other, 0.0) << "region " << r + 1;
+  }
+}
+
 // Why E_pwu fails the nominal check and E_qowu the real one: both are wholly compiled (no generic
 // record to mend), and in each row the own variable's entry, VWOU, is minus the sum of the firms',
 // private and government purchases' entries (VFP, VPP, VGP), while the row also weighs the

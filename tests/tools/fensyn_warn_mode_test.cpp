@@ -84,9 +84,9 @@ TEST_F(FensynWarnMode, OnlyANonFiniteResultStopsTheRunAndKeepsTheEarlierResults)
       {"shocks.har", "POP ", 3e38F, "slc file = no ;\n", 1,
        "The right-hand side of the row of E_del_qtaxrev(\"r3\") is +Infinity.",
        "(ERROR RETURN FROM ROUTINE:XQSIM1)\n (E-Right-hand side value is not a finite number)", false},
-      // A value of 1e30 whose overflow, in the cumulative solution's sums, leaves every result finite:
+      // A value of 3e38 (1e30 no longer overflows there) whose overflow, in the cumulative solution's sums, leaves every result finite:
       // the run ends as warn mode asks, its results written.
-      {"base.har", "C153", 1e30F, "", 0, " %%WARNING. There have been 1 arithmetic problems.",
+      {"base.har", "C153", 3e38F, "", 0, " %%WARNING. There have been 1 arithmetic problems.",
        "  (The last was:\n   'Have been arithmetic problems')"},
       // A value whose overflow leaves an infinity in a coefficient of the SLC file, a file the run
       // deletes when it is not asked for: the results stay finite and the run ends as above.

@@ -63,9 +63,10 @@ constexpr std::int32_t kLfor = 1001;
 // government's purchases among GDP's parts (E_vINV, E_vgov).
 char invented_type(const std::string& name) {
   if (name == "v241" || name == "v286" || name == "vINV" || name == "vgov") return 'v';
-  // The world's export value and the regions' import price index, which only their own sums hold.
+  // The world's export value, the regions' import price index and the price of their demands from
+  // the world, which only their own sums hold.
   if (name == "vxwwld") return 'v';
-  if (name == "pmwreg") return 'p';
+  if (name == "pmwreg" || name == "pdw") return 'p';
   // Factor income's value and price (E_vfactinc, E_pfactinc), which only their own rows hold.
   if (name == "vfactinc") return 'v';
   if (name == "pfactinc") return 'p';

@@ -39,7 +39,9 @@ constexpr OwnVariable kOwn[] = {
     {"E_walras_sup", 99, ""},
     {"E_walras_dem", 100, ""},
     {"E_walraslack", 101, ""},
-    {"E_pdw", 102, ""},
+    // The region's demand price beside E_psw's supply price (284), on the unnamed variable before
+    // it; before, E_pdw held afe's part by endowment (102, afecom), over the endowments.
+    {"E_pdw", 283, "pdw", 102},
     {"E_tot", 103, ""},
     {"E_compvalad", 104, ""},
     // The world's export value and the regions' import indexes on the store's variables by
@@ -107,7 +109,8 @@ void name_own_variables(std::vector<VariableData>& vars, const Database& db) {
     v.name = std::string(as);
   };
   for (const OwnVariable& o : kOwn) name(o.number, o.name);
-  // afe's part over all three indices, which no equation owns.
+  // afe's parts by endowment and over all three indices, which no equation owns.
+  name(102, "afecom");
   name(105, "afeall");
   // The terms of two capital equations that are their own: the rental of capital's services
   // (E_rental's, which E_rorc weighs) and the endowment's growth beyond the capital stock

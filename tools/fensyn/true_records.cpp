@@ -338,6 +338,11 @@ const std::vector<TrueRecord>& true_records() {
         // VXWREGION psw = sum(i, s, VFOB pfob) + sum(m, VST pds), the compiled block the margins' term.
         {2810, "v284", {}, {}, VXWREGION, {}, '+'},
         {2811, "pfob", {2, 1, 3}, {COMM, REG}, VFOB, {2, 1, 3}, '-'},
+        // E_pdw(r): the price of the region's demands from the world (pdw, the store's variable 283),
+        // VMWREGION pdw = sum(i, s, VCIF pcif), the CIF prices of its imports. Before, the row lay over
+        // the endowments as afecom's (102) and held it at an invented 1.5 times the shift v260.
+        {2812, "pdw", {}, {}, VMWREGION, {}, '+'},
+        {2813, "pcif", {2, 3, 1}, {COMM, REG}, VCIF, {2, 3, 1}, '-'},
         // E_vgdp(r): GDP at current prices (the invented variable 241), GDP vgdp = sum(i, VPP (ppa + qpa)
         // + VGP (pga + qga) + VIP (pinv + qinv)) + sum(m, VST (pds + qst)) + sum(i, s, VFOB (pfob +
         // qxs) - VCIF (pcif + qxs)); the compiled blocks hold pinv, qinv, pds and qxs.
@@ -472,7 +477,7 @@ const std::vector<TrueRecord>& true_records() {
         // shifters in the store), afe = afecom + afesec + afereg + afeall; before, it summed an
         // endowment tax, its base and the real factor price with invented constants.
         {2392, "afeall", {}, {}, 0, {}, '+', -1.0F},
-        {2393, "v102", {1}, {}, 0, {}, '+', -1.0F},
+        {2393, "afecom", {1}, {}, 0, {}, '+', -1.0F},
         {2394, "v103", {2}, {}, 0, {}, '+', -1.0F},
         {2395, "v104", {3}, {}, 0, {}, '+', -1.0F},
         // The generic records that the equations of the import and export nests (E_qes4, E_qgmB,

@@ -12,6 +12,7 @@
 #include "lu/ma50_listing.hpp"
 #include "lu/lu_work.hpp"
 #include "lu/ma50_record.hpp"
+#include "lu/blas_room.hpp"
 #include "lu/unit_listing.hpp"
 
 void ma50h(bool trans, std::int32_t m, std::int32_t n, FArrayView<const float, 2> a, std::int32_t lda, CI1 ipiv,
@@ -23,6 +24,7 @@ void ma50h(bool trans, std::int32_t m, std::int32_t n, FArrayView<const float, 2
     for (std::int32_t i = 1; i <= rank; ++i) std::swap(b(i), b(ipiv(i)));
     if (icntl5 > 0) {
       if (rank > 0) {
+        blas_room::before_call(blas_room::any_size);
         strsv_("L", "N", "U", &rank, &a(1, 1), &lda, &b(1), &one);
         strsv_("U", "N", "N", &rank, &a(1, 1), &lda, &b(1), &one);
       }
@@ -50,6 +52,7 @@ void ma50h(bool trans, std::int32_t m, std::int32_t n, FArrayView<const float, 2
     for (std::int32_t k = n; k >= rank + 1; --k) std::swap(b(k), b(-ipiv(k)));
     if (icntl5 > 0) {
       if (rank > 0) {
+        blas_room::before_call(blas_room::any_size);
         strsv_("U", "T", "N", &rank, &a(1, 1), &lda, &b(1), &one);
         strsv_("L", "T", "U", &rank, &a(1, 1), &lda, &b(1), &one);
       }

@@ -17,16 +17,24 @@ constexpr std::size_t buffer_bytes = (std::size_t{128} << 20) + (std::size_t{1} 
 constexpr std::int64_t stack_floats = 512;
 bool taken = false;
 
-}  // namespace
-
-void before_call(std::int64_t floats) {
-  if (taken || floats <= stack_floats) return;
+// False without a limit; throws when the space does not hold the buffer.
+bool room_checked() {
   rlimit space{};
-  if (::getrlimit(RLIMIT_AS, &space) != 0 || space.rlim_cur == RLIM_INFINITY) return;
+  if (::getrlimit(RLIMIT_AS, &space) != 0 || space.rlim_cur == RLIM_INFINITY) return false;
   void* room = ::mmap(nullptr, buffer_bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (room == MAP_FAILED) throw std::bad_alloc();
   ::munmap(room, buffer_bytes);
-  taken = true;
+  return true;
+}
+
+}  // namespace
+
+void before_call(std::int64_t floats) {
+  if (!taken && floats > stack_floats) room_checked();
+}
+
+void before_solve() {
+  if (!taken && room_checked()) taken = true;
 }
 
 void reset_for_tests() { taken = false; }

@@ -156,7 +156,7 @@ void ma50g(std::int32_t m, std::int32_t n, A2 a, std::int32_t lda, std::int32_t 
         }
         if (j > j1) {
           const int len = j - j1;
-          blas_room::before_call(blas_room::any_size);
+          blas_room::before_solve();
           strsv_("L", "N", "U", &len, &a(j1, j1), &lda, &a(j1, j), &kOne);
         }
       } else {

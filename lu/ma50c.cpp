@@ -24,7 +24,7 @@ void ma50h(bool trans, std::int32_t m, std::int32_t n, FArrayView<const float, 2
     for (std::int32_t i = 1; i <= rank; ++i) std::swap(b(i), b(ipiv(i)));
     if (icntl5 > 0) {
       if (rank > 0) {
-        blas_room::before_call(blas_room::any_size);
+        blas_room::before_solve();
         strsv_("L", "N", "U", &rank, &a(1, 1), &lda, &b(1), &one);
         strsv_("U", "N", "N", &rank, &a(1, 1), &lda, &b(1), &one);
       }
@@ -52,7 +52,7 @@ void ma50h(bool trans, std::int32_t m, std::int32_t n, FArrayView<const float, 2
     for (std::int32_t k = n; k >= rank + 1; --k) std::swap(b(k), b(-ipiv(k)));
     if (icntl5 > 0) {
       if (rank > 0) {
-        blas_room::before_call(blas_room::any_size);
+        blas_room::before_solve();
         strsv_("U", "T", "N", &rank, &a(1, 1), &lda, &b(1), &one);
         strsv_("L", "T", "U", &rank, &a(1, 1), &lda, &b(1), &one);
       }

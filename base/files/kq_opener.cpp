@@ -626,8 +626,9 @@ void check_and_claim(const std::string& name) {
     // Renamed over at the end, the file would be replaced where a write in place is refused.
     refuse_file("write", name, "it is read only, or another user's", "E-Result file is read only");
   }
-  // The names the run gives beside the result's own (its temporary name and, shorter, its claim
-  // file's) must fit the system's limit too: one too long is said to be so, not blamed on the name.
+  // The temporary name is cut to fit the system's limit on a name (fio::temporary_name); only a folder
+  // whose limit leaves no room for the cut name's ending refuses it, which is said so, not blamed on
+  // the name. A claim file's name that does not fit leaves the result unclaimed, with a note.
   check_derived_name(name, fio::temporary_name(name), "the run writes it under the name", " first",
                      "E-Result file name too long for its temporary name");
   refuse_lock_over_result(cat_text(fio::result_target(name), ".lck"));

@@ -492,23 +492,32 @@ bool claimed_by_this_run(const std::string& name);
 // that writes the name holds its claim, so none can while this one does. The process id alone does
 // not tell: a run in another PID namespace (a container sharing the folder) is no process here, and
 // its temporary, of a name no run claims (a work file named after the Command file), would go.
+// A sibling is the name the target takes for that process (fio::pid_side_name, a long one cut), and
+// no other: another name's temporary that merely starts alike stays.
 void remove_stale_siblings(const std::string& temp) {
-  std::string own = ".";  // built in steps: GCC 12 warns (-Wrestrict) falsely on the one expression
-  own += std::to_string(static_cast<long>(::getpid()));
-  own += ".tmp";
-  if (temp.size() <= own.size() || temp.compare(temp.size() - own.size(), own.size(), own) != 0) return;
-  if (!claimed_by_this_run(temp.substr(0, temp.size() - own.size()))) return;
-  const std::filesystem::path path(temp.substr(0, temp.size() - own.size()));
+  const std::string own = std::to_string(static_cast<long>(::getpid()));
+  if (!temp.ends_with(".tmp")) return;
+  // The target whose temporary it is, among the names whose claim files this run holds.
+  std::string target;
+  const auto try_claim = [&](const std::string& lock) {
+    if (!target.empty() || !lock.ends_with(".lck")) return;
+    const std::string name = lock.substr(0, lock.size() - 4);
+    if (claimed_by_this_run(name) && fio::pid_side_name(name, own, ".tmp") == temp) target = name;
+  };
+  try_claim(state.path);
+  for (const State::Claim& c : state.claims) try_claim(c.path);
+  if (target.empty()) return;
+  const std::filesystem::path path(target);
   const std::string folder = path.parent_path().empty() ? std::string(".") : path.parent_path().string();
-  const std::string stem = path.filename().string() + ".";
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) return;
   while (const dirent* e = ::readdir(dir)) {
-    const std::string entry = e->d_name;
-    if (entry.size() <= stem.size() + 4 || entry.compare(0, stem.size(), stem) != 0 || !entry.ends_with(".tmp"))
-      continue;
-    if (!dead_process(entry.substr(stem.size(), entry.size() - stem.size() - 4))) continue;
-    remove_regular(folder + "/" + entry);
+    const std::string_view entry = e->d_name;
+    if (!ends_with_pid_and(entry, ".tmp")) continue;
+    const std::string_view rest = entry.substr(0, entry.size() - 4);
+    const std::string digits(rest.substr(rest.rfind('.') + 1));
+    const std::string sibling = folder + "/" + std::string(entry);
+    if (dead_process(digits) && fio::pid_side_name(target, digits, ".tmp") == sibling) remove_regular(sibling);
   }
   ::closedir(dir);
 }

@@ -54,8 +54,9 @@ std::string holder_note(const Result& r);
 // A record of a set of results that the earlier run was settling (fio::settle_left_set) is not removed
 // but settled: the set made whole, all earlier or all new, as settled says; one that cannot be settled
 // yet stays listed, and the end of this run leaves the lock file listing it for the next.
-// Beside each noted temporary "<name>.<pid>.tmp", a file "<name>.<other pid>.tmp" of a process that no
-// longer exists (a run killed before it took the lock) is removed, here and as later ones are noted.
+// Beside each noted temporary "<name>.<pid>.tmp" of a name this run claims, a file "<name>.<other
+// pid>.tmp" of a process that no longer exists (a run killed before it took the lock) is removed, here
+// and as later ones are noted; a long name's temporaries are cut alike (fio::pid_side_name).
 Result take(std::string_view lock_file);
 // Before the lock can be taken (the Solution file not yet known), an early lock file (the temporary
 // LOG's name with ".lck") lists the files noted, so that a run killed before it takes the lock leaves

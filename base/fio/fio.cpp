@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "base/core/console.hpp"
+#include "base/platform/processes.hpp"
 
 namespace fio {
 
@@ -1432,8 +1433,52 @@ bool same_result_file(std::string_view a_in, std::string_view b_in) {
   return absolute_name(a) == absolute_name(b) || same_target(result_target(a), result_target(b));
 }
 
+namespace {
+// The name pid_side_name gives, made in out (size bytes) without an allocation, as the settling of a
+// set left by a run that ran out of memory needs; false when it does not fit out.
+bool pid_side_name_in(char* out, std::size_t size, const char* path, std::string_view pid, std::string_view ending) {
+  const std::size_t length = std::strlen(path), tail = 1 + pid.size() + ending.size();
+  if (length + tail + 1 > size) return false;
+  std::memcpy(out, path, length);
+  const char* const slash = std::strrchr(path, '/');
+  const std::size_t head = slash == nullptr ? 0 : static_cast<std::size_t>(slash - path) + 1;
+  const std::string_view name(path + head, length - head);
+  std::size_t most = 0;
+  if (head == 0) {
+    most = platform::name_limit(".");
+  } else {
+    out[head] = '\0';  // the folder, its last slash kept ("/" of "/x")
+    most = platform::name_limit(out);
+    out[head] = path[head];
+  }
+  std::size_t at = length;
+  // "~" and 16 hexadecimal digits of the whole name (FNV-1a): two names cut to one start differ by them.
+  constexpr std::size_t mark = 17;
+  if (name.size() + tail > most && name.size() <= most && most > tail + mark) {
+    std::uint64_t h = 14695981039346656037ULL;
+    for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    at = head + platform::whole_characters(name, most - tail - mark);
+    out[at++] = '~';
+    for (int k = 15; k >= 0; --k) out[at++] = "0123456789abcdef"[(h >> (4 * k)) & 0xF];
+  }
+  out[at++] = '.';
+  std::memcpy(out + at, pid.data(), pid.size());
+  std::memcpy(out + at + pid.size(), ending.data(), ending.size());
+  out[at + pid.size() + ending.size()] = '\0';
+  return true;
+}
+}  // namespace
+
+std::string pid_side_name(std::string_view path, std::string_view pid, std::string_view ending) {
+  const std::string p(path);
+  std::string out(p.size() + pid.size() + ending.size() + 2, '\0');
+  pid_side_name_in(out.data(), out.size(), p.c_str(), pid, ending);
+  out.resize(std::strlen(out.c_str()));
+  return out;
+}
+
 std::string temporary_name(std::string_view name) {
-  return result_target(name) + "." + std::to_string(::getpid()) + ".tmp";
+  return pid_side_name(result_target(name), std::to_string(::getpid()), ".tmp");
 }
 
 bool staged_open(std::string_view name) {
@@ -1580,14 +1625,14 @@ constexpr char settled_line[] = "done\n";
 
 std::string own_pid() { return std::to_string(static_cast<long>(::getpid())); }
 // The name an earlier file waits under while the new one has its name.
-std::string waiting_name(const std::string& target) { return target + "." + own_pid() + std::string(waiting_ending); }
+std::string waiting_name(const std::string& target) { return pid_side_name(target, own_pid(), waiting_ending); }
 
 }  // namespace
 
 std::string left_in_the_way(std::string_view name) {
   const std::string target = result_target(name);
   for (const std::string_view ending : {waiting_ending, settling_ending}) {
-    const std::string side = target + "." + own_pid() + std::string(ending);
+    const std::string side = pid_side_name(target, own_pid(), ending);
     struct stat sb {};
     if (::lstat(side.c_str(), &sb) == 0) return side;
   }
@@ -1678,7 +1723,7 @@ class SettlingRecord {
               "\n" + st->target_path + "\n";
       named.push_back(st->target_path);
     }
-    const std::string path = members.front()->target_path + "." + own_pid() + std::string(settling_ending);
+    const std::string path = pid_side_name(members.front()->target_path, own_pid(), settling_ending);
     // Without a record the set is settled as it was before there was one.
     if (!make(path, text)) return;
     path_ = path;
@@ -1688,7 +1733,7 @@ class SettlingRecord {
       const auto before = [&](std::size_t j) { return same_folder(named[j].c_str(), at); };
       bool first = true;
       for (std::size_t j = 0; j < k && first; ++j) first = !before(j);
-      const std::string copy = named[k] + "." + own_pid() + std::string(settling_ending);
+      const std::string copy = pid_side_name(named[k], own_pid(), settling_ending);
       if (first && make(copy, text)) copies_.push_back(copy);
     }
   }
@@ -2112,16 +2157,9 @@ bool next_member(char*& at, char* end, LeftMember& m) {
   return m.path != nullptr && m.path[0] == '/';
 }
 
-// "<path>.<pid><ending>" in out, false when it does not fit.
+// The member's file of the record's process at path under ending (pid_side_name) in out, false when it does not fit.
 bool side_name(char (&out)[4200], const char* path, const char* pid, std::string_view ending) {
-  const std::size_t a = std::strlen(path), b = std::strlen(pid);
-  if (a + b + ending.size() + 2 > sizeof out) return false;
-  std::memcpy(out, path, a);
-  out[a] = '.';
-  std::memcpy(out + a + 1, pid, b);
-  std::memcpy(out + a + 1 + b, ending.data(), ending.size());
-  out[a + 1 + b + ending.size()] = '\0';
-  return true;
+  return pid_side_name_in(out, sizeof out, path, pid, ending);
 }
 
 // Whether the file at path is the member's file of the record (its new file; a deleted companion's earlier one).

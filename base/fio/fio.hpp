@@ -215,7 +215,7 @@ WriteFailureHandler set_write_failure_handler(WriteFailureHandler h);
 
 // --- Results written under a temporary name ---
 // A file staged by name is written under a temporary name in its own folder (the name, a dot, the
-// process id and ".tmp"); opens, inquiries and disk_name of the name reach that file while the run
+// process id and ".tmp", see temporary_name); opens, inquiries and disk_name of the name reach that file while the run
 // lasts, so that an earlier file of the name stays whole and untouched until the results are settled.
 // An existing file opened for writing in place is copied to the temporary name first. Names are
 // staged only while staging is on (a run of the program, which settles its results at the end);
@@ -269,7 +269,14 @@ bool reaches_other_result(std::string_view name);
 // Whether two names lead to one file as results would: the same name however spelt ("./x",
 // "sub/../x"), or a link to the same file (as reaches_other_result tells of a staged one).
 bool same_result_file(std::string_view a, std::string_view b);
-// The temporary name a result of the name is written under while the run lasts.
+// The name a file of the process pid takes beside the file at path while it settles a result there:
+// "<path>.<pid><ending>" (ending ".tmp", ".old" or ".settling"). Where that would pass the folder's
+// limit on the length of a name, though path's own name fits, that name is cut (not inside a
+// character) and followed by "~" and 16 hexadecimal digits made from the whole name, so that the
+// name fits and two long names cut to one start keep names of their own.
+std::string pid_side_name(std::string_view path, std::string_view pid, std::string_view ending);
+// The temporary name a result of the name is written under while the run lasts: the pid_side_name of
+// its target with this process's id and ".tmp".
 std::string temporary_name(std::string_view name);
 // Whether a unit writes the staged result of the name now (its temporary file open).
 bool staged_open(std::string_view name);

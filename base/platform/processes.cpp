@@ -137,20 +137,25 @@ std::string random_token() {
   return buf;
 }
 
+std::size_t name_limit(const char* folder) {
+  const long most = ::pathconf(folder, _PC_NAME_MAX);
+  return most > 0 ? static_cast<std::size_t>(most) : NAME_MAX;
+}
+
+std::size_t whole_characters(std::string_view name, std::size_t room) {
+  if (name.size() <= room) return name.size();
+  std::size_t cut = room;
+  while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;  // a UTF-8 continuation byte
+  return cut;
+}
+
 std::string temporary_beside(std::string_view target) {
   const std::string token = ".t" + random_token();
   const std::size_t slash = target.rfind('/');
   const std::string_view head = slash == std::string_view::npos ? std::string_view() : target.substr(0, slash + 1);
   std::string_view name = target.substr(head.size());
-  const std::string folder = head.empty() ? "." : std::string(head);
-  long most = ::pathconf(folder.c_str(), _PC_NAME_MAX);
-  if (most <= 0) most = NAME_MAX;
-  const std::size_t room = static_cast<std::size_t>(most) > token.size() ? static_cast<std::size_t>(most) - token.size() : 0;
-  if (name.size() > room) {
-    std::size_t cut = room;
-    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;  // a UTF-8 continuation byte
-    name = name.substr(0, cut);
-  }
+  const std::size_t most = name_limit(head.empty() ? "." : std::string(head).c_str());
+  name = name.substr(0, whole_characters(name, most > token.size() ? most - token.size() : 0));
   return std::string(head) + std::string(name) + token;
 }
 

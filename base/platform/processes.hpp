@@ -49,6 +49,11 @@ bool kill_child(long pid);
 
 // A random token of 16 hexadecimal digits (from /dev/urandom, else from the clock and the process id).
 std::string random_token();
+// The folder's limit on the length of a name in it (NAME_MAX where the system does not tell).
+// Makes no allocation: a signal's handler may call it.
+std::size_t name_limit(const char* folder);
+// How many bytes of name's start fit in room without cutting a UTF-8 character in two.
+std::size_t whole_characters(std::string_view name, std::size_t room);
 // A name of its own for a file written whole beside target and then renamed over it: target's name,
 // ".t" and a random token, in target's folder. Where that would pass the folder's limit on the length
 // of a name, target's name is cut at its end (not inside a character) so that it fits.

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -965,8 +966,7 @@ TEST_F(FioOutputs, ASetTakesItsNamesAllTogetherOrNotAtAll) {
   }
 }
 
-// A companion named as long as its temporary name allows (a longer one is refused at the run's
-// start): over an earlier file it takes its name with the set, its earlier file waiting meanwhile
+// A companion named as long as its temporary name allows uncut: over an earlier file it takes its name with the set, its earlier file waiting meanwhile
 // under a name no longer than the temporary one. A longer waiting name failed ("File name too
 // long"), and every result of the set stayed as it was.
 TEST_F(FioOutputs, AResultNamedAsLongAsItsTemporaryNameAllowsTakesItsNameOverAnEarlierFile) {
@@ -981,6 +981,70 @@ TEST_F(FioOutputs, AResultNamedAsLongAsItsTemporaryNameAllowsTakesItsNameOverAnE
   EXPECT_EQ(file_bytes(sl4), "new sl4\n");
   EXPECT_EQ(file_bytes(upd), "new upd\n");
   EXPECT_EQ(names(), (std::vector<std::string>{"r.sl4", fs::path(upd).filename().string()}));
+}
+
+// Results whose names have the most characters the folder allows, two of them alike but for their
+// last character and one of two-byte characters: each is written under a temporary name of its own
+// cut to fit (it was the name and ".<pid>.tmp", which the system refused), new or over an earlier
+// file, which waits under a name cut alike; the record of the set, cut alike too, settles it later when
+// the folder's sync fails, whether the set took its names or was put back (a companion's name a
+// folder now), and nothing else is left.
+TEST_F(FioOutputs, ResultsNamedAtTheLengthLimitTakeTheirNames) {
+  const long most = ::pathconf(dir.path().c_str(), _PC_NAME_MAX);
+  ASSERT_GT(most, 40);
+  const std::size_t n = static_cast<std::size_t>(most);
+  std::string accented;
+  while (accented.size() + 2 <= n) accented += "\xc3\xa9";
+  accented.resize(n, 'e');
+  const std::string sl4 = dir.file(std::string(n - 4, 's') + ".sl4"), a = dir.file(std::string(n - 1, 'c') + "a"),
+                    b = dir.file(std::string(n - 1, 'c') + "b"), e = dir.file(accented);
+  const std::vector<std::string> all = {a, b, e, sl4};
+  std::vector<std::string> members;
+  for (const std::string& f : all) members.push_back(fs::path(f).filename().string());
+  std::sort(members.begin(), members.end());
+  ASSERT_NE(fs::path(fio::temporary_name(a)).filename(), fs::path(fio::temporary_name(b)).filename());
+  for (const std::string& f : all) EXPECT_LE(fs::path(fio::temporary_name(f)).filename().string().size(), n) << f;
+  for (const bool earlier : {false, true}) {
+    SCOPED_TRACE(earlier ? "over earlier files" : "new");
+    if (earlier)
+      for (const std::string& f : all) make_file(f, "earlier\n");
+    write_set({{sl4, fio::Role::principal, "new sl4"}, {a, fio::Role::companion, "new a"},
+               {b, fio::Role::companion, "new b"}, {e, fio::Role::companion, "new e"}});
+    EXPECT_EQ(fio::settle_results(false), std::vector<std::string>());
+    EXPECT_EQ(file_bytes(sl4), "new sl4\n");
+    EXPECT_EQ(file_bytes(a), "new a\n");
+    EXPECT_EQ(file_bytes(b), "new b\n");
+    EXPECT_EQ(file_bytes(e), "new e\n");
+    EXPECT_EQ(names(), members);
+    for (const std::string& f : names()) fs::remove(dir.file(f));
+    fio::testing::reset();
+    fio::set_result_staging(true);
+  }
+  for (const bool put_back : {false, true}) {
+    SCOPED_TRACE(put_back ? "put back from the record" : "in place from the record");
+    for (const std::string& f : all) make_file(f, "earlier\n");
+    write_set({{sl4, fio::Role::principal, "new sl4"}, {a, fio::Role::companion, "new a"},
+               {b, fio::Role::companion, "new b"}, {e, fio::Role::companion, "new e"}});
+    if (put_back) {
+      fs::remove(b);
+      fs::create_directory(b);
+    }
+    fio::testing::fail_operations(fio::testing::Op::sync_folder, 1);
+    EXPECT_FALSE(fio::settle_results(false).empty());
+    std::string record;
+    for (const std::string& f : names())
+      if (f.ends_with(".settling")) record = dir.file(f);
+    ASSERT_FALSE(record.empty());
+    EXPECT_LE(fs::path(record).filename().string().size(), n);
+    EXPECT_EQ(fio::settle_left_set(record.c_str()), put_back ? fio::LeftSet::undone : fio::LeftSet::finished);
+    EXPECT_EQ(file_bytes(sl4), put_back ? "earlier\n" : "new sl4\n");
+    EXPECT_EQ(file_bytes(a), put_back ? "earlier\n" : "new a\n");
+    EXPECT_EQ(file_bytes(e), put_back ? "earlier\n" : "new e\n");
+    EXPECT_EQ(names(), members);
+    for (const std::string& f : names()) fs::remove_all(dir.file(f));
+    fio::testing::reset();
+    fio::set_result_staging(true);
+  }
 }
 
 // A set that cannot take its names (a companion's name is a folder now) after two members took

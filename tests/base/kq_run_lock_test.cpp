@@ -534,6 +534,52 @@ TEST_F(RunLock, AStagedResultOfADeadRunGoesWhenTheNameIsStagedAgain) {
   EXPECT_TRUE(fs::exists(dir.file("run.exs." + dead + ".tmp")));
 }
 
+// Temporaries of names at the length limit, cut to fit (fio::pid_side_name): beside a claimed name
+// whose own temporary is cut, a dead process's cut temporary of that name goes when the run notes its
+// own; a living process's stays, and so does a dead one's of a name alike but for its last character
+// (the same cut start) and one of the cut start uncut. A killed run's list removes its cut temporaries
+// in the lock's folder and elsewhere (with its process id there), never a cut waiting earlier file.
+TEST_F(RunLock, TemporariesCutToTheLengthLimitAreRecognisedAsTheirRunsOwn) {
+  const long most = ::pathconf(dir.path().c_str(), _PC_NAME_MAX);
+  ASSERT_GT(most, 40);
+  const std::string dead = std::to_string(1L << 22);
+  const std::string live = std::to_string(static_cast<long>(::getppid()));
+  const std::string own = std::to_string(static_cast<long>(::getpid()));
+  // The longest name whose claim file fits: its temporaries are cut.
+  const std::string name = dir.file(std::string(static_cast<std::size_t>(most) - 5, 'n') + "a");
+  const std::string alike = dir.file(std::string(static_cast<std::size_t>(most) - 5, 'n') + "b");
+  const std::string mine = fio::pid_side_name(name, own, ".tmp");
+  ASSERT_NE(mine, name + "." + own + ".tmp");
+  const std::string stale = fio::pid_side_name(name, dead, ".tmp"), running = fio::pid_side_name(name, live, ".tmp"),
+                    others = fio::pid_side_name(alike, dead, ".tmp"),
+                    uncut = dir.file(fs::path(mine).filename().string().substr(0, static_cast<std::size_t>(most) - 20)) +
+                            "." + dead + ".tmp";
+  for (const std::string& f : {stale, running, others, uncut}) make_file(f, "x");
+  ASSERT_EQ(kq_run_lock::claim(name).outcome, kq_run_lock::Outcome::taken);
+  ASSERT_EQ(kq_run_lock::take(dir.file("run.lck")).outcome, kq_run_lock::Outcome::taken);
+  kq_run_lock::note(mine);
+  EXPECT_FALSE(fs::exists(stale));
+  for (const std::string& f : {running, others, uncut}) EXPECT_TRUE(fs::exists(f)) << f;
+  kq_run_lock::release();
+
+  fs::create_directory(dir.file("run"));
+  fs::create_directory(dir.file("other"));
+  const std::string long_name(static_cast<std::size_t>(most), 'l');
+  const std::string in_run = fio::pid_side_name(dir.file("run/" + long_name), "999999999", ".tmp"),
+                    elsewhere = fio::pid_side_name(dir.file("other/" + long_name), "999999999", ".tmp"),
+                    waiting = fio::pid_side_name(dir.file("run/" + long_name), "999999999", ".old");
+  std::string listed = "999999999\n";
+  for (const std::string& f : {in_run, elsewhere, waiting}) {
+    make_file(f, "x");
+    listed += f + "\n";
+  }
+  make_file(dir.file("run/run.lck"), listed);
+  ASSERT_EQ(kq_run_lock::take(dir.file("run/run.lck")).outcome, kq_run_lock::Outcome::taken);
+  EXPECT_FALSE(fs::exists(in_run));
+  EXPECT_FALSE(fs::exists(elsewhere));
+  EXPECT_TRUE(fs::exists(waiting));
+}
+
 // A file of a lock or claim file's name that the program did not write (the user's own, without the
 // mark) is neither written over nor removed, nor is a file it seems to list: the claim or the lock is
 // refused as foreign, and an early lock file is not made. One an earlier version left (a process id,

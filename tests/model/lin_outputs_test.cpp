@@ -301,47 +301,41 @@ TEST_F(LinOutputs, AFailedSyncOfAResultComesBeforeTheClosingLine) {
   EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
 }
 
-// A result's name that the system allows, but not with the ".<process id>.tmp" the run writes it
-// under first: the run stops before it writes anything with a line that says so, not one that blames
-// the name given ("File name too long"), and leaves the earlier results as they were. A name one
-// character shorter is written.
-TEST_F(LinOutputs, AResultNameWithNoRoomForItsTemporaryNameIsRefusedAsSuch) {
-  const std::map<std::string, std::string> first = first_results();
+// A result whose name has the most characters the folder allows (the LOG, an updated data file) is
+// written, new and over an earlier file, and the run leaves nothing else: its temporary name is cut to
+// fit. It was the name and ".<process id>.tmp", too long for the system, and the run stopped with
+// "E-Result file name too long for its temporary name", its results not written.
+TEST_F(LinOutputs, AResultNamedAtTheLengthLimitIsWritten) {
+  first_results();
   const long most = ::pathconf(dir.path().c_str(), _PC_NAME_MAX);
-  ASSERT_GT(most, 0);
-  // The longest name whose temporary name fits.
-  const std::size_t room = static_cast<std::size_t>(most) - (std::to_string(::getpid()).size() + 5);
+  ASSERT_GT(most, 40);
   struct Case {
     const char* what;
     const char* statement;  // the statement of results_cmf that names the result
-    std::string name;       // the name given in its place
-    std::string file;       // the file it names
   };
-  const std::string log(room + 1, 'g'), sl4(room + 1 - 4, 's');
   const Case cases[] = {
-      {"LOG", "log file = lin.log ;", log, log},
-      {"Solution file", "solution file = lin ;", sl4, sl4 + ".sl4"},
+      {"LOG", "log file = lin.log ;"},
+      {"updated data file", "updated file base = base_upd.har ;"},
   };
+  const std::string name(static_cast<std::size_t>(most), 'r');
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string cmf = results_cmf;
     cmf.replace(cmf.find(c.statement), std::string_view(c.statement).size(),
-                std::string(c.statement).substr(0, std::string_view(c.statement).find('=') + 2) + c.name + " ;");
-    EXPECT_EQ(run_program(cmf), 1) << out();
-    EXPECT_TRUE(said("(E-Result file name too long for its temporary name)")) << out();
-    EXPECT_TRUE(said(c.file + "." + std::to_string(::getpid()) + ".tmp' first, " + std::to_string(most + 1) +
-                     " characters long, more than the " + std::to_string(most) + " the system allows"))
-        << out();
-    EXPECT_FALSE(said("File name too long")) << out();
-    EXPECT_FALSE(fs::exists(dir.file(c.file)));
-    EXPECT_EQ(results(), first);
-    EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
-    next_run();
+                std::string(c.statement).substr(0, std::string_view(c.statement).find('=') + 2) + name + " ;");
+    for (const bool earlier : {false, true}) {
+      SCOPED_TRACE(earlier ? "over an earlier file" : "new");
+      if (earlier) make_file(dir.file(name), "earlier");
+      EXPECT_EQ(run_program(cmf), 0) << out();
+      EXPECT_FALSE(said("(E-")) << out();
+      const std::string bytes = file_bytes(dir.file(name));
+      EXPECT_FALSE(bytes.empty());
+      EXPECT_NE(bytes, "earlier");
+      EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
+      next_run();
+    }
+    fs::remove(dir.file(name));
   }
-  std::string cmf = results_cmf;
-  cmf.replace(cmf.find("lin.log"), 7, log.substr(1));
-  EXPECT_EQ(run_program(cmf), 0) << out();
-  EXPECT_TRUE(fs::exists(dir.file(log.substr(1))));
 }
 
 // A Solution-file name that fits, with its temporary name, while the longest name the run makes from

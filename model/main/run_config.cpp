@@ -368,6 +368,10 @@ void read_table_file(const MenuSettings&, ErrorText& errmes) {
                    needed[k].second ? "a program with equations needs it 1" : "a program with equations needs it 0",
                    "E-Program flag inconsistency");
   }
+  // A program without equations reads no variable or equation tables and sizes them for one entry
+  // each: simulated, its closure and model report would walk the counts over those tables.
+  if (!c.pgdoeq && c.pgdsim)
+    flag_unfit("PGDSIM", true, "a program without equations (PGDOEQ 0) needs it 0", "E-Program flag inconsistency");
   vqinc1::zdzval = 0.0f;
   vqinc1::ndzval = 0.0f;
   xqpf1::abtsim = false;

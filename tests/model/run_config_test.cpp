@@ -247,6 +247,7 @@ TEST_F(RunConfig, UnfitProgramFlagsAreTheFilesFault) {
       {"flag pgdoeq y\nflag pcshm n", "its program flag PCSHM is 0, but a program with equations needs it 1"},
       {"flag pgdoeq y\nflag ndewk y", "its program flag NDEWK is 1, but a program with equations needs it 0"},
       {"flag pgdoeq y\nflag pgdsim n", "its program flag PGDSIM is 0, but a program with equations needs it 1"},
+      {"flag pgdsim y", "its program flag PGDSIM is 1, but a program without equations (PGDOEQ 0) needs it 0"},
   };
   for (const auto& [extra, flag] : cases) {
     next_row();
@@ -255,6 +256,21 @@ TEST_F(RunConfig, UnfitProgramFlagsAreTheFilesFault) {
     EXPECT_TRUE(said("Auxiliary Statement file")) << extra << "\n" << out();
     EXPECT_TRUE(said(flag)) << extra << "\n" << out();
   }
+}
+
+// A statement file of a model with equations whose flag says the program has none, while it still
+// simulates: its variable and equation tables are never read, so the flags are the file's fault.
+// Before, the run went on with tables of one entry for the counts and crashed in the model report
+// (the synthetic database's fenmor.axs with PGDOEQ 0).
+TEST_F(RunConfig, ASimulationFlagWithoutEquationsIsTheFilesFault) {
+  std::ifstream in(std::string(FENMOR_SOURCE_DIR) + "/tests/model/lin/lin.desc");
+  std::stringstream description;
+  description << in.rdbuf();
+  write(files_of(description.str() + "\nflag pgdoeq n\n"));
+  EXPECT_EQ(configure("", 3), 1) << out();
+  EXPECT_TRUE(said("Auxiliary Statement file")) << out();
+  EXPECT_TRUE(said("its program flag PGDSIM is 1, but a program without equations (PGDOEQ 0) needs it 0")) << out();
+  EXPECT_TRUE(said("(E-Program flag inconsistency)")) << out();
 }
 
 TEST_F(RunConfig, GoodVariantsOfTheTableFileAreRead) {

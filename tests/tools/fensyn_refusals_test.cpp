@@ -541,6 +541,64 @@ TEST(FensynZeroProfit, ByPurchasesTheOneInProfitBuysFromTheOneAtALoss) {
   }
 }
 
+// With --loss-capital-tenths K, a2 in r1 made to lose 3 (its product and that product's largest final
+// purchase 3 less) pays its capital 3 less where K tenths of that payment cover it (EVOS, EVFB and EVFP
+// alike, on its one capital endowment), and nothing else moves; where they do not (K 1), the payment
+// falls by its tenth, to a 64th, and the final demands buy the rest of the loss from a2 (no one else
+// in the region is in profit).
+TEST(FensynZeroProfit, ByPurchasesTheLosersCapitalTakesUpItsLoss) {
+  constexpr std::int32_t kEvos = 36, kEvfb = 37, kEvfp = 38, kMakes = 39, kMakeb = 40, kVdgb = 41, kVdpb = 45, kVdib = 52;
+  for (const std::int32_t tenths : {9, 1}) {
+    SCOPED_TRACE(testing::Message() << tenths << " tenths");
+    fensyn::Database db = balanced_by_purchases();
+    db.loss_capital_tenths = tenths;
+    std::int32_t product = 0;
+    for (std::int32_t i = 1; i <= db.size(2); ++i)
+      if (i != 3 && fensyn::value(db, kMakes, {i, 2, 1}) >= 1.0F && fensyn::value(db, kMakes, {i, 2, 1}) == fensyn::value(db, kMakeb, {i, 2, 1}) &&
+          (product == 0 || fensyn::value(db, kMakes, {i, 2, 1}) > fensyn::value(db, kMakes, {product, 2, 1})))
+        product = i;
+    ASSERT_GT(product, 0);
+    std::int32_t buyer = kVdpb;
+    for (const std::int32_t c : {kVdgb, kVdib})
+      if (fensyn::value(db, c, {product, 1}) > fensyn::value(db, buyer, {product, 1})) buyer = c;
+    const std::vector<std::int32_t> prices = buyer == kVdpb ? std::vector<std::int32_t>{45, 46, 50} : std::vector<std::int32_t>{buyer, buyer + 2};
+    for (const std::int32_t c : {kMakes, kMakeb}) fensyn::value_at(db, c, {product, 2, 1}) -= 3.0F;
+    for (const std::int32_t c : prices) fensyn::value_at(db, c, {product, 1}) -= 3.0F;
+    const fensyn::Database before = db;
+    fensyn::zero_profit_by_purchases(db);
+    fensyn::close_accounts(db);
+    EXPECT_EQ(refusal(db, fensyn::check_zero_profit), "");
+    EXPECT_EQ(refusal(db, fensyn::check_gdp), "");
+    EXPECT_EQ(refusal(db, fensyn::check), "");
+    double payment = 0.0, cut = 0.0;
+    std::int32_t moved = 0;
+    for (std::int32_t e = 1; e <= db.size(6); ++e) {
+      const float d = fensyn::value(db, kEvos, {e, 2, 1}) - fensyn::value(before, kEvos, {e, 2, 1});
+      if (d == 0.0F) continue;
+      ++moved, cut -= d, payment += fensyn::value(before, kEvos, {e, 2, 1});
+      for (const std::int32_t c : {kEvfb, kEvfp}) EXPECT_EQ(fensyn::value(db, c, {e, 2, 1}) - fensyn::value(before, c, {e, 2, 1}), d);
+    }
+    EXPECT_EQ(moved, 1);
+    const double made = fensyn::value(db, kMakes, {product, 2, 1}) - fensyn::value(before, kMakes, {product, 2, 1});
+    if (tenths == 9) {
+      ASSERT_GT(0.9 * payment, 3.0);
+      EXPECT_EQ(cut, 3.0);
+      EXPECT_EQ(made, 0.0);
+    } else {
+      ASSERT_LT(0.1 * payment, 3.0);
+      EXPECT_EQ(cut, std::floor(0.1 * payment * 64.0) / 64.0);
+      EXPECT_NEAR(made, 3.0 - cut, 1e-5);
+    }
+    // No other activity's factor payments or purchases move.
+    for (const std::int32_t c : {kEvos, 32})
+      for (std::int32_t a = 1; a <= db.size(5); ++a)
+        for (std::int32_t k = 1; k <= (c == kEvos ? db.size(6) : db.size(2)); ++k)
+          if (c != kEvos || a != 2) {
+            EXPECT_EQ(fensyn::value(db, c, {k, a, 1}), fensyn::value(before, c, {k, a, 1})) << db.coef(c).name << " a" << a;
+          }
+  }
+}
+
 // An activity at a loss that makes nothing outside set 98 is refused by activity and region.
 TEST(FensynZeroProfit, ByPurchasesRefusesALossNoFinalDemandCanBuy) {
   fensyn::Database db = balanced_by_purchases();

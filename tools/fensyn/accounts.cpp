@@ -456,6 +456,21 @@ void zero_profit_by_purchases(Database& db) {
     // purchase at basic and purchasers' prices alike (no tax moves), the maker's supply with it. Spread so, no one supply takes the whole loss where
     // the loser makes two: on its largest product alone the population shock's Gragg runs parted by
     // 1.3e-4 at scale 1, 3.3e-5 so (README, "A balanced database under the line at scale 3").
+    // With loss_capital_tenths K, each activity at a loss first pays its capital less (EVOS, EVFB and EVFP
+    // alike, spread by EVOS, so that no factor tax moves), by its loss but at most K tenths of those
+    // payments (to a 64th): its output stays, and the earners and the final demands buy what is left.
+    for (std::int32_t a = 1; a <= na && db.loss_capital_tenths > 0; ++a) {
+      const double loss = kept(a) - profit(a, r);
+      if (loss <= 0.0) continue;
+      std::vector<double> w(static_cast<std::size_t>(ne), 0.0);
+      double payments = 0.0;
+      for (const std::int32_t e : capital) payments += w[static_cast<std::size_t>(e - 1)] = at(db, EVOS, {e, a, r});
+      const double cut = std::floor(std::min(loss, db.loss_capital_tenths / 10.0 * payments) * 64.0) / 64.0;
+      if (cut <= 0.0) continue;
+      const std::vector<double> parts = spread(-cut, w);
+      for (std::int32_t e = 1; e <= ne; ++e)
+        for (const std::int32_t c : {EVOS, EVFB, EVFP}) add(c, {e, a, r}, parts[static_cast<std::size_t>(e - 1)]);
+    }
     std::vector<double> p(static_cast<std::size_t>(na));
     double gains = 0.0, losses = 0.0;
     for (std::int32_t a = 1; a <= na; ++a) {

@@ -262,6 +262,7 @@ struct Database {
   bool profit_by_purchases = false;    // by the firms' purchases of one another (Sizes::profit_by_purchases)
   bool carried_freed_loss = false;     // the freed activity's loss carried by its region's largest earner (Sizes::carried_freed_loss)
   std::int32_t profit_purchases_tenths = 10;  // the tenths of each profit that buy the losers' products (Sizes::profit_purchases_tenths)
+  std::int32_t loss_capital_tenths = 0;  // the tenths of a loser's capital payments that may take up its loss (Sizes::loss_capital_tenths)
   bool income_share = false;           // E_yp as yp = y (Sizes::income_share)
   bool food_quantity_shares = false;   // the group share rows on the food quantity v140 (Sizes::food_quantity_shares)
   bool household_purchases = false;    // the households' purchases grown with the regions (Sizes::household_purchases)
@@ -346,6 +347,10 @@ struct Sizes {
   // payments and the final demands buy the losses left (--profit-purchases-tenths K, which implies
   // --zero-profit-by-purchases).
   std::int32_t profit_purchases_tenths = 0;
+  // With profit_by_purchases, each activity at a loss first pays its capital less by its loss, at most
+  // K tenths of those payments (1 to 9; 0, the default, none), before the earners and the final demands
+  // buy the rest (--loss-capital-tenths K, which implies --zero-profit-by-purchases).
+  std::int32_t loss_capital_tenths = 0;
   // The standard closure (--standard-closure): every region in GMOEND_REG (the mobile endowment's
   // market and firm price everywhere) and the factor tax's part v290 of E_tfeB exogenous.
   bool standard_closure = false;

@@ -81,6 +81,9 @@ std::string sizes_fault(const Sizes& sizes) {
   if (sizes.profit_purchases_tenths > 10)
     return "E-Option --profit-purchases-tenths " + std::to_string(sizes.profit_purchases_tenths) +
            ": the tenths of a profit that buy the losers' products lie in 1 to 10";
+  if (sizes.loss_capital_tenths > 9)
+    return "E-Option --loss-capital-tenths " + std::to_string(sizes.loss_capital_tenths) +
+           ": the tenths of a loser's capital payments that may take up its loss lie in 1 to 9 (all of them would leave no payment)";
   for (const auto& [n, what] : {std::pair{sizes.regions, "regions"}, std::pair{sizes.commodities, "commodities"}})
     if (n != 0 && (n < 3 || n > 3 * kMostScale))
       return "E-" + std::to_string(n) + " " + what + ": they must lie in 3 to " + std::to_string(3 * kMostScale) +

@@ -435,13 +435,14 @@ fensyn::Database balanced_by_purchases() {
 // by a2's supplies where it makes two (its taxed c1 made untaxed, the buyers of c1 taking 5 less),
 // its other 2 go to its capital's payment; no final demand and no other factor payment moves. With
 // half of each profit to the purchases (--profit-purchases-tenths 5) a1 buys 1.5, its other 3.5 go to
-// its capital and the final demands buy a2's other 1.5.
+// its capital and the final demands buy a2's other 1.5; with none (0) a1's whole 5 goes to its capital
+// and the final demands buy a2's 3.
 TEST(FensynZeroProfit, ByPurchasesTheOneInProfitBuysFromTheOneAtALoss) {
   constexpr std::int32_t kVdfb = 32, kVdfp = 34, kEvos = 36, kEvfb = 37, kEvfp = 38, kMakes = 39, kMakeb = 40, kVdgb = 41,
                          kVdgp = 43, kVdpb = 45, kVdpba = 46, kVdpp = 50, kVdib = 52, kVdip = 54;
   // The final demands, each at every price it holds.
   const std::vector<std::vector<std::int32_t>> finals = {{kVdpb, kVdpba, kVdpp}, {kVdgb, kVdgp}, {kVdib, kVdip}};
-  for (const auto& [two_products, tenths] : {std::pair{false, 10}, std::pair{true, 10}, std::pair{false, 5}, std::pair{true, 5}}) {
+  for (const auto& [two_products, tenths] : {std::pair{false, 10}, std::pair{true, 10}, std::pair{false, 5}, std::pair{true, 5}, std::pair{false, 0}}) {
     SCOPED_TRACE(testing::Message() << (two_products ? "a2 makes two untaxed products, " : "a2 makes one untaxed product, ")
                                     << tenths << " tenths");
     fensyn::Database db = balanced_by_purchases();

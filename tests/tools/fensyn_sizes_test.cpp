@@ -292,8 +292,8 @@ TEST(FensynSizes, OptionsOutsideTheirRangeAreRefused) {
       {{"--top-elasticity-tenths", "0", out_dir}, usage},  // 1 + 0 v would be exactly 1: the aint entry would drop
       // More than the whole profit would buy the losers' products: the buyer would fall to a loss.
       {{"--profit-purchases-tenths", "11", out_dir},
-       "E-Option --profit-purchases-tenths 11: the tenths of a profit that buy the losers' products lie in 1 to 10"},
-      {{"--profit-purchases-tenths", "0", out_dir}, usage},
+       "E-Option --profit-purchases-tenths 11: the tenths of a profit that buy the losers' products lie in 0 to 10"},
+      {{"--profit-purchases-tenths", "-1", out_dir}, usage},
       // All of a loser's capital payments would leave it none (EVOS 0 is refused).
       {{"--loss-capital-tenths", "10", out_dir},
        "E-Option --loss-capital-tenths 10: the tenths of a loser's capital payments that may take up its loss lie in 1 to 9 (all of them would leave no payment)"},

@@ -473,7 +473,7 @@ Database Inventor::run() {
   db_.profit_by_output = sizes_.zero_profit && sizes_.profit_by_output;
   db_.profit_by_purchases = sizes_.zero_profit && sizes_.profit_by_purchases;
   db_.carried_freed_loss = db_.profit_by_purchases && sizes_.carried_freed_loss;
-  db_.profit_purchases_tenths = sizes_.profit_purchases_tenths > 0 ? sizes_.profit_purchases_tenths : 10;
+  db_.profit_purchases_tenths = sizes_.profit_purchases_tenths >= 0 ? sizes_.profit_purchases_tenths : 10;
   db_.loss_capital_tenths = db_.profit_by_purchases ? sizes_.loss_capital_tenths : 0;
   db_.income_share = sizes_.income_share;
   db_.food_quantity_shares = sizes_.food_quantity_shares;

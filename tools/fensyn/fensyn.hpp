@@ -342,11 +342,11 @@ struct Sizes {
   // its loss and the region's largest earner as much profit, so that the region's profits still sum
   // to 0 (--carried-freed-loss, which implies --zero-profit-by-purchases; carried_loss()).
   bool carried_freed_loss = false;
-  // With profit_by_purchases, the tenths of each activity's profit (1 to 10; 0, the generator's
+  // With profit_by_purchases, the tenths of each activity's profit (0 to 10; -1, the generator's
   // default, all of it) that buy the products of those at a loss; the rest goes to its capital's
   // payments and the final demands buy the losses left (--profit-purchases-tenths K, which implies
-  // --zero-profit-by-purchases).
-  std::int32_t profit_purchases_tenths = 0;
+  // --zero-profit-by-purchases; 0 carries every profit into capital income).
+  std::int32_t profit_purchases_tenths = -1;
   // With profit_by_purchases, each activity at a loss first pays its capital less by its loss, at most
   // K tenths of those payments (1 to 9; 0, the default, none), before the earners and the final demands
   // buy the rest (--loss-capital-tenths K, which implies --zero-profit-by-purchases).

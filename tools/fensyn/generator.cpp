@@ -813,7 +813,7 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
     else if (args[k] == "--zero-profit-by-purchases") sizes.zero_profit = sizes.profit_by_purchases = true;
     else if (args[k] == "--carried-freed-loss") sizes.zero_profit = sizes.profit_by_purchases = sizes.carried_freed_loss = true;
     else if (args[k] == "--profit-purchases-tenths" && k + 1 < args.size())
-      usage |= !size_option(args[++k], sizes.profit_purchases_tenths), sizes.zero_profit = sizes.profit_by_purchases = true;
+      usage |= !lever_option(args[++k], sizes.profit_purchases_tenths), sizes.zero_profit = sizes.profit_by_purchases = true;
     else if (args[k] == "--loss-capital-tenths" && k + 1 < args.size())
       usage |= !size_option(args[++k], sizes.loss_capital_tenths), sizes.zero_profit = sizes.profit_by_purchases = true;
     else if (args[k] == "--income-share") sizes.income_share = true;

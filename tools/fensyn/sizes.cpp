@@ -80,7 +80,7 @@ std::string sizes_fault(const Sizes& sizes) {
     return "E-Options --top-elasticity-near-one and --top-elasticity-tenths together: both set the top elasticity c00106";
   if (sizes.profit_purchases_tenths > 10)
     return "E-Option --profit-purchases-tenths " + std::to_string(sizes.profit_purchases_tenths) +
-           ": the tenths of a profit that buy the losers' products lie in 1 to 10";
+           ": the tenths of a profit that buy the losers' products lie in 0 to 10";
   if (sizes.loss_capital_tenths > 9)
     return "E-Option --loss-capital-tenths " + std::to_string(sizes.loss_capital_tenths) +
            ": the tenths of a loser's capital payments that may take up its loss lie in 1 to 9 (all of them would leave no payment)";

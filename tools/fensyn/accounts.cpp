@@ -444,6 +444,15 @@ void zero_profit_by_purchases(Database& db) {
     return output - cost;
   };
   constexpr std::int32_t kFinals[3][3] = {{VDPB, VDPBA, VDPP}, {VDGB, VDGP, 0}, {VDIB, VDIP, 0}};
+  // Activity a's capital payments moved by x (EVOS, EVFB and EVFP alike, so that no factor tax moves),
+  // spread by those payments (each counted at 1 at least).
+  const auto pay_capital = [&](std::int32_t a, std::int32_t r, double x) {
+    std::vector<double> w(static_cast<std::size_t>(ne), 0.0);
+    for (const std::int32_t e : capital) w[static_cast<std::size_t>(e - 1)] = std::max(at(db, EVOS, {e, a, r}), 1.0);
+    const std::vector<double> parts = spread(x, w);
+    for (std::int32_t e = 1; e <= ne; ++e)
+      for (const std::int32_t c : {EVOS, EVFB, EVFP}) add(c, {e, a, r}, parts[static_cast<std::size_t>(e - 1)]);
+  };
   for (std::int32_t r = 1; r <= db.size(REG); ++r) {
     // The profit each activity is left with: 0, but with carried_freed_loss the nest region's freed
     // activity keeps its loss and the region's largest earner as much profit (carried_loss()).
@@ -456,20 +465,15 @@ void zero_profit_by_purchases(Database& db) {
     // purchase at basic and purchasers' prices alike (no tax moves), the maker's supply with it. Spread so, no one supply takes the whole loss where
     // the loser makes two: on its largest product alone the population shock's Gragg runs parted by
     // 1.3e-4 at scale 1, 3.3e-5 so (README, "A balanced database under the line at scale 3").
-    // With loss_capital_tenths K, each activity at a loss first pays its capital less (EVOS, EVFB and EVFP
-    // alike, spread by EVOS, so that no factor tax moves), by its loss but at most K tenths of those
-    // payments (to a 64th): its output stays, and the earners and the final demands buy what is left.
+    // With loss_capital_tenths K, each activity at a loss first pays its capital less, by its loss but at
+    // most K tenths of those payments (to a 64th): its output stays, and the earners and the final
+    // demands buy what is left.
     for (std::int32_t a = 1; a <= na && db.loss_capital_tenths > 0; ++a) {
       const double loss = kept(a) - profit(a, r);
-      if (loss <= 0.0) continue;
-      std::vector<double> w(static_cast<std::size_t>(ne), 0.0);
       double payments = 0.0;
-      for (const std::int32_t e : capital) payments += w[static_cast<std::size_t>(e - 1)] = at(db, EVOS, {e, a, r});
+      for (const std::int32_t e : capital) payments += at(db, EVOS, {e, a, r});
       const double cut = std::floor(std::min(loss, db.loss_capital_tenths / 10.0 * payments) * 64.0) / 64.0;
-      if (cut <= 0.0) continue;
-      const std::vector<double> parts = spread(-cut, w);
-      for (std::int32_t e = 1; e <= ne; ++e)
-        for (const std::int32_t c : {EVOS, EVFB, EVFP}) add(c, {e, a, r}, parts[static_cast<std::size_t>(e - 1)]);
+      if (cut > 0.0) pay_capital(a, r, -cut);
     }
     std::vector<double> p(static_cast<std::size_t>(na));
     double gains = 0.0, losses = 0.0;
@@ -506,11 +510,7 @@ void zero_profit_by_purchases(Database& db) {
     for (std::int32_t a = 1; a <= na; ++a) {
       const double left = profit(a, r) - kept(a);
       if (left > 0.0) {
-        std::vector<double> w(static_cast<std::size_t>(ne), 0.0);
-        for (const std::int32_t e : capital) w[static_cast<std::size_t>(e - 1)] = std::max(at(db, EVOS, {e, a, r}), 1.0);
-        const std::vector<double> parts = spread(left, w);
-        for (std::int32_t e = 1; e <= ne; ++e)
-          for (const std::int32_t c : {EVOS, EVFB, EVFP}) add(c, {e, a, r}, parts[static_cast<std::size_t>(e - 1)]);
+        pay_capital(a, r, left);
       } else if (left < 0.0) {
         // Its untaxed products by their supply; else its largest untaxed trace (with 20 sectors some
         // activities make only traces); else its taxed products, whose basic value then grows by the

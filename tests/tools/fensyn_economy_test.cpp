@@ -380,31 +380,38 @@ TEST(FensynEconomy, TheScalarV3EntersOnlyTheRowsThatHoldItsTerm) {
 // indices (E_uelas v277, E_dpav v278 to v280, E_p v282 and v283), the private domestic purchase
 // tax power (E_tpdB v295 and v296), the food shift (E_ffap v289), E_pr (v244, v245) and E_c3_cr
 // (v300); their records are FENMOR's terms now, on variables other rows determine, or enter nothing.
+// A tax power's part by 1 in its B equation (E_tfdB's v291, E_tfeB's v290) is the power's own term.
 TEST(FensynEconomy, RowsGivenFenmorsTermsHoldNoInventedTermOfTheirOwn) {
   fensyn::Database db = database(1);
   db.simulation = fensyn::simulation(placed(), db, store());
   fensyn::make_homogeneous(db.simulation, db);
-  const fensyn::Simulation& s = db.simulation;
-  const auto enters = [](const fensyn::BlockData& b) { return !b.generic || b.coef != 0 || b.constant != 0.0F; };
-  // The equations whose entries reach each variable (a record entering nothing reaches none).
-  std::map<std::int32_t, std::set<std::string>> reached;
-  for (const fensyn::EquationData& e : s.equations)
-    for (const fensyn::BlockData& b : e.blocks)
-      if (enters(b)) reached[b.variable].insert(e.name);
-  std::map<std::string, std::vector<std::string>> alone;
-  for (const fensyn::EquationData& e : s.equations)
-    for (const fensyn::BlockData& b : e.blocks) {
-      const std::string& name = s.variables.at(static_cast<std::size_t>(b.variable - 1)).name;
-      // A row's own term: an entry of 1 or -1 on a variable over the row's sets (E_ffap's ffap).
-      const bool own = b.own || (b.coef == 0 && std::fabs(b.constant) == 1.0F && b.var_pos.empty() && b.extra_sets.empty() &&
-                                 s.variables.at(static_cast<std::size_t>(b.variable - 1)).sets == e.sets);
-      if (b.generic && !own && enters(b) && fensyn::invented(name) && reached[b.variable].size() == 1) alone[e.name].push_back(name);
-    }
-  // The check finds such terms where they are left (E_tfeB's invented v290; E_pr's v244 and v245
-  // before their records entered nothing).
-  EXPECT_EQ(alone["E_tfeB"], (std::vector<std::string>{"v290"}));
-  for (const char* eq : {"E_uelas", "E_dpav", "E_p", "E_tpdB", "E_ffap", "E_pr", "E_c3_cr"}) {
-    EXPECT_TRUE(std::any_of(s.equations.begin(), s.equations.end(), [&](const fensyn::EquationData& e) { return e.name == eq; })) << eq;
+  const auto alone_terms = [](const fensyn::Simulation& s) {
+    const auto enters = [](const fensyn::BlockData& b) { return !b.generic || b.coef != 0 || b.constant != 0.0F; };
+    // The equations whose entries reach each variable (a record entering nothing reaches none).
+    std::map<std::int32_t, std::set<std::string>> reached;
+    for (const fensyn::EquationData& e : s.equations)
+      for (const fensyn::BlockData& b : e.blocks)
+        if (enters(b)) reached[b.variable].insert(e.name);
+    std::map<std::string, std::vector<std::string>> alone;
+    for (const fensyn::EquationData& e : s.equations)
+      for (const fensyn::BlockData& b : e.blocks) {
+        const std::string& name = s.variables.at(static_cast<std::size_t>(b.variable - 1)).name;
+        // A row's own term: an entry of 1 or -1 on a variable over the row's sets (E_ffap's ffap).
+        const bool own = b.own || (b.coef == 0 && std::fabs(b.constant) == 1.0F && b.var_pos.empty() && b.extra_sets.empty() &&
+                                   s.variables.at(static_cast<std::size_t>(b.variable - 1)).sets == e.sets);
+        if (b.generic && !own && enters(b) && fensyn::invented(name) && reached[b.variable].size() == 1) alone[e.name].push_back(name);
+      }
+    return alone;
+  };
+  std::map<std::string, std::vector<std::string>> alone = alone_terms(db.simulation);
+  // The check finds such a term where one is left: E_tfeB's part by its earlier invented 1.2.
+  fensyn::Simulation earlier = db.simulation;
+  fensyn::generic_block(earlier, 3106).constant = 1.2F;
+  EXPECT_EQ(alone_terms(earlier)["E_tfeB"], (std::vector<std::string>{"v290"}));
+  for (const char* eq : {"E_uelas", "E_dpav", "E_p", "E_tpdB", "E_ffap", "E_pr", "E_c3_cr", "E_tfeB"}) {
+    EXPECT_TRUE(std::any_of(db.simulation.equations.begin(), db.simulation.equations.end(),
+                            [&](const fensyn::EquationData& e) { return e.name == eq; }))
+        << eq;
     EXPECT_TRUE(alone[eq].empty()) << eq << " " << alone[eq].front();
   }
 }
@@ -2270,6 +2277,26 @@ TEST_F(FensynConditionReady, E_c2_crHoldsNoQuotaTotal) {
     EXPECT_EQ(by_variable["v62"], 1.0F) << row;
   }
   EXPECT_GT(seen, 0u);
+}
+
+// A tax power's B equation makes the power its base and, where the equation keeps one, an invented
+// part by 1, t = t_b + part, the same for every power: each row holds the part at -1 beside the
+// power's +1 and the base's -1. Before, E_tfeB's part stood by +1.2 (tfe = tfe_b - 1.2 v290), so that
+// a rise of the part lowered the tax.
+TEST_F(FensynConditionReady, EachTaxPowersPartEntersItsBEquationByOne) {
+  const struct {
+    const char* equation;
+    const char* part;
+  } cases[] = {{"E_tfdB", "v291"}, {"E_tgdB", "v299"}, {"E_tgmB", "v272"}, {"E_tfeB", "v290"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.equation);
+    std::size_t seen = 0;
+    for (auto [row, by_variable] : sums_by_variable(shared + "/syn.eq4", c.equation)) {
+      ++seen;
+      EXPECT_EQ(by_variable[c.part], -1.0F) << row;
+    }
+    EXPECT_GT(seen, 0u);
+  }
 }
 
 // The subproducts' prices in the regions of GPROD_REG, which no nest there uses (their pfa enters no

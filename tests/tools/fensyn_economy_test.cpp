@@ -2282,12 +2282,12 @@ TEST_F(FensynConditionReady, E_c2_crHoldsNoQuotaTotal) {
 // A tax power's B equation makes the power its base and, where the equation keeps one, an invented
 // part by 1, t = t_b + part, the same for every power: each row holds the part at -1 beside the
 // power's +1 and the base's -1. Before, E_tfeB's part stood by +1.2 (tfe = tfe_b - 1.2 v290), so that
-// a rise of the part lowered the tax.
+// a rise of the part lowered the tax, and E_tpmB's by +1.5.
 TEST_F(FensynConditionReady, EachTaxPowersPartEntersItsBEquationByOne) {
   const struct {
     const char* equation;
     const char* part;
-  } cases[] = {{"E_tfdB", "v291"}, {"E_tgdB", "v299"}, {"E_tgmB", "v272"}, {"E_tfeB", "v290"}};
+  } cases[] = {{"E_tfdB", "v291"}, {"E_tgdB", "v299"}, {"E_tgmB", "v272"}, {"E_tfeB", "v290"}, {"E_tpmB", "v297"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.equation);
     std::size_t seen = 0;

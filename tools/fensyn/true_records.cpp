@@ -203,6 +203,9 @@ const std::vector<TrueRecord>& true_records() {
         // E_tfeB(e,a,r): the factor tax power is its base and a part, tfe = tfe_b + v290, by 1 as in
         // E_tfdB, E_tgdB and E_tgmB. Before, the part by an invented +1.2, tfe = tfe_b - 1.2 v290.
         {3106, "v290", {}, {}, 0, {}, '+', -1.0F},
+        // E_tpmB(c,r): the households' import tax power is its base and a part, tpm = tpm_b + v297, by 1
+        // (its second record enters nothing). Before, the part by an invented +1.5.
+        {3123, "v297", {}, {}, 0, {}, '+', -1.0F},
         {3132, "v272", {}, {}, 0, {}, '+', -1.0F},
         // E_tfmB(c,a,r) is tfm = tfm_b, its records entering nothing: E_pfm's compiled block adds the
         // greenhouse-gas part tfmghg to the firms' price of imports itself (pfm = pms + tfmghg), so a

@@ -2299,6 +2299,20 @@ TEST_F(FensynConditionReady, EachTaxPowersPartEntersItsBEquationByOne) {
   }
 }
 
+// The price of an activity's factors (E_pfactor's own v91) is the price of its value added, v91 =
+// pva: each row holds the two by 1 and -1 and nothing else. Before, the balancing of the rows' prices
+// took pva's entry to 0, v91 being typed as weighing nothing, so that v91 = 0 whatever the prices.
+TEST_F(FensynConditionReady, TheFactorsPriceIsTheValueAddedsPrice) {
+  std::size_t seen = 0;
+  for (const auto& [row, entries] : rows_by_label(shared + "/syn.eq4")) {
+    if (row.rfind("E_pfactor(", 0) != 0) continue;
+    ++seen;
+    const std::string at = row.substr(9);
+    EXPECT_EQ(entries, (std::map<std::string, float>{{"pva" + at, -1.0F}, {"v91" + at, 1.0F}})) << row;
+  }
+  EXPECT_GT(seen, 0u);
+}
+
 // The subproducts' prices in the regions of GPROD_REG, which no nest there uses (their pfa enters no
 // other row), follow the world margin price pt, the role closure's numeraire, pfa = pt: each of
 // E_pfa2's rows holds its own pfa by 1 and pt by -1, nothing else. The rows run over set 24, which no

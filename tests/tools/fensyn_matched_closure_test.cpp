@@ -260,8 +260,9 @@ TEST_F(FensynMatchedClosureRun, EveryEntryOfTheRunsMatrixIsInTheWidestLayer) {
       unforeseen += " " + file.variables.at(v);
       for (std::int32_t j = f->first_column[v]; j < f->first_column[v + 1]; ++j) left_out[static_cast<std::size_t>(j - 1)] = 1;
     }
-  // The silent records' scalar, and compiled blocks with elements outside their variable's set.
-  EXPECT_EQ(unforeseen, " v3 pva pgdpwrld pxw vmwcom pmw vexp vimp pexp pimp");
+  // The silent records' scalar, E_del_ttaxr's record on v91 (its entries 0: v91 is a price, the only
+  // one of its row), and compiled blocks with elements outside their variable's set.
+  EXPECT_EQ(unforeseen, " v3 v91 pgdpwrld pxw vmwcom pmw vexp vimp pexp pimp");
   for (std::int32_t j = 1; j <= file.pattern.columns(); ++j) {
     if (left_out[static_cast<std::size_t>(j - 1)]) continue;
     const auto all_begin = f->all.rowind.begin() + f->all.colptr[static_cast<std::size_t>(j - 1)] - 1;

@@ -127,6 +127,12 @@ std::vector<std::int32_t> make_homogeneous(Simulation& s, const Database& db) {
   // The food quantity (E_c1_r's v140) and the real spending it follows (E_slackfood's v166).
   if (food_on_real_spending(db))
     for (std::size_t v : {140U, 166U}) s.variables.at(v - 1).vpq = 'q';
+  // E_pfactor's own variable (v91) is the price of the activity's factors, v91 = pva: a price, so
+  // that the balancing below keeps its record on pva (a variable that weighs nothing took it to 0).
+  for (const EquationData& e : s.equations)
+    if (e.name == "E_pfactor")
+      for (const BlockData& b : e.blocks)
+        if (b.own) s.variables.at(static_cast<std::size_t>(b.variable - 1)).vpq = 'p';
   place_change_records(s);
   place_revenue_links(s);
   place_share_totals(s);

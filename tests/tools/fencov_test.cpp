@@ -220,8 +220,9 @@ TEST_F(FencovReady, CountsTheRowsEachRoutineReaches) {
   // pair on v3 (531 before). E_del_taxric's carry the investment's on pds, pms, qid, qim, y, tid and
   // tim in place of its pair on v3 (537 before). E_del_taxrexp's carry the export taxes' on qxs, y and
   // txs (v144) in place of its pair on v3 (543 before). E_del_taxriu1's carry the firms' purchase
-  // taxes' on qfd, qfm, y, tfd and tfm in place of its pair on v3 (545 before).
-  EXPECT_EQ(r.generic_records, 549);
+  // taxes' on qfd, qfm, y, tfd and tfm in place of its pair on v3 (545 before). E_del_taxrinc's carry
+  // the income tax's on y, pes, qes and peb in place of its pair on v3 (549 before).
+  EXPECT_EQ(r.generic_records, 552);
   ASSERT_EQ(r.equations.size(), f.equations.size());
   std::int64_t rows = 0;
   for (const auto& [name, n] : r.equations) rows += n;

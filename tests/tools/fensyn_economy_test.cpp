@@ -2607,6 +2607,30 @@ TEST_F(FensynConditionReady, TheOutputTaxRatioChangesWithItsRevenue) {
   EXPECT_GT(taxed, 0);  // the fixture taxes some output
 }
 
+// The income tax's ratio to income changes with its revenue INCTAX = EVFB - EVOS, the endowments' basic
+// less their supply values: 100 INCOME del_taxrinc + TAXRINC y - sum(e, a, EVFB peb - EVOS pes + INCTAX
+// qes) = 0. The fixture taxes no income, so the rows hold the two prices' entries, which cancel where
+// pes = peb, and no quantity's. Before, the records entered nothing.
+TEST_F(FensynConditionReady, TheIncomeTaxRatioChangesWithItsRevenue) {
+  const fensyn::Database db = fensyn_fixtures::ready_simulation().db;
+  constexpr std::int32_t kEndwSet = 6, kEvos = 36, kEvfb = 37;
+  int priced = 0;
+  expect_ratio_rows(shared + "/syn.eq4", db, "E_del_taxrinc", "del_taxrinc", [&](std::int32_t ri, std::map<std::string, float>& expected) {
+    double revenue = 0.0;
+    for (std::int32_t ei = 1; ei <= db.size(kEndwSet); ++ei)
+      for (std::int32_t ai = 1; ai <= db.size(kActsSet); ++ai) {
+        const float basic = fensyn::value(db, kEvfb, {ei, ai, ri}), supply = fensyn::value(db, kEvos, {ei, ai, ri});
+        const std::string pos = element_label(db, {{kEndwSet, ei}, {kActsSet, ai}, {kRegSet, ri}});
+        revenue += basic - supply;
+        if (basic != 0.0F) expected["peb" + pos] = -basic, ++priced;
+        if (supply != 0.0F) expected["pes" + pos] = supply;
+        if (basic != supply) expected["qes" + pos] = -(basic - supply);
+      }
+    return revenue;
+  });
+  EXPECT_GT(priced, 0);
+}
+
 // The role closure of the scale-1 database, before any run, with the greenhouse-gas block's standard
 // closure (--standard-emissions) or without.
 struct RoleClosure {

@@ -10,18 +10,17 @@ namespace fensyn {
 
 namespace {
 
-constexpr std::int32_t REG = 1, COMM = 2, MARG = 3, ACTS = 5;
+constexpr std::int32_t REG = 1, COMM = 2, MARG = 3, ACTS = 5, ENDW = 6;
 // Coefficients: values read, and totals the formula pass sums from them.
 constexpr std::int32_t VDGP = 43, VMGP = 44, VFOB = 59, VCIF = 60, VST = 62, VGP = 70, VPP = 72, VIP = 74, INCOME = 75, VXW = 191, VXWREGION = 192,
                        VMWREGION = 194, GDP = 196, PFOODEXP = 300, MAKEB = 40, PTAX = 77, TAXROUT = 78, DGTAX = 79,
                        MGTAX = 80, TAXRGC = 81, DITAX = 85, MITAX = 86, TAXRIC = 87, VDIP = 54, VMIP = 55, XTAXD = 94,
-                       TAXREXP = 95, VDFP = 34, VMFP = 35, DFTAX = 88, MFTAX = 89, TAXRIU = 90;
+                       TAXREXP = 95, VDFP = 34, VMFP = 35, DFTAX = 88, MFTAX = 89, TAXRIU = 90, EVOS = 36, EVFB = 37,
+                       INCTAX = 93, TAXRINC = 187;
 // The emission intensity, emissions per value of use: in money it scales inversely.
 
 // A record on an invented variable over the regions that weighs by the region's INCOME.
 TrueRecord by_income(std::int32_t place, const char* variable) { return {place, variable, {}, {}, INCOME, {}, '+'}; }
-// A record that enters nothing.
-TrueRecord none(std::int32_t place) { return {place, "v3", {}, {}, 0, {}, '+', 0.0F}; }
 
 const std::vector<TrueRecord>& value_records() {
   static const std::vector<TrueRecord> t = {
@@ -57,11 +56,9 @@ const std::vector<TrueRecord>& value_records() {
       // The tax ratio equations (E_del_taxrout to E_del_taxrinc): 100 INCOME del_taxr = 100 dTAX -
       // TAX y for the ratio of a tax revenue TAX to the region's INCOME. The compiled blocks hold part
       // of the revenue's change and the records the rest, through the bases and the powers, as the
-      // compiled rows of E_del_taxrpc1a and E_del_taxrimp1 hold all of theirs. E_del_taxrinc's enter
-      // nothing: no variable is the income tax's power (E_pes is pes = peb) and the data hold no
-      // income tax, so that its bases' terms would be 0. Before, they summed
-      // the own variables of unrelated equations (v42, v43, v54, v55, v89, v100, v104, v107, v116,
-      // v166) by INCOME, so that the ratio rows of a region leaned on the same few columns.
+      // compiled rows of E_del_taxrpc1a and E_del_taxrimp1 hold all of theirs. Before, the records
+      // summed the own variables of unrelated equations (v42, v43, v54, v55, v89, v100, v104, v107,
+      // v116, v166) by INCOME, so that the ratio rows of a region leaned on the same few columns.
       // E_del_taxrout(r): the output tax's revenue PTAX = MAKEB - MAKES changes with its bases and
       // its power, 100 INCOME del_taxrout + TAXROUT y = sum(c, a, PTAX (qca + ps) + MAKEB (to +
       // toghg)), the compiled blocks the ratio and toghg (MAKEB v19 - MAKES ps with v19 = ps + to +
@@ -114,7 +111,16 @@ const std::vector<TrueRecord>& value_records() {
       {2765, "qxs", {2, 1, 3}, {COMM, REG}, XTAXD, {2, 1, 3}, '-'},
       {2766, "y", {}, {}, TAXREXP, {}, '+'},
       {2768, "v144", {2, 1, 3}, {COMM, REG}, VFOB, {2, 1, 3}, '-'},
-      none(2776), none(2777), none(2778), none(2779),  // E_del_taxrinc
+      // E_del_taxrinc(r): the income tax INCTAX = EVFB - EVOS, the endowments' basic less their
+      // supply values, changes with its bases and prices, 100 INCOME del_taxrinc + TAXRINC y =
+      // sum(e, a, EVFB peb - EVOS pes + INCTAX qes). No variable is the tax's power (E_pes is pes =
+      // peb), so the prices' terms cancel in a solution and the ratio follows INCTAX (pes + qes) -
+      // TAXRINC y; where the data tax no income (INCTAX 0) the ratio stays 0 and its rows hold the two
+      // prices' entries. Before, the records entered nothing.
+      {2776, "y", {}, {}, TAXRINC, {}, '+'},
+      {2777, "pes", {2, 3, 1}, {ENDW, ACTS}, EVOS, {2, 3, 1}, '+'},
+      {2778, "qes", {2, 3, 1}, {ENDW, ACTS}, INCTAX, {2, 3, 1}, '-'},
+      {2779, "peb", {2, 3, 1}, {ENDW, ACTS}, EVFB, {2, 3, 1}, '-'},
       // E_del_qtaxrev(r): E_uelas's invented v42 by INCOME beside the compiled tax-weighted
       // quantities, less the population by GDP: INCOME v42 = sum(tax q) - GDP pop, the tax bases'
       // change per head. When every quantity moves by 1 percent the compiled part moves by its

@@ -2266,6 +2266,18 @@ std::map<std::string, std::map<std::string, float>> sums_by_variable(const std::
   return out;
 }
 
+// Each row of an equation holds exactly the entries that `expected` gives for its element label "(...)".
+void expect_rows_exactly(const std::string& eq4, const std::string& equation,
+                         const std::function<std::map<std::string, float>(const std::string&)>& expected) {
+  std::size_t seen = 0;
+  for (const auto& [row, entries] : rows_by_label(eq4)) {
+    if (row.rfind(equation + "(", 0) != 0) continue;
+    ++seen;
+    EXPECT_EQ(entries, expected(row.substr(equation.size()))) << row;
+  }
+  EXPECT_GT(seen, 0u) << equation;
+}
+
 // E_c2_cr's rows hold no quota total: its invented record put v377 by 1.2 into every row (endowments
 // by activities by regions), a column that grew as the square of the scale, the scaled matrix's
 // second widest. Each row keeps its own v62 by 1 (and the exogenous v371's shift).
@@ -2303,14 +2315,9 @@ TEST_F(FensynConditionReady, EachTaxPowersPartEntersItsBEquationByOne) {
 // pva: each row holds the two by 1 and -1 and nothing else. Before, the balancing of the rows' prices
 // took pva's entry to 0, v91 being typed as weighing nothing, so that v91 = 0 whatever the prices.
 TEST_F(FensynConditionReady, TheFactorsPriceIsTheValueAddedsPrice) {
-  std::size_t seen = 0;
-  for (const auto& [row, entries] : rows_by_label(shared + "/syn.eq4")) {
-    if (row.rfind("E_pfactor(", 0) != 0) continue;
-    ++seen;
-    const std::string at = row.substr(9);
-    EXPECT_EQ(entries, (std::map<std::string, float>{{"pva" + at, -1.0F}, {"v91" + at, 1.0F}})) << row;
-  }
-  EXPECT_GT(seen, 0u);
+  expect_rows_exactly(shared + "/syn.eq4", "E_pfactor", [](const std::string& at) {
+    return std::map<std::string, float>{{"pva" + at, -1.0F}, {"v91" + at, 1.0F}};
+  });
 }
 
 // The subproducts' prices in the regions of GPROD_REG, which no nest there uses (their pfa enters no
@@ -2321,14 +2328,9 @@ TEST_F(FensynConditionReady, TheFactorsPriceIsTheValueAddedsPrice) {
 // region of GPROD_REG (300 at scale 5, the scaled matrix's widest column: 301.0 against pds(c3,r)'s
 // 236.0).
 TEST_F(FensynConditionReady, TheUnusedSubproductsPricesFollowTheNumeraire) {
-  std::size_t seen = 0;
-  for (const auto& [row, entries] : rows_by_label(shared + "/syn.eq4")) {
-    if (row.rfind("E_pfa2(", 0) != 0) continue;
-    ++seen;
-    const std::map<std::string, float> expected = {{"pfa" + row.substr(6), 1.0F}, {"pt(c3)", -1.0F}};
-    EXPECT_EQ(entries, expected) << row;
-  }
-  EXPECT_GT(seen, 0u);
+  expect_rows_exactly(shared + "/syn.eq4", "E_pfa2", [](const std::string& at) {
+    return std::map<std::string, float>{{"pfa" + at, 1.0F}, {"pt(c3)", -1.0F}};
+  });
 }
 
 // The price of saving is E_psave's own: each row holds v417 by 1 beside the investment prices, and

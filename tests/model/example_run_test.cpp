@@ -502,30 +502,37 @@ TEST_F(ExampleRun, TakesOverWhatAKilledRunLeft) {
 // A first run stopped by Ctrl-C (SIGINT to its process group) as the simulation starts, after it
 // wrote the database and the Command file: the next run takes the folder as the example's and runs.
 // It stopped on every file the stopped run had written, as files the example did not write.
+// The simulation at this size ends within a second, so on a loaded machine it can end before the
+// signal lands: such a first run is not the case under test, and the folder is made again.
 TEST_F(ExampleRun, ARunStoppedAsTheSimulationStartsLeavesTheFolderToTheNext) {
   const fs::path build = fs::path(FENMOR_BINARY).parent_path().parent_path().parent_path();
-  setenv("FENMOR_BUILD_DIR", build.c_str(), 1);
-  const long pid = test_support::start_program(std::string(FENMOR_SOURCE_DIR) + "/scripts/run", dir.path(), {},
-                                               dir.file("stopped.txt"), true);
-  unsetenv("FENMOR_BUILD_DIR");
-  ASSERT_GT(pid, 0);
-  // The simulation's output file is made as the program starts, the copies done. Waited for while
-  // the run goes on, up to the bound of a run: fensyn's database comes first, which under the
-  // sanitizers on a loaded machine takes more than the minute once given.
   const std::string terminal = dir.file("fenmor-example/terminal.txt");
-  const auto give_up = std::chrono::steady_clock::now() + test_support::run_limit();
-  const auto ended = [&] {
-    siginfo_t info{};
-    return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0;
-  };
-  while (!fs::exists(terminal) && !ended() && std::chrono::steady_clock::now() < give_up) ::usleep(1000);
-  if (!fs::exists(terminal)) {
-    ::kill(static_cast<pid_t>(-pid), SIGKILL);
-    test_support::wait_program(pid);
-    FAIL() << "the simulation did not start: " << file_bytes(dir.file("stopped.txt"));
+  int stopped = 0;
+  for (int attempt = 0; attempt < 5 && stopped == 0; ++attempt) {
+    fs::remove_all(dir.file("fenmor-example"));
+    setenv("FENMOR_BUILD_DIR", build.c_str(), 1);
+    const long pid = test_support::start_program(std::string(FENMOR_SOURCE_DIR) + "/scripts/run", dir.path(), {},
+                                                 dir.file("stopped.txt"), true);
+    unsetenv("FENMOR_BUILD_DIR");
+    ASSERT_GT(pid, 0);
+    // The simulation's output file is made as the program starts, the copies done. Waited for while
+    // the run goes on, up to the bound of a run: fensyn's database comes first, which under the
+    // sanitizers on a loaded machine takes more than the minute once given.
+    const auto give_up = std::chrono::steady_clock::now() + test_support::run_limit();
+    const auto ended = [&] {
+      siginfo_t info{};
+      return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0;
+    };
+    while (!fs::exists(terminal) && !ended() && std::chrono::steady_clock::now() < give_up) ::usleep(1000);
+    if (!fs::exists(terminal)) {
+      ::kill(static_cast<pid_t>(-pid), SIGKILL);
+      test_support::wait_program(pid);
+      FAIL() << "the simulation did not start: " << file_bytes(dir.file("stopped.txt"));
+    }
+    ::kill(static_cast<pid_t>(-pid), SIGINT);
+    stopped = test_support::wait_program(pid);
   }
-  ::kill(static_cast<pid_t>(-pid), SIGINT);
-  EXPECT_NE(test_support::wait_program(pid), 0) << file_bytes(dir.file("stopped.txt"));
+  ASSERT_NE(stopped, 0) << "every first run ended before its signal: " << file_bytes(dir.file("stopped.txt"));
   const test_support::ProgramRun r = run();
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(r.err.find("holds files that the example run did not write"), std::string::npos) << r.err;

@@ -191,10 +191,19 @@ long start_program(const std::string& program, const std::string& dir, const std
                    const std::string& output_file, bool own_group) {
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
+  // The signals a test stops a started program with take their default action there, though the
+  // tests themselves were started ignoring them (a background job of a shell without job control
+  // ignores SIGINT and SIGQUIT, and a program inherits what is ignored).
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  for (const int s : {SIGINT, SIGQUIT, SIGTERM}) sigaddset(&defaults, s);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  short flags = POSIX_SPAWN_SETSIGDEF;
   if (own_group) {
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    flags |= POSIX_SPAWN_SETPGROUP;
     posix_spawnattr_setpgroup(&attributes, 0);
   }
+  posix_spawnattr_setflags(&attributes, flags);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);

@@ -29,8 +29,12 @@ bool room_checked() {
 
 }  // namespace
 
-void before_call(std::int64_t floats) {
-  if (!taken && floats > stack_floats) room_checked();
+void before_product(std::int64_t floats) {
+  if (!taken && floats > stack_floats && room_checked()) taken = true;
+}
+
+void before_level_3_product() {
+  if (!taken) room_checked();
 }
 
 void before_solve() {

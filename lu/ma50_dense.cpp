@@ -95,7 +95,7 @@ void ma50f(std::int32_t m, std::int32_t n, A2 a, std::int32_t lda, float pivtol,
     if (j <= 1) return;
     const int rows = m - j + 1;
     const int cols = j - 1;
-    blas_room::before_call(std::int64_t{rows} + cols + 32);
+    blas_room::before_product(std::int64_t{rows} + cols + 32);
     sgemv_("N", &rows, &cols, &kMinusOne, &a(j, 1), &lda, &a(1, j), &kOne, &kPlusOne, &a(j, j), &kOne);
   };
   // Row j of U over every later column, the rejected ones at the end included.
@@ -103,7 +103,7 @@ void ma50f(std::int32_t m, std::int32_t n, A2 a, std::int32_t lda, float pivtol,
     if (j >= n || j <= 1) return;
     const int rows = j - 1;
     const int cols = n - j;
-    blas_room::before_call(std::int64_t{rows} + cols + 32);
+    blas_room::before_product(std::int64_t{rows} + cols + 32);
     sgemv_("T", &rows, &cols, &kMinusOne, &a(1, j + 1), &lda, &a(j, 1), &lda, &kPlusOne, &a(j, j + 1), &lda);
   };
   column_kernel(m, n, a, lda, pivtol, ipiv, rank, update, finish);
@@ -127,7 +127,7 @@ void ma50g(std::int32_t m, std::int32_t n, A2 a, std::int32_t lda, std::int32_t 
       if (j > j1) {
         const int rows = m - j + 1;
         const int cols = j - j1;
-        blas_room::before_call(std::int64_t{rows} + cols + 32);
+        blas_room::before_product(std::int64_t{rows} + cols + 32);
         sgemv_("N", &rows, &cols, &kMinusOne, &a(j, j1), &lda, &a(j1, j), &kOne, &kPlusOne, &a(j, j), &kOne);
       }
       jp = pivot_row(m, j, a);
@@ -140,7 +140,7 @@ void ma50g(std::int32_t m, std::int32_t n, A2 a, std::int32_t lda, std::int32_t 
       if (j < j2 && j > j1) {
         const int rows = j - j1;
         const int cols = j2 - j;
-        blas_room::before_call(std::int64_t{rows} + cols + 32);
+        blas_room::before_product(std::int64_t{rows} + cols + 32);
         sgemv_("T", &rows, &cols, &kMinusOne, &a(j1, j + 1), &lda, &a(j, j1), &lda, &kPlusOne, &a(j, j + 1),
                &lda);
       }
@@ -174,11 +174,11 @@ void ma50g(std::int32_t m, std::int32_t n, A2 a, std::int32_t lda, std::int32_t 
       if (k < n && j2 >= j1) {
         const int rows = j2 - j1 + 1;
         const int cols = n - k;
-        blas_room::before_call(blas_room::any_size);
+        blas_room::before_solve();
         strsm_("L", "L", "N", "U", &rows, &cols, &kPlusOne, &a(j1, j1), &lda, &a(j1, j2 + 1), &lda);
         if (j2 < m) {
           const int mrows = m - j2;
-          blas_room::before_call(blas_room::any_size);
+          blas_room::before_level_3_product();
           sgemm_("N", "N", &mrows, &cols, &rows, &kMinusOne, &a(j2 + 1, j1), &lda, &a(j1, j2 + 1), &lda, &kPlusOne,
                  &a(j2 + 1, j2 + 1), &lda);
         }

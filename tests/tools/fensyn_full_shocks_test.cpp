@@ -132,7 +132,10 @@ std::vector<float> cumulative_results(const std::string& sl4) {
 }
 
 // Gragg 2-4-6 (a) against 4-6-8 (b): the largest relative difference over b's results above 1e-3
-// of its largest, as a message that names it, or empty when it is below 1e-4.
+// of its largest, as a message that names it, or empty when it is below 1e-4. A difference within
+// eight units of single precision's rounding of the largest result is rounding, not the path's
+// error, and does not count (scripts/shocks's "beyond rounding"): near the cut 1e-4 of a result is
+// under two such units, and there Gragg 4-6-8, 6-8-10 and 8-10-12 scatter instead of converging.
 std::string gragg_disagreement(const std::vector<float>& a, const std::vector<float>& b) {
   if (a.size() != b.size() || b.empty()) return "results " + std::to_string(a.size()) + " against " + std::to_string(b.size());
   float largest = 0.0F;
@@ -140,8 +143,9 @@ std::string gragg_disagreement(const std::vector<float>& a, const std::vector<fl
   if (!(largest > 1.0F)) return "largest result " + std::to_string(largest);
   double worst = 0.0;
   std::size_t at = 0;
+  const double rounding = 8.0 * std::ldexp(1.0, -24) * largest;
   for (std::size_t k = 0; k < b.size(); ++k)
-    if (std::fabs(b[k]) > 1e-3F * largest) {
+    if (std::fabs(b[k]) > 1e-3F * largest && std::fabs(static_cast<double>(a[k]) - b[k]) > rounding) {
       const double d = std::fabs(static_cast<double>(a[k]) - b[k]) / std::fabs(b[k]);
       if (d > worst) worst = d, at = k;
     }

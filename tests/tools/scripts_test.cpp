@@ -595,6 +595,11 @@ TEST(ShocksScript, PrintsOneRowPerRunAtScaleOne) {
       w >> scale >> s >> m >> status;
       EXPECT_EQ(scale + " " + s + " " + m, std::string("1 ") + shock + " " + method) << line;
       EXPECT_EQ(status, 0) << line;
+      // The pair's row: as computed, with the extrapolation kept, and beyond single precision's rounding.
+      if (std::string(method) == "gragg-4-6-8") {
+        EXPECT_NE(line.find("; extrapolated "), std::string::npos) << line;
+        EXPECT_NE(line.find("; beyond rounding "), std::string::npos) << line;
+      }
     }
   for (const char* start : {"1     numeraire ", "1     nominal homogeneity simulation ", "1     real homogeneity simulation "}) {
     ASSERT_TRUE(std::getline(lines, line));

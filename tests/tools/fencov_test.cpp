@@ -134,12 +134,6 @@ const std::map<std::string, std::string>& known_unreached() {
     {"routine s03770 E_tpdghg qpd", "weight 1 - (VxPB over set 907 + VxPBA over WREG) TPx_L / VxPP, and the formula pass (first pass only) sets TPx_L to VxPP over the same basic value (VxPB outside WREG, VxPBA in it): 0 at base in any database, whatever set 907 holds"},
     {"routine s03777 E_tpmghg pms", "weight 1 - (VxPB over set 907 + VxPBA over WREG) TPx_L / VxPP, and the formula pass (first pass only) sets TPx_L to VxPP over the same basic value (VxPB outside WREG, VxPBA in it): 0 at base in any database, whatever set 907 holds"},
     {"routine s03778 E_tpmghg qpm", "weight 1 - (VxPB over set 907 + VxPBA over WREG) TPx_L / VxPP, and the formula pass (first pass only) sets TPx_L to VxPP over the same basic value (VxPB outside WREG, VxPBA in it): 0 at base in any database, whatever set 907 holds"},
-    {"routine s03779 E_tpmghg qpma", "weight 1 - (VxPB over set 907 + VxPBA over WREG) TPx_L / VxPP, and the formula pass (first pass only) sets TPx_L to VxPP over the same basic value (VxPB outside WREG, VxPBA in it): 0 at base in any database, whatever set 907 holds"},
-    {"routine s03780 E_tpmghg ppmb", "weight 1 - (VxPB over set 907 + VxPBA over WREG) TPx_L / VxPP, and the formula pass (first pass only) sets TPx_L to VxPP over the same basic value (VxPB outside WREG, VxPBA in it): 0 at base in any database, whatever set 907 holds"},
-    {"routine s03782 E_tpmghg tpm", "weight 1 - (VxPB over set 907 + VxPBA over WREG) TPx_L / VxPP, and the formula pass (first pass only) sets TPx_L to VxPP over the same basic value (VxPB outside WREG, VxPBA in it): 0 at base in any database, whatever set 907 holds"},
-    {"routine s03785 E_tgdghg pds", "weight 1 - VxGB TGx_L / VxGP, and the formula pass (first pass only) sets the power TGx_L to VxGP / VxGB: 0 at base in any database"},
-    {"routine s03786 E_tgdghg qgd", "weight 1 - VxGB TGx_L / VxGP, and the formula pass (first pass only) sets the power TGx_L to VxGP / VxGB: 0 at base in any database"},
-    {"routine s03788 E_tgdghg tgd", "weight 1 - VxGB TGx_L / VxGP, and the formula pass (first pass only) sets the power TGx_L to VxGP / VxGB: 0 at base in any database"},
     {"routine s03791 E_tgmghg pms", "weight 1 - VxGB TGx_L / VxGP, and the formula pass (first pass only) sets the power TGx_L to VxGP / VxGB: 0 at base in any database"},
     {"routine s03792 E_tgmghg qgm", "weight 1 - VxGB TGx_L / VxGP, and the formula pass (first pass only) sets the power TGx_L to VxGP / VxGB: 0 at base in any database"},
     {"routine s03794 E_tgmghg tgm", "weight 1 - VxGB TGx_L / VxGP, and the formula pass (first pass only) sets the power TGx_L to VxGP / VxGB: 0 at base in any database"},
@@ -153,7 +147,6 @@ const std::map<std::string, std::string>& known_unreached() {
     {"routine s03952 E_del_vtaxrev qgm", "the government's import purchase taxes 0 in the data (VMGP = VMGB); a tax of 1 at half the positions reaches it but takes the first step's condition 1.9 times worse at scale 5 (tools/fensyn/README.md)"},
     {"routine s03955 E_del_vtaxrev qpd", "tax values 0 in the base data (purchasers' and basic prices equal)"},
     {"routine s03958 E_del_vtaxrev qpm", "tax values 0 in the base data (purchasers' and basic prices equal)"},
-    {"routine s03959 E_del_vtaxrev qpma", "tax values 0 in the base data (purchasers' and basic prices equal)"},
     {"routine s03961 E_del_vtaxrev ppd", "tax values 0 in the base data (purchasers' and basic prices equal)"},
     {"routine s03963 E_del_vtaxrev ppm", "tax values 0 in the base data (purchasers' and basic prices equal)"},
     {"routine s03981 E_DEL_ptaxrev peb", "weight -(EVFB - EVFB), FENMOR's own difference of a coefficient with itself: 0 in any database"},
@@ -165,7 +158,6 @@ const std::map<std::string, std::string>& known_unreached() {
     {"routine s04006 E_del_qtaxrev qgm", "the government's import purchase taxes 0 in the data (VMGP = VMGB); a tax of 1 at half the positions reaches it but takes the first step's condition 1.9 times worse at scale 5 (tools/fensyn/README.md)"},
     {"routine s04007 E_del_qtaxrev qpd", "tax values 0 in the base data (purchasers' and basic prices equal)"},
     {"routine s04009 E_del_qtaxrev qpm", "tax values 0 in the base data (purchasers' and basic prices equal)"},
-    {"routine s04010 E_del_qtaxrev qpma", "tax values 0 in the base data (purchasers' and basic prices equal)"},
   };
   return known;
 }

@@ -647,7 +647,10 @@ TEST(FensynEconomy, TheGovernmentsTaxPowersAreTheirBasesAndAPart) {
 // within a factor of 3. Before, the first activity made all but one unit of every commodity, at an
 // output tax many times its make value, the first region provided all the transport, the gap sat
 // in one purchase of the first region (1,134 beside flows of 1 to 3 at scale 3), and every region
-// but the first had a negative income from scale 2 on.
+// but the first had a negative income from scale 2 on. The makers' even spread is the generated
+// accounts' (--unbalanced-profits): on the default data the firms in profit buy the products of those at
+// a loss, moving a commodity's supply from one maker to the other (by 6 to 70 at scales 1 and 3; with 20
+// sectors the losers' traces grow to whole units, 18 makers of c1).
 TEST(FensynEconomy, NoOneFlowTakesUpTheBalances) {
   constexpr std::int32_t REG = 1, COMM = 2, ACTS = 5, ENDW = 6, EVFB = 37, MAKES = 39, MAKEB = 40, INCOME = 75;
   // The scale, the sectors and how far apart the makers' supply of a commodity may lie: with 20
@@ -657,10 +660,11 @@ TEST(FensynEconomy, NoOneFlowTakesUpTheBalances) {
     std::int32_t scale, sectors;
     float spread;
   };
-  for (const Case& k : {Case{1, 0, 2.0F}, Case{3, 0, 2.0F}, Case{1, 20, 72.0F}}) {
+  for (const Case& k : {Case{1, 0, 2.0F}, Case{3, 0, 2.0F}, Case{1, 20, 72.0F}})
+  for (const bool balanced : {true, false}) {
     const std::int32_t scale = k.scale, sectors = k.sectors;
-    SCOPED_TRACE(std::to_string(scale) + " " + std::to_string(sectors));
-    const fensyn::Database db = database(scale, sectors);
+    SCOPED_TRACE(std::to_string(scale) + " " + std::to_string(sectors) + (balanced ? "" : " --unbalanced-profits"));
+    const fensyn::Database db = database(scale, sectors, false, balanced ? fensyn::Sizes{} : fensyn_fixtures::unbalanced_sizes());
     float low = 0.0F, high = 0.0F;
     for (std::int32_t r = 1; r <= db.size(REG); ++r) {
       const float income = fensyn::value(db, INCOME, {r});
@@ -683,6 +687,7 @@ TEST(FensynEconomy, NoOneFlowTakesUpTheBalances) {
           const float power = made / supplied;
           EXPECT_EQ(1.0F - supplied * power / made, 0.0F) << "c" << i << " a" << a << " r" << r;
         }
+        if (balanced) continue;
         EXPECT_EQ(makers, 2) << "c" << i << " r" << r;
         EXPECT_LE(most - fewest, k.spread) << "c" << i << " r" << r;
       }
@@ -700,7 +705,7 @@ TEST(FensynEconomy, NoOneFlowTakesUpTheBalances) {
     }
     // The gap spread over the factor payments, seen before the freed output's activity takes its labour
     // (TheFreedOutputsActivityIsItsNestRegionsLargestEmployer).
-    fensyn::Sizes invented;
+    fensyn::Sizes invented = fensyn_fixtures::unbalanced_sizes();
     invented.scale = scale;
     invented.sectors = sectors;
     invented.free_output_labour = false;
@@ -784,15 +789,16 @@ TEST(FensynEconomy, TheGovernmentsDomesticShareHoldsAsTheSourcesGrow) {
 // of the fuels' imports back, its domestic purchase growing with them): its gas-tax chain's gain K
 // grows with its purchase's value, 1.8e4 to 3.9e4 at scale 4 with the purchases the final demands
 // give (--government-fuels 4). Its spending stays in every region (without the value moved the
-// households took 0.466 of income at scale 2); below twelve regions nothing changes.
+// households took 0.466 of income at scale 2); below twelve regions nothing changes. On the accounts
+// as generated (--unbalanced-profits): the balance by the firms' purchases moves the purchases again.
 TEST(FensynEconomy, TheGovernmentsFuelPurchasesAreAQuarterFromTwelveRegionsOn) {
   constexpr std::int32_t REG = 1, COMM = 2, VDGB = 41, VMGB = 42, VDGP = 43, VMGP = 44, kDqghgx = 1053;
   for (const std::int32_t scale : {3, 4}) {
     SCOPED_TRACE(scale);
-    fensyn::Sizes given;
+    fensyn::Sizes given = fensyn_fixtures::unbalanced_sizes();
     given.scale = scale;
     given.government.purchases = 4;
-    const fensyn::Database db = database(scale), earlier = fensyn::invent(placed(), fensyn::read_store(store()), given);
+    const fensyn::Database db = database(scale, 0, false, fensyn_fixtures::unbalanced_sizes()), earlier = fensyn::invent(placed(), fensyn::read_store(store()), given);
     const std::vector<std::string>& fuels = db.set(db.coef(kDqghgx).sets[1]).elements;
     double fuel = 0.0, fuel_before = 0.0, total = 0.0, total_before = 0.0;
     for (std::int32_t r = 1; r <= db.size(REG); ++r) {
@@ -1062,12 +1068,14 @@ std::map<std::string, ShareLine> share_lines(const fensyn::Database& db) {
 // moved, and the freed activity is the region's largest employer; outside set 27 nothing moves. The
 // freed activity's output took up alone the labour that the technology shock frees at the held outputs
 // (qes(e1,a1,r9) +72 percent at scale 5), and the Gragg runs' 2-step results there left the 2-4-6
-// accuracy code keeping the 6-step result 1.2e-4 off the limit at scales 4 and 5.
+// accuracy code keeping the 6-step result 1.2e-4 off the limit at scales 4 and 5. On the accounts as
+// generated (--unbalanced-profits): the balance then cuts the losers' capital payments and moves the
+// purchases.
 TEST(FensynEconomy, TheFreedOutputsActivityIsItsNestRegionsLargestEmployer) {
   constexpr std::int32_t REG = 1, COMM = 2, ACTS = 5, ENDW = 6, NEST_REGIONS = 27, EVOS = 36, EVFB = 37, EVFP = 38;
   for (const std::int32_t scale : {1, 2, 3}) {
     SCOPED_TRACE(testing::Message() << "scale " << scale);
-    fensyn::Sizes sizes;
+    fensyn::Sizes sizes = fensyn_fixtures::unbalanced_sizes();
     sizes.scale = scale;
     sizes.free_output_labour = false;
     const fensyn::Database plain = fensyn::invent(placed(), fensyn::read_store(store()), sizes);
@@ -1117,12 +1125,13 @@ TEST(FensynEconomy, TheFreedOutputsActivityIsItsNestRegionsLargestEmployer) {
 
 // From nine regions on the firms buy the margin c3 domestically R / 3 times the invented units (three
 // times at scale 3), every other purchase as it was; below nine regions, and with --firms-margin 4, the
-// invented units. The database so grown still passes every check before it is written.
+// invented units. The database so grown still passes every check before it is written. On the
+// accounts as generated (--unbalanced-profits): the balance by the firms' purchases moves them again.
 TEST(FensynEconomy, TheFirmsBuyTheMarginRThirdsTimesFromNineRegionsOn) {
   constexpr std::int32_t COMM = 2, ACTS = 5, REG = 1, VDFB = 32, VDFP = 34, VMFB = 33;
   for (const auto& [scale, times] : {std::pair{2, 1.0}, {3, 3.0}}) {
     SCOPED_TRACE(testing::Message() << "scale " << scale);
-    fensyn::Sizes sizes;
+    fensyn::Sizes sizes = fensyn_fixtures::unbalanced_sizes();
     sizes.scale = scale;
     sizes.margin_market.firms = 4;
     const fensyn::Database invented = fensyn::invent(placed(), fensyn::read_store(store()), sizes);
@@ -1153,12 +1162,13 @@ TEST(FensynEconomy, TheFirmsBuyTheMarginRThirdsTimesFromNineRegionsOn) {
 // demands give them, at home exactly twice, from abroad more (the government's imports take up less of
 // each landed value), every other commodity of theirs as it was; --household-pair 4 writes the earlier
 // data. Scale 1 has no such commodity (three: the two fuels and the margin), so its database is the
-// earlier one. The database so changed still passes every check before it is written.
+// earlier one. The database so changed still passes every check before it is written. On the accounts
+// as generated (--unbalanced-profits): the balance has the final demands buy the losses left.
 TEST(FensynEconomy, TheHouseholdsBuyThePairsFirstCommodityTwiceAsMuch) {
   constexpr std::int32_t COMM = 2, REG = 1, VDPB = 45, VDPBA = 46, VMPB = 47, VMPBA = 49, VDPP = 50, VMPP = 51;
   for (const std::int32_t scale : {1, 2}) {
     SCOPED_TRACE(testing::Message() << "scale " << scale);
-    fensyn::Sizes sizes;
+    fensyn::Sizes sizes = fensyn_fixtures::unbalanced_sizes();
     sizes.scale = scale;
     sizes.household_pair = 4;
     const fensyn::Database earlier = fensyn::invent(placed(), fensyn::read_store(store()), sizes);
@@ -1262,12 +1272,14 @@ TEST(FensynShares, TheReportGivesEachKindsLeastAndLargestShareWhereItIs) {
 // domestic purchase and the other users' imports as without the weights, the shares of income in their
 // ranges at scales 2 to 5 (the domestic purchase grown with the heavier landed values left the
 // households below 0.25 of income at scale 3; the government taking up the growth alone, at 0.246 at
-// scale 4). At three commodities the weights are 1 and the database is the unweighted one.
+// scale 4). At three commodities the weights are 1 and the database is the unweighted one. On the
+// accounts as generated (--unbalanced-profits): the balance by the firms' purchases moves the purchases
+// again.
 TEST(FensynTransportWeights, TheRoutesCarryTheirCommoditysWeightOfTheWorldsTransport) {
   constexpr std::int32_t REG = 1, COMM = 2, MARG = 3, VDGB = 41, VMGB = 42, VDGP = 43, VMGP = 44, VMPB = 47, VMPP = 51,
                          VMIB = 53, VTMFSD = 156;
   const auto invented = [](std::int32_t scale, const std::optional<fensyn::TransportWeights>& weights) {
-    fensyn::Sizes sizes;
+    fensyn::Sizes sizes = fensyn_fixtures::unbalanced_sizes();
     sizes.scale = scale;
     sizes.heavier_transport = false;
     sizes.transport_weights = weights;
@@ -1344,26 +1356,48 @@ TEST(FensynTransportWeights, TheRoutesCarryTheirCommoditysWeightOfTheWorldsTrans
 // The households' margin flows follow the margins they pay on each route: the flows VMARGDB and
 // VMARGMB of the margin c3 are DMARGB and MMARGB at every commodity and route, but the first domestic
 // flow, which takes up what the margin's own uses leave, and their quantities QMARGDB and QMARGMB are
-// the margins at every one. Invented apart, each flow lay a step ahead of its margin (the route paying
-// the largest margin carried the smallest flow) and the first step was 21 percent worse conditioned
-// at scale 1.
+// the margins at every one. On the default data, where c3 sells the households' margins, the flows are
+// scaled to its sales, one factor a region on a grid of 2^-8 (twice the margins at scale 1); on the
+// accounts as generated (--unbalanced-profits) they are the margins. Invented apart, each flow lay a step
+// ahead of its margin (the route paying the largest margin carried the smallest flow) and the first step
+// was 21 percent worse conditioned at scale 1.
 TEST(FensynMarginFlows, TheHouseholdsMarginFlowsFollowTheirMarginsOnEachRoute) {
   constexpr std::int32_t REG = 1, COMM = 2, ROUTES = 99, DMARGB = 30, MMARGB = 48, VMARGMB = 1115, VMARGDB = 1116,
                          QMARGMB = 1128, QMARGDB = 1130;
-  for (const auto& [scale, make_supply] : {std::pair{1, false}, {2, false}, {1, true}}) {
-    SCOPED_TRACE(testing::Message() << "scale " << scale << (make_supply ? ", --make-supply" : ""));
-    const fensyn::Database db = database(scale, 0, make_supply);
-    std::int32_t differ = 0;
-    for (std::int32_t r = 1; r <= db.size(REG); ++r)
+  for (const auto& [scale, make_supply] : {std::pair{1, false}, {2, false}, {1, true}})
+  for (const bool balanced : {true, false}) {
+    SCOPED_TRACE(testing::Message() << "scale " << scale << (make_supply ? ", --make-supply" : "")
+                                    << (balanced ? "" : ", --unbalanced-profits"));
+    const fensyn::Database db = database(scale, 0, make_supply, balanced ? fensyn::Sizes{} : fensyn_fixtures::unbalanced_sizes());
+    const auto each_margin = [&](std::int32_t r, const auto& f) {
       for (std::int32_t c = 1; c <= db.size(COMM); ++c)
         for (std::int32_t j = 1; j <= db.size(ROUTES); ++j)
-          for (const auto& [margin, flow, quantity] : {std::tuple{DMARGB, VMARGDB, QMARGDB}, {MMARGB, VMARGMB, QMARGMB}}) {
-            const float m = fensyn::value(db, margin, {c, j, r});
-            EXPECT_EQ(fensyn::value(db, quantity, {c, j, 1, r}), m) << c << " " << j << " " << r;
-            if (c == 1 && j == 1 && flow == VMARGDB) continue;
-            EXPECT_EQ(fensyn::value(db, flow, {c, j, 1, r}), m) << c << " " << j << " " << r;
-            differ += m != fensyn::value(db, margin, {1 + c % db.size(COMM), j, r});
-          }
+          for (const auto& [margin, flow, quantity] : {std::tuple{DMARGB, VMARGDB, QMARGDB}, {MMARGB, VMARGMB, QMARGMB}})
+            f(c, j, margin, flow, quantity, fensyn::value(db, margin, {c, j, r}));
+    };
+    std::int32_t differ = 0;
+    for (std::int32_t r = 1; r <= db.size(REG); ++r) {
+      // The region's factor: its flows over its margins, the first domestic flow aside.
+      double flows = 0.0, margins = 0.0;
+      each_margin(r, [&](std::int32_t c, std::int32_t j, std::int32_t, std::int32_t flow, std::int32_t, float m) {
+        if (c == 1 && j == 1 && flow == VMARGDB) return;
+        flows += fensyn::value(db, flow, {c, j, 1, r}), margins += m;
+      });
+      const double by = balanced ? flows / margins : 1.0;
+      if (balanced) {
+        EXPECT_GT(by, 1.5) << "r" << r;
+      }
+      each_margin(r, [&](std::int32_t c, std::int32_t j, std::int32_t margin, std::int32_t flow, std::int32_t quantity, float m) {
+        EXPECT_EQ(fensyn::value(db, quantity, {c, j, 1, r}), m) << c << " " << j << " " << r;
+        if (c == 1 && j == 1 && flow == VMARGDB) return;
+        if (balanced) {
+          EXPECT_NEAR(fensyn::value(db, flow, {c, j, 1, r}), m * by, 1.0 / 256.0) << c << " " << j << " " << r;
+        } else {
+          EXPECT_EQ(fensyn::value(db, flow, {c, j, 1, r}), m) << c << " " << j << " " << r;
+        }
+        differ += m != fensyn::value(db, margin, {1 + c % db.size(COMM), j, r});
+      });
+    }
     EXPECT_GT(differ, 0);  // the margins, and so the flows, vary by commodity
   }
 }
@@ -1411,11 +1445,13 @@ TEST(FensynMarginFlows, TheHouseholdsMarginsAreAShareOfTheInventedUnitsButOnTheF
   }
 }
 
-// The households spend 0.25 to 0.45 of income and the government less than 0.7 at every scale: on the
-// default database its final demands grow with the regions, on --make-supply the households' purchases
-// with --household-purchases. With the invented units alone (--make-supply) the households spent below
-// 0.2 and the government up to 0.93, its imports taking up each import's landed value, which grows with
-// the sources.
+// The households spend 0.5 to 0.6 of income and the government less than 0.45 at every scale (0.513 to
+// 0.582 and 0.336 to 0.430 at scales 1 to 3; on the accounts as generated, --unbalanced-profits, where no
+// one was paid the households' margins, 0.30 to 0.41 and up to 0.60): on the default database its final
+// demands grow with the regions, on --make-supply the households' purchases with --household-purchases
+// (0.419 to 0.561 at scales 1 and 2 and the government up to 0.48). With the invented units alone
+// (--make-supply on the accounts as generated) the households spent below 0.2 and the government up to
+// 0.93, its imports taking up each import's landed value, which grows with the sources.
 TEST(FensynShares, TheHouseholdsAndTheGovernmentsSharesOfIncomeHoldAsTheRegionsGrow) {
   const auto shares = [](const fensyn::Sizes& sizes) {
     return share_lines(fensyn::invent(placed(), fensyn::read_store(store()), sizes));
@@ -1425,21 +1461,24 @@ TEST(FensynShares, TheHouseholdsAndTheGovernmentsSharesOfIncomeHoldAsTheRegionsG
     fensyn::Sizes sizes;
     sizes.scale = scale;
     const std::map<std::string, ShareLine> grown = shares(sizes);
-    EXPECT_GT(grown.at("households' share of income").least, 0.25);
-    EXPECT_LT(grown.at("households' share of income").most, 0.45);
-    EXPECT_LT(grown.at("government's share of income").most, 0.7);
+    EXPECT_GT(grown.at("households' share of income").least, 0.5);
+    EXPECT_LT(grown.at("households' share of income").most, 0.6);
+    EXPECT_LT(grown.at("government's share of income").most, 0.45);
     sizes.household_purchases = true;  // the default database's final demands grow once
     EXPECT_EQ(shares(sizes).at("households' share of income").least, grown.at("households' share of income").least);
     if (scale == 3) continue;
-    sizes.make_supply = true;
-    sizes.household_purchases = false;
-    const std::map<std::string, ShareLine> invented = shares(sizes);
+    fensyn::Sizes generated = fensyn_fixtures::unbalanced_sizes(sizes);
+    generated.make_supply = true;
+    generated.household_purchases = false;
+    const std::map<std::string, ShareLine> invented = shares(generated);
     EXPECT_LT(invented.at("households' share of income").least, 0.2);
     EXPECT_GT(invented.at("government's share of income").most, 0.7);
-    sizes.household_purchases = true;
-    const ShareLine s = shares(sizes).at("households' share of income");
-    EXPECT_GT(s.least, 0.25);
-    EXPECT_LT(s.most, 0.45);
+    sizes.make_supply = true;
+    const std::map<std::string, ShareLine> supplied = shares(sizes);
+    const ShareLine s = supplied.at("households' share of income");
+    EXPECT_GT(s.least, 0.4);
+    EXPECT_LT(s.most, 0.6);
+    EXPECT_LT(supplied.at("government's share of income").most, 0.5);
   }
 }
 
@@ -1712,9 +1751,11 @@ TEST(FensynConditionAtScaleTwo, TheRepairKeepsTheLateFlowsAtATie) {
 // 0.15 to 0.2 (8.9e6 and 7.8e6 at scale 2); 2.2e5 (5.0e6) with the margin made by two activities
 // that emit nothing, so that no gas tax reaches the routes' margin prices (4.8e6 with the next one
 // making three quarters of it; exactly 2.72e5 at scale 1, which the estimate from two start columns put
-// at 1.56e5 and from sixteen meets). The bound lies some 10% above it.
+// at 1.56e5 and from sixteen meets). The bound lies some 10% above it. On the accounts as generated
+// (--unbalanced-profits): with the balance by the firms' purchases the makers buy one another's products
+// and the estimate is 1.20e6.
 TEST(FensynConditionMakeSupply, TheFirstStepsLeftHandSideStaysBelowTheBound) {
-  const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-make", {"--make-supply"});
+  const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-make-unbalanced", {"--make-supply", "--unbalanced-profits"});
   ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
@@ -1726,9 +1767,10 @@ TEST(FensynConditionMakeSupply, TheFirstStepsLeftHandSideStaysBelowTheBound) {
 // del_indtaxr term follows them. 1 percent technical change alone (the first step, Johansen) then
 // raises r1's income, where the factor tax's wedge takes up the gain in the firms' endowment prices.
 // Before, the ratio rested on the invented dpsum and the preferences' shifts, all held: it stayed 0,
-// and the income of r1 fell by 0.012 percent.
+// and the income of r1 fell by 0.012 percent. The make matrix's database on the accounts as generated
+// (--unbalanced-profits), on which the figures were measured (with the balance r1's income falls by 0.44).
 TEST(FensynIndirectTaxes, TheIncomeCountsTheTaxRevenue) {
-  const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-make", {"--make-supply"});
+  const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-make-unbalanced", {"--make-supply", "--unbalanced-profits"});
   ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
   const std::vector<std::string> rows = fensyn_fixtures::printed_rows(shared, "E_del_indtaxr(");
   ASSERT_EQ(rows.size(), 3u);
@@ -2089,10 +2131,10 @@ TEST_F(FensynConditionReady, HeldColumnsStayExogenous) {
   EXPECT_EQ(count(after), count(before));  // square: as many columns freed elsewhere
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", d + "/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
-  // The free tax part takes up a near dependency today: 4.3e5 held against 1.3e5 free by the same
-  // estimate (2.3e5 exactly); above 5e5 against 3.0e5 while the households' margin flows lay a step
-  // ahead of their margins.
-  EXPECT_GT(r.scaled_condition, 3.5e5);
+  // The free tax part takes up a near dependency today: 3.33e5 held against some 1.8e5 free by the same
+  // estimate on the default data (4.3e5 against 1.3e5, 2.3e5 exactly, on the accounts as generated);
+  // above 5e5 against 3.0e5 while the households' margin flows lay a step ahead of their margins.
+  EXPECT_GT(r.scaled_condition, 3.0e5);
   const std::string bad = dir.file("bad");
   fensyn_fixtures::copy_ready(shared, bad);
   std::ostringstream o, e;

@@ -103,18 +103,34 @@ inline test_support::ProgramRun generate_and_run(const std::string& sub, const s
 inline const std::vector<std::string> kEarlierDefault = {
     "--marginless-services", "0", "--household-margins", "0", "--government-margin", "0", "--firms-margin", "0",
     "--twice-transport", "--unweighted-transport", "--household-pair", "8", "--government-substitution-eighths", "8",
-    "--margin-substitution-eighths", "8", "--domestic-substitution-eighths", "8"};
+    "--margin-substitution-eighths", "8", "--domestic-substitution-eighths", "8", "--unbalanced-profits"};
 
 // Candidate C's options, the default database from main after 75dc3c10 until X (the margin pair's first
 // commodity's transport four times the others') took its place; its command line in tools/fensyn/README.md.
 inline const std::vector<std::string> kCandidateC = {
     "--marginless-services", "7", "--household-margins", "16", "--government-margin", "8", "--firms-margin", "16",
     "--nine-region-transport", "--transport-weights", "1,1,1,1.125/1", "--household-pair", "6",
-    "--government-substitution-eighths", "3", "--margin-substitution-eighths", "6", "--domestic-substitution-eighths", "5"};
+    "--government-substitution-eighths", "3", "--margin-substitution-eighths", "6", "--domestic-substitution-eighths", "5",
+    "--unbalanced-profits"};
 
-// The same as sizes.
+// X's options, the default database from main after 309d9a14 until the balanced one took its place (its
+// command line in tools/fensyn/README.md): the activities' profits and the households' margins unbalanced.
+inline const std::vector<std::string> kX = {
+    "--marginless-services", "7", "--household-margins", "20", "--government-margin", "0", "--firms-margin", "28",
+    "--twice-transport", "--transport-weights", "1,1,1,4/1", "--household-pair", "8",
+    "--government-substitution-eighths", "3", "--margin-substitution-eighths", "8", "--domestic-substitution-eighths", "6",
+    "--unbalanced-profits"};
+
+// Sizes with the accounts as generated (--unbalanced-profits: X's accounts), for the cases about how a
+// lever or a rule moves the generated flows, which the balance by the firms' purchases then moves again.
+inline fensyn::Sizes unbalanced_sizes(fensyn::Sizes s = {}) {
+  fensyn::unbalance_profits(s);
+  return s;
+}
+
+// The earlier default as sizes.
 inline fensyn::Sizes earlier_default_sizes() {
-  fensyn::Sizes s;
+  fensyn::Sizes s = unbalanced_sizes();
   s.margin_market.household_margins = s.margin_market.government = s.margin_market.firms = 0;
   s.margin_market.marginless_from = 0;
   s.nine_region_transport = false;

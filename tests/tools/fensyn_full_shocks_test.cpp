@@ -470,12 +470,15 @@ class FensynMadeSupply : public fensyn_fixtures::FilesTest {
   std::string shared, cmf;
 };
 
-// The database with the commodities' supply from the make matrix (--make-supply).
+// The database with the commodities' supply from the make matrix (--make-supply), on the accounts as
+// generated (--unbalanced-profits): the balance by the firms' purchases has the makers in profit buy
+// the losers' products, so that no commodity has one maker, and its first step's scaled condition is
+// 1.20e6 at scale 1 (5.98e5 here).
 class FensynMakeSupply : public FensynMadeSupply {
  protected:
   void SetUp() override {
     FilesTest::SetUp();
-    ready("fensyn-ready-make", {"--make-supply"});
+    ready("fensyn-ready-make-unbalanced", {"--make-supply", "--unbalanced-profits"});
   }
 };
 

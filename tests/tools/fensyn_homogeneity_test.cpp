@@ -216,9 +216,11 @@ TEST_F(FensynHomogeneity, TheNominalCheckBalancesEveryBlockButTheInventedOnes) {
 // world's emissions E_xghgtot (QGHGX's total against every emission, xghgtot a quantity), and the
 // endowments' emissions of use E_xghgdB, which follow the activity's own emissions (before, the
 // invented v387 by 1.1 beside them left each row off by 1).
-const std::set<std::string> kNotReal = {"E_actghg", "E_d_z3",   "E_del_qtaxrev", "E_p_EMISSR_T", "E_p_landsupplyA",
-                                        "E_qfa1",   "E_qowu",   "E_qpms",        "E_xghg",       "E_xghg_g",
-                                        "E_xghgd_g", "E_xghgdA", "E_xghgm_g",     "E_xghgmA"};
+// E_del_qtaxrev balances on the default data, where its compiled weights sum to GDP (on the accounts
+// as generated, --unbalanced-profits, they sum to GDP less the activities' profits, and it is off).
+const std::set<std::string> kNotReal = {"E_actghg", "E_d_z3",   "E_p_EMISSR_T", "E_p_landsupplyA",
+                                        "E_qfa1",   "E_qowu",   "E_qpms",       "E_xghg",       "E_xghg_g",
+                                        "E_xghgd_g", "E_xghgdA", "E_xghgm_g",    "E_xghgmA"};
 
 // The real check on the first step's matrix: no block beyond those of kNotReal fails. The blocks
 // whose variables are typed by their meaning balance: the capital stock, the labour force and the
@@ -329,11 +331,13 @@ TEST_F(FensynHomogeneity, TheRealMissFindsOffTheBlocksTheRealCheckFindsOff) {
 // ideal real change less what the rows the real check finds unbalanced make of it, -A^-1 r
 // (lhscond::real_miss over the first step's matrix in double, each component's ideal the check's
 // expected result). So the two checks agree: the simulation misses where the equation check says it
-// must, and by as much. The largest miss, 1.53 at the utility u of r2, is the elastic land supply
-// curve's and E_del_qtaxrev's (1.82 before E_del_taxrout's records carried the output tax's
-// revenue, which changes how the first step carries those rows' residuals to u); with E_p_tldemA's total typed none, 2.42 there; with the group share rows on the food quantity v140 it was theirs, 5.46 at the
-// households' purchases in r2, and before E_del_qtaxrev weighed the population by GDP, 5.63 at the
-// endowment e1 of a2 in r3, that row's.
+// must, and by as much. The largest miss, 1.00 at an emission xghg (the emission rows of components
+// whose level is 0), is FENMOR's own rows'; on the accounts as generated (--unbalanced-profits) it was
+// 1.53 at the utility u of r2, the elastic land supply curve's and E_del_qtaxrev's (1.82 before
+// E_del_taxrout's records carried the output tax's revenue, which changes how the first step carries
+// those rows' residuals to u); with E_p_tldemA's total typed none, 2.42 there; with the group share
+// rows on the food quantity v140 it was theirs, 5.46 at the households' purchases in r2, and before
+// E_del_qtaxrev weighed the population by GDP, 5.63 at the endowment e1 of a2 in r3, that row's.
 TEST_F(FensynHomogeneity, TheRealSimulationMissesByWhatTheUnbalancedRowsMake) {
   const std::string d = dir.file("real_simulation");
   fensyn_fixtures::copy_ready(shared, d);
@@ -373,8 +377,8 @@ TEST_F(FensynHomogeneity, TheRealSimulationMissesByWhatTheUnbalancedRowsMake) {
   const lhscond::RealMiss m = lhscond::real_miss(f, fensyn::command_file_closure(f, shared + "/ready/syn.cmf"), ideal,
                                                  std::numeric_limits<std::size_t>::max(), 0.0, untested);
   ASSERT_FALSE(m.largest.empty());
-  EXPECT_EQ(m.largest.front().first, "u(r2)");
-  EXPECT_NEAR(std::abs(m.largest.front().second), 1.53, 0.01);
+  EXPECT_EQ(m.largest.front().first.rfind("xghg(", 0), 0u) << m.largest.front().first;
+  EXPECT_NEAR(std::abs(m.largest.front().second), 1.00, 0.01);
   double worst = 0.0;
   std::string at;
   std::size_t compared = 0;

@@ -150,7 +150,8 @@ TEST(FensynSurplusColumns, TheDensestOfAGroupThatOutnumbersItsRowsGo) {
 class FensynMatchedClosureRun : public fensyn_fixtures::FilesTest {};
 
 TEST_F(FensynMatchedClosureRun, TheFirstRunEndsWithStatusZeroWithoutTheRepair) {
-  for (const std::vector<std::string>& options : {std::vector<std::string>{}, std::vector<std::string>{"--make-supply"}}) {
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{}, std::vector<std::string>{"--make-supply", "--unbalanced-profits"}}) {
     const std::string what = options.empty() ? "default" : options[0];
     const std::string sub = dir.file(options.empty() ? "default" : "make");
     std::vector<std::string> args = {"--match-closure"};
@@ -160,7 +161,8 @@ TEST_F(FensynMatchedClosureRun, TheFirstRunEndsWithStatusZeroWithoutTheRepair) {
     ASSERT_TRUE(std::filesystem::exists(sub + "/syn.eq4")) << what;
     std::ostringstream check, check_err;
     EXPECT_EQ(fensyn::check_closure(sub + "/syn.eq4", sub + "/syn.cmf", check, check_err), 0) << what << check.str();
-    // The repair ends 0 and, on the make-supply database, finds nothing to do. On the default one the
+    // The repair ends 0 and, on the make-supply database (on the accounts as generated: with the balance
+    // by the firms' purchases it gives up one column, qxs), finds nothing to do. On the default one the
     // matched closure holds a dependency within rounding (the government's imports of c1 in r1 against
     // the households' gas-tax rows; smallest scaled singular value some 3e-8), which no structural
     // matching sees: the repair's numerical pass may give up a column there.

@@ -78,20 +78,21 @@ struct ShockCase {
 // first, whose initial test stands for it) the run stops with the message; by Johansen's method, whose
 // one update follows the initial test, the extrapolated values are tested and, by default, warned
 // about. Under automatic accuracy each failure redoes the subinterval, shorter, down to the minimum
-// (a tenth here, so that the run stays short). The multi-step cuts go in eighths: in halves the first
-// step's cut (a quarter of the population or more) takes a region's income to nothing, since E_del_qtaxrev
-// weighs the population by GDP, and the second step's matrix is structurally singular ("E-LHS
-// structurally singular") before any tested flow falls below zero.
+// (a tenth here, so that the run stays short). The multi-step cuts go in sixteenths: in eighths on the
+// default data (in halves on the accounts as generated, --unbalanced-profits) the first step's cut takes a
+// region's income to nothing, since E_del_qtaxrev weighs the population by GDP, and the second step's
+// matrix is structurally singular ("E-LHS structurally singular") before any tested flow falls below
+// zero.
 const ShockCase kShocks[] = {
     {"example", "method = johansen ;\n", "", 0, " (Checking that values of 'VDFB' are in the required range.)",
      "fails since"},
     {"population2", "method = euler ;\nsteps = 4 ;\nrange test updated values = both ;\nassertions = warn ;\n",
      "shock pop = uniform 2 ;", 0, "(Will range test both updated and extrapolated values.)", "fails since"},
-    {"population-99", "method = euler ;\nsteps = 8 ;\nrange test updated values = updated ;\nassertions = warn ;\n",
+    {"population-99", "method = euler ;\nsteps = 16 ;\nrange test updated values = updated ;\nassertions = warn ;\n",
      "shock pop = uniform -99 ;", 1, "(E-Updated value out of range)", "completed without"},
-    {"population-100", "method = euler ;\nsteps = 8 ;\nrange test updated values = both ;\nassertions = warn ;\n",
+    {"population-100", "method = euler ;\nsteps = 16 ;\nrange test updated values = both ;\nassertions = warn ;\n",
      "shock pop = uniform -100 ;", 1, "(E-Updated value out of range)", "completed without"},
-    {"population-150", "method = gragg ;\nsteps = 8 ;\nrange test updated values = updated ;\nassertions = warn ;\n",
+    {"population-150", "method = gragg ;\nsteps = 16 ;\nrange test updated values = updated ;\nassertions = warn ;\n",
      "shock pop = uniform -150 ;", 1, "(E-Updated value out of range)", "completed without"},
     {"johansen-99", "method = johansen ;\nassertions = warn ;\n", "shock pop = uniform -99 ;", 0,
      "%% Test that extrapolated values of VDFB GE 0 fails since", "completed without warnings"},

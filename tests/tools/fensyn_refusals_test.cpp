@@ -28,6 +28,12 @@ const fensyn::Database& invented() {
       fensyn::invent(program(), fensyn::read_store(std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt"));
   return db;
 }
+// The same with the accounts as generated (--unbalanced-profits), where no one sells the households' margins.
+const fensyn::Database& unbalanced() {
+  static const fensyn::Database db = fensyn::invent(
+      program(), fensyn::read_store(std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt"), fensyn_fixtures::unbalanced_sizes());
+  return db;
+}
 
 class FensynRefusals : public fensyn_fixtures::FilesTest {};
 
@@ -42,6 +48,7 @@ TEST_F(FensynRefusals, EachBrokenConstraintStopsTheGeneratorBeforeItWrites) {
   struct Case {
     const char* what;  // a piece of the one line on standard error
     std::function<void(fensyn::Database&)> breaks;
+    bool on_unbalanced = false;  // broken on the accounts as generated
   };
   const Case cases[] = {
       // The formula pass's constraints.
@@ -80,10 +87,11 @@ TEST_F(FensynRefusals, EachBrokenConstraintStopsTheGeneratorBeforeItWrites) {
       {"the income of the region is not positive in r3: INCOME is -5",
        [](fensyn::Database& d) { fensyn::value_at(d, 75, {3}) = -5.0F; }},
       {"world saving does not balance: SAVE sums to",
-       [](fensyn::Database& d) {  // one more private purchase at purchasers' prices, all of it margin: no tax
+       [](fensyn::Database& d) {  // one more private purchase at purchasers' prices, all of it margin that no one sells: no tax
          fensyn::value_at(d, 50, {1, 1}) += 1.0F;
          fensyn::value_at(d, 30, {1, 1, 1}) += 1.0F;
-       }},
+       },
+       true},
       {"E-Synthetic data: the import tariff is negative at c1 from r2 to r1: VMSB",
        [](fensyn::Database& d) {  // a unit below its CIF value, moved to the first source: the imports still balance
          const float below = fensyn::value(d, 60, {1, 2, 1}) - 1.0F, by = fensyn::value(d, 61, {1, 2, 1}) - below;
@@ -138,7 +146,7 @@ TEST_F(FensynRefusals, EachBrokenConstraintStopsTheGeneratorBeforeItWrites) {
        }},
   };
   for (const Case& c : cases) {
-    fensyn::Database db = invented();
+    fensyn::Database db = c.on_unbalanced ? unbalanced() : invented();
     c.breaks(db);
     std::ostringstream out, err;
     const std::string to = dir.file("out");
@@ -236,9 +244,16 @@ TEST(FensynTaxes, ANegativeTaxIsRefusedByName) {
   }
 }
 
+// Sizes of sectors and scale with the accounts as generated (--unbalanced-profits), on which each
+// balancing option below is named as on the command line.
+fensyn::Sizes generated(std::int32_t sectors, std::int32_t scale) {
+  return fensyn_fixtures::unbalanced_sizes(fensyn::Sizes{sectors, scale});
+}
+
 // With the households paying their margins (--paid-margins) their purchase tax, the purchasers'
 // value less the margins and the basic value as DPTAX and MPTAX take it, is above 0 at every
-// purchase and varied, and every check before writing passes; by default it is minus the margins.
+// purchase and varied, and every check before writing passes; on the accounts as generated
+// (--unbalanced-profits, the database the cases here start from) it is minus the margins.
 // A purchasers' value below the purchase with its margins is refused by name.
 TEST(FensynTaxes, TheHouseholdsPayingTheirMarginsPayATaxAboveZero) {
   const fensyn::Program& p = fensyn_fixtures::placed_program();
@@ -250,9 +265,9 @@ TEST(FensynTaxes, TheHouseholdsPayingTheirMarginsPayATaxAboveZero) {
     for (std::int32_t j = 1; j <= db.size(99); ++j) t -= fensyn::value(db, imported ? 48 : 30, {c, j, r});
     return t;
   };
-  fensyn::Sizes supply{0, 2};
+  fensyn::Sizes supply = generated(0, 2);
   supply.make_supply = true;
-  for (fensyn::Sizes sizes : {fensyn::Sizes{0, 1}, fensyn::Sizes{0, 2}, fensyn::Sizes{20, 1}, supply}) {
+  for (fensyn::Sizes sizes : {generated(0, 1), generated(0, 2), generated(20, 1), supply}) {
     SCOPED_TRACE("sectors " + std::to_string(sizes.sectors) + ", scale " + std::to_string(sizes.scale));
     double least = 0.0;
     const fensyn::Database before = fensyn::invent(p, store, sizes);
@@ -275,7 +290,7 @@ TEST(FensynTaxes, TheHouseholdsPayingTheirMarginsPayATaxAboveZero) {
         }
     EXPECT_GE(rates.size(), 3u);  // 2, 4 and 6 percent
   }
-  fensyn::Sizes sizes{0, 1};
+  fensyn::Sizes sizes = generated(0, 1);
   sizes.paid_margins = true;
   fensyn::Database db = fensyn::invent(p, store, sizes);
   for (const auto& [paid, with, refused] : {std::tuple{50, 46, "the households' tax on domestic purchases is negative at c1 in r2: VDPP "},
@@ -288,8 +303,8 @@ TEST(FensynTaxes, TheHouseholdsPayingTheirMarginsPayATaxAboveZero) {
   }
 }
 
-// By default the households' margins are paid to no one: each activity's output at supply prices
-// (MAKES) falls short of its cost (purchases and factor payments) by exactly those margins in all,
+// On the accounts as generated (--unbalanced-profits) the households' margins are paid to no one: each
+// activity's output at supply prices (MAKES) falls short of its cost (purchases and factor payments) by exactly those margins in all,
 // which closing world saving parks in the factor payments (--paid-margins alike). With --zero-profit
 // the margin c3 sells them: its margin flows, which the end of the formula pass makes its VDB, are
 // its direct uses and the households' margins, its makers' output covers both, and every
@@ -305,9 +320,9 @@ TEST(FensynZeroProfit, TheMarginSellsTheHouseholdsMarginsAndOutputPaysForCost) {
     for (std::int32_t k = 1; k <= db.size(set); ++k) s += f(k);
     return s;
   };
-  fensyn::Sizes supply{0, 2};
+  fensyn::Sizes supply = generated(0, 2);
   supply.make_supply = true;
-  for (fensyn::Sizes sizes : {fensyn::Sizes{0, 1}, fensyn::Sizes{0, 2}, fensyn::Sizes{20, 1}, supply}) {
+  for (fensyn::Sizes sizes : {generated(0, 1), generated(0, 2), generated(20, 1), supply}) {
     SCOPED_TRACE("sectors " + std::to_string(sizes.sectors) + ", scale " + std::to_string(sizes.scale));
     for (const int mode : {0, 1, 2}) {
       SCOPED_TRACE(mode == 0 ? "default" : mode == 1 ? "paid margins" : "zero profit");
@@ -344,7 +359,7 @@ TEST(FensynZeroProfit, TheMarginSellsTheHouseholdsMarginsAndOutputPaysForCost) {
       }
     }
   }
-  fensyn::Sizes sizes{0, 1};
+  fensyn::Sizes sizes = generated(0, 1);
   sizes.zero_profit = true;
   fensyn::Database db = fensyn::invent(p, store, sizes);
   fensyn::value_at(db, 39, {2, 1, 3}) += 0.5F;  // MAKES(c2, a1, r3)
@@ -365,7 +380,7 @@ TEST(FensynZeroProfit, ByOutputKeepsTheFactorPaymentsAndBalancesGdp) {
   const std::vector<fensyn::StoreCoef> store =
       fensyn::read_store(std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt");
   for (const bool labour_moved : {false, true})
-  for (fensyn::Sizes sizes : {fensyn::Sizes{0, 1}, fensyn::Sizes{0, 2}, fensyn::Sizes{0, 3}}) {
+  for (fensyn::Sizes sizes : {generated(0, 1), generated(0, 2), generated(0, 3)}) {
     SCOPED_TRACE("sectors " + std::to_string(sizes.sectors) + ", scale " + std::to_string(sizes.scale) +
                  (labour_moved ? "" : ", --invented-labour"));
     sizes.free_output_labour = labour_moved;
@@ -390,7 +405,7 @@ TEST(FensynZeroProfit, ByOutputKeepsTheFactorPaymentsAndBalancesGdp) {
   }
   // With 20 sectors a1 in r1 makes 178 more than it costs and the region's final demands have no
   // room for the cut: refused by activity and region, nothing written.
-  fensyn::Sizes sizes{20, 1};
+  fensyn::Sizes sizes = generated(20, 1);
   sizes.zero_profit = sizes.profit_by_output = true;
   try {
     (void)fensyn::invent(p, store, sizes);
@@ -409,9 +424,9 @@ TEST(FensynZeroProfit, ByPurchasesBalancesEveryActivityAndGdp) {
   const fensyn::Program& p = fensyn_fixtures::placed_program();
   const std::vector<fensyn::StoreCoef> store =
       fensyn::read_store(std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt");
-  fensyn::Sizes supply{0, 2};
+  fensyn::Sizes supply = generated(0, 2);
   supply.make_supply = true;
-  for (fensyn::Sizes sizes : {fensyn::Sizes{0, 1}, fensyn::Sizes{0, 2}, fensyn::Sizes{0, 3}, fensyn::Sizes{20, 1}, supply}) {
+  for (fensyn::Sizes sizes : {generated(0, 1), generated(0, 2), generated(0, 3), generated(20, 1), supply}) {
     SCOPED_TRACE("sectors " + std::to_string(sizes.sectors) + ", scale " + std::to_string(sizes.scale));
     sizes.zero_profit = sizes.profit_by_purchases = true;
     const fensyn::Database db = fensyn::invent(p, store, sizes);
@@ -423,7 +438,7 @@ TEST(FensynZeroProfit, ByPurchasesBalancesEveryActivityAndGdp) {
 
 // The scale-1 database balanced by --zero-profit-by-purchases.
 fensyn::Database balanced_by_purchases() {
-  fensyn::Sizes sizes{0, 1};
+  fensyn::Sizes sizes = generated(0, 1);
   sizes.zero_profit = sizes.profit_by_purchases = true;
   return fensyn::invent(fensyn_fixtures::placed_program(),
                         fensyn::read_store(std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt"), sizes);
@@ -629,8 +644,8 @@ TEST(FensynZeroProfit, CarriedFreedLossLeavesOneLossAndItsEqualProfitPerNestRegi
   const fensyn::Program& p = fensyn_fixtures::placed_program();
   const std::vector<fensyn::StoreCoef> store =
       fensyn::read_store(std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt");
-  for (auto [sizes, carries] : {std::pair{fensyn::Sizes{0, 1}, true}, std::pair{fensyn::Sizes{0, 2}, true},
-                                std::pair{fensyn::Sizes{0, 3}, true}, std::pair{fensyn::Sizes{20, 1}, false}}) {
+  for (auto [sizes, carries] : {std::pair{generated(0, 1), true}, std::pair{generated(0, 2), true},
+                                std::pair{generated(0, 3), true}, std::pair{generated(20, 1), false}}) {
     SCOPED_TRACE("sectors " + std::to_string(sizes.sectors) + ", scale " + std::to_string(sizes.scale));
     sizes.zero_profit = sizes.profit_by_purchases = sizes.carried_freed_loss = true;
     fensyn::Database db = fensyn::invent(p, store, sizes);
@@ -684,23 +699,23 @@ TEST(FensynZeroProfit, CarriedFreedLossLeavesOneLossAndItsEqualProfitPerNestRegi
 }
 
 // GDP by expenditure (VPP + VIP + VGP + VFOB + VST - VCIF) against GDP by income (EVFP + INDTAX -
-// TAXRFU) in every region. With --zero-profit they agree exactly (20 sectors too). By default the
-// activities' profits and the households' unpaid margins part them (r1 at scale 1 by 0.140625). A
+// TAXRFU) in every region. With --zero-profit they agree exactly (20 sectors too). On the accounts as
+// generated (--unbalanced-profits) the activities' profits and the households' unpaid margins part them (r1 at scale 1 by 0.140625). A
 // transport sale moved by half a unit is refused by region and gap; a tax raised moves both sides.
 TEST(FensynGdp, BothSidesAgreeWithZeroProfitAndAGapIsNamedByRegion) {
   const fensyn::Program& p = fensyn_fixtures::placed_program();
   const std::vector<fensyn::StoreCoef> store =
       fensyn::read_store(std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt");
-  for (fensyn::Sizes sizes : {fensyn::Sizes{0, 1}, fensyn::Sizes{0, 2}, fensyn::Sizes{20, 1}}) {
+  for (fensyn::Sizes sizes : {generated(0, 1), generated(0, 2), generated(20, 1)}) {
     SCOPED_TRACE("sectors " + std::to_string(sizes.sectors) + ", scale " + std::to_string(sizes.scale));
     sizes.zero_profit = true;
     EXPECT_EQ(refusal(fensyn::invent(p, store, sizes), fensyn::check_gdp), "");
   }
-  const std::string by_default = refusal(fensyn::invent(p, store, fensyn::Sizes{0, 1}), fensyn::check_gdp);
+  const std::string by_default = refusal(fensyn::invent(p, store, generated(0, 1)), fensyn::check_gdp);
   EXPECT_EQ(by_default.substr(0, 40), "E-Synthetic data: GDP does not balance i") << by_default;
   EXPECT_NE(by_default.find("in r1: by expenditure 91.140625 ("), std::string::npos) << by_default;
   EXPECT_NE(by_default.find("a difference of 0.140625"), std::string::npos) << by_default;
-  fensyn::Sizes sizes{0, 1};
+  fensyn::Sizes sizes = generated(0, 1);
   sizes.zero_profit = true;
   const fensyn::Database db = fensyn::invent(p, store, sizes);
   struct Case {
@@ -718,6 +733,48 @@ TEST(FensynGdp, BothSidesAgreeWithZeroProfitAndAGapIsNamedByRegion) {
       EXPECT_NE(line.find(c.refused), std::string::npos) << line;
       EXPECT_NE(line.find("a difference of 0.5"), std::string::npos) << line;
     }
+  }
+}
+
+// The default database is balanced, and its balances are among the checks before writing: every
+// activity's output is its cost (the nest regions' freed loss carried) and GDP's two sides agree, at
+// scales 1 to 3, with 20 sectors and on the make matrix's supply. A unit of the first endowment's
+// payments moved from a1 to a2 in r1 (EVOS, EVFB and EVFP alike, so that no market or tax moves) is
+// refused by the zero-profit check, naming the activity, and nothing is written. On the accounts as
+// generated (--unbalanced-profits) neither balance is checked: the same change passes the checks.
+TEST_F(FensynRefusals, TheDefaultDatabasesBalancesAreCheckedBeforeItIsWritten) {
+  const fensyn::Program& p = fensyn_fixtures::placed_program();
+  const std::vector<fensyn::StoreCoef> store =
+      fensyn::read_store(std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt");
+  fensyn::Sizes supply{0, 2};
+  supply.make_supply = true;
+  for (const fensyn::Sizes& sizes : {fensyn::Sizes{0, 1}, fensyn::Sizes{0, 2}, fensyn::Sizes{0, 3}, fensyn::Sizes{20, 1}, supply}) {
+    SCOPED_TRACE("sectors " + std::to_string(sizes.sectors) + ", scale " + std::to_string(sizes.scale) +
+                 (sizes.make_supply ? ", --make-supply" : ""));
+    const fensyn::Database db = fensyn::invent(p, store, sizes);
+    EXPECT_EQ(refusal(db, fensyn::check_zero_profit), "");
+    EXPECT_EQ(refusal(db, fensyn::check_gdp), "");
+    EXPECT_EQ(refusal(db, fensyn::check), "");
+  }
+  for (const bool balanced : {true, false}) {
+    SCOPED_TRACE(balanced ? "default" : "--unbalanced-profits");
+    fensyn::Database db = fensyn::invent(p, store, balanced ? fensyn::Sizes{} : fensyn_fixtures::unbalanced_sizes());
+    for (const std::int32_t c : {36, 37, 38}) {  // EVOS, EVFB, EVFP of e1
+      fensyn::value_at(db, c, {1, 1, 1}) -= 1.0F;
+      fensyn::value_at(db, c, {1, 2, 1}) += 1.0F;
+    }
+    if (!balanced) {
+      EXPECT_EQ(refusal(db, fensyn::check), "");
+      continue;
+    }
+    std::ostringstream out, err;
+    const std::string to = dir.file("out");
+    EXPECT_EQ(fensyn::write_database(p, db, to, "", out, err), 1);
+    const std::string line = err.str();
+    EXPECT_EQ(line.substr(0, 41), "E-Synthetic data: the output of a1 in r1 ") << line;
+    EXPECT_NE(line.find("a difference of 1; zero profit needs them equal"), std::string::npos) << line;
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+    EXPECT_FALSE(std::filesystem::exists(to));
   }
 }
 
@@ -792,13 +849,20 @@ TEST(FensynEquationRows, AnEmptySetUnderAnEquationIsRefusedByName) {
 }
 
 // The binary step of the varied values is found for each variant: every one passes the checks, its
-// balances exact, and its scaled flows still no binary fractions of few digits.
+// balances exact, and on the accounts as generated (--unbalanced-profits) its scaled flows still no binary
+// fractions of few digits. On the default data the balance by the firms' purchases, which moves them on a
+// grid of a 64th, holds exactly only on a coarser step: of the firms' domestic purchases VDFB that hold a
+// fraction 22 of 130 are multiples of 1/512 at scale 2 and all 521 at scale 3 (none with 20 sectors or
+// one), so there only the balances are checked.
 TEST(FensynVaried, EveryVariantBalancesExactly) {
   const fensyn::Program& p = fensyn_fixtures::placed_program();
   const std::vector<fensyn::StoreCoef> store =
       fensyn::read_store(std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt");
-  for (const fensyn::Sizes& sizes : {fensyn::Sizes{0, 2}, fensyn::Sizes{0, 3}, fensyn::Sizes{20, 1}, fensyn::Sizes{1, 1}}) {
-    SCOPED_TRACE("sectors " + std::to_string(sizes.sectors) + ", scale " + std::to_string(sizes.scale));
+  for (const bool balanced : {true, false})
+  for (const fensyn::Sizes& given : {fensyn::Sizes{0, 2}, fensyn::Sizes{0, 3}, fensyn::Sizes{20, 1}, fensyn::Sizes{1, 1}}) {
+    const fensyn::Sizes sizes = balanced ? given : fensyn_fixtures::unbalanced_sizes(given);
+    SCOPED_TRACE("sectors " + std::to_string(sizes.sectors) + ", scale " + std::to_string(sizes.scale) +
+                 (balanced ? "" : ", --unbalanced-profits"));
     fensyn::Database db = fensyn::invent(p, store, sizes);
     fensyn::vary(db);
     EXPECT_NO_THROW(fensyn::check(db));
@@ -812,7 +876,9 @@ TEST(FensynVaried, EveryVariantBalancesExactly) {
         short_fractions += std::fmod(static_cast<double>(v) * 512.0, 1.0) == 0.0 ? 1 : 0;
       }
     EXPECT_GT(scaled, 0u);
-    EXPECT_EQ(short_fractions, 0u);
+    if (!balanced) {
+      EXPECT_EQ(short_fractions, 0u);
+    }
   }
 }
 

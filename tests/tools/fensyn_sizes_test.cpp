@@ -212,7 +212,7 @@ TEST(FensynSizes, TwentySectorsGiveEachItsOwnActivity) {
 TEST(FensynSizes, OptionsOutsideTheirRangeAreRefused) {
   const std::string usage =
       "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--regions N] [--commodities N] [--sizes LOG ...] [--varied] [--route-margin] [--two-margins] [--extra-statements] "
-      "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff | --unpinned-tariff] [--every-pinned-tariff | --c1-pinned-tariff] [--pair-government-imports] [--whole-route-terms | --first-route-terms] [--margin-column route|price|exports|imports] [--paid-margins] [--zero-profit] [--zero-profit-by-output] [--zero-profit-by-purchases] [--carried-freed-loss] [--profit-purchases-tenths K] [--loss-capital-tenths K] [--income-share] [--food-quantity-shares] [--household-purchases] [--make-record] [--invented-transport] [--nine-region-transport | --twice-transport] [--even-emissions] [--varied-gas-emissions] [--even-user-emissions] [--heavier-user-emissions] [--make-price] [--invented-labour] [--second-kind-nests] [--top-elasticity-near-one] [--households-price-index] [--transport-weights LEAD/CYCLE | --unweighted-transport] [--household-margins K] [--government-margin K] [--firms-margin K] [--pair-households K] [--marginless-services K] [--household-pair K] [--household-pair-margins K] [--government-fuels K] [--government-substitution K] [--government-substitution-eighths K] [--government-emissions K] [--margin-substitution-eighths K] [--domestic-substitution-eighths K] [--top-elasticity-tenths K] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
+      "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff | --unpinned-tariff] [--every-pinned-tariff | --c1-pinned-tariff] [--pair-government-imports] [--whole-route-terms | --first-route-terms] [--margin-column route|price|exports|imports] [--unbalanced-profits] [--paid-margins] [--zero-profit] [--zero-profit-by-output] [--zero-profit-by-purchases] [--carried-freed-loss] [--profit-purchases-tenths K] [--loss-capital-tenths K] [--income-share] [--food-quantity-shares] [--household-purchases] [--make-record] [--invented-transport] [--nine-region-transport | --twice-transport] [--even-emissions] [--varied-gas-emissions] [--even-user-emissions] [--heavier-user-emissions] [--make-price] [--invented-labour] [--second-kind-nests] [--top-elasticity-near-one] [--households-price-index] [--transport-weights LEAD/CYCLE | --unweighted-transport] [--household-margins K] [--government-margin K] [--firms-margin K] [--pair-households K] [--marginless-services K] [--household-pair K] [--household-pair-margins K] [--government-fuels K] [--government-substitution K] [--government-substitution-eighths K] [--government-emissions K] [--margin-substitution-eighths K] [--domestic-substitution-eighths K] [--top-elasticity-tenths K] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
   const ScratchDir scratch;  // a folder no other process uses
   const std::string out_dir = scratch.file("refused");
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
@@ -310,6 +310,13 @@ TEST(FensynSizes, OptionsOutsideTheirRangeAreRefused) {
        "firms' purchases as generated, and would ignore the lever\n"},
       {{"--firms-margin", "16", "--make-supply", out_dir}, "E-Options --firms-margin and --make-supply together"},
       {{"--make-supply", "--government-fuels", "4", out_dir}, "E-Options --government-fuels and --make-supply together"},
+      // The accounts left as generated beside an option that balances them.
+      {{"--unbalanced-profits", "--carried-freed-loss", out_dir},
+       "E-Options --unbalanced-profits and --carried-freed-loss together: the one leaves the activities' profits "
+       "unbalanced, the other balances them\n"},
+      {{"--loss-capital-tenths", "3", "--unbalanced-profits", out_dir},
+       "E-Options --unbalanced-profits and --loss-capital-tenths together"},
+      {{"--unbalanced-profits", "--zero-profit", out_dir}, "E-Options --unbalanced-profits and --zero-profit together"},
       // Two ways of balancing the activities: one would undo the other.
       {{"--zero-profit-by-purchases", "--zero-profit-by-output", out_dir},
        "E-Options --zero-profit-by-output and --zero-profit-by-purchases together: the one balances each activity by its "
@@ -333,10 +340,16 @@ TEST(FensynSizes, OptionsOutsideTheirRangeAreRefused) {
   }
   std::ostringstream out, err;
   EXPECT_EQ(fensyn::run({"--check-options", "--scale", "3", "--regions", "4", "--paid-margins"}, out, err), 0) << err.str();
+  // The households paying their margins on the accounts as generated; the labour moved to the freed output's
+  // activity, named, on the default balance, which keeps it.
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--check-options", "--unbalanced-profits", "--paid-margins"},
+                                                 {"--check-options", "--free-output-labour"},
+                                                 {"--check-options", "--free-output-labour", "--carried-freed-loss"}})
+    EXPECT_EQ(fensyn::run(args, out, err), 0) << args.back() << ": " << err.str();
   for (const char* weights : {"2", "1,1,1/2,2,0.25", "0.5/.25,3"})
     EXPECT_EQ(fensyn::run({"--check-options", "--transport-weights", weights}, out, err), 0) << weights << ": " << err.str();
-  // The earlier default database's command line and candidate C's.
-  for (const std::vector<std::string>* line : {&fensyn_fixtures::kEarlierDefault, &fensyn_fixtures::kCandidateC}) {
+  // The earlier default database's command line, candidate C's and X's.
+  for (const std::vector<std::string>* line : {&fensyn_fixtures::kEarlierDefault, &fensyn_fixtures::kCandidateC, &fensyn_fixtures::kX}) {
     std::vector<std::string> args = {"--check-options"};
     args.insert(args.end(), line->begin(), line->end());
     EXPECT_EQ(fensyn::run(args, out, err), 0) << err.str();

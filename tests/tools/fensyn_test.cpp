@@ -768,8 +768,8 @@ TEST(FensynProgram, AReportThatCannotBeWrittenIsAFailure) {
   EXPECT_TRUE(std::filesystem::exists(d + "/syn.cmf"));
 }
 
-// The README's command lines of the databases that were the default before (candidate C's and the earlier
-// default's) are the fixtures' option lists that the cases measured on them take, word for word,
+// The README's command lines of the databases that were the default before (X's, candidate C's and the
+// earlier default's) are the fixtures' option lists that the cases measured on them take, word for word,
 // and each names every data lever the defaults have moved, so that a later default leaves the line
 // writing the same database.
 TEST(FensynProgram, TheReadmesEarlierDefaultsAreTheFixturesAndNameEveryLever) {
@@ -782,12 +782,13 @@ TEST(FensynProgram, TheReadmesEarlierDefaultsAreTheFixturesAndNameEveryLever) {
     std::istringstream words(readme.substr(at + name.size(), end - at - name.size()));
     lines.emplace_back(std::istream_iterator<std::string>(words), std::istream_iterator<std::string>());
   }
-  EXPECT_EQ(lines, (std::vector<std::vector<std::string>>{fensyn_fixtures::kCandidateC, fensyn_fixtures::kEarlierDefault}));
+  EXPECT_EQ(lines, (std::vector<std::vector<std::string>>{fensyn_fixtures::kX, fensyn_fixtures::kCandidateC,
+                                                           fensyn_fixtures::kEarlierDefault}));
   const std::vector<std::vector<std::string>> levers = {
       {"--marginless-services"}, {"--household-margins"}, {"--government-margin"}, {"--firms-margin"},
       {"--twice-transport", "--nine-region-transport"}, {"--unweighted-transport", "--transport-weights"},
       {"--household-pair"}, {"--government-substitution-eighths"}, {"--margin-substitution-eighths"},
-      {"--domestic-substitution-eighths"}};
+      {"--domestic-substitution-eighths"}, {"--unbalanced-profits"}};
   for (const std::vector<std::string>& line : lines)
     for (const std::vector<std::string>& lever : levers)
       EXPECT_EQ(std::count_if(line.begin(), line.end(),
@@ -796,12 +797,35 @@ TEST(FensynProgram, TheReadmesEarlierDefaultsAreTheFixturesAndNameEveryLever) {
           << lever.front() << " in " << line[1];
 }
 
+// The default database is the balance named in full (--carried-freed-loss --profit-purchases-tenths 10
+// --loss-capital-tenths 3), file for file and byte for byte, and X's command line writes what
+// --unbalanced-profits alone writes; the two databases differ in their data (base.har) alone.
+TEST(FensynProgram, TheDefaultIsTheNamedBalanceAndTheLeverWritesX) {
+  const ScratchDir scratch;
+  const auto write = [&](const std::string& name, std::vector<std::string> args) {
+    args.insert(args.end(), {"--scale", "2", scratch.file(name)});
+    std::ostringstream out, err;
+    EXPECT_EQ(fensyn::run(args, out, err), 0) << name << ": " << err.str();
+  };
+  write("default", {});
+  write("named", {"--carried-freed-loss", "--profit-purchases-tenths", "10", "--loss-capital-tenths", "3"});
+  write("lever", {"--unbalanced-profits"});
+  write("x", fensyn_fixtures::kX);
+  for (const char* f : {"fenmor.axs", "fenmor.axt", "switch.har", "base.har", "maps.har", "shocks.har", "syn.cmf"}) {
+    SCOPED_TRACE(f);
+    EXPECT_TRUE(file_bytes(scratch.file("named") + "/" + f) == file_bytes(scratch.file("default") + "/" + f));
+    EXPECT_TRUE(file_bytes(scratch.file("x") + "/" + f) == file_bytes(scratch.file("lever") + "/" + f));
+    EXPECT_EQ(file_bytes(scratch.file("x") + "/" + f) == file_bytes(scratch.file("default") + "/" + f),
+              std::string(f) != "base.har");
+  }
+}
+
 TEST(FensynProgram, UsageAndMissingTables) {
   std::ostringstream out, err;
   EXPECT_EQ(fensyn::run({}, out, err), 1);
   EXPECT_EQ(err.str(),
             "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--regions N] [--commodities N] [--sizes LOG ...] [--varied] [--route-margin] [--two-margins] [--extra-statements] "
-            "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff | --unpinned-tariff] [--every-pinned-tariff | --c1-pinned-tariff] [--pair-government-imports] [--whole-route-terms | --first-route-terms] [--margin-column route|price|exports|imports] [--paid-margins] [--zero-profit] [--zero-profit-by-output] [--zero-profit-by-purchases] [--carried-freed-loss] [--profit-purchases-tenths K] [--loss-capital-tenths K] [--income-share] [--food-quantity-shares] [--household-purchases] [--make-record] [--invented-transport] [--nine-region-transport | --twice-transport] [--even-emissions] [--varied-gas-emissions] [--even-user-emissions] [--heavier-user-emissions] [--make-price] [--invented-labour] [--second-kind-nests] [--top-elasticity-near-one] [--households-price-index] [--transport-weights LEAD/CYCLE | --unweighted-transport] [--household-margins K] [--government-margin K] [--firms-margin K] [--pair-households K] [--marginless-services K] [--household-pair K] [--household-pair-margins K] [--government-fuels K] [--government-substitution K] [--government-substitution-eighths K] [--government-emissions K] [--margin-substitution-eighths K] [--domestic-substitution-eighths K] [--top-elasticity-tenths K] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n");
+            "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff | --unpinned-tariff] [--every-pinned-tariff | --c1-pinned-tariff] [--pair-government-imports] [--whole-route-terms | --first-route-terms] [--margin-column route|price|exports|imports] [--unbalanced-profits] [--paid-margins] [--zero-profit] [--zero-profit-by-output] [--zero-profit-by-purchases] [--carried-freed-loss] [--profit-purchases-tenths K] [--loss-capital-tenths K] [--income-share] [--food-quantity-shares] [--household-purchases] [--make-record] [--invented-transport] [--nine-region-transport | --twice-transport] [--even-emissions] [--varied-gas-emissions] [--even-user-emissions] [--heavier-user-emissions] [--make-price] [--invented-labour] [--second-kind-nests] [--top-elasticity-near-one] [--households-price-index] [--transport-weights LEAD/CYCLE | --unweighted-transport] [--household-margins K] [--government-margin K] [--firms-margin K] [--pair-households K] [--marginless-services K] [--household-pair K] [--household-pair-margins K] [--government-fuels K] [--government-substitution K] [--government-substitution-eighths K] [--government-emissions K] [--margin-substitution-eighths K] [--domestic-substitution-eighths K] [--top-elasticity-tenths K] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n");
   // An option missing its value, an unknown one, a word such as "-h" or an empty name is refused rather
   // than taken for the folder.
   const std::string usage = err.str();

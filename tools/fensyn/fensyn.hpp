@@ -322,6 +322,12 @@ struct Sizes {
   // qca), and each activity making one commodity but the margin, made by two that emit nothing (the
   // others' make flows a trace).
   bool make_supply = false;
+  // The activities' accounts. By default the database is balanced: the households pay their margins,
+  // c3 sells them, and the firms in profit buy the products of those at a loss, the nest regions' freed
+  // activity keeping its loss against its region's largest earner, each loser first paying its capital
+  // less by up to three tenths of those payments (profit_by_purchases, carried_freed_loss and
+  // loss_capital_tenths 3). unbalance_profits() leaves the profits and the households' margins as
+  // generated (--unbalanced-profits, the earlier default).
   // The households pay their margins (--paid-margins): VDPBA = VDPB + the margins, VDPP = VDPBA + a
   // purchase tax of 2 to 6 percent of VDPB (likewise the imports), so that DPTAX and MPTAX are the
   // tax; else VDPP = VDPB and the private tax is minus the margins.
@@ -329,7 +335,7 @@ struct Sizes {
   // Each activity's output its cost (--zero-profit, which implies --paid-margins): the margin c3
   // sells the households' margins (margins_seller()), zero_profit() runs before the world's
   // accounts are closed, and check_zero_profit() is among the checks.
-  bool zero_profit = false;
+  bool zero_profit = true;
   // With zero_profit, the outputs and the households' purchases take up each activity's profit in
   // place of its factor payments (--zero-profit-by-output, which implies --zero-profit;
   // zero_profit_by_output()).
@@ -337,20 +343,20 @@ struct Sizes {
   // With zero_profit, the activities in profit buy the products of those at a loss, the rest going to
   // the capital's payments or to the final demands' purchases (--zero-profit-by-purchases, which implies
   // --zero-profit; zero_profit_by_purchases()).
-  bool profit_by_purchases = false;
+  bool profit_by_purchases = true;
   // With profit_by_purchases, in each nest region the activity whose output the closure frees keeps
   // its loss and the region's largest earner as much profit, so that the region's profits still sum
   // to 0 (--carried-freed-loss, which implies --zero-profit-by-purchases; carried_loss()).
-  bool carried_freed_loss = false;
+  bool carried_freed_loss = true;
   // With profit_by_purchases, the tenths of each activity's profit (0 to 10; -1, the generator's
   // default, all of it) that buy the products of those at a loss; the rest goes to its capital's
   // payments and the final demands buy the losses left (--profit-purchases-tenths K, which implies
   // --zero-profit-by-purchases; 0 carries every profit into capital income).
   std::int32_t profit_purchases_tenths = -1;
   // With profit_by_purchases, each activity at a loss first pays its capital less by its loss, at most
-  // K tenths of those payments (1 to 9; 0, the default, none), before the earners and the final demands
-  // buy the rest (--loss-capital-tenths K, which implies --zero-profit-by-purchases).
-  std::int32_t loss_capital_tenths = 0;
+  // K tenths of those payments (1 to 9; 0 none), before the earners and the final demands buy the rest
+  // (--loss-capital-tenths K, which implies --zero-profit-by-purchases).
+  std::int32_t loss_capital_tenths = 3;
   // The standard closure (--standard-closure): every region in GMOEND_REG (the mobile endowment's
   // market and firm price everywhere) and the factor tax's part v290 of E_tfeB exogenous.
   bool standard_closure = false;
@@ -489,6 +495,10 @@ std::int32_t sectors_of(const Sizes& sizes);
 std::int32_t regions_of(const Sizes& sizes);  // the regions the sizes give (3 a scale unless given)
 // The "E-" text of sizes outside their range (at most 20 sectors, a scale of at most 20), else empty.
 std::string sizes_fault(const Sizes& sizes);
+// The sizes' accounts as generated: the activities' profits and the households' margins, which no one
+// is paid, left unbalanced (--unbalanced-profits, the default database up to the balanced one; every
+// balancing field off, so that an option may then name one balance as it did on that default).
+void unbalance_profits(Sizes& sizes);
 Database invent(const Program& program, const std::vector<StoreCoef>& store, const Sizes& sizes = {});
 // A data file's header name of four characters: `lead`, then the last three digits of v in base 36
 // (0 to 9, A to Z), as the invented READs' headers from coefficient 1000 on and the subsets' maps.
@@ -660,8 +670,9 @@ void check_elasticities(const Database& db);
 void check_accounts(const Database& db);
 // Refuses a region whose GDP by expenditure (VPP + VIP + VGP + VFOB + VST - VCIF, as GDPEXP) is not
 // exactly its GDP by income (EVFP + INDTAX - TAXRFU, as GDPINC), naming the region, both sides and
-// the gap. They agree where every market clears and every activity's output is its cost: run with
-// --zero-profit only (by default the activities' profits and the households' unpaid margins part them).
+// the gap. They agree where every market clears and every activity's output is its cost: run on the
+// balanced accounts only (with --unbalanced-profits the activities' profits and the households' unpaid
+// margins part them).
 void check_gdp(const Database& db);
 // Refuses a negative tax: every tax of the database, a value at purchasers' or market prices less
 // its value at basic prices (the output, factor and income taxes, the firms', government's and

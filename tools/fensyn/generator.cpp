@@ -10,6 +10,7 @@
 #include <system_error>
 #include <fstream>
 #include <new>
+#include <optional>
 #include <ostream>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -767,6 +768,32 @@ int write_database(const Program& p, const Database& db, const std::string& dir,
 
 namespace {
 
+// The balancing options as given. Named, they write the accounts they wrote on the unbalanced default
+// (--paid-margins there, --profit-purchases-tenths or --loss-capital-tenths alone the firms' purchases
+// without the carried loss, no loser's capital cut unless asked), so that a command line measured
+// before keeps its database; with none named the database is the balanced default (Sizes).
+struct NamedBalance {
+  bool unbalanced = false, paid = false, zero_profit = false, by_output = false, by_purchases = false, carried = false;
+  std::optional<std::int32_t> purchases_tenths, capital_tenths;
+  // The first option named that balances the accounts, else nullptr.
+  const char* balancing() const {
+    return zero_profit ? "--zero-profit" : by_output ? "--zero-profit-by-output" : by_purchases ? "--zero-profit-by-purchases"
+           : carried ? "--carried-freed-loss" : purchases_tenths ? "--profit-purchases-tenths"
+           : capital_tenths ? "--loss-capital-tenths" : nullptr;
+  }
+  void apply(Sizes& sizes) const {
+    if (!unbalanced && !paid && balancing() == nullptr) return;
+    unbalance_profits(sizes);
+    sizes.paid_margins = paid;
+    sizes.profit_by_output = by_output;
+    sizes.profit_by_purchases = by_purchases || carried || purchases_tenths || capital_tenths;
+    sizes.zero_profit = zero_profit || by_output || sizes.profit_by_purchases;
+    sizes.carried_freed_loss = carried;
+    sizes.profit_purchases_tenths = purchases_tenths.value_or(-1);
+    sizes.loss_capital_tenths = capital_tenths.value_or(0);
+  }
+};
+
 int run_options(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::string tables = FENSYN_SOURCE_DIR, program, eqfile;
   std::vector<std::string> size_logs, hold;  // LOGs of earlier runs; the repair's held variables
@@ -777,6 +804,7 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
        weighted = false, unweighted = false, household_margins = false, pair_margins = false,
        government_margin = false, firms_margin = false, government_fuels = false;
   Sizes sizes;
+  NamedBalance named;
   std::vector<std::string> rest;
   for (std::size_t k = 0; k < args.size(); ++k) {
     if (args[k] == "--tables" && k + 1 < args.size()) tables = args[++k];
@@ -807,15 +835,16 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
     else if (args[k] == "--pair-government-imports") sizes.pair_government_imports = true;
     else if (args[k] == "--whole-route-terms") sizes.whole_route_terms = whole_terms = true;
     else if (args[k] == "--first-route-terms") sizes.whole_route_terms = false, first_terms = true;
-    else if (args[k] == "--paid-margins") sizes.paid_margins = true;
-    else if (args[k] == "--zero-profit") sizes.zero_profit = true;
-    else if (args[k] == "--zero-profit-by-output") sizes.zero_profit = sizes.profit_by_output = true;
-    else if (args[k] == "--zero-profit-by-purchases") sizes.zero_profit = sizes.profit_by_purchases = true;
-    else if (args[k] == "--carried-freed-loss") sizes.zero_profit = sizes.profit_by_purchases = sizes.carried_freed_loss = true;
+    else if (args[k] == "--unbalanced-profits") named.unbalanced = true;
+    else if (args[k] == "--paid-margins") named.paid = true;
+    else if (args[k] == "--zero-profit") named.zero_profit = true;
+    else if (args[k] == "--zero-profit-by-output") named.by_output = true;
+    else if (args[k] == "--zero-profit-by-purchases") named.by_purchases = true;
+    else if (args[k] == "--carried-freed-loss") named.carried = true;
     else if (args[k] == "--profit-purchases-tenths" && k + 1 < args.size())
-      usage |= !lever_option(args[++k], sizes.profit_purchases_tenths), sizes.zero_profit = sizes.profit_by_purchases = true;
+      usage |= !lever_option(args[++k], named.purchases_tenths.emplace());
     else if (args[k] == "--loss-capital-tenths" && k + 1 < args.size())
-      usage |= !size_option(args[++k], sizes.loss_capital_tenths), sizes.zero_profit = sizes.profit_by_purchases = true;
+      usage |= !size_option(args[++k], named.capital_tenths.emplace());
     else if (args[k] == "--income-share") sizes.income_share = true;
     else if (args[k] == "--food-quantity-shares") sizes.food_quantity_shares = true;
     else if (args[k] == "--household-purchases") sizes.household_purchases = true;
@@ -874,9 +903,10 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
     return check_closure(eqfile, rest.empty() ? "" : rest[0], out, err);
   if ((rest.size() != 1 && !options_only) || usage) {
     err << "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--regions N] [--commodities N] [--sizes LOG ...] [--varied] [--route-margin] [--two-margins] [--extra-statements] "
-           "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff | --unpinned-tariff] [--every-pinned-tariff | --c1-pinned-tariff] [--pair-government-imports] [--whole-route-terms | --first-route-terms] [--margin-column route|price|exports|imports] [--paid-margins] [--zero-profit] [--zero-profit-by-output] [--zero-profit-by-purchases] [--carried-freed-loss] [--profit-purchases-tenths K] [--loss-capital-tenths K] [--income-share] [--food-quantity-shares] [--household-purchases] [--make-record] [--invented-transport] [--nine-region-transport | --twice-transport] [--even-emissions] [--varied-gas-emissions] [--even-user-emissions] [--heavier-user-emissions] [--make-price] [--invented-labour] [--second-kind-nests] [--top-elasticity-near-one] [--households-price-index] [--transport-weights LEAD/CYCLE | --unweighted-transport] [--household-margins K] [--government-margin K] [--firms-margin K] [--pair-households K] [--marginless-services K] [--household-pair K] [--household-pair-margins K] [--government-fuels K] [--government-substitution K] [--government-substitution-eighths K] [--government-emissions K] [--margin-substitution-eighths K] [--domestic-substitution-eighths K] [--top-elasticity-tenths K] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
+           "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--pinned-tariff | --unpinned-tariff] [--every-pinned-tariff | --c1-pinned-tariff] [--pair-government-imports] [--whole-route-terms | --first-route-terms] [--margin-column route|price|exports|imports] [--unbalanced-profits] [--paid-margins] [--zero-profit] [--zero-profit-by-output] [--zero-profit-by-purchases] [--carried-freed-loss] [--profit-purchases-tenths K] [--loss-capital-tenths K] [--income-share] [--food-quantity-shares] [--household-purchases] [--make-record] [--invented-transport] [--nine-region-transport | --twice-transport] [--even-emissions] [--varied-gas-emissions] [--even-user-emissions] [--heavier-user-emissions] [--make-price] [--invented-labour] [--second-kind-nests] [--top-elasticity-near-one] [--households-price-index] [--transport-weights LEAD/CYCLE | --unweighted-transport] [--household-margins K] [--government-margin K] [--firms-margin K] [--pair-households K] [--marginless-services K] [--household-pair K] [--household-pair-margins K] [--government-fuels K] [--government-substitution K] [--government-substitution-eighths K] [--government-emissions K] [--margin-substitution-eighths K] [--domestic-substitution-eighths K] [--top-elasticity-tenths K] OUTDIR | fensyn --check-options [database options...] | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
     return 1;
   }
+  named.apply(sizes);
   if (const std::string fault = sizes_fault(sizes); !fault.empty()) {
     err << fault << "\n";
     return 1;
@@ -913,10 +943,12 @@ int run_options(const std::vector<std::string>& args, std::ostream& out, std::os
                     "the one sets the transport 2.25 times from nine regions on, the other twice at every count"},
            Together{weighted && unweighted, "--transport-weights", "--unweighted-transport",
                     "the one weighs the world's transport by commodity, the other keeps it unweighted"},
-           // Zero profit makes each activity's output its cost; the labour moved to the freed output's
-           // activity would leave it short and the others in profit.
-           Together{labour_moved && sizes.zero_profit, "--free-output-labour", "--zero-profit",
-                    "the labour moved between activities would break each one's zero profit"},
+           // Zero profit by the factor payments makes each activity's output its cost; the labour moved
+           // to the freed output's activity would leave it short and the others in profit.
+           Together{labour_moved && sizes.zero_profit && !sizes.profit_by_output && !sizes.profit_by_purchases,
+                    "--free-output-labour", "--zero-profit", "the labour moved between activities would break each one's zero profit"},
+           Together{named.unbalanced && named.balancing() != nullptr, "--unbalanced-profits", named.balancing(),
+                    "the one leaves the activities' profits unbalanced, the other balances them"},
            // Each balances the activities by a different account; run one after the other, the second
            // would undo what the first settled.
            Together{sizes.profit_by_output && sizes.profit_by_purchases, "--zero-profit-by-output", "--zero-profit-by-purchases",

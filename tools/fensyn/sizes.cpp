@@ -67,6 +67,13 @@ std::int32_t sectors_of(const Sizes& sizes) {
   return sizes.sectors > 0 ? sizes.sectors : std::min(commodities_of(sizes), kMostSectors);
 }
 
+void unbalance_profits(Sizes& sizes) {
+  sizes.paid_margins = sizes.zero_profit = sizes.profit_by_output = sizes.profit_by_purchases = false;
+  sizes.carried_freed_loss = false;
+  sizes.profit_purchases_tenths = -1;
+  sizes.loss_capital_tenths = 0;
+}
+
 std::string sizes_fault(const Sizes& sizes) {
   if (sizes.sectors > kMostSectors)
     return "E-" + std::to_string(sizes.sectors) + " sectors: set 32 holds at most " + std::to_string(kMostSectors) +

@@ -12,7 +12,6 @@
 #include "base/files/kq_files.hpp"
 #include "base/files/kq_units.hpp"
 #include "base/output/kq_output.hpp"
-#include "base/output/termination.hpp"
 #include "base/platform/kq_os.hpp"
 #include "base/platform/kqjobs.hpp"
 #include "base/platform/platform.hpp"
@@ -99,6 +98,12 @@ bool read_count_line(std::string_view line) {
 
 bool holds(std::string_view line, std::string_view marker) { return line.find(marker) != std::string_view::npos; }
 
+// A date that kqmrcdps can print: eight digits with a month from 01 to 12.
+bool printable_date(std::int32_t date) {
+  const std::int32_t month = date / 100 % 100;
+  return date >= 10000000 && date <= 99999999 && month >= 1 && month <= 12;
+}
+
 void write_corrupt_file_message() {
   kq_output::kq_to_out_1('t', 0, m_str::str_from_line_char(
                                      "\\\\n %%WARNING. Corrupt KQMANUAL.HTM file. An error occurred reading"));
@@ -158,45 +163,24 @@ void kqreadhtmmanrefs(bool& readok, ErrorText& errmes) {
 
   LineReader reader(unit);
   std::string line;
-  // A read error ends the run; at the end of the file where a line must stand, so does the end.
-  // Both go on as a corrupt file only when the error service returns.
-  auto fail_read = [&](int status) {
-    errmes = "E-Error reading KQMANUAL.HTM";
-    if (status == fio::iostat_end)
-      termination::error_stop("KQReadHTMManRefs", errmes.view(), termination::end_in_read_err_id, std::nullopt, unit);
-    else
-      termination::error_stop("KQReadHTMManRefs", errmes.view(), termination::read_err_id, status, unit);
-  };
+  // The index only adds to the built-in table, so whatever is wrong with it (a read error, the end of
+  // the file where a line must stand, a count line that does not read, a date that cannot be printed)
+  // makes it a corrupt index: the warning, and the references from the built-in table. Ending the run
+  // there would end a run that goes on without the index, at its first reference.
   bool corrupt = false;
   for (;;) {  // the start marker
-    const int status = reader.next(line);
-    if (status == fio::iostat_end) {
-      corrupt = true;
-      break;
-    }
-    if (status != 0) {
-      fail_read(status);
+    if (reader.next(line) != 0) {
       corrupt = true;
       break;
     }
     if (holds(line, "BeginHelpIDs")) break;
   }
   if (!corrupt) {
-    const int status = reader.next(line);
-    if (status != 0) {
-      fail_read(status);
-      corrupt = true;
-    } else if (!read_count_line(line)) {
-      fail_read(fio::iostat_read_value);
-      corrupt = true;
-    } else if (htm_nmanref > mmnmanref) {
-      corrupt = true;
-    }
+    corrupt = reader.next(line) != 0 || !read_count_line(line) || htm_nmanref > mmnmanref ||
+              !printable_date(htm_manref_creation_date);
   }
   for (std::int32_t i = 1; !corrupt && i <= htm_nmanref; ++i) {
-    const int status = reader.next(line);
-    if (status != 0) {
-      fail_read(status);
+    if (reader.next(line) != 0) {
       corrupt = true;
     } else if (len_trim(line) < minrefreadlen) {
       corrupt = true;
@@ -206,15 +190,7 @@ void kqreadhtmmanrefs(bool& readok, ErrorText& errmes) {
       assign_text(htm_manref_text.row_span(i), std::string_view(line).substr(strt3col - 1, end3col - strt3col + 1));
     }
   }
-  if (!corrupt) {
-    const int status = reader.next(line);
-    if (status != 0) {
-      fail_read(status);
-      corrupt = true;
-    } else if (!holds(line, "EndHelpIDs")) {
-      corrupt = true;
-    }
-  }
+  if (!corrupt) corrupt = reader.next(line) != 0 || !holds(line, "EndHelpIDs");
   if (corrupt) write_corrupt_file_message();
   readok = !corrupt;
   clseq(unit, "keep", errmes);

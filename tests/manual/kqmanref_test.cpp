@@ -432,8 +432,14 @@ TEST_F(ManualRefs, ReaderOverDamagedFiles) {
       {"a 32-character row", head + count_line(1, 20191217) + "\n" + index_row("kqd1.1", "1", "") + "\n", -1, false,
        true},
       {"no end marker", head + count_line(1, 20191217) + "\n" + good_row + "\n\nEndHelpIDs\n", -1, false, true},
-      {"end of file in the block", head + count_line(2, 20191217) + "\n" + good_row + "\n", 1, false, false},
-      {"a letter in the count", head + "  x1  20191217\n", 1, false, false},
+      // The index is an optional help file: damage that the reader meets on its way, or a date that
+      // cannot be printed, makes it a corrupt index, never the end of the run.
+      {"end of file in the block", head + count_line(2, 20191217) + "\n" + good_row + "\n", -1, false, true},
+      {"end of file at the count line", head, -1, false, true},
+      {"a letter in the count", head + "  x1  20191217\n", -1, false, true},
+      {"a date of seven digits", head + count_line(1, 2019121) + "\n" + good_row + "\nEndHelpIDs\n", -1, false, true},
+      {"a month 13", head + count_line(1, 20191317) + "\n" + good_row + "\nEndHelpIDs\n", -1, false, true},
+      {"a negative date", head + count_line(1, -2019121) + "\n" + good_row + "\nEndHelpIDs\n", -1, false, true},
   };
   for (const auto& c : cases) {
     test_support::fresh_run_state();
@@ -460,6 +466,32 @@ TEST_F(ManualRefs, ReaderOverDamagedFiles) {
   kqmanref::kqreadhtmmanrefs(readok, e);
   EXPECT_TRUE(readok);
   EXPECT_EQ(kqmanref::htm_manref_text.row(2000), std::string(70, 'z'));
+}
+
+// A reference made while a damaged index is installed (a warning of a run that goes on, say) cites
+// the built-in table with the notes of no installed index, after the corrupt-file warning; before,
+// a date that could not be printed ended the run as an internal error and a file cut short in its
+// block ended it at its end of file.
+TEST_F(ManualRefs, ADamagedIndexLeavesTheReferenceToTheBuiltInTable) {
+  const std::string row = index_row("kqd3.12.6.2", "9.9", "Another title");
+  const std::string head = "x\nBeginHelpIDs\n";
+  for (const std::string& bytes : {head + count_line(1, 2020011) + "\n" + row + "\nEndHelpIDs\n",
+                                   head + count_line(1, 20201301) + "\n" + row + "\nEndHelpIDs\n",
+                                   head + count_line(3, 20200101) + "\n" + row + "\n", head}) {
+    test_support::fresh_run_state();
+    cap.terminal.clear();
+    install_index(bytes);
+    ErrorText e;
+    EXPECT_EQ(status_of([&] { kqmanref::manreftt("kqd3.12.6.2", "[See section 12.6.2 of KQD-3.]", e); }), -1)
+        << bytes;
+    EXPECT_TRUE(e.blank()) << e.trimmed();
+    EXPECT_FALSE(kqmanref::havehtmmanrefs);
+    const std::string t = terminal();
+    EXPECT_NE(t.find("%%WARNING. Corrupt KQMANUAL.HTM file."), std::string::npos) << t;
+    EXPECT_NE(t.find("[See Section 30.6.2 of the KESTRAL Manual"), std::string::npos) << t;
+    EXPECT_NE(t.find("A local copy of KQMANUAL.HTM was not found."), std::string::npos) << t;
+    EXPECT_EQ(file_bytes(dir.file("kqmanual.htm")), bytes);
+  }
 }
 
 TEST_F(ManualRefs, NoIndexFoundIsSilentAndADirectoryIsNoFile) {

@@ -144,8 +144,9 @@ void kqreadhtmmanrefs(bool& readok, ErrorText& errmes) {
   bool opened = false;
   for (int trycount = 1; trycount <= 2 && !opened; ++trycount) {
     const std::string directory = trycount == 1 ? package_directory(errmes) : program_directory();
-    // A location that is not known, or blank, is none.
-    if (directory.empty()) continue;
+    // A location that is not known, or blank, is none; so is one whose name with the index's is no
+    // full name (too long: forming it would end the run).
+    if (directory.empty() || !full_path_name_or_nothing(directory, kqhtmmanfile)) continue;
     kqflfn(directory, kqhtmmanfile, std::span<char>(fullnamekqhtmmanfile.data(), fullnamekqhtmmanfile.size()), errmes);
     bool knowresult = false, exists = false;
     kqjobs::kqfileexists(fullnamekqhtmmanfile.trimmed(), knowresult, exists, errmes);

@@ -511,6 +511,7 @@ TEST_F(ManualRefs, TheIndexIsSoughtInKqdirThenBesideTheProgram) {
   ScratchDir package, program, work;
   const std::string in_package = index_file(20200101, {index_row("a1", "1.1", "In the package")});
   const std::string beside = index_file(20200202, {index_row("b1", "2.1", "Beside the program")});
+  const std::string too_long = "/" + std::string(510, 'd');
   std::filesystem::create_directory(work.file("C:\\KQ"));
   make_file(work.file("C:\\KQ") + "/kqmanual.htm", beside);
   struct Case {
@@ -526,6 +527,9 @@ TEST_F(ManualRefs, TheIndexIsSoughtInKqdirThenBesideTheProgram) {
       {"KQDIR blank", " ", true, true, program.file("kqmanual.htm")},
       {"KQDIR names a folder without it", work.path().c_str(), true, true, program.file("kqmanual.htm")},
       {"neither", nullptr, false, false, ""},
+      // A folder name too long to hold the index's name is no location (before, the run ended there
+      // with "E-Output name too long" at its first reference).
+      {"KQDIR too long for the index's name", too_long.c_str(), true, true, program.file("kqmanual.htm")},
   };
   make_file(package.file("kqmanual.htm"), in_package);
   const std::string previous = std::filesystem::current_path().string();

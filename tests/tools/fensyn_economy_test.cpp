@@ -55,13 +55,24 @@ std::int32_t position(const fensyn::Database& db, std::int32_t set, const std::s
 // the repair fixes the emissions in aghgg's place. The gas-tax chains gain 100 times the emissions
 // over the value into the prices: on both databases the firms' fuels emit 0.15 to 0.2 (0.2 by default), since at 0.1225
 // to 0.3325 on the base database a firm's chain led the inverse at scale 4 into the mobile endowment's
-// split between two activities outside GMOEND_REG (3.92e7 against 2.95e7). On both databases the
-// margin's two makers emit nothing (a gas tax there reaches every route's margin price).
+// split between two activities outside GMOEND_REG (3.92e7 against 2.95e7). On the balanced accounts
+// the margin's two makers emit as the other firms do, so that their emission rows balance under a real
+// change; on the accounts as generated (--unbalanced-profits) and on the make supply they emit nothing
+// (a gas tax there reaches every route's margin price).
 TEST(FensynEconomy, EmissionsAreOfTheOrderOfThePurchasesThatEmitThem) {
   constexpr std::int32_t kDqghgx = 1053, kVdfb = 32, kVmfb = 33, kMakeb = 40, kComm = 2, kActs = 5, kRegions = 1;
-  for (const auto& [scale, make_supply] : {std::pair{1, false}, {2, false}, {1, true}, {2, true}}) {
-    SCOPED_TRACE(std::to_string(scale) + (make_supply ? " make-supply" : ""));
-    const fensyn::Database db = database(scale, 0, make_supply);
+  struct Case {
+    std::int32_t scale;
+    bool make_supply, balanced;
+  };
+  for (const Case& k : {Case{1, false, true}, Case{2, false, true}, Case{1, true, true}, Case{2, false, false}, Case{1, true, false},
+                        Case{2, true, false}}) {
+    const auto [scale, make_supply, balanced] = k;
+    SCOPED_TRACE(std::to_string(scale) + (make_supply ? " make-supply" : "") + (balanced ? "" : " --unbalanced-profits"));
+    fensyn::Sizes sizes;
+    if (!balanced) fensyn::unbalance_profits(sizes);
+    const fensyn::Database db = database(scale, 0, make_supply, sizes);
+    const bool clean_makers = !balanced || make_supply;
     const std::int32_t margin = position(db, kComm, "c3");
     std::int32_t clean = 0;
     const fensyn::CoefData& q = db.coef(kDqghgx);
@@ -74,7 +85,7 @@ TEST(FensynEconomy, EmissionsAreOfTheOrderOfThePurchasesThatEmitThem) {
           const std::int32_t a = position(db, kActs, db.set(q.sets[2]).elements.at(static_cast<std::size_t>(s - 1)));
           if (c == 0 || a == 0) continue;
           const double v = fensyn::value(db, kVdfb, {c, a, r}) + fensyn::value(db, kVmfb, {c, a, r});
-          const bool maker = fensyn::value(db, kMakeb, {margin, a, r}) >= 1.0F;
+          const bool maker = clean_makers && fensyn::value(db, kMakeb, {margin, a, r}) >= 1.0F;
           clean += maker ? 1 : 0;
           for (std::int32_t g = 1; g <= db.size(q.sets[0]); ++g) {
             const double ei = fensyn::value(db, kDqghgx, {g, f, s, r}) / v;
@@ -85,7 +96,9 @@ TEST(FensynEconomy, EmissionsAreOfTheOrderOfThePurchasesThatEmitThem) {
         }
     EXPECT_GT(checked, 0);
     // Two makers of the margin in every region, each with its fuels; the other activities emit.
-    EXPECT_GE(clean, 2 * db.size(kRegions));
+    if (clean_makers) {
+      EXPECT_GE(clean, 2 * db.size(kRegions));
+    }
     EXPECT_LT(clean * db.size(q.sets[0]), checked);
   }
 }
@@ -164,7 +177,6 @@ TEST(FensynEconomy, EachKindOfUserEmitsAtItsOwnLevelPerValue) {
     const fensyn::Database db = fensyn::invent(placed(), fensyn::read_store(store()), sizes);
     const fensyn::CoefData& q = db.coef(kDqghgx);
     ASSERT_EQ(q.sets.size(), 4u);
-    const std::int32_t margin = position(db, kComm, "c3");
     std::map<std::string, Band> seen;
     for (std::int32_t r = 1; r <= db.size(kRegions); ++r)
       for (std::int32_t s = 1; s <= db.size(q.sets[2]); ++s)
@@ -174,7 +186,7 @@ TEST(FensynEconomy, EachKindOfUserEmitsAtItsOwnLevelPerValue) {
           const std::int32_t c = position(db, kComm, fx), e = position(db, kEndw, fx), a = position(db, kActs, fu);
           double v = 0.0;
           std::string kind;
-          if (a > 0 && fensyn::value(db, kMakeb, {margin, a, r}) >= 1.0F) continue;  // the margin's makers emit nothing
+          // The margin's makers emit as the other firms do on the balanced accounts (the default).
           if (c > 0 && a > 0) kind = "firm", v = fensyn::value(db, kVdfb, {c, a, r}) + fensyn::value(db, kVmfb, {c, a, r});
           else if (c > 0 && fu == "hh") kind = "households", v = fensyn::value(db, kVdpb, {c, r}) + fensyn::value(db, kVmpb, {c, r});
           else if (c > 0 && fu == "gov") kind = "government", v = fensyn::value(db, kVdgb, {c, r}) + fensyn::value(db, kVmgb, {c, r});
@@ -1958,8 +1970,9 @@ std::map<std::string, std::int32_t> exogenous_prices(const std::string& eq4, con
 // p_lprice is held in its place, and the capital's, whose rate of return rorc is; the invented v409,
 // E_ppriag's own, while E_tgdB's part was free at every commodity, and E_psave's v417 while its
 // invented record made the government's spending). So --one-numeraire finds nothing to exchange: the
-// role closure is the one-numeraire closure, 1.85e5 exactly (with v409 held the repair exchanged it
-// for the governments' tgd and qgm, 1.80e5 exactly; 3.57e5 before the margin flows' records).
+// role closure is the one-numeraire closure, 2.18e5 exactly (1.81e5 while the margin's makers emitted
+// nothing and E_qpms followed bres; with v409 held the repair exchanged it for the governments' tgd and
+// qgm, 1.80e5 exactly on earlier data; 3.57e5 before the margin flows' records).
 TEST_F(FensynConditionReady, WithOneNumeraireTheRepairedClosureHoldsNoPriceButTheNumeraire) {
   const std::map<std::string, std::int32_t> today = {{"pgdpwrld", 1}};
   EXPECT_EQ(exogenous_prices(shared + "/syn.eq4", shared + "/ready/syn.cmf"), today);
@@ -1981,7 +1994,7 @@ TEST_F(FensynConditionReady, WithOneNumeraireTheRepairedClosureHoldsNoPriceButTh
   const lhscond::Report r =
       lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", d + "/syn.cmf"), lhscond::kDefaultBlock, true);
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
-  EXPECT_LT(r.scaled_condition, 2.1e5);
+  EXPECT_LT(r.scaled_condition, 2.3e5);
   EXPECT_GE(r.scaled_condition, 0.9 * r.exact_scaled_condition);
   // Without the auxiliary table the kinds are not known: refused, the Command file left as it was.
   const std::string bare = dir.file("bare");

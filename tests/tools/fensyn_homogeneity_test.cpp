@@ -203,10 +203,12 @@ TEST_F(FensynHomogeneity, TheNominalCheckBalancesEveryBlockButTheInventedOnes) {
 // asymptote 1.5 times the land supply) and E_d_z3, whose fixed parameters (the curve's constant, the
 // initial land supply LANDSUPPLYI) do not scale with the land; E_qfa1's rows of a subproduct in the regions without nests (qfa alone); and the empty
 // emission totals of a fuel and user (a total of zero parts with its own variable alone: E_xghg,
-// E_xghg_g, E_xghgd_g, E_xghgm_g). So are the rows of the margin's makers, which emit nothing:
-// there the compiled blocks of E_xghgdA, E_xghgmA and E_actghg weigh the purchases and the output
-// only where there are emissions (E_xghgdA's own entry stands on every row) and E_p_EMISSR_T's
-// shares are 0, so a real change moves the emission quantity by 1 and its parts by nothing. The
+// E_xghg_g, E_xghgd_g, E_xghgm_g: an endowment at the households or the government, which no
+// formula gives emissions). The margin's makers' rows balance since the makers emit on the balanced
+// accounts: the compiled blocks of E_xghgdA, E_xghgmA and E_actghg weigh the purchases and the output
+// only where there are emissions (E_xghgdA's own entry stands on every row) and E_p_EMISSR_T's shares
+// are 0 at a user that emits nothing, so that with the makers clean (before; still so with
+// --unbalanced-profits) a real change moved their emission quantities by 1 and the parts by nothing. The
 // households' group share rows (E_shrfoodexp, E_shrpragexp, E_shrsvcesexp) balance: their Engel term
 // is on the utility per head up, which a real change leaves at 0 (before, on the food quantity v140,
 // a quantity, by the same constants, which left each row off by them); E_qpfoopriv, which weighs the
@@ -215,12 +217,11 @@ TEST_F(FensynHomogeneity, TheNominalCheckBalancesEveryBlockButTheInventedOnes) {
 // E_p_EMISETR_T (its total v355 a quantity by 1, before by an invented 1.1 and typed none) and the
 // world's emissions E_xghgtot (QGHGX's total against every emission, xghgtot a quantity), and the
 // endowments' emissions of use E_xghgdB, which follow the activity's own emissions (before, the
-// invented v387 by 1.1 beside them left each row off by 1).
+// invented v387 by 1.1 beside them left each row off by 1), and the households' imports by source
+// E_qpms, qpms = qpm (before, bres by an invented 1.3, typed none: every route off by 1).
 // E_del_qtaxrev balances on the default data, where its compiled weights sum to GDP (on the accounts
 // as generated, --unbalanced-profits, they sum to GDP less the activities' profits, and it is off).
-const std::set<std::string> kNotReal = {"E_actghg", "E_d_z3",   "E_p_EMISSR_T", "E_p_landsupplyA",
-                                        "E_qfa1",   "E_qowu",   "E_qpms",       "E_xghg",       "E_xghg_g",
-                                        "E_xghgd_g", "E_xghgdA", "E_xghgm_g",    "E_xghgmA"};
+const std::set<std::string> kNotReal = {"E_d_z3", "E_p_landsupplyA", "E_qfa1", "E_qowu", "E_xghg", "E_xghg_g", "E_xghgd_g", "E_xghgm_g"};
 
 // The real check on the first step's matrix: no block beyond those of kNotReal fails. The blocks
 // whose variables are typed by their meaning balance: the capital stock, the labour force and the
@@ -228,7 +229,7 @@ const std::set<std::string> kNotReal = {"E_actghg", "E_d_z3",   "E_p_EMISSR_T", 
 // weights on the stock and on investment sum to its own (E_ke), the aggregate quantities that only generic
 // records hold (E_qpriv, E_qgovt, E_vgov), GDP's quantity index (E_qgdp), the emissions of use
 // (E_xghgdA to E_xghgmC and the emission totals' shares E_p_EMISSR_T, E_p_EMISCR_T, E_p_EMISREG_T),
-// the activities' own emissions (E_actghg), but on the margin's makers' rows above, the totals whose shares the compiled blocks weigh
+// the activities' own emissions (E_actghg), the margin's makers' included, the totals whose shares the compiled blocks weigh
 // (E_p_EMISR_T, E_p_EMIS_SHK, E_p_EMISSCQ_T, E_tqrp, E_qrp, E_qnp), the demands per head, which a real change leaves where
 // they are (E_qpcpeq, E_qfbdg), the land-augmenting shifters in E_afaB, the land by type
 // (E_p_lprice), whose forest land's ordinary change d_lfor weighs by its level LFOR, and the

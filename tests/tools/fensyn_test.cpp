@@ -799,7 +799,8 @@ TEST(FensynProgram, TheReadmesEarlierDefaultsAreTheFixturesAndNameEveryLever) {
 
 // The default database is the balance named in full (--carried-freed-loss --profit-purchases-tenths 10
 // --loss-capital-tenths 3), file for file and byte for byte, and X's command line writes what
-// --unbalanced-profits alone writes; the two databases differ in their data (base.har) alone.
+// --unbalanced-profits alone writes; the two databases differ in their data (base.har) and in E_qpms's
+// record, which the auxiliary files hold (qpms = qpm on the balanced accounts, bres on X's).
 TEST(FensynProgram, TheDefaultIsTheNamedBalanceAndTheLeverWritesX) {
   const ScratchDir scratch;
   const auto write = [&](const std::string& name, std::vector<std::string> args) {
@@ -816,7 +817,7 @@ TEST(FensynProgram, TheDefaultIsTheNamedBalanceAndTheLeverWritesX) {
     EXPECT_TRUE(file_bytes(scratch.file("named") + "/" + f) == file_bytes(scratch.file("default") + "/" + f));
     EXPECT_TRUE(file_bytes(scratch.file("x") + "/" + f) == file_bytes(scratch.file("lever") + "/" + f));
     EXPECT_EQ(file_bytes(scratch.file("x") + "/" + f) == file_bytes(scratch.file("default") + "/" + f),
-              std::string(f) != "base.har");
+              std::string(f) != "base.har" && std::string(f) != "fenmor.axs" && std::string(f) != "fenmor.axt");
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "tools/fensyn/fensyn.hpp"
+#include "tools/fensyn/homogeneity_types.hpp"
 
 namespace fensyn {
 
@@ -81,8 +82,12 @@ bool makes_a_margin(const Database& db, std::int64_t a, std::int32_t r) {
 // base database) the largest column of the inverse at scale 4 rested on a firm's gas-tax chain into
 // the mobile endowment's split between two activities outside GMOEND_REG (3.92e7; 2.95e7 now, the
 // column then on the chain's revenue row, whose gain is E_tfdghg's 100 / VDFP whatever the
-// emissions). The margins' makers emit nothing: the gas tax on a maker's fuels is an output tax on
-// the margin, whose price every route's margin carries into the region.
+// emissions). On the accounts as generated (no zero_profit), the make supply and the make record the
+// margins' makers emit nothing: the gas tax on a maker's fuels is an output tax on the margin, whose
+// price every route's margin carries into the region. Elsewhere they emit as the other activities do
+// (makers_emit()), so that their emission rows (E_xghgdA, E_xghgmA, E_actghg, E_p_EMISSR_T) weigh their
+// purchases and output and balance under a real change; with none those rows held their own emission
+// variable alone.
 // The emission intensity EI (emissions per value of use) and E_aghgg's weight on d_EI (100 / EI, 500
 // to 667) trade against the gas-tax chains' gain into the prices (100 times the emissions over the
 // value that E_tfdghg or E_toghg divides by): with a few units of emissions against values in the
@@ -162,7 +167,7 @@ void emission_quantities(Database& db) {
         else if (e >= 0 && a >= 0)  // the endowment's emissions per value of the activity's output (EI's base)
           for (std::int64_t k = 0; k < nc; ++k) v += at(kMakeb, k + nc * (a + na * r));
         if (!(v > 0.0)) continue;
-        const bool clean = a >= 0 && makes_a_margin(db, a, r);
+        const bool clean = !makers_emit(db) && a >= 0 && makes_a_margin(db, a, r);
         for (std::int32_t g = 0; g < ng; ++g) {
           const double w = clean ? 0.0
                                  : (least + step * static_cast<double>(emission_step(db, g, f, s, r))) * government_emission_share(db, fu) *

@@ -49,6 +49,10 @@ void place_true_records(Simulation& s, const Database& db);
 // database: neither the make matrix, the make record nor --income-share), v140 and v166 then
 // quantities.
 bool food_on_real_spending(const Database& db);
+// Whether the margin's makers emit as the other activities do and E_qpms is qpms = qpm, so that their
+// rows balance under a real change: the balanced accounts, but the make supply (whose margin is made by
+// two activities that emit nothing) and the make record.
+bool makers_emit(const Database& db);
 
 // The generic records whose rows the compiled blocks weigh in money (value_records.cpp): each
 // entry scales with the values as its row does over its column, so that a change of the money

@@ -774,6 +774,8 @@ void place_make_price_records(Simulation& s) {
 
 bool food_on_real_spending(const Database& db) { return !db.make_supply && !db.make_record && !db.income_share; }
 
+bool makers_emit(const Database& db) { return db.zero_profit && !db.make_supply && !db.make_record; }
+
 void place_true_records(Simulation& s, const Database& db) {
   // The invented variables that the purchasers' prices of investment take as their tax wedges,
   // named by their roles (the store names none). So are the routes' totals and preference shifts
@@ -818,6 +820,11 @@ void place_true_records(Simulation& s, const Database& db) {
   // scale 1 conditions 4.4e5, above its test's 3.0e5) nor on the make record (its zero-profit
   // tariff cut by Gragg then stops).
   if (!db.make_supply && !db.make_record) place_records(s, {{2372, "pt", {4}, {MARG}, 0, {}, '+', -1.0F}});
+  // E_qpms(c,s,r) where the makers emit: the households' imports by source follow their imports of the
+  // commodity, qpms = qpm (the row's first record its own qpms), so that a real change balances every
+  // route. Else bres by an invented 1.3, typed none: each route off by 1 under the real check (on the
+  // make supply the first step's condition was 3 to 12 percent better so).
+  if (makers_emit(db)) place_records(s, {{3044, "qpm", {1, 3}, {}, 0, {}, '+', -1.0F}});
   // E_slackfood(r) on the default database: the households' food quantity (E_c1_r's v140 = v166,
   // which E_qpfoopriv weighs by PFOODEXP) follows their real spending, v166 = yp - ppriv, a
   // quantity; its records on the food share's shift v239 and on pop enter nothing. With v239 free

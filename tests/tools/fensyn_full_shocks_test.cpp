@@ -123,6 +123,90 @@ TEST_F(FensynFullShocks, PopulationShockMovesNoRoutePreference) {
   EXPECT_EQ(preferences, 27);
 }
 
+// The values of one-index blocks that xwrite wrote to a text file: {name, element} -> value.
+std::map<std::pair<std::string, std::string>, double> written_by_region(const std::string& text) {
+  std::map<std::pair<std::string, std::string>, double> out;
+  std::istringstream in(text);
+  std::string name;
+  for (std::string line; std::getline(in, line);) {
+    if (const std::size_t at = line.find("! Coefficient "); at != std::string::npos) {
+      name = line.substr(at + 14, line.find('(', at) - at - 14);
+      continue;
+    }
+    if (line.empty() || line[0] == '!' || line[0] == ' ' || line.find('(') != std::string::npos) continue;
+    const std::size_t comma = line.find(',');
+    if (comma == std::string::npos || line.find(',', comma + 1) != std::string::npos) continue;
+    out[{name, line.substr(0, comma)}] = std::stod(line.substr(comma + 1));
+  }
+  return out;
+}
+
+// The regions (0-based) whose del_taxrfu the Command file holds exogenous ("exogenous del_taxrfu 2-3,5-6 ;").
+std::set<int> held_factor_tax_ratios(const std::string& cmf) {
+  std::set<int> held;
+  const std::string text = "exogenous del_taxrfu ";
+  const std::size_t at = cmf.find(text);
+  if (at == std::string::npos) return held;
+  std::string list = cmf.substr(at + text.size(), cmf.find(';', at) - at - text.size());
+  std::replace(list.begin(), list.end(), ',', ' ');
+  std::istringstream in(list);
+  for (std::string range; in >> range;) {
+    const std::size_t dash = range.find('-');
+    const int first = std::stoi(range.substr(0, dash));
+    const int last = dash == std::string::npos ? first : std::stoi(range.substr(dash + 1));
+    for (int r = first; r <= last; ++r) held.insert(r - 1);
+  }
+  return held;
+}
+
+// The default database balances each region's income on the base: INCOME = FY + INDTAX. Along a
+// path FENMOR's E_y1 adds the permit transfers DVCO2TRA to that income and takes INDTAX's change
+// through del_indtaxr, the sum of the eight revenues' ratios, each ratio carried by its row. So after
+// each shock by Gragg 2-4-6 every region keeps INCOME = FY + INDTAX + DVCO2TRA on the updated data,
+// within the method's accuracy. Where the closure holds del_taxrfu (E_del_taxrfu1's rows are
+// GMOEND_REG's alone), the income takes no change of the factor-use tax TAXRFU, which moves with pfe
+// against peb there; the steps' TAXRFU y / 100 that E_y1's weight INCOME - INDTAX adds is bounded by
+// the updated TAXRFU times y / 100. A tax record whose ratio leaves out its base's change (E_del_taxrout's
+// records once entered nothing: TAXROUT moved by 1.2e-3 of INCOME with no ratio to carry it), or an
+// update that parts from its results, breaks it.
+TEST_F(FensynFullShocks, EachRegionsIncomeIsItsFactorIncomeTaxesAndTransfersOnTheUpdatedData) {
+  // The same database, its Command file taking the xwrite statements.
+  const std::string extras = fensyn_fixtures::ready_database("fensyn-ready-x", {"--extra-statements"});
+  ASSERT_EQ(file_bytes(extras + "/repair.status"), "0\n") << file_bytes(extras + "/repair.out");
+  const std::string extras_cmf = file_bytes(extras + "/ready/syn.cmf");
+  const std::set<int> held = held_factor_tax_ratios(extras_cmf);
+  for (const auto& [shock, shock_line] : kShocks) {
+    SCOPED_TRACE(shock);
+    const std::string d = dir.file(std::string(shock) + "-accounts");
+    fensyn_fixtures::copy_ready(extras, d);
+    std::string statements = "method = gragg ;\nsteps = 2 4 6 ;\nxfile (new, text, sse) accounts ;\n"
+                             "file accounts = accounts.txt ;\nxpostsim (begin) ;\n";
+    for (const char* v : {"INCOME", "FY", "INDTAX", "TAXRFU", "DVCO2TRA", "y"})
+      statements += std::string("xwrite ") + v + " to file accounts ;\n";
+    statements += "xpostsim (end) ;\n";
+    make_file(d + "/syn.cmf", with_shock(extras_cmf, statements, shock_line));
+    const test_support::ProgramRun r = test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
+    ASSERT_EQ(r.status, 0) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
+    const auto v = written_by_region(file_bytes(d + "/accounts.txt"));
+    int regions = 0;
+    for (int k = 0;; ++k) {
+      const std::string reg = "r" + std::to_string(k + 1);
+      if (!v.count({"INCOME", reg})) break;
+      ++regions;
+      const double income = v.at({"INCOME", reg}), taxrfu = v.at({"TAXRFU", reg});
+      double gap = income - v.at({"FY", reg}) - v.at({"INDTAX", reg}) - v.at({"DVCO2TRA", reg});
+      double bound = 2e-5 * income;
+      if (held.count(k)) {
+        gap += taxrfu;
+        bound += std::abs(taxrfu * v.at({"y", reg})) / 100;
+      }
+      EXPECT_LE(std::abs(gap), bound) << reg << (held.count(k) ? " (del_taxrfu held)" : "") << ": INCOME " << income
+                                      << ", TAXRFU " << taxrfu;
+    }
+    EXPECT_EQ(regions, 3);
+  }
+}
+
 // The cumulative results of a run's Solution file.
 std::vector<float> cumulative_results(const std::string& sl4) {
   for (const axgen::Header& h : fensyn::read_har(sl4))

@@ -229,6 +229,19 @@ void servant_output_seeds(const fs::path& corpus, const fs::path& scratch) {
   }
 }
 
+// The values file of the linear model's runs: "XVAL" a plain array of two values, "XSET" two values
+// over REG with its elements; the first byte reads it for the shocks (0, 2) or the closure (1, 3),
+// from "XVAL" (0, 1) or "XSET" (2, 3).
+void value_file_seeds(const fs::path& dir) {
+  const std::vector<std::byte> file =
+      cat({v1_matrix_r("XVAL", "Values", 2, 1, {5.0f, 7.0f}),
+           v1_re_full("XSET", "Values over REG", "XSET", {{"REG", 'k'}}, {{"north", "south"}}, {2}, {1.5f, 7.0f})});
+  const std::string bytes(reinterpret_cast<const char*>(file.data()), file.size());
+  const std::array<const char*, 4> leaves{"shocks_from_a_plain_array", "closure_from_a_plain_array",
+                                          "shocks_over_a_set", "closure_over_a_set"};
+  for (std::size_t k = 0; k < leaves.size(); ++k) put(dir, leaves[k], std::string(1, static_cast<char>(k)) + bytes);
+}
+
 // SBT files as the program writes them: one subtotal over two condensed variables (first byte 2 for
 // the right-hand sides' reader, 3 for the Solution file's), two subtotals over three (12, 13). Kept
 // with the regressions: the first with a list length past the file, which the Solution file's reader
@@ -308,6 +321,7 @@ int main(int argc, char** argv) {
   formatted_seeds(root / "formatted_io");
   stored_input_seeds(root / "stored_input");
   manual_index_seeds(root / "manual_index");
+  value_file_seeds(root / "run_value_files");
   // The program's writers run in a fresh run state.
   test_support::fresh_run_state();
   {

@@ -69,6 +69,15 @@ constexpr std::string_view policy_analysis =
     "rest endogenous ;\nshock x = uniform 10 ;\nmethod = euler ;\nsteps = 2 ;\nfile base = base.har ;\n"
     "updated file base = base_upd.har ;\nsolution file = lin ;\nverbal description = fuzz ;\n";
 
+// The runs that read values.har: its shocks, then its closure (the header's name at %).
+constexpr std::string_view shock_file =
+    "method = johansen ;\nexogenous x ;\nrest endogenous ;\nshock x = file values.har header \"%\" ;\n"
+    "file base = base.har ;\nupdated file base = base_upd.har ;\nsolution file = lin ;\nverbal description = fuzz ;\n";
+constexpr std::string_view closure_file =
+    "method = johansen ;\nexogenous x = nonzero value on file values.har header \"%\" ;\nrest endogenous ;\n"
+    "shock x = uniform 10 ;\nfile base = base.har ;\nupdated file base = base_upd.har ;\nsolution file = lin ;\n"
+    "verbal description = fuzz ;\n";
+
 std::string bytes_of(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -176,6 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   fresh_files(s);
   fresh_run(s);
   std::string_view cmf = johansen;
+  std::string values_cmf;
   if (FENMOR_FUZZ_RUN_AUX == 0) {
     cmf = input;
   } else if (FENMOR_FUZZ_RUN_AUX == 2) {
@@ -184,6 +194,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   } else if (FENMOR_FUZZ_RUN_AUX == 3) {
     cmf = policy_analysis;
     put(s.dir / "acbase.sl4", input);
+  } else if (FENMOR_FUZZ_RUN_AUX == 4) {
+    values_cmf = (bytes[0] & 1) == 0 ? shock_file : closure_file;
+    values_cmf.replace(values_cmf.find('%'), 1, (bytes[0] & 2) == 0 ? "XVAL" : "XSET");
+    cmf = values_cmf;
+    put(s.dir / "values.har", input.substr(1));
   } else {
     if ((bytes[0] & 1) == 0) {
       put(s.dir / "model.axs", input.substr(1));

@@ -239,9 +239,19 @@ void marker_shocks(ErrorText& errmes) {
   std::int32_t nfile = 0, versn = 0, bexn = 0, bendn = 0;
   FixedText<8> bmodel;
   FixedText<60> bmodid;
-  rdensl(unit, false, nfile, numcvc, std::max(mmcomp, 1), work.view(), text_out(bmodel), versn, text_out(bmodid),
-         TextArraySpan(bnames), bcncp.view(), bex.view(), bend.view(), std::max(mmlist, 1), "MMLIST", bexn,
-         bexl.view(), bendn, bendl.view(), false, errmes);
+  // The file's closure fills arrays of this run's condensed variables: its count is read first, and a
+  // file of another condensed system is refused before its closure is read into them.
+  for (const bool justnum : {true, false}) {
+    rdensl(unit, justnum, nfile, numcvc, std::max(mmcomp, 1), work.view(), text_out(bmodel), versn,
+           text_out(bmodid), TextArraySpan(bnames), bcncp.view(), bex.view(), bend.view(), std::max(mmlist, 1),
+           "MMLIST", bexn, bexl.view(), bendn, bendl.view(), false, errmes);
+    if (justnum && nfile != numcvc) {
+      kq_output::kq_to_out('t', 0, "\\\\n %% The base analyse-closure file '", fname.trimmed(), "'\\\\n  has ",
+                           decimal_text(nfile), " variables in its condensed system (header VCS0),",
+                           "\\\\n  but this model has ", decimal_text(numcvc), ".");
+      return stop("E-Base analyse-closure file is of another condensed system", errmes, termination::user_err_id);
+    }
+  }
   FArray<std::int32_t, 1> bshb(std::max(numbvc, 1)), bshl(std::max(mmlist, 1));
   std::int32_t bshn = 0;
   rptrd(unit, "SHCK", true, "ha", numbvc, ro(bvcncp), bshb.view(), bshn, std::max(mmlist, 1), "MMLIST", bshl.view(),

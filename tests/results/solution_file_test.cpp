@@ -265,6 +265,30 @@ TEST_F(ClosureAnalysis, MarkerShocksFromTheBaseClosure) {
   EXPECT_EQ(shoc, (std::vector<float>{333, 20, 50, 222, 111}));
 }
 
+// A base file of two condensed variables read by a run of one: its closure would be read past the
+// run's arrays of one variable.
+TEST_F(ClosureAnalysis, BaseFileOfAnotherCondensedSystemStops) {
+  model({{"v", "c", 3, 0, 0}, {"w", "c", 0, 0, 0}}, {10, 20, 30});
+  closure({1, 2, 3, 4, 5, 6}, {1, 2, 3}, {10, 20, 30});
+  vqinc5::endlst(++vqinc5::tndlst) = 1;  // w endogenous
+  xqclospluszeros::solnisclosurepluszeros = true;
+  open_solution("base.sl4", "ha");
+  expect_stop([&] { xqssim("all", false, 'n', 0, false, e); }, 1,
+              "E-Solution contains closure and zero endogenous values");
+
+  solution_file_reset_for_tests();
+  xqclospluszeros::solnisclosurepluszeros = false;
+  model({{"v", "c", 3, 0, 0}}, {40, 50, 60});
+  closure({1, 2, 4, 5, 7, 8}, {1, 4, 7}, {40, 50, 60});
+  command_file("base analyse-closure file = base.sl4 ;");
+  xqanalpolclosure::analysepolclosure = true;
+  open_solution("policy.sl4", "ha");
+  expect_stop([&] { xqssim("all", false, 'n', 0, false, e); }, 1,
+              "E-Base analyse-closure file is of another condensed system");
+  EXPECT_TRUE(said("has 2 variables in its condensed system (header VCS0),"));
+  EXPECT_TRUE(said("but this model has 1."));
+}
+
 TEST_F(ClosureAnalysis, PolicyRunWithoutBaseFile) {
   closure({1}, {1}, {1});
   xqanalpolclosure::analysepolclosure = true;

@@ -40,10 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
       std::vector<std::int32_t> ncomp(mmnvar), excmp(mmnvar), endcmp(mmnvar), exlst(mmlist), endlst(mmlist),
           work(mmcomp);
       if (solution) {
-        for (const bool justnum : {true, false})
+        // The count first, as the program's callers read it: the closure is read into arrays of the
+        // room only when the file's condensed variables fit them.
+        for (const bool justnum : {true, false}) {
+          if (!justnum && (is_error(e) || nvar > mmnvar)) break;
           rdensl(u, justnum, nvar, 0, mmcomp, out(work), text_out(model), versn, text_out(modid),
                  std::span<FixedText<15>>(names), out(ncomp), out(excmp), out(endcmp), mmlist, "MMLIST", texlst,
                  out(exlst), tndlst, out(endlst), true, e);
+        }
       } else {
         rden4(u, text_out(model), versn, text_out(modid), mmnvar, "MMNVAR", nvar, std::span<FixedText<15>>(names),
               out(ncomp), maxncomp, out(excmp), out(endcmp), mmlist, "MMLIST", texlst, out(exlst), tndlst, out(endlst),

@@ -9,7 +9,15 @@
 //     file is the input: its sets and the coefficients' values, read as a servant reads the master's
 //     SLC file for its base values;
 //   run_analyse_base (FENMOR_FUZZ_RUN_AUX 3): a policy-closure analysis whose base analyse-closure
-//     file (the Solution file of a closure analysis) is the input: its closure and its shocks.
+//     file (the Solution file of a closure analysis) is the input: its closure and its shocks;
+//   run_value_files (FENMOR_FUZZ_RUN_AUX 4): a Johansen run whose header array file of values,
+//     values.har, is the input: the shocks of x read from it (first byte bit 0 clear), or the
+//     closure, x exogenous where its value on the file is nonzero (bit 0 set); bit 1 chooses the
+//     header, "XVAL" or "XSET" (the seeds hold a plain array under the one, an array over REG under
+//     the other);
+//   run_closure_file (FENMOR_FUZZ_RUN_AUX 5): a Johansen run that takes its closure from a file, the
+//     input: an Environment file (first byte bit 0 clear) or a Solution file (bit 0 set), the closure
+//     taken as it is (bit 1 clear) or modified by a swap (bit 1 set).
 // The scratch directory also holds a text file of two shocks, shocks.txt. Inputs that name a directory (a "/" or "\") or servants are skipped: a run writes only inside the
 // scratch directory and starts no other process.
 #include <unistd.h>
@@ -77,6 +85,25 @@ constexpr std::string_view closure_file =
     "method = johansen ;\nexogenous x = nonzero value on file values.har header \"%\" ;\nrest endogenous ;\n"
     "shock x = uniform 10 ;\nfile base = base.har ;\nupdated file base = base_upd.har ;\nsolution file = lin ;\n"
     "verbal description = fuzz ;\n";
+
+// The run that takes its closure from closure.en4 or closure.sl4 (the kind at % and its suffix at $,
+// the action at &, the swap after it at #, the shocked variable at @).
+constexpr std::string_view closure_source =
+    "method = johansen ;\n& closure from % file closure.$ ;\n#shock @ = uniform 10 ;\nfile base = base.har ;\n"
+    "updated file base = base_upd.har ;\nsolution file = lin ;\nverbal description = fuzz ;\n";
+
+// The text with each mark replaced by its words.
+std::string filled(std::string_view text, std::initializer_list<std::pair<char, std::string_view>> words) {
+  std::string out;
+  for (const char c : text) {
+    const auto* w = std::find_if(words.begin(), words.end(), [c](const auto& p) { return p.first == c; });
+    if (w == words.end())
+      out += c;
+    else
+      out += w->second;
+  }
+  return out;
+}
 
 std::string bytes_of(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -185,7 +212,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   fresh_files(s);
   fresh_run(s);
   std::string_view cmf = johansen;
-  std::string values_cmf;
+  std::string values_cmf;  // the Command file of the values and closure-file runs
   if (FENMOR_FUZZ_RUN_AUX == 0) {
     cmf = input;
   } else if (FENMOR_FUZZ_RUN_AUX == 2) {
@@ -195,10 +222,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     cmf = policy_analysis;
     put(s.dir / "acbase.sl4", input);
   } else if (FENMOR_FUZZ_RUN_AUX == 4) {
-    values_cmf = (bytes[0] & 1) == 0 ? shock_file : closure_file;
-    values_cmf.replace(values_cmf.find('%'), 1, (bytes[0] & 2) == 0 ? "XVAL" : "XSET");
+    values_cmf = filled((bytes[0] & 1) == 0 ? shock_file : closure_file, {{'%', (bytes[0] & 2) == 0 ? "XVAL" : "XSET"}});
     cmf = values_cmf;
     put(s.dir / "values.har", input.substr(1));
+  } else if (FENMOR_FUZZ_RUN_AUX == 5) {
+    const bool solution = (bytes[0] & 1) != 0, modify = (bytes[0] & 2) != 0;
+    values_cmf = filled(closure_source, {{'%', solution ? "solution" : "environment"},
+                                         {'$', solution ? "sl4" : "en4"},
+                                         {'&', modify ? "modify" : "take"},
+                                         {'#', modify ? "swap x = p ;\n" : ""},
+                                         {'@', modify ? "p" : "x"}});
+    cmf = values_cmf;
+    put(s.dir / (solution ? "closure.sl4" : "closure.en4"), input.substr(1));
   } else {
     if ((bytes[0] & 1) == 0) {
       put(s.dir / "model.axs", input.substr(1));

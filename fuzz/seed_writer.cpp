@@ -230,15 +230,18 @@ void servant_output_seeds(const fs::path& corpus, const fs::path& scratch) {
 }
 
 // The values file of the linear model's runs: "XVAL" a plain array of two values, "XSET" two values
-// over REG with its elements; the first byte reads it for the shocks (0, 2) or the closure (1, 3),
-// from "XVAL" (0, 1) or "XSET" (2, 3).
+// over REG with its elements, "XSLC" four over REG and a set of elements a and b; the first byte
+// reads it for the shocks (0, 2) or the closure (1, 3), from "XVAL" (0, 1) or "XSET" (2, 3), or for
+// the shocks from the slice at a of "XSLC" (4).
 void value_file_seeds(const fs::path& dir) {
   const std::vector<std::byte> file =
       cat({v1_matrix_r("XVAL", "Values", 2, 1, {5.0f, 7.0f}),
-           v1_re_full("XSET", "Values over REG", "XSET", {{"REG", 'k'}}, {{"north", "south"}}, {2}, {1.5f, 7.0f})});
+           v1_re_full("XSET", "Values over REG", "XSET", {{"REG", 'k'}}, {{"north", "south"}}, {2}, {1.5f, 7.0f}),
+           v1_re_full("XSLC", "Values over REG and SRC", "XSLC", {{"REG", 'k'}, {"SRC", 'k'}},
+                      {{"north", "south"}, {"a", "b"}}, {2, 2}, {1.5f, 7.0f, 2.0f, 3.0f})});
   const std::string bytes(reinterpret_cast<const char*>(file.data()), file.size());
-  const std::array<const char*, 4> leaves{"shocks_from_a_plain_array", "closure_from_a_plain_array",
-                                          "shocks_over_a_set", "closure_over_a_set"};
+  const std::array<const char*, 5> leaves{"shocks_from_a_plain_array", "closure_from_a_plain_array",
+                                          "shocks_over_a_set", "closure_over_a_set", "shocks_from_a_slice"};
   for (std::size_t k = 0; k < leaves.size(); ++k) put(dir, leaves[k], std::string(1, static_cast<char>(k)) + bytes);
 }
 

@@ -14,7 +14,8 @@
 //     values.har, is the input: the shocks of x read from it (first byte bit 0 clear), or the
 //     closure, x exogenous where its value on the file is nonzero (bit 0 set); bit 1 chooses the
 //     header, "XVAL" or "XSET" (the seeds hold a plain array under the one, an array over REG under
-//     the other);
+//     the other), and bit 2 the shocks as the slice at element "a" of header "XSLC" (the seeds: an
+//     array over REG and a set of elements a and b);
 //   run_closure_file (FENMOR_FUZZ_RUN_AUX 5): a Johansen run that takes its closure from a file, the
 //     input: an Environment file (first byte bit 0 clear) or a Solution file (bit 0 set), the closure
 //     taken as it is (bit 1 clear) or modified by a swap (bit 1 set).
@@ -77,9 +78,10 @@ constexpr std::string_view policy_analysis =
     "rest endogenous ;\nshock x = uniform 10 ;\nmethod = euler ;\nsteps = 2 ;\nfile base = base.har ;\n"
     "updated file base = base_upd.har ;\nsolution file = lin ;\nverbal description = fuzz ;\n";
 
-// The runs that read values.har: its shocks, then its closure (the header's name at %).
+// The runs that read values.har: its shocks, then its closure (the header's name at %, a slice after
+// it at ^).
 constexpr std::string_view shock_file =
-    "method = johansen ;\nexogenous x ;\nrest endogenous ;\nshock x = file values.har header \"%\" ;\n"
+    "method = johansen ;\nexogenous x ;\nrest endogenous ;\nshock x = file values.har header \"%\"^ ;\n"
     "file base = base.har ;\nupdated file base = base_upd.har ;\nsolution file = lin ;\nverbal description = fuzz ;\n";
 constexpr std::string_view closure_file =
     "method = johansen ;\nexogenous x = nonzero value on file values.har header \"%\" ;\nrest endogenous ;\n"
@@ -222,7 +224,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     cmf = policy_analysis;
     put(s.dir / "acbase.sl4", input);
   } else if (FENMOR_FUZZ_RUN_AUX == 4) {
-    values_cmf = filled((bytes[0] & 1) == 0 ? shock_file : closure_file, {{'%', (bytes[0] & 2) == 0 ? "XVAL" : "XSET"}});
+    const bool slice = (bytes[0] & 5) == 4;
+    values_cmf = filled((bytes[0] & 1) == 0 ? shock_file : closure_file,
+                        {{'%', slice ? "XSLC" : (bytes[0] & 2) == 0 ? "XVAL" : "XSET"}, {'^', slice ? " slice \"a\"" : ""}});
     cmf = values_cmf;
     put(s.dir / "values.har", input.substr(1));
   } else if (FENMOR_FUZZ_RUN_AUX == 5) {

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -490,7 +491,13 @@ TEST(ConditionScript, HandsTheHeldColumnsToTheRepair) {
   const std::string script = std::string(FENMOR_SOURCE_DIR) + "/scripts/condition";
   const test_support::ProgramRun r = test_support::run_program(script, dir.path(), {build, "1", dir.file("held"), "--hold", "v272"});
   ASSERT_EQ(r.status, 0) << r.err << r.out;
-  EXPECT_EQ(r.out.rfind("scale 1 rows ", 0), 0u) << r.out;
+  // Every figure read from the real lhscond's lines, both scalings' (an empty one: a line's words moved).
+  const std::string number = "[0-9][0-9.e+-]*";
+  EXPECT_TRUE(std::regex_match(r.out, std::regex("scale 1 rows " + number + " condition " + number + " \\(1-norm " + number +
+                                                  ", inverse " + number + "\\) repair gives up [0-9]+ columns; "
+                                                  "equilibrated condition " + number + " \\(1-norm " + number +
+                                                  ", inverse " + number + "\\)\n")))
+      << r.out;
   EXPECT_NE(file_bytes(dir.file("held/syn.cmf")).find("\nexogenous v272 ;\n"), std::string::npos);
   const test_support::ProgramRun bad = test_support::run_program(script, dir.path(), {build, "1", dir.file("bad"), "--hold", "nosuch"});
   EXPECT_EQ(bad.status, 1) << bad.out;
@@ -499,10 +506,20 @@ TEST(ConditionScript, HandsTheHeldColumnsToTheRepair) {
   EXPECT_EQ(bad.out, "");
 }
 
-// A stand-in lhscond: its figures for scripts/condition's line.
+// A stand-in lhscond: its figures for scripts/condition's line, the single pass's and, asked with
+// --equilibrate, the equilibrated ones (each run's lines name its own scaling).
 const char* const kLhscondFigures =
-    "printf 'rows 3\\n1-norm (rows and columns scaled) 2\\n1-norm of the inverse, estimate 4\\n"
-    "condition estimate (1-norm, rows and columns scaled) 8\\n'\n";
+    "if [ \"$1\" = --equilibrate ]; then\n"
+    "  printf 'rows 3\\nequilibrated in 7 sweeps\\n1-norm (rows and columns equilibrated) 3\\n"
+    "1-norm of the inverse, estimate 5\\ncondition estimate (1-norm, rows and columns equilibrated) 15\\n'\n"
+    "else\n"
+    "  printf 'rows 3\\n1-norm (rows and columns scaled) 2\\n1-norm of the inverse, estimate 4\\n"
+    "condition estimate (1-norm, rows and columns scaled) 8\\n'\n"
+    "fi\n";
+// scripts/condition's line for the stand-in's figures.
+const char* const kConditionLine =
+    "scale 1 rows 3 condition 8 (1-norm 2, inverse 4) repair gives up 0 columns; "
+    "equilibrated condition 15 (1-norm 3, inverse 5)\n";
 
 // scripts/condition hands --one-numeraire and each --hold to the repair, and fensyn's database options
 // to the database, each value one word as given (a blank or a glob character kept, never split or
@@ -523,12 +540,31 @@ TEST(ConditionScript, HandsEachOptionToItsFensynStep) {
       {dir.file("build"), "1", out, "--paid-margins", "--hold", "pop:r 1", "--one-numeraire", "--hold", "v*",
        "--hold", "it's"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "scale 1 rows 3 condition 8 (1-norm 2, inverse 4) repair gives up 0 columns\n");
+  EXPECT_EQ(r.out, kConditionLine);
   EXPECT_EQ(file_bytes(dir.file("args.txt")),
             "[--check-options][--scale][1][--paid-margins]\n"
             "[--program][" + dir.file("build/model/main/fenmor") + "][--scale][1][--paid-margins][" + out + "]\n" +
                 "[--repair-closure][" + out + "/syn.eq4][" + out +
                 "/syn.cmf][--hold][pop:r 1][--one-numeraire][--hold][v*][--hold][it's]\n");
+}
+
+// An lhscond that fails on the equilibrated matrix stops scripts/condition with its output, before the
+// scale's line (which would hold empty figures).
+TEST(ConditionScript, AnEquilibrationThatFailsStopsTheScale) {
+  const ScratchDir dir;
+  make_script(dir.file("build/model/main/fenmor"), "exit 0\n");
+  make_script(dir.file("build/tools/fensyn/fensyn"),
+              "[ \"$1\" = --repair-closure ] || [ \"$1\" = --check-options ] && exit 0\n"
+              "for a; do out=$a; done\nprintf '#!/bin/sh\\necho eq >syn.eq4\\n' >\"$out/fenmor\"\nchmod +x \"$out/fenmor\"\n");
+  make_script(dir.file("build/tools/lhscond/lhscond"),
+              std::string("[ \"$1\" = --equilibrate ] && { echo 'E-Not enough memory'; exit 1; }\n") + kLhscondFigures);
+  const test_support::ProgramRun r = test_support::run_program(std::string(FENMOR_SOURCE_DIR) + "/scripts/condition",
+                                                               dir.path(), {dir.file("build"), "1,2", dir.file("c")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "E-Not enough memory\n");
+  EXPECT_EQ(file_bytes(dir.file("c-s1/lhscond-equilibrated.out")), "E-Not enough memory\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("c-s2/syn.eq4")));
 }
 
 // A folder named like an option (-c) is a folder to scripts/condition and scripts/shocks: they hand it
@@ -545,7 +581,7 @@ TEST(ConditionScript, AFolderNamedLikeAnOptionIsAFolder) {
   const test_support::ProgramRun r = test_support::run_program(std::string(FENMOR_SOURCE_DIR) + "/scripts/condition",
                                                                dir.path(), {dir.file("build"), "1", "-c"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "scale 1 rows 3 condition 8 (1-norm 2, inverse 4) repair gives up 0 columns\n");
+  EXPECT_EQ(r.out, kConditionLine);
   EXPECT_TRUE(std::filesystem::exists(dir.file("-c/syn.eq4")));
   // scripts/shocks: this stand-in fensyn notes the folder and fails, so the script stops after it.
   make_script(dir.file("build/tools/fensyn/fensyn"),

@@ -1423,4 +1423,64 @@ TEST(LhscondRealMiss, NamesNoMissAtAnUntestedVariable) {
   for (const auto& [at, miss] : m.largest) EXPECT_NE(at, "dv") << miss;
 }
 
+// A system for telling the equations' own form from the records under a real change (q, y and the
+// exogenous w up 1): E_a holds q alone (its one entry: a level of 0), E_b sets y to half of w.
+fensyn::EquationsFile own_rows_system() {
+  fensyn::EquationsFile f;
+  f.variables = {"q", "y", "w"};
+  f.components = {1, 1, 1};
+  f.variable_sets.assign(3, {});
+  f.equations = {"E_a", "E_b"};
+  f.equation_rows = {1, 1};
+  f.equation_sets.assign(2, {});
+  f.pattern.rows = 2;
+  f.pattern.colptr = {1, 2, 3, 4};
+  f.pattern.rowind = {1, 2, 2};
+  f.values = {1.0F, 1.0F, -0.5F};
+  return f;
+}
+
+// Both rows are off by the real change. A row is the equations' own when no record's entry weighs a
+// moved column, or when its one term is its one endogenous entry (E_a with a record on q: whatever
+// the record's value the row holds q at 0); E_b with a record on w is the record's, and its miss (y
+// by -0.5) is then not set aside.
+TEST(LhscondRealMiss, SetsAsideWhatTheEquationsOwnRowsMove) {
+  struct Case {
+    std::set<std::pair<std::string, std::string>> records;
+    std::int32_t own_a, own_b;
+    std::vector<std::pair<std::string, double>> aside;
+  };
+  const std::vector<Case> cases = {
+      {{}, 1, 1, {{"q", -1.0}, {"y", -0.5}}},
+      {{{"E_a", "q"}}, 1, 1, {{"q", -1.0}, {"y", -0.5}}},
+      {{{"E_a", "q"}, {"E_b", "w"}}, 1, 0, {{"q", -1.0}}},
+      {{{"E_b", "y"}, {"E_b", "w"}}, 1, 0, {{"q", -1.0}}},
+  };
+  const std::map<std::string, double> ideal = {{"q", 1.0}, {"y", 1.0}, {"w", 1.0}};
+  for (const Case& c : cases) {
+    const lhscond::RealMiss m = lhscond::real_miss(own_rows_system(), {false, false, true}, ideal, 8, 1e-5, {}, &c.records);
+    ASSERT_EQ(m.blocks.size(), 2u);
+    EXPECT_EQ(m.blocks[0].off, 1);
+    EXPECT_EQ(m.blocks[0].own, c.own_a);
+    EXPECT_EQ(m.blocks[1].off, 1);
+    EXPECT_EQ(m.blocks[1].own, c.own_b) << c.records.size();
+    ASSERT_EQ(m.aside.size(), c.aside.size()) << c.records.size();
+    for (std::size_t i = 0; i < c.aside.size(); ++i) {
+      EXPECT_EQ(m.aside[i].first, c.aside[i].first);
+      EXPECT_NEAR(m.aside[i].second, c.aside[i].second, 1e-6);
+    }
+  }
+  // Without records nothing is told apart or set aside.
+  const lhscond::RealMiss plain = lhscond::real_miss(own_rows_system(), {false, false, true}, ideal);
+  EXPECT_EQ(plain.blocks[0].own, 0);
+  EXPECT_TRUE(plain.aside.empty());
+}
+
+// The records' pairs by the Equations file's names; numbers outside its blocks name nothing.
+TEST(LhscondRealMiss, NamesTheRecordsPairsByTheFilesBlocks) {
+  const std::set<std::pair<std::string, std::string>> pairs =
+      lhscond::record_pairs({{2, 3, 7}, {1, 1, 0}, {3, 1, 7}, {1, 4, 7}}, own_rows_system());
+  EXPECT_EQ(pairs, (std::set<std::pair<std::string, std::string>>{{"E_b", "w"}, {"E_a", "q"}}));
+}
+
 }  // namespace

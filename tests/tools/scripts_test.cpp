@@ -584,6 +584,7 @@ TEST(ConditionScript, AFolderNamedLikeAnOptionIsAFolder) {
   EXPECT_EQ(r.out, kConditionLine);
   EXPECT_TRUE(std::filesystem::exists(dir.file("-c/syn.eq4")));
   // scripts/shocks: this stand-in fensyn notes the folder and fails, so the script stops after it.
+  make_script(dir.file("build/tools/lhscond/real_miss"), "exit 0\n");
   make_script(dir.file("build/tools/fensyn/fensyn"),
               "for a; do out=$a; done\nprintf '[%s]\\n' \"$out\" >\"" + dir.file("args.txt") + "\"\nexit 1\n");
   const test_support::ProgramRun s = test_support::run_program(std::string(FENMOR_SOURCE_DIR) + "/scripts/shocks",
@@ -641,7 +642,15 @@ TEST(ShocksScript, PrintsOneRowPerRunAtScaleOne) {
     ASSERT_TRUE(std::getline(lines, line));
     EXPECT_EQ(line.rfind(start, 0), 0u) << line;
   }
+  const std::string real = line;
   EXPECT_FALSE(std::getline(lines, line)) << line;
+  // The real line's figure again with what FENMOR's own rows move aside, those rows and components
+  // named in the folder: E_qowu's among them, every one of its rows off by its own form.
+  EXPECT_NE(real.find(" components that FENMOR's own rows move ("), std::string::npos) << real;
+  const std::string own = file_bytes(dir.file("s/own-rows.txt"));
+  EXPECT_NE(own.find("block E_qowu own 3 of 3\n"), std::string::npos) << own;
+  EXPECT_NE(own.find("\nqowu(c3) "), std::string::npos) << own;
+  EXPECT_EQ(own.find("E_del_qtaxrev"), std::string::npos) << own;
   // Every route pays a margin on the default data: nothing is left aside.
   EXPECT_EQ(r.out.find("marginless"), std::string::npos) << r.out;
   EXPECT_EQ(file_bytes(dir.file("s/marginless-routes.txt")), "");
@@ -756,6 +765,7 @@ TEST(ShocksScript, AReportThatCannotBeWrittenEndsOnOneLine) {
   const ScratchDir dir;
   make_script(dir.file("build/model/main/fenmor"), "exit 0\n");
   make_script(dir.file("build/tools/fensyn/fensyn"), "exit 0\n");
+  make_script(dir.file("build/tools/lhscond/real_miss"), "exit 0\n");
   const test_support::ProgramRun r = test_support::run_program(
       "/bin/sh", dir.path(),
       {"-c", "exec \"$0\" \"$@\" >/dev/full", std::string(FENMOR_SOURCE_DIR) + "/scripts/shocks", dir.file("build"), "1",
@@ -771,6 +781,7 @@ TEST(ShocksScript, HandsEachOptionToItsFensynStep) {
   namespace fs = std::filesystem;
   const ScratchDir dir;
   make_script(dir.file("build/model/main/fenmor"), "exit 0\n");
+  make_script(dir.file("build/tools/lhscond/real_miss"), "exit 0\n");
   make_script(dir.file("build/tools/fensyn/fensyn"),
               "echo \"$*\" >>\"" + dir.file("args.txt") + "\"\n"
               "[ \"$1\" = --repair-closure ] && exit 1\n"
@@ -941,7 +952,7 @@ TEST(Scripts, OutputFolderMadeEmptiedOrRefused) {
   };
   const ScratchDir dir;
   const std::string build = dir.file("build");
-  for (const char* p : {"model/main/fenmor", "tools/fensyn/fensyn"}) {
+  for (const char* p : {"model/main/fenmor", "tools/fensyn/fensyn", "tools/lhscond/real_miss"}) {
     fs::create_directories(fs::path(build + "/" + p).parent_path());
     make_file(build + "/" + p, "#!/bin/sh\n[ \"$1\" = --check-options ] && exit 0\necho fensyn stands in >&2\nexit 1\n");
     fs::permissions(build + "/" + p, fs::perms::owner_all);

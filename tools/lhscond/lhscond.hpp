@@ -354,15 +354,26 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 // with a row off by more than `tolerance`: its largest residual, the largest miss of its rows alone
 // (signed, with the column's label) and their miss at the column where the total miss is largest (its
 // share there); then the `most` columns of the largest total miss.
+//
+// With `records` (the (equation, variable) pairs that generic records fill, by name) the rows off are
+// told apart by where their residual lies: a row whose entries on those pairs all weigh a column the
+// ideal leaves at 0 is off by the compiled entries alone, the equation's own form, which no record can
+// balance; so is a row whose one term is its one entry on an endogenous column, which it holds at 0
+// where the real change moves it (the percentage change of a level the data leave at 0). `own` counts
+// both per block. The miss of those rows together, -A^-1 r_own, is what the
+// equations' own form makes of the real change: `aside` lists the tested columns it moves by more than
+// the tolerance, in column order, each with that miss.
 struct BlockMiss {
   std::string block;
   double residual = 0, miss = 0;
   std::string at;
   double share = 0;
+  std::int32_t off = 0, own = 0;  // its rows off, and those off by the compiled entries alone
 };
 struct RealMiss {
   std::vector<BlockMiss> blocks;                        // in the file's order of the equations
   std::vector<std::pair<std::string, double>> largest;  // by magnitude, largest first
+  std::vector<std::pair<std::string, double>> aside;    // the own rows' miss (with `records`)
 };
 // A key of `ideal` may also be one component's label ("d_lfor(r2)"), which then takes precedence over
 // its variable's. `untested` names the variables whose real change is not known (a change variable
@@ -370,7 +381,12 @@ struct RealMiss {
 // named at their columns.
 RealMiss real_miss(const fensyn::EquationsFile& f, const std::vector<bool>& exogenous,
                    const std::map<std::string, double>& ideal, std::size_t most = 8, double tolerance = 1e-5,
-                   const std::set<std::string>& untested = {});
+                   const std::set<std::string>& untested = {},
+                   const std::set<std::pair<std::string, std::string>>* records = nullptr);
+// The (equation, variable) pairs of the generic records of an auxiliary statement file, by the names
+// the Equations file gives them.
+std::set<std::pair<std::string, std::string>> record_pairs(const std::vector<fensyn::GenericRecord>& records,
+                                                           const fensyn::EquationsFile& f);
 
 // The ideal real change of the change variables `names` of f, each component by its label: its
 // pre-simulation level / 100 from the Solution file sl4 (headers VARS, LVOK, PLEV, LEVB), the change

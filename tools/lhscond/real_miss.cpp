@@ -9,9 +9,29 @@
 
 namespace lhscond {
 
+namespace {
+
+std::string trimmed_name(std::string name) {
+  name.erase(name.find_last_not_of(' ') + 1);
+  return name;
+}
+
+}  // namespace
+
+std::set<std::pair<std::string, std::string>> record_pairs(const std::vector<fensyn::GenericRecord>& records,
+                                                           const fensyn::EquationsFile& f) {
+  std::set<std::pair<std::string, std::string>> out;
+  for (const fensyn::GenericRecord& g : records)
+    if (g.equation >= 1 && g.equation <= static_cast<std::int32_t>(f.equations.size()) && g.variable >= 1 &&
+        g.variable <= static_cast<std::int32_t>(f.variables.size()))
+      out.emplace(trimmed_name(f.equations[static_cast<std::size_t>(g.equation - 1)]),
+                  trimmed_name(f.variables[static_cast<std::size_t>(g.variable - 1)]));
+  return out;
+}
+
 RealMiss real_miss(const fensyn::EquationsFile& f, const std::vector<bool>& exogenous,
                    const std::map<std::string, double>& ideal, std::size_t most, double tolerance,
-                   const std::set<std::string>& untested) {
+                   const std::set<std::string>& untested, const std::set<std::pair<std::string, std::string>>* records) {
   const fensyn::SystemPattern& p = f.pattern;
   const std::int32_t cols = p.columns();
   if (exogenous.size() != static_cast<std::size_t>(cols)) throw Error("E-Closure has " + std::to_string(exogenous.size()) + " columns, the file " + std::to_string(cols));
@@ -39,13 +59,33 @@ RealMiss real_miss(const fensyn::EquationsFile& f, const std::vector<bool>& exog
   }
   const auto n = static_cast<std::int32_t>(label.size());
   if (n != p.rows) throw Error("E-Closure leaves " + std::to_string(n) + " endogenous columns for " + std::to_string(p.rows) + " rows");
+  // Each row's equation and each column's variable, by name, where the records are to be told apart.
+  std::vector<std::size_t> equation_of, variable_of;
+  if (records) {
+    for (std::size_t e = 0; e < f.equations.size(); ++e) equation_of.insert(equation_of.end(), static_cast<std::size_t>(f.equation_rows[e]), e);
+    for (std::size_t v = 0; v < f.variables.size(); ++v) variable_of.insert(variable_of.end(), static_cast<std::size_t>(f.components[v]), v);
+    if (equation_of.size() != static_cast<std::size_t>(p.rows) || variable_of.size() != static_cast<std::size_t>(cols))
+      throw Error("E-The Equations file's blocks do not cover its rows and columns");
+  }
+  std::vector<std::string> equation_names, variable_names;
+  for (const std::string& e : f.equations) equation_names.push_back(trimmed_name(e));
+  for (const std::string& v : f.variables) variable_names.push_back(trimmed_name(v));
   std::vector<double> r(static_cast<std::size_t>(p.rows), 0.0);
+  std::vector<bool> by_record(static_cast<std::size_t>(p.rows), false);  // some record's entry weighs a moved column
+  // Its terms (entries weighing a moved column), and its entries on endogenous columns.
+  std::vector<std::int32_t> terms(static_cast<std::size_t>(p.rows), 0), endogenous(static_cast<std::size_t>(p.rows), 0);
   std::vector<Entry> entries;
   for (std::int32_t c = 0; c < cols; ++c)
     for (std::int32_t j = p.colptr[static_cast<std::size_t>(c)]; j < p.colptr[static_cast<std::size_t>(c) + 1]; ++j) {
       const std::int32_t row = p.rowind[static_cast<std::size_t>(j - 1)] - 1;
       const double a = f.values[static_cast<std::size_t>(j - 1)];
-      r[static_cast<std::size_t>(row)] += a * x[static_cast<std::size_t>(c)];
+      const double term = a * x[static_cast<std::size_t>(c)];
+      r[static_cast<std::size_t>(row)] += term;
+      if (term != 0.0) ++terms[static_cast<std::size_t>(row)];
+      if (a != 0.0 && endo[static_cast<std::size_t>(c)] >= 0) ++endogenous[static_cast<std::size_t>(row)];
+      if (records && term != 0.0 &&
+          records->count({equation_names[equation_of[static_cast<std::size_t>(row)]], variable_names[variable_of[static_cast<std::size_t>(c)]]}))
+        by_record[static_cast<std::size_t>(row)] = true;
       if (endo[static_cast<std::size_t>(c)] >= 0) entries.push_back({row, endo[static_cast<std::size_t>(c)], a});
     }
   const Matrix a = from_entries(p.rows, n, std::move(entries));
@@ -66,23 +106,37 @@ RealMiss real_miss(const fensyn::EquationsFile& f, const std::vector<bool>& exog
     if (std::fabs(r[k]) > tolerance) total[k] = -r[k];
   solver.solve(total);
   const std::size_t worst = largest(total);
+  std::vector<double> own(static_cast<std::size_t>(n), 0.0);  // the residuals of the rows off by their own form
   std::size_t r0 = 0;
   for (std::size_t e = 0; e < f.equations.size(); r0 += static_cast<std::size_t>(f.equation_rows[e]), ++e) {
     std::vector<double> b(static_cast<std::size_t>(n), 0.0);
     double off = 0.0;
+    std::int32_t rows_off = 0, rows_own = 0;
     for (std::size_t k = r0; k < r0 + static_cast<std::size_t>(f.equation_rows[e]); ++k)
       if (std::fabs(r[k]) > tolerance) {
         b[k] = -r[k];
         off = std::max(off, std::fabs(r[k]));
+        ++rows_off;
+        // Off with one term and one endogenous entry: that entry is the term, and the row holds its column at 0.
+        if (records && (!by_record[k] || (terms[k] == 1 && endogenous[k] == 1))) {
+          own[k] = -r[k];
+          ++rows_own;
+        }
       }
     if (off == 0.0) continue;
     solver.solve(b);
     const std::size_t at = largest(b);
-    std::string name = f.equations[e];
-    name.erase(name.find_last_not_of(' ') + 1);
+    const std::string& name = equation_names[e];
     BlockMiss m = at == b.size() ? BlockMiss{name, off, 0.0, "-"} : BlockMiss{name, off, b[at], label[at]};
     m.share = worst == b.size() ? 0.0 : b[worst] + 0.0;  // + 0.0: no "-0" printed
+    m.off = rows_off;
+    m.own = rows_own;
     out.blocks.push_back(std::move(m));
+  }
+  if (records) {
+    solver.solve(own);
+    for (std::size_t i = 0; i < own.size(); ++i)
+      if (tested[i] && std::fabs(own[i]) > tolerance) out.aside.emplace_back(label[i], own[i] + 0.0);
   }
   std::vector<std::size_t> order;
   for (std::size_t i = 0; i < total.size(); ++i)

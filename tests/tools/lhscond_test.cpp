@@ -1424,26 +1424,28 @@ TEST(LhscondRealMiss, NamesNoMissAtAnUntestedVariable) {
 }
 
 // A system for telling the equations' own form from the records under a real change (q, y and the
-// exogenous w up 1): E_a holds q alone (its one entry: a level of 0), E_b sets y to half of w.
+// exogenous w up 1; the exogenous shifter z stays): E_a holds q (beside z, which stays: a level of 0),
+// E_b sets y to half of w.
 fensyn::EquationsFile own_rows_system() {
   fensyn::EquationsFile f;
-  f.variables = {"q", "y", "w"};
-  f.components = {1, 1, 1};
-  f.variable_sets.assign(3, {});
+  f.variables = {"q", "y", "w", "z"};
+  f.components = {1, 1, 1, 1};
+  f.variable_sets.assign(4, {});
   f.equations = {"E_a", "E_b"};
   f.equation_rows = {1, 1};
   f.equation_sets.assign(2, {});
   f.pattern.rows = 2;
-  f.pattern.colptr = {1, 2, 3, 4};
-  f.pattern.rowind = {1, 2, 2};
-  f.values = {1.0F, 1.0F, -0.5F};
+  f.pattern.colptr = {1, 2, 3, 4, 5};
+  f.pattern.rowind = {1, 2, 2, 1};
+  f.values = {1.0F, 1.0F, -0.5F, 2.0F};
   return f;
 }
 
 // Both rows are off by the real change. A row is the equations' own when no record's entry weighs a
-// moved column, or when its one term is its one endogenous entry (E_a with a record on q: whatever
-// the record's value the row holds q at 0); E_b with a record on w is the record's, and its miss (y
-// by -0.5) is then not set aside.
+// moved column, or when its one term is its one endogenous entry in an equation with compiled entries
+// (E_a with a record on q beside z's compiled entry: whatever the record's value the row holds q at 0).
+// E_b with a record on w is the records', and so is E_a when records make all of it: their misses (y
+// by -0.5, q by -1) are then not set aside.
 TEST(LhscondRealMiss, SetsAsideWhatTheEquationsOwnRowsMove) {
   struct Case {
     std::set<std::pair<std::string, std::string>> records;
@@ -1455,13 +1457,15 @@ TEST(LhscondRealMiss, SetsAsideWhatTheEquationsOwnRowsMove) {
       {{{"E_a", "q"}}, 1, 1, {{"q", -1.0}, {"y", -0.5}}},
       {{{"E_a", "q"}, {"E_b", "w"}}, 1, 0, {{"q", -1.0}}},
       {{{"E_b", "y"}, {"E_b", "w"}}, 1, 0, {{"q", -1.0}}},
+      {{{"E_a", "q"}, {"E_a", "z"}}, 0, 1, {{"y", -0.5}}},
   };
   const std::map<std::string, double> ideal = {{"q", 1.0}, {"y", 1.0}, {"w", 1.0}};
   for (const Case& c : cases) {
-    const lhscond::RealMiss m = lhscond::real_miss(own_rows_system(), {false, false, true}, ideal, 8, 1e-5, {}, &c.records);
+    const lhscond::RealMiss m =
+        lhscond::real_miss(own_rows_system(), {false, false, true, true}, ideal, 8, 1e-5, {}, &c.records);
     ASSERT_EQ(m.blocks.size(), 2u);
     EXPECT_EQ(m.blocks[0].off, 1);
-    EXPECT_EQ(m.blocks[0].own, c.own_a);
+    EXPECT_EQ(m.blocks[0].own, c.own_a) << c.records.size();
     EXPECT_EQ(m.blocks[1].off, 1);
     EXPECT_EQ(m.blocks[1].own, c.own_b) << c.records.size();
     ASSERT_EQ(m.aside.size(), c.aside.size()) << c.records.size();
@@ -1471,7 +1475,7 @@ TEST(LhscondRealMiss, SetsAsideWhatTheEquationsOwnRowsMove) {
     }
   }
   // Without records nothing is told apart or set aside.
-  const lhscond::RealMiss plain = lhscond::real_miss(own_rows_system(), {false, false, true}, ideal);
+  const lhscond::RealMiss plain = lhscond::real_miss(own_rows_system(), {false, false, true, true}, ideal);
   EXPECT_EQ(plain.blocks[0].own, 0);
   EXPECT_TRUE(plain.aside.empty());
 }
@@ -1479,7 +1483,7 @@ TEST(LhscondRealMiss, SetsAsideWhatTheEquationsOwnRowsMove) {
 // The records' pairs by the Equations file's names; numbers outside its blocks name nothing.
 TEST(LhscondRealMiss, NamesTheRecordsPairsByTheFilesBlocks) {
   const std::set<std::pair<std::string, std::string>> pairs =
-      lhscond::record_pairs({{2, 3, 7}, {1, 1, 0}, {3, 1, 7}, {1, 4, 7}}, own_rows_system());
+      lhscond::record_pairs({{2, 3, 7}, {1, 1, 0}, {3, 1, 7}, {1, 5, 7}}, own_rows_system());
   EXPECT_EQ(pairs, (std::set<std::pair<std::string, std::string>>{{"E_b", "w"}, {"E_a", "q"}}));
 }
 

@@ -359,7 +359,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 // told apart by where their residual lies: a row whose entries on those pairs all weigh a column the
 // ideal leaves at 0 is off by the compiled entries alone, the equation's own form, which no record can
 // balance; so is a row whose one term is its one entry on an endogenous column, which it holds at 0
-// where the real change moves it (the percentage change of a level the data leave at 0). `own` counts
+// where the real change moves it (the percentage change of a level the data leave at 0), in an
+// equation with compiled entries (one whose every entry is a record's is the records' wholly). `own` counts
 // both per block. The miss of those rows together, -A^-1 r_own, is what the
 // equations' own form makes of the real change: `aside` lists the tested columns it moves by more than
 // the tolerance, in column order, each with that miss.

@@ -74,6 +74,7 @@ RealMiss real_miss(const fensyn::EquationsFile& f, const std::vector<bool>& exog
   std::vector<bool> by_record(static_cast<std::size_t>(p.rows), false);  // some record's entry weighs a moved column
   // Its terms (entries weighing a moved column), and its entries on endogenous columns.
   std::vector<std::int32_t> terms(static_cast<std::size_t>(p.rows), 0), endogenous(static_cast<std::size_t>(p.rows), 0);
+  std::vector<bool> compiled(f.equations.size(), false);  // some entry of the equation's is no record's
   std::vector<Entry> entries;
   for (std::int32_t c = 0; c < cols; ++c)
     for (std::int32_t j = p.colptr[static_cast<std::size_t>(c)]; j < p.colptr[static_cast<std::size_t>(c) + 1]; ++j) {
@@ -83,9 +84,12 @@ RealMiss real_miss(const fensyn::EquationsFile& f, const std::vector<bool>& exog
       r[static_cast<std::size_t>(row)] += term;
       if (term != 0.0) ++terms[static_cast<std::size_t>(row)];
       if (a != 0.0 && endo[static_cast<std::size_t>(c)] >= 0) ++endogenous[static_cast<std::size_t>(row)];
-      if (records && term != 0.0 &&
-          records->count({equation_names[equation_of[static_cast<std::size_t>(row)]], variable_names[variable_of[static_cast<std::size_t>(c)]]}))
-        by_record[static_cast<std::size_t>(row)] = true;
+      if (records) {
+        const std::size_t e = equation_of[static_cast<std::size_t>(row)];
+        const bool recorded = records->count({equation_names[e], variable_names[variable_of[static_cast<std::size_t>(c)]]}) > 0;
+        if (recorded && term != 0.0) by_record[static_cast<std::size_t>(row)] = true;
+        if (!recorded) compiled[e] = true;
+      }
       if (endo[static_cast<std::size_t>(c)] >= 0) entries.push_back({row, endo[static_cast<std::size_t>(c)], a});
     }
   const Matrix a = from_entries(p.rows, n, std::move(entries));
@@ -117,8 +121,9 @@ RealMiss real_miss(const fensyn::EquationsFile& f, const std::vector<bool>& exog
         b[k] = -r[k];
         off = std::max(off, std::fabs(r[k]));
         ++rows_off;
-        // Off with one term and one endogenous entry: that entry is the term, and the row holds its column at 0.
-        if (records && (!by_record[k] || (terms[k] == 1 && endogenous[k] == 1))) {
+        // Off with one term and one endogenous entry: that entry is the term, and the row holds its column at 0,
+        // the equation's own form where it has compiled entries, which the data leave out of this row.
+        if (records && (!by_record[k] || (terms[k] == 1 && endogenous[k] == 1 && compiled[e]))) {
           own[k] = -r[k];
           ++rows_own;
         }

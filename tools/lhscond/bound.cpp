@@ -313,19 +313,14 @@ std::string figure(double v) {
   return text;
 }
 
-std::string trimmed(std::string s) {
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
-
 // The region that each column's first argument over regions names (-1: none). The regions are
 // MREG's elements (the synthetic database makes MREG every region; the region set itself is
 // unnamed in the file); an argument over any set names one where its element is one of them.
 std::vector<std::int32_t> column_regions(const fensyn::EquationsFile& f, std::vector<std::string>& regions) {
   regions.clear();
   for (std::size_t s = 0; s < f.set_names.size(); ++s)
-    if (trimmed(f.set_names[s]) == "MREG" && s < f.set_elements.size()) regions = f.set_elements[s];
-  for (std::string& r : regions) r = trimmed(r);
+    if (name_trimmed(f.set_names[s]) == "MREG" && s < f.set_elements.size()) regions = f.set_elements[s];
+  for (std::string& r : regions) r = name_trimmed(r);
   std::vector<std::int32_t> out;
   for (std::size_t v = 0; v < f.variables.size(); ++v) {
     const std::vector<std::int32_t>& sets = f.variable_sets[v];
@@ -336,7 +331,7 @@ std::vector<std::int32_t> column_regions(const fensyn::EquationsFile& f, std::ve
         const bool known = s >= 1 && s <= static_cast<std::int32_t>(f.set_elements.size());
         const std::vector<std::string>* el = known ? &f.set_elements[static_cast<std::size_t>(s - 1)] : nullptr;
         if (el == nullptr || el->empty()) break;
-        const std::string e = trimmed((*el)[static_cast<std::size_t>(rest % static_cast<std::int64_t>(el->size()))]);
+        const std::string e = name_trimmed((*el)[static_cast<std::size_t>(rest % static_cast<std::int64_t>(el->size()))]);
         rest /= static_cast<std::int64_t>(el->size());
         const auto at = std::find(regions.begin(), regions.end(), e);
         if (region < 0 && at != regions.end()) region = static_cast<std::int32_t>(at - regions.begin());
@@ -379,7 +374,7 @@ void print_homogeneity_bounds(const std::string& eqfile, const std::string& cmf,
     const std::vector<axgen::Header> hs = fensyn::read_har(axt);
     const auto header = [&](const char* name) -> const axgen::Header* {
       for (const axgen::Header& h : hs)
-        if (trimmed(h.name) == name) return &h;
+        if (name_trimmed(h.name) == name) return &h;
       return nullptr;
     };
     const axgen::Header* names = header("VCNM");
@@ -388,9 +383,9 @@ void print_homogeneity_bounds(const std::string& eqfile, const std::string& cmf,
       std::string letters;
       for (const std::string& t : kinds->strings) letters += t;
       std::map<std::string, char> by_name;
-      for (std::size_t k = 0; k < names->strings.size() && k < letters.size(); ++k) by_name[trimmed(names->strings[k])] = letters[k];
+      for (std::size_t k = 0; k < names->strings.size() && k < letters.size(); ++k) by_name[name_trimmed(names->strings[k])] = letters[k];
       for (std::size_t v = 0; v < f.variables.size(); ++v) {
-        const auto t = by_name.find(trimmed(f.variables[v]));
+        const auto t = by_name.find(name_trimmed(f.variables[v]));
         change[v] = t != by_name.end() && t->second == 'c';
       }
     }
@@ -403,7 +398,7 @@ void print_homogeneity_bounds(const std::string& eqfile, const std::string& cmf,
   for (std::size_t v = 0; v < f.variables.size(); ++v)
     for (std::int32_t k = 0; k < f.components[v]; ++k) {
       kind.push_back(change[v] ? 'c' : types[v]);
-      numeraire_role.push_back(fensyn::role_of(trimmed(f.variables[v])) == fensyn::Role::numeraire);
+      numeraire_role.push_back(fensyn::role_of(name_trimmed(f.variables[v])) == fensyn::Role::numeraire);
     }
   const ScaledClosure s = scaled_closure(c, exogenous, how);
   Labels labels;

@@ -25,6 +25,12 @@ namespace lhscond {
 // text is the "E-..." line the program prints.
 using Error = fensyn::Error;
 
+// A fixed-length name of the Equations file without its trailing blanks.
+inline std::string name_trimmed(std::string name) {
+  name.erase(name.find_last_not_of(' ') + 1);
+  return name;
+}
+
 // A square sparse matrix by columns (0-based): column j's entries are row[start[j] .. start[j+1]-1]
 // with their values. Positions are distinct; an entry may be 0.
 struct Matrix {

@@ -9,23 +9,14 @@
 
 namespace lhscond {
 
-namespace {
-
-std::string trimmed_name(std::string name) {
-  name.erase(name.find_last_not_of(' ') + 1);
-  return name;
-}
-
-}  // namespace
-
 std::set<std::pair<std::string, std::string>> record_pairs(const std::vector<fensyn::GenericRecord>& records,
                                                            const fensyn::EquationsFile& f) {
   std::set<std::pair<std::string, std::string>> out;
   for (const fensyn::GenericRecord& g : records)
     if (g.equation >= 1 && g.equation <= static_cast<std::int32_t>(f.equations.size()) && g.variable >= 1 &&
         g.variable <= static_cast<std::int32_t>(f.variables.size()))
-      out.emplace(trimmed_name(f.equations[static_cast<std::size_t>(g.equation - 1)]),
-                  trimmed_name(f.variables[static_cast<std::size_t>(g.variable - 1)]));
+      out.emplace(name_trimmed(f.equations[static_cast<std::size_t>(g.equation - 1)]),
+                  name_trimmed(f.variables[static_cast<std::size_t>(g.variable - 1)]));
   return out;
 }
 
@@ -42,8 +33,7 @@ RealMiss real_miss(const fensyn::EquationsFile& f, const std::vector<bool>& exog
   // A component's own ideal ("d_lfor(r2)", a change by its level / 100) before its variable's.
   const bool by_component = std::any_of(ideal.begin(), ideal.end(), [](const auto& i) { return i.first.find('(') != std::string::npos; });
   for (std::size_t v = 0, c = 0; v < f.variables.size(); ++v) {
-    std::string name = f.variables[v];
-    name.erase(name.find_last_not_of(' ') + 1);
+    const std::string name = name_trimmed(f.variables[v]);
     const auto it = ideal.find(name);
     for (std::int32_t k = 0; k < f.components[v]; ++k, ++c) {
       x[c] = it == ideal.end() ? 0.0 : it->second;
@@ -68,8 +58,8 @@ RealMiss real_miss(const fensyn::EquationsFile& f, const std::vector<bool>& exog
       throw Error("E-The Equations file's blocks do not cover its rows and columns");
   }
   std::vector<std::string> equation_names, variable_names;
-  for (const std::string& e : f.equations) equation_names.push_back(trimmed_name(e));
-  for (const std::string& v : f.variables) variable_names.push_back(trimmed_name(v));
+  for (const std::string& e : f.equations) equation_names.push_back(name_trimmed(e));
+  for (const std::string& v : f.variables) variable_names.push_back(name_trimmed(v));
   std::vector<double> r(static_cast<std::size_t>(p.rows), 0.0);
   std::vector<bool> by_record(static_cast<std::size_t>(p.rows), false);  // some record's entry weighs a moved column
   // Its terms (entries weighing a moved column), and its entries on endogenous columns.
@@ -175,8 +165,7 @@ std::map<std::string, double> solution_levels(const fensyn::EquationsFile& f, co
   for (const std::string& s : lvok.strings) ok += s.empty() ? std::string(" ") : s;
   std::set<std::string> found;
   for (std::size_t v = 0, c = 0; v < f.variables.size(); c += static_cast<std::size_t>(f.components[v]), ++v) {
-    std::string name = f.variables[v];
-    name.erase(name.find_last_not_of(' ') + 1);
+    const std::string name = name_trimmed(f.variables[v]);
     if (!names.count(name)) continue;
     std::size_t at = 0;
     while (at < vars.strings.size() && vars.strings[at] != name) ++at;

@@ -116,6 +116,19 @@ std::map<std::string, std::vector<Sums>> row_sums(const fensyn::EquationsFile& f
 // of a Johansen run on it), shared by the cases of a ctest run.
 using FensynHomogeneity = fensyn_fixtures::ReadyTest;
 
+// A homogeneity simulation of the ready database (shared, its Command file cmf) in d: the Command file
+// with the method's statements and without the shocks, which the simulation makes itself.
+test_support::ProgramRun homogeneity_simulation(const std::string& shared, const std::string& cmf, const std::string& d,
+                                                const std::string& statements) {
+  fensyn_fixtures::copy_ready(shared, d);
+  std::string kept;
+  std::istringstream in(fensyn_fixtures::with_method(cmf, statements));
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("shock ", 0) != 0) kept += line + "\n";
+  make_file(d + "/syn.cmf", kept);
+  return test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
+}
+
 const char kCheck[] = "method = johansen ;\nhomogeneity check = nominal ;\n";
 
 // The blocks whose generic records still hold invented constants where the compiled blocks' rows
@@ -296,7 +309,7 @@ TEST_F(FensynHomogeneity, TheLandDemandTotalAndTheInelasticSupplyCurveBalanceUnd
 
 // The real miss over the first step's matrix (lhscond::real_miss, each quantity and value moved by 1
 // and each change variable whose type moves by its level / 100 from the first run's Solution file,
-// lhscond::solution_levels) finds off exactly the blocks the program's real check finds off, and
+// lhscond::solution_levels, or by its one level / 100, v374's 100) finds off exactly the blocks the program's real check finds off, and
 // names a miss nowhere else: only the rows of the changes without a level, which neither can weigh,
 // are off besides. With those change variables at 0, as scripts/real-miss took them, E_p_lprice
 // (d_lfor against the land use) and E_del_tbal (the trade balance) were off too.
@@ -311,6 +324,7 @@ TEST_F(FensynHomogeneity, TheRealMissFindsOffTheBlocksTheRealCheckFindsOff) {
     const char t = fensyn::homogeneity_type(sim, v.number);
     if (t != 'q' && t != 'v') continue;
     if (v.kind != 'c') ideal[v.name] = 1.0;
+    else if (!v.level_value.empty()) ideal[v.name] = std::stod(v.level_value) / 100.0;  // one level for all
     else (v.level == 0 ? untested : levelled).insert(v.name);
   }
   EXPECT_TRUE(levelled.count("d_lfor") && levelled.count("del_tbal"));
@@ -341,15 +355,8 @@ TEST_F(FensynHomogeneity, TheRealMissFindsOffTheBlocksTheRealCheckFindsOff) {
 // E_del_qtaxrev weighed the population by GDP, 5.63 at the endowment e1 of a2 in r3, that row's.
 TEST_F(FensynHomogeneity, TheRealSimulationMissesByWhatTheUnbalancedRowsMake) {
   const std::string d = dir.file("real_simulation");
-  fensyn_fixtures::copy_ready(shared, d);
-  std::string statements;
-  {
-    std::istringstream in(fensyn_fixtures::with_method(cmf, "method = johansen ;\nhomogeneity simulation = real ;\n"));
-    for (std::string line; std::getline(in, line);)
-      if (line.rfind("shock ", 0) != 0) statements += line + "\n";
-  }
-  make_file(d + "/syn.cmf", statements);
-  const test_support::ProgramRun r = test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
+  const test_support::ProgramRun r =
+      homogeneity_simulation(shared, cmf, d, "method = johansen ;\nhomogeneity simulation = real ;\n");
   ASSERT_EQ(r.status, 0) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
   const fensyn::EquationsFile f = fensyn::read_equations_file(shared + "/syn.eq4");
   std::vector<std::int32_t> first(f.components.size() + 1, 0);  // the columns before each variable's
@@ -396,6 +403,36 @@ TEST_F(FensynHomogeneity, TheRealSimulationMissesByWhatTheUnbalancedRowsMake) {
   const std::map<std::string, double> levels = lhscond::solution_levels(f, {"d_lfor", "del_tbal"}, shared + "/ready/syn.sl4");
   ASSERT_FALSE(levels.empty());
   for (const auto& [label, x] : levels) EXPECT_NEAR(x, ideal.at(label), 1e-6 * std::max(1.0, std::abs(x))) << label;
+}
+
+// Along the real homogeneity simulation's path (Euler in two steps, so that the second step's matrix is
+// built on updated data): E_p_EMISSCQ_T weighs the emission quotas EMISSQ and EMISCQ, which their
+// changes update, over their total EMISSCQ_T, which the formula pass sets on the first pass only, so in
+// the second step its weights sum to the quotas' growth. Its record's total v374 is the ordinary change
+// of the total's index (a level of 100 for every component), which the steps add up as the row does:
+// the row's other variable v354 stays at 0. As a percentage change, compounded, the total left v354 at
+// 2.07e-3 (4.14e-3 by Gragg 2-4-6), in every region.
+TEST_F(FensynHomogeneity, TheEmissionQuotaTotalBalancesAlongTheRealPath) {
+  const std::string d = dir.file("real_path");
+  const test_support::ProgramRun r =
+      homogeneity_simulation(shared, cmf, d, "method = euler ;\nsteps = 2 ;\nhomogeneity simulation = real ;\n");
+  ASSERT_EQ(r.status, 0) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
+  EXPECT_NE(r.out.find("\"percent_change v374 = uniform 1.0 ;\""), std::string::npos);
+  const fensyn::EquationsFile f = fensyn::read_equations_file(shared + "/syn.eq4");
+  ASSERT_GE(f.variables.size(), 354u);
+  std::string name = f.variables[353];
+  name.erase(name.find_last_not_of(' ') + 1);
+  ASSERT_EQ(name, "v354");
+  const std::vector<axgen::Header> report = fensyn::read_har(d + "/syn-rhomo-sim.har");
+  const axgen::Header* v354 = header(report, "0354");
+  ASSERT_NE(v354, nullptr);
+  const auto n = static_cast<std::size_t>(f.components[353]);
+  ASSERT_EQ(v354->reals.size(), 3 * n);  // metric, simulated, expected
+  ASSERT_GT(n, 1u);
+  for (std::size_t k = 0; k < n; ++k) {
+    EXPECT_EQ(v354->reals[2 * n + k], 0.0F) << k;
+    EXPECT_LT(std::abs(v354->reals[n + k]), 1e-6) << k;
+  }
 }
 
 // The revenue rows that the check cannot test: in each region's row of E_del_vtaxrev the value
@@ -632,18 +669,10 @@ TEST_F(FensynHomogeneity, TheNominalSimulationMovesEveryPriceAndValueByOnePercen
   for (const auto& m : methods) {
     SCOPED_TRACE(m.name);
     const std::string d = dir.file(std::string("simulation_") + m.name);
-    fensyn_fixtures::copy_ready(shared, d);
-    std::string statements;
-    {
-      std::istringstream in(fensyn_fixtures::with_method(cmf, std::string(m.method) + "homogeneity simulation = nominal ;\n"));
-      for (std::string line; std::getline(in, line);)
-        if (line.rfind("shock ", 0) != 0) statements += line + "\n";
-    }
-    make_file(d + "/syn.cmf", statements);
     // The changes without a level (the own variables of the untested blocks) have no expected result.
     // pwu moves by more than 1 percent: its row, FENMOR's own, weighs the investment price by the
     // investment purchases that its total VWOU leaves out (the nominal check lists E_pwu).
-    expect_simulation_check(test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"}),
+    expect_simulation_check(homogeneity_simulation(shared, cmf, d, std::string(m.method) + "homogeneity simulation = nominal ;\n"),
                             {"Shocks are for your automated homogeneity simulation."},
                             {"del_tbalc", "del_vtaxrev", "DEL_ptaxrev"});
   }

@@ -61,9 +61,9 @@ const std::map<std::string, const char*> kFirstPassRows = {
     // the first pass; the restarted run works it out from the updated values (1 percent lower after a
     // 1 percent rise in prices). QGHGX, the emissions, gates the entry.
     {"E_aghgg", "EI (1060), QGHGX (1054)"},
-    // The region's emission quota EMISRQ starts as its emissions EMISREG_T and then follows its own
-    // change, while EMISREG_T is worked out again from the updated emissions: the gap, 0 in the
-    // restarted run, weighs d_NOMCTAX.
+    // The region's emission quota EMISRQ starts as its emissions EMISREG_T and keeps that value (no
+    // update moves it), while EMISREG_T is worked out again from the updated emissions: the gap, 0 in
+    // the restarted run, weighs d_NOMCTAX.
     {"E_DVCO2TRA1", "EMISRQ (1092), EMISREG_T (1076)"},
     {"E_p_EMISRQ_T", "EMISRQ (1092), EMISRQ_T (1093)"},
     // The food quantities per head and the food budget are copied on the first pass and then

@@ -310,6 +310,44 @@ TEST_F(RealMissScriptTable, TakesAnIntegerHeaderOfSeveralRecords) {
   EXPECT_TRUE(r.out == expected) << r.out.substr(0, 200);
 }
 
+// scripts/real-miss gives a change variable with one level for every component (VCLV -1, the number in
+// VCLC) the real change of that level / 100 ("NAME q IDEAL"), one with a levels coefficient its levels
+// from the Solution file (l), one without a level u, and a change variable the real change leaves at 0
+// c; the nominal change moves a price's constant-levelled change by its level / 100 too.
+TEST_F(RealMissScriptTable, TakesAConstantLevelAsTheChangesIdeal) {
+  make_script(dir.file("build/tools/lhscond/real_miss"), "cat \"$3\"\n");
+  std::filesystem::create_directories(dir.file("s1"));
+  for (const char* f : {"syn.eq4", "syn.cmf", "syn.sl4"}) make_file(dir.file(std::string("s1/") + f), "");
+  const std::vector<FixedText<15>> names = {FixedText<15>("total"), FixedText<15>("d_lfor"), FixedText<15>("d_tax"),
+                                            FixedText<15>("del_rate"), FixedText<15>("d_price"), FixedText<15>("qo")};
+  const std::vector<FixedText<1>> vpq = {FixedText<1>("q"), FixedText<1>("q"), FixedText<1>("v"),
+                                         FixedText<1>("n"), FixedText<1>("p"), FixedText<1>("q")};
+  const std::vector<FixedText<1>> kind = {FixedText<1>("c"), FixedText<1>("c"), FixedText<1>("c"),
+                                          FixedText<1>("c"), FixedText<1>("c"), FixedText<1>("p")};
+  const std::vector<std::int32_t> level = {-1, 7, 0, 0, -1, 0};
+  const std::vector<FixedText<16>> constant = {FixedText<16>("250"), FixedText<16>("LFOR"), FixedText<16>(""),
+                                               FixedText<16>(""), FixedText<16>("40"), FixedText<16>("")};
+  const std::int32_t n = static_cast<std::int32_t>(names.size());
+  const std::int32_t u = har_file(dir.file("s1/fenmor.axt"), "new");
+  putcv(u, "VCNM", har_test::view(names), n, 1, n, 15, "names", e);
+  putcv(u, "VCVT", har_test::view(vpq), n, 1, n, 1, "value-price-quantity types", e);
+  putcv(u, "VCTP", har_test::view(kind), n, 1, n, 1, "change or percentage", e);
+  putiv(u, "VCLV", level, n, 1, n, 1, "levels", e);
+  putcv(u, "VCLC", har_test::view(constant), n, 1, n, 16, "levels' names or numbers", e);
+  clnwhf(u, "keep", e);
+  ASSERT_FALSE(is_error(e)) << e.view();
+  for (const bool nominal : {false, true}) {
+    std::vector<std::string> args = {dir.file("build"), dir.file("s1")};
+    if (nominal) args.push_back("--nominal");
+    const test_support::ProgramRun r =
+        test_support::run_program(std::string(FENMOR_SOURCE_DIR) + "/scripts/real-miss", dir.path(), args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, nominal ? "total c\nd_lfor c\nd_tax u\ndel_rate c\nd_price v 0.4\nqo n\n"
+                             : "total q 2.5\nd_lfor l\nd_tax u\ndel_rate c\nd_price c\nqo q\n")
+        << nominal;
+  }
+}
+
 // scripts/exchange-census reads the repair's exchanges by pair from each folder's repair.out: per price
 // kind freed its count in each folder (marked where it grows from folder to folder) and each kind held
 // in its place, then the totals; a report without exchanges counts 0. A folder without a report, or
@@ -651,6 +689,12 @@ TEST(ShocksScript, PrintsOneRowPerRunAtScaleOne) {
   EXPECT_NE(own.find("block E_qowu own 3 of 3\n"), std::string::npos) << own;
   EXPECT_NE(own.find("\nqowu(c3) "), std::string::npos) << own;
   EXPECT_EQ(own.find("E_del_qtaxrev"), std::string::npos) << own;
+  // What is left names neither E_p_EMISSCQ_T's v354 (its quota total an ordinary change of an index,
+  // which the path's steps add up) nor the change variables whose one own component is aside
+  // (del_indtaxr(r2): the report gives their worst alone, the run's results the others', within 1e-5).
+  const std::string left = real.substr(real.find(") aside: "));
+  for (const char* name : {"v354(", "del_indtaxr(", "del_taxrimp("}) EXPECT_EQ(left.find(name), std::string::npos) << left;
+  EXPECT_NE(own.find("\ndel_indtaxr(r2) "), std::string::npos) << own;
   // Every route pays a margin on the default data: nothing is left aside.
   EXPECT_EQ(r.out.find("marginless"), std::string::npos) << r.out;
   EXPECT_EQ(file_bytes(dir.file("s/marginless-routes.txt")), "");

@@ -127,6 +127,7 @@ struct VariableData {
   char kind = 'p';                     // 'p' percentage change, 'c' change
   char vpq = ' ';                      // the value-price-quantity type once decided (blank: by its name)
   std::int32_t level = 0;              // a change variable's level (ORIG_LEVEL): the coefficient holding it, 0 none
+  std::string level_value;             // or one level for every component, a number (ORIG_LEVEL's constant form)
 };
 
 // One block of an equation, in call order: a compiled routine (number sNNNNN) or a generic record.

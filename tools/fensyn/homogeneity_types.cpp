@@ -136,6 +136,18 @@ std::vector<std::int32_t> make_homogeneous(Simulation& s, const Database& db) {
   place_change_records(s);
   place_revenue_links(s);
   place_share_totals(s);
+  // E_p_EMISSCQ_T weighs the emission quotas EMISSQ and EMISCQ, which their changes update, over their
+  // total EMISSCQ_T, which the formula pass sets on the first pass only and no update moves: after the
+  // first step the weights sum to the quotas' growth, so the row makes 100 times the total's change
+  // over its first-pass level, an ordinary change of that index (100 at base), which steps add up. Its
+  // record's total (place 3704) is that change on the balanced accounts; as a percentage change its
+  // steps compounded apart from the quotas', and a real change left the row's other variable v354 at
+  // (1 - 100 ln 1.01) / 1.2 = 4.1e-3 by Gragg. The accounts as generated keep their percentage change.
+  if (db.zero_profit) {
+    VariableData& total = s.variables.at(static_cast<std::size_t>(generic_block(s, 3704).variable - 1));
+    total.kind = 'c';
+    total.level_value = "100";
+  }
   // The compiled blocks' rows are FENMOR's; their nominal sums are the data's. So only the
   // equations whose compiled blocks hold no price or value are balanced here, and a variable they
   // hold is free to be a price only where no other equation holds it.

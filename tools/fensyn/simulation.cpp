@@ -71,6 +71,7 @@ void describe_variables(const Database& db, axgen::Model& m) {
     d.kind = v.kind;
     d.vpq = homogeneity_type(db.simulation, v.number);
     if (v.level > 0) d.levels = db.coef(v.level).name;
+    d.level_value = v.level_value;
     for (std::int32_t s : v.sets) d.args.push_back(db.set(s).name);
     m.vars.push_back(d);
   }

@@ -17,6 +17,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <fcntl.h>
@@ -818,6 +819,29 @@ TEST(FensynProgram, TheDefaultIsTheNamedBalanceAndTheLeverWritesX) {
     EXPECT_TRUE(file_bytes(scratch.file("x") + "/" + f) == file_bytes(scratch.file("lever") + "/" + f));
     EXPECT_EQ(file_bytes(scratch.file("x") + "/" + f) == file_bytes(scratch.file("default") + "/" + f),
               std::string(f) != "base.har" && std::string(f) != "fenmor.axs" && std::string(f) != "fenmor.axt");
+  }
+  // Among the auxiliary table's differences, E_p_EMISSCQ_T's quota total v374: on the balanced accounts
+  // a change with one level for every component, 100 (VCLV -1, the number in VCLC); on X's a percentage
+  // change without a level, as X wrote it.
+  for (const auto& [name, kind, level, text] :
+       {std::tuple{"default", "c", -1, "100"}, std::tuple{"x", "p", 0, ""}}) {
+    SCOPED_TRACE(name);
+    std::map<std::string, const axgen::Header*> table;
+    const std::vector<axgen::Header> axt = fensyn::read_har(scratch.file(name) + "/fenmor.axt");
+    for (const axgen::Header& h : axt) table[h.name] = &h;
+    ASSERT_TRUE(table.count("VCNM") && table.count("VCTP") && table.count("VCLV") && table.count("VCLC"));
+    const std::vector<std::string>& names = table["VCNM"]->strings;
+    const auto at = static_cast<std::size_t>(
+        std::find_if(names.begin(), names.end(), [](const std::string& n) { return n.substr(0, n.find(' ')) == "v374"; }) - names.begin());
+    ASSERT_LT(at, names.size());
+    std::string kinds;
+    for (const std::string& k : table["VCTP"]->strings) kinds += k;
+    ASSERT_LT(at, kinds.size());
+    EXPECT_EQ(kinds[at], *kind);
+    EXPECT_EQ(table["VCLV"]->ints.at(at), level);
+    std::string constant = table["VCLC"]->strings.at(at);
+    constant.erase(constant.find_last_not_of(' ') + 1);
+    EXPECT_EQ(constant, text);
   }
 }
 

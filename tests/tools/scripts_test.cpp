@@ -692,7 +692,9 @@ TEST(ShocksScript, PrintsOneRowPerRunAtScaleOne) {
   // What is left names neither E_p_EMISSCQ_T's v354 (its quota total an ordinary change of an index,
   // which the path's steps add up) nor the change variables whose one own component is aside
   // (del_indtaxr(r2): the report gives their worst alone, the run's results the others', within 1e-5).
-  const std::string left = real.substr(real.find(") aside: "));
+  const std::size_t aside = real.find(") aside: ");
+  ASSERT_NE(aside, std::string::npos) << real;
+  const std::string left = real.substr(aside);
   for (const char* name : {"v354(", "del_indtaxr(", "del_taxrimp("}) EXPECT_EQ(left.find(name), std::string::npos) << left;
   EXPECT_NE(own.find("\ndel_indtaxr(r2) "), std::string::npos) << own;
   // Every route pays a margin on the default data: nothing is left aside.

@@ -1551,14 +1551,14 @@ TEST_F(FensynConditionReady, TheRepairKeepsTheBetterOfTheTwoOrders) {
 // regions; 2.25e6 exactly (estimate 1.74e6) with the firms' fuels emitting 0.7 as much per value (their
 // gas-tax chains led into the mobile endowment's prices outside its market); 2.14e6 exactly (estimate
 // 1.06e6) with one output free in each region of B-form nests and the households' import tax part
-// held there (1.83e6 exactly with the part held at the margin). The bound lies some 10% above the
-// estimate.
+// held there (1.83e6 exactly with the part held at the margin); 3.578e5 exactly and by the estimate on
+// the balanced default (E_pds4(c3,r4)). The bound lies some 10% above the estimate.
 TEST(FensynConditionAtScaleTwo, TheFirstStepsLeftHandSideStaysBelowTheBound) {
   const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-scale-2", {"--scale", "2"});
   ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
-  EXPECT_LT(r.scaled_condition, 1.2e6);
+  EXPECT_LT(r.scaled_condition, 3.9e5);
 }
 
 // The role closure without the pinned tariff rule (--unpinned-tariff), which holds the domestic prices
@@ -1638,8 +1638,9 @@ TEST(FensynConditionAtScaleTwo, TheRoleClosureFreesTheAbatementsProductivityOnTh
 // B-form nests and the households' import tax part held there (at the commodity after the margin),
 // 1.95e7 with the part held at the margin, 1.29e7 with the fuels' domestic prices offered after the
 // others of their size (the repair frees c4's and c5's in r1 in place of c1's and c2's, as at scale 2).
-// Those are estimates from two start columns; from sixteen the same closure gives 1.45e7 (1.51e7 in blocks
-// of sixteen), the bound some 10% above it.
+// Those are estimates from two start columns; from sixteen the same closure gave 1.45e7 (1.51e7 in blocks
+// of sixteen). On the balanced default the estimate is 1.548e6, the condition itself (E_pxwreg(c1)'s
+// inverse column), the bound some 10% above it.
 TEST(FensynConditionAtScaleFour, TheFirstStepsLeftHandSideStaysBelowTheBound) {
 #if defined(__SANITIZE_ADDRESS__)
   // The scale-4 database and its condition take a third to the whole of CTest's time limit under the
@@ -1650,7 +1651,7 @@ TEST(FensynConditionAtScaleFour, TheFirstStepsLeftHandSideStaysBelowTheBound) {
   ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
-  EXPECT_LT(r.scaled_condition, 1.6e7);
+  EXPECT_LT(r.scaled_condition, 1.7e6);
 }
 
 // The government's gas tax on a fuel (E_d_GHGTAX_GASG2's row, d_ghgtax_gasg) moves its purchase's price
@@ -1721,6 +1722,51 @@ TEST(FensynConditionAtScaleFour, TheRoleClosureNeedsNoRepair) {
   GTEST_SKIP() << "scale 4 is run in the optimised build";
 #endif
   expect_no_repair(fensyn_fixtures::ready_database("fensyn-ready-scale-4", {"--scale", "4"}));
+}
+
+// The first step's condition as the 1e6 line reads it: rows and columns equilibrated (every row's and
+// column's largest entry 1), the 1-norm estimate in blocks of lhscond's test columns at or below 1e6,
+// and with every column solved (`exact`) the condition itself. Measured (scripts/condition, lhscond
+// --equilibrate --exact): 2.758e5 / 1.025e5 / 2.539e5 exactly at scales 1 to 3 (E_pds4(c3,r3),
+// E_pds4(c3,r4), E_slackprag(r6)), the estimates 3.374e5 and 6.894e5 at scales 4 and 5 (3.467e5 and
+// 6.894e5 exactly). Rows and columns scaled in one pass the condition is 1.548e6 at scale 4 and 2.538e6
+// at 5 (E_pxwreg(c1)'s inverse column), over the line: the line is read by the standard balancing.
+void expect_equilibrated_condition_within_the_line(const std::string& shared, bool exact) {
+  ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
+  const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"),
+                                                      lhscond::kDefaultBlock, exact, lhscond::Scale::equilibrated);
+  EXPECT_LT(r.scaling_off, 1e-6);
+  EXPECT_TRUE(std::isfinite(r.scaled_condition));
+  EXPECT_LE(r.scaled_condition, 1e6);
+  if (!exact) return;
+  EXPECT_TRUE(std::isfinite(r.exact_scaled_condition));
+  EXPECT_LE(r.exact_scaled_condition, 1e6);
+  EXPECT_GE(r.scaled_condition, 0.9 * r.exact_scaled_condition);
+}
+
+TEST_F(FensynConditionReady, TheEquilibratedConditionIsWithinTheLine) { expect_equilibrated_condition_within_the_line(shared, true); }
+
+TEST(FensynConditionAtScaleTwo, TheEquilibratedConditionIsWithinTheLine) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "every column of the inverse is solved in the optimised build";
+#endif
+  expect_equilibrated_condition_within_the_line(fensyn_fixtures::ready_database("fensyn-ready-scale-2", {"--scale", "2"}), true);
+}
+
+TEST(FensynConditionAtScaleThree, TheEquilibratedConditionIsWithinTheLine) {
+  expect_equilibrated_condition_within_the_line(fensyn_fixtures::ready_database("fensyn-ready-scale-3", {"--scale", "3"}), false);
+}
+
+// Scales 4 and 5 in one case: the two databases are the full-size shocks' too.
+TEST(FensynConditionAtScaleFour, TheEquilibratedConditionIsWithinTheLineAtScalesFourAndFive) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "scales 4 and 5 are run in the optimised build";
+#endif
+  for (const char* s : {"4", "5"}) {
+    SCOPED_TRACE(std::string("scale ") + s);
+    expect_equilibrated_condition_within_the_line(fensyn_fixtures::ready_database(std::string("fensyn-ready-scale-") + s, {"--scale", s}),
+                                                  false);
+  }
 }
 
 // An Equations file of another scale than the Command file's database is refused either way round,

@@ -86,26 +86,17 @@ const std::pair<const char*, const char*> kMethods[] = {
 
 using FensynFullShocks = fensyn_fixtures::ReadyTest;
 
-TEST_F(FensynFullShocks, EachEndsWithStatusZeroAndKeepsTheDataChecksOnTheUpdatedData) {
-  const std::map<std::string, std::string> lines = check_lines();
-  ASSERT_EQ(lines.size(), 5u);
-  // Each shock by Johansen's method, by Euler's in four steps and by Gragg's 2-4-6, each run in a
-  // folder of its own.
-  for (const auto& [shock, shock_line] : kShocks)
-    for (const auto& [method, statements] : kMethods) {
-      SCOPED_TRACE(std::string(shock) + " by " + method);
-      const std::string d = dir.file(std::string(shock) + "-" + method);
-      fensyn_fixtures::copy_ready(shared, d);
-      make_file(d + "/syn.cmf", with_shock(cmf, std::string(statements) + "assertions = warn ;\n", shock_line));
-      const test_support::ProgramRun r = test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
-      EXPECT_EQ(r.status, 0) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
-      EXPECT_NE(r.out.find("(Will only warn about assertion failures.)"), std::string::npos);
-      const std::set<std::string> failing = failing_checks(r.out, lines);
-      std::string named;
-      for (const std::string& f : failing) named += " " + f;
-      EXPECT_TRUE(failing.empty()) << "failing:" << named;
-    }
+// Whether the post-simulation job of a run's output asserted each of the five data checks: the job
+// works the formula pass out again from the updated data, so that a failing check there is the updated
+// data's.
+bool checked_on_updated_data(const std::string& out, const std::map<std::string, std::string>& lines) {
+  const std::size_t job = out.find("---> Starting the Post-sim Job");
+  if (job == std::string::npos) return false;
+  for (const auto& [line, name] : lines)
+    if (out.find("Assertion at line number " + line + "\n", job) == std::string::npos) return false;
+  return true;
 }
+
 
 // A 2 percent population shock by Johansen's method on the first step's matrix moves no route's
 // preference shift (E_arpd's invented record on the route's quantity per head made the shock one of
@@ -216,18 +207,19 @@ std::vector<float> cumulative_results(const std::string& sl4) {
 }
 
 // Gragg 2-4-6 (a) against 4-6-8 (b): the largest relative difference over b's results above 1e-3
-// of its largest, as a message that names it, or empty when it is below 1e-4. A difference within
-// eight units of single precision's rounding of the largest result is rounding, not the path's
-// error, and does not count (scripts/shocks's "beyond rounding"): near the cut 1e-4 of a result is
-// under two such units, and there Gragg 4-6-8, 6-8-10 and 8-10-12 scatter instead of converging.
-std::string gragg_disagreement(const std::vector<float>& a, const std::vector<float>& b) {
+// of its largest, as a message that names it, or empty when it is below 1e-4. With beyond_rounding a
+// difference within eight units of single precision's rounding of the largest result is rounding, not
+// the path's error, and does not count (scripts/shocks's "beyond rounding"): near the cut 1e-4 of a
+// result is under two such units, and there Gragg 4-6-8, 6-8-10 and 8-10-12 scatter instead of
+// converging.
+std::string gragg_disagreement(const std::vector<float>& a, const std::vector<float>& b, bool beyond_rounding = false) {
   if (a.size() != b.size() || b.empty()) return "results " + std::to_string(a.size()) + " against " + std::to_string(b.size());
   float largest = 0.0F;
   for (float x : b) largest = std::max(largest, std::fabs(x));
   if (!(largest > 1.0F)) return "largest result " + std::to_string(largest);
   double worst = 0.0;
   std::size_t at = 0;
-  const double rounding = 8.0 * std::ldexp(1.0, -24) * largest;
+  const double rounding = beyond_rounding ? 8.0 * std::ldexp(1.0, -24) * largest : 0.0;
   for (std::size_t k = 0; k < b.size(); ++k)
     if (std::fabs(b[k]) > 1e-3F * largest && std::fabs(static_cast<double>(a[k]) - b[k]) > rounding) {
       const double d = std::fabs(static_cast<double>(a[k]) - b[k]) / std::fabs(b[k]);
@@ -258,11 +250,70 @@ void technology_gragg_pair(const std::string& base, const std::string& stem) {
   EXPECT_EQ(gragg_disagreement(results[0], results[1]), "") << stem;
 }
 
-// At scales 2, 4 and 5 the population shock ends with status 0 by every method, every check holds on
-// the updated data (VDBCHK too: the shock moves no maker's transformation), and Gragg 2-4-6 and
-// 4-6-8 agree within 1e-4 relative on every result above 1e-3 of the largest (2.3e-5, 3.6e-5 and
-// 5.2e-5 by scripts/shocks). At scale 5 the pair missed (0.64 at tpmghg(c4,r1)) while E_del_qtaxrev's v42 carried the
-// tax bases' growth from the population itself: r1's c4 imports fell by half (qms -53 percent) and
+// One of the full-size shocks (kShocks[k]) on a copy of the ready database in base, in the folders
+// stem-METHOD: by Johansen's method, Euler's in four steps, Gragg's 2-4-6 and Gragg's 4-6-8, each run
+// ends with status 0 and its post-simulation job finds every one of the five data checks holding on
+// the updated data; Gragg 2-4-6 and 4-6-8 agree within 1e-4 relative on every result above 1e-3 of the
+// largest (gragg_disagreement(), beyond single precision's rounding where beyond_rounding says so); and
+// no result of the tariff cut reaches 100 percent by any method.
+void expect_shock_solves(const std::string& base, std::size_t k, const std::string& stem, bool beyond_rounding = false) {
+  static const std::map<std::string, std::string> lines = check_lines();
+  ASSERT_EQ(lines.size(), 5u);
+  ASSERT_EQ(file_bytes(base + "/repair.status"), "0\n") << file_bytes(base + "/repair.out");
+  const std::string closure = file_bytes(base + "/ready/syn.cmf");
+  const auto& [shock, shock_line] = kShocks[k];
+  std::map<std::string, std::vector<float>> results;
+  auto methods = std::vector<std::pair<const char*, const char*>>(std::begin(kMethods), std::end(kMethods));
+  methods.emplace_back("gragg-4-6-8", "method = gragg ;\nsteps = 4 6 8 ;\n");
+  for (const auto& [method, statements] : methods) {
+    SCOPED_TRACE(stem + ": " + shock + " by " + method);
+    const std::string d = stem + "-" + method;
+    fensyn_fixtures::copy_ready(base, d);
+    make_file(d + "/syn.cmf", with_shock(closure, std::string(statements) + "assertions = warn ;\n", shock_line));
+    const test_support::ProgramRun r = test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
+    EXPECT_EQ(r.status, 0) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
+    EXPECT_NE(r.out.find("(Will only warn about assertion failures.)"), std::string::npos);
+    EXPECT_TRUE(checked_on_updated_data(r.out, lines));
+    std::string named;
+    for (const std::string& f : failing_checks(r.out, lines)) named += " " + f;
+    EXPECT_TRUE(named.empty()) << "failing:" << named;
+    if (r.status != 0) continue;
+    results[method] = cumulative_results(d + "/syn.sl4");
+    if (std::string(shock) == "tariff") {
+      for (const float x : results[method]) ASSERT_LT(std::fabs(x), 100.0F);
+    }
+  }
+  EXPECT_EQ(gragg_disagreement(results["gragg"], results["gragg-4-6-8"], beyond_rounding), "") << stem << ": " << shock;
+}
+
+// Each full-size shock at scale 1 (expect_shock_solves()): as computed the pairs are 2.3e-5, 2.9e-5
+// and 5.2e-5, the tariff cut's largest result -40.55 (qgm(c1,r1)).
+TEST_F(FensynFullShocks, EachSolvesByEveryMethodAtScaleOne) {
+  for (std::size_t k = 0; k < std::size(kShocks); ++k) expect_shock_solves(shared, k, dir.file(kShocks[k].first));
+}
+
+// The same at scales 2 and 3: as computed the pairs are 9.9e-6, 3.2e-5 and 1.0e-4 at scale 2 (the
+// population's 1.01e-4 at qrpm(c4,r2,r4), 2.0e-3 of the largest, is rounding: that result scatters by
+// 2.5e-7 of the largest over Gragg 2-4-6 to 8-10-12, and beyond rounding the pair is 0), 1.2e-5,
+// 2.9e-5 and 5.2e-5 at scale 3; the tariff cut's largest result 33.41 and 34.59 (qxs(c1,r2,r1)).
+TEST_F(FensynFullShocks, EachSolvesByEveryMethodAtScalesTwoAndThree) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "scales 2 and 3 are for the optimised build: under the sanitizers twenty-four runs would outlast CTest's limit";
+#endif
+  for (const int scale : {2, 3}) {
+    const std::string s = std::to_string(scale);
+    const std::string base = fensyn_fixtures::ready_database("fensyn-ready-scale-" + s, {"--scale", s});
+    for (std::size_t k = 0; k < std::size(kShocks); ++k)
+      expect_shock_solves(base, k, dir.file(std::string(kShocks[k].first) + "-" + s),
+                          scale == 2 && std::string(kShocks[k].first) == "population");
+  }
+}
+
+// At scales 4 and 5 the population shock solves as at scales 1 to 3 (expect_shock_solves(); scale 2
+// alone under the sanitizers): every check holds on the updated data (VDBCHK too: the shock moves no
+// maker's transformation), and as computed Gragg 2-4-6 and 4-6-8 agree within 4.8e-5 and 8.3e-5
+// over the Solution file's results (4.7e-5 and 7.9e-5 over the results scripts/shocks writes). At
+// scale 5 the pair missed (0.64 at tpmghg(c4,r1)) while E_del_qtaxrev's v42 carried the tax bases' growth from the population itself: r1's c4 imports fell by half (qms -53 percent) and
 // the route tax's zero path was still 0.49 after 8 steps; with the population by GDP in the row they
 // fall by 28 percent and that path is 1.7e-3.
 // While E_slackprag and E_slacksvces made E_ava's regional technical change v100 from pop - yp, the
@@ -272,9 +323,8 @@ void technology_gragg_pair(const std::string& base, const std::string& stem) {
 // together they tied the private and the government's price indices to the income per head: the
 // shock moved relative prices by thousands of percent, and Gragg's second step found a row of the
 // updated data without entries.
-TEST_F(FensynFullShocks, ThePopulationShockSolvesAtScalesTwoFourAndFive) {
-  const std::map<std::string, std::string> lines = check_lines();
-  std::vector<int> scales = {2, 4, 5};
+TEST_F(FensynFullShocks, ThePopulationShockSolvesAtScalesFourAndFive) {
+  std::vector<int> scales = {4, 5};
 #if defined(__SANITIZE_ADDRESS__)
   // Scale 2 alone takes some 400 s under the sanitizers; with scale 4's and 5's runs the case would
   // outlast CTest's time limit there.
@@ -282,25 +332,8 @@ TEST_F(FensynFullShocks, ThePopulationShockSolvesAtScalesTwoFourAndFive) {
 #endif
   for (const int scale : scales) {
     const std::string s = std::to_string(scale);
-    const std::string ready = fensyn_fixtures::ready_database("fensyn-ready-scale-" + s, {"--scale", s});
-    ASSERT_EQ(file_bytes(ready + "/repair.status"), "0\n") << file_bytes(ready + "/repair.out");
-    const std::string closure = file_bytes(ready + "/ready/syn.cmf");
-    std::map<std::string, std::vector<float>> results;
-    auto methods = std::vector<std::pair<const char*, const char*>>(std::begin(kMethods), std::end(kMethods));
-    methods.emplace_back("gragg-4-6-8", "method = gragg ;\nsteps = 4 6 8 ;\n");
-    for (const auto& [method, statements] : methods) {
-      SCOPED_TRACE("scale " + s + ", " + method);
-      const std::string d = dir.file("population-" + s + "-" + method);
-      fensyn_fixtures::copy_ready(ready, d);
-      make_file(d + "/syn.cmf", with_shock(closure, std::string(statements) + "assertions = warn ;\n", "shock pop = uniform 2 ;"));
-      const test_support::ProgramRun r = test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
-      EXPECT_EQ(r.status, 0) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
-      std::string named;
-      for (const std::string& f : failing_checks(r.out, lines)) named += " " + f;
-      EXPECT_TRUE(named.empty()) << "failing:" << named;
-      if (r.status == 0) results[method] = cumulative_results(d + "/syn.sl4");
-    }
-    EXPECT_EQ(gragg_disagreement(results["gragg"], results["gragg-4-6-8"]), "") << "scale " << s;
+    expect_shock_solves(fensyn_fixtures::ready_database("fensyn-ready-scale-" + s, {"--scale", s}), 2, dir.file("population-" + s),
+                        scale == 2);
   }
 }
 

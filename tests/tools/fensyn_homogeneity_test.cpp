@@ -624,12 +624,13 @@ TEST_F(FensynHomogeneity, TheNominalCheckCatchesARecordThatBreaksIt) {
 }
 
 
-// A result of the homogeneity simulation off its expected value by more than the rounding of the
-// step's single-precision entries through the solve: shares such as thirds balance a row only to a
-// few units of the last place, and the inverse of the left-hand side weighs those residuals by up
-// to some 800 (the worst results are off by up to 5e-5 of the 1 percent over Gragg's two
-// subintervals, 2e-5 with Johansen); a broken record is off by the order of the shock itself.
-constexpr double kSimulationTolerance = 5e-4;
+// A result of the homogeneity simulation off its expected value by more than 1e-5 of the shock (the
+// check's metric of a result below 1 percent is its distance from the expected one, in percent of a
+// 1 percent shock): shares such as thirds balance a row only to a few units of the last place, and the
+// inverse of the left-hand side weighs those residuals by some thousands (past pwu the worst result is
+// off by 3.0e-6 of the shock, qgm, over Gragg's two subintervals; 5e-5 on the databases before the
+// balanced one); a broken record is off by the order of the shock itself.
+constexpr double kSimulationTolerance = 1e-5;
 
 // The nominal homogeneity simulation check of run r: the run ends with status 0 and says each of
 // texts, the changes listed without a level are without_level, and pwu is the worst variable, every

@@ -705,37 +705,63 @@ TEST(ShocksScript, PrintsOneRowPerRunAtScaleOne) {
   EXPECT_TRUE(std::filesystem::equivalent(dir.file("s/fenmor"), dir.file("s/tariff-gragg-4-6-8/fenmor")));
 }
 
+// The figure after `before` on a line of scripts/shocks, 1 where the line has no such text.
+double figure_after(const std::string& line, const std::string& before) {
+  const std::size_t at = line.find(before);
+  return at == std::string::npos ? 1.0 : std::stod(line.substr(at + before.size()));
+}
+
+// The metric of the second variable of a homogeneity line's list of worst variables from `from` on
+// ("worst pwu("c3") 4.21e-01, qgm("c3","r2") 2.98e-06, ..."), 1 where there is none.
+double second_worst(const std::string& line, std::size_t from) {
+  const std::size_t comma = line.find(", ", from);
+  const std::size_t value = comma == std::string::npos ? comma : line.find(") ", comma);
+  return value == std::string::npos ? 1.0 : std::stod(line.substr(value + 2));
+}
+
 // scripts/shocks --numeraire-only runs the numeraire's shock and the two homogeneity simulations
-// alone. With one numeraire (--one-numeraire) the shock of 10 percent moves no quantity by more than
-// 1e-5 of it (1.7e-6 at scale 1) and every price and value but pwu (FENMOR's own E_pwu, whose
-// rows cannot follow: tools/fensyn/README.md) within 1e-5 of 10 percent; the data checks hold. At
-// scale 1 the repair keeps pgdpwrld the numeraire (it named the margin's domestic price in r2 in its
-// place while the households' margin flows lay a step ahead of their margins).
-TEST(ShocksScript, TheNumeraireAloneMovesNoQuantity) {
+// alone. On the default closure (pgdpwrld the numeraire at scale 1, pt from scale 2 on) the shock of 10
+// percent moves no quantity by more than 1e-5 of it (2.3e-6 and 2.0e-6) and every price and value but
+// pwu (FENMOR's own E_pwu, whose rows cannot follow: tools/fensyn/README.md) within 1e-5 of 10 percent
+// (1.1e-6 and 8.0e-7); the data checks hold. The nominal simulation's worst is pwu, every other
+// variable within 1e-5 (3.0e-6 and 3.1e-6). With one numeraire (--one-numeraire) the repair keeps
+// pgdpwrld the numeraire at scale 1 (it named the margin's domestic price in r2 in its place while the
+// households' margin flows lay a step ahead of their margins).
+struct NumeraireCase {
+  std::string scale;
+  std::vector<std::string> options;
+  std::string numeraire;
+};
+void expect_numeraire_moves_no_quantity(const NumeraireCase& c) {
+  SCOPED_TRACE("scale " + c.scale);
   const ScratchDir dir;
   const std::string build = std::filesystem::path(FENMOR_BINARY).parent_path().parent_path().parent_path().string();
-  const test_support::ProgramRun r = test_support::run_program(std::string(FENMOR_SOURCE_DIR) + "/scripts/shocks", dir.path(),
-                                                               {build, "1", dir.file("s"), "--one-numeraire", "--numeraire-only"});
+  std::vector<std::string> args = {build, c.scale, dir.file("s"), "--numeraire-only"};
+  args.insert(args.end(), c.options.begin(), c.options.end());
+  const test_support::ProgramRun r = test_support::run_program(std::string(FENMOR_SOURCE_DIR) + "/scripts/shocks", dir.path(), args);
   ASSERT_EQ(r.status, 0) << r.err << r.out;
   std::istringstream lines(r.out);
-  std::string line;
-  ASSERT_TRUE(std::getline(lines, line));
-  EXPECT_EQ(line.rfind("scale shock      method      status", 0), 0u) << line;
-  ASSERT_TRUE(std::getline(lines, line));
-  EXPECT_EQ(line.rfind("1     numeraire pgdpwrld +10%, Gragg 2-4-6 over two subintervals: status 0, data checks hold; ", 0), 0u)
-      << line;
-  const auto figure = [&](const std::string& before) {
-    const std::size_t at = line.find(before);
-    return at == std::string::npos ? 1.0 : std::stod(line.substr(at + before.size()));
-  };
-  EXPECT_LT(figure("(pwu aside "), 1e-5) << line;
-  EXPECT_LT(figure("quantities off 0 by "), 1e-5) << line;
-  for (const char* start : {"1     nominal homogeneity simulation ", "1     real homogeneity simulation "}) {
-    ASSERT_TRUE(std::getline(lines, line));
-    EXPECT_EQ(line.rfind(start, 0), 0u) << line;
-  }
-  EXPECT_FALSE(std::getline(lines, line)) << line;
+  std::string header, numeraire, nominal, real, more;
+  ASSERT_TRUE(std::getline(lines, header) && std::getline(lines, numeraire) && std::getline(lines, nominal) && std::getline(lines, real))
+      << r.out;
+  EXPECT_EQ(header.rfind("scale shock      method      status", 0), 0u) << header;
+  const std::string lead = c.scale + std::string(6 - c.scale.size(), ' ');
+  EXPECT_EQ(numeraire.rfind(lead + "numeraire " + c.numeraire + " +10%, Gragg 2-4-6 over two subintervals: status 0, data checks hold; ", 0), 0u)
+      << numeraire;
+  EXPECT_LT(figure_after(numeraire, "(pwu aside "), 1e-5) << numeraire;
+  EXPECT_LT(figure_after(numeraire, "quantities off 0 by "), 1e-5) << numeraire;
+  const std::string pwu_first = "status 0, worst pwu(\"c3\") ";
+  EXPECT_EQ(nominal.rfind(lead + "nominal homogeneity simulation (Gragg 2-4-6, two subintervals): " + pwu_first, 0), 0u) << nominal;
+  EXPECT_LT(second_worst(nominal, nominal.find(pwu_first) + pwu_first.size()), 1e-5) << nominal;
+  EXPECT_EQ(real.rfind(lead + "real homogeneity simulation (Gragg 2-4-6, two subintervals): status 0, ", 0), 0u) << real;
+  EXPECT_FALSE(std::getline(lines, more)) << more;
   EXPECT_FALSE(std::filesystem::exists(dir.file("s/tariff-johansen")));
+}
+
+TEST(ShocksScript, TheNumeraireAloneMovesNoQuantity) {
+  for (const NumeraireCase& c : {NumeraireCase{"1", {}, "pgdpwrld"}, NumeraireCase{"2", {}, "pt"},
+                                 NumeraireCase{"1", {"--one-numeraire"}, "pgdpwrld"}})
+    expect_numeraire_moves_no_quantity(c);
 }
 
 // With the routes from c7 on marginless (--marginless-services 7) FENMOR's E_mmpds and E_dmpds hold those
@@ -760,15 +786,12 @@ void expect_marginless_routes_left_aside(const MarginlessScale& c) {
   std::istringstream lines(r.out);
   std::string header;
   ASSERT_TRUE(std::getline(lines, header)) << r.out;
-  const auto figure = [](const std::string& line, const std::string& before) {
-    const std::size_t at = line.find(before);
-    return at == std::string::npos ? 1.0 : std::stod(line.substr(at + before.size()));
-  };
   std::string numeraire, nominal, real;
   ASSERT_TRUE(std::getline(lines, numeraire) && std::getline(lines, nominal) && std::getline(lines, real)) << r.out;
   EXPECT_EQ(numeraire.rfind(c.scale + "     numeraire ", 0), 0u) << numeraire;
   EXPECT_NE(numeraire.find("prices and values off 10% by 1.0e+00 at "), std::string::npos) << numeraire;
-  EXPECT_LT(figure(numeraire, "pwu and " + c.counted + " "), 1e-5) << numeraire;
+  EXPECT_LT(figure_after(numeraire, "pwu and " + c.counted + " "), 1e-5) << numeraire;
+  EXPECT_LT(figure_after(numeraire, "quantities off 0 by "), 1e-5) << numeraire;
   EXPECT_NE(numeraire.find(", their results within 0.0e+00 of 0)"), std::string::npos) << numeraire;
   EXPECT_NE(nominal.find("status 0, worst "), std::string::npos) << nominal;
   EXPECT_NE(nominal.substr(0, nominal.find(';')).find("mmpds("), std::string::npos) << nominal;
@@ -776,10 +799,7 @@ void expect_marginless_routes_left_aside(const MarginlessScale& c) {
   const std::size_t aside = nominal.find(pwu_first);
   ASSERT_NE(aside, std::string::npos) << nominal;
   // The next worst after pwu, whichever variable it is, within 1e-5.
-  const std::string rest = nominal.substr(aside + pwu_first.size());
-  const std::size_t value = rest.find(") ", rest.find(", "));
-  ASSERT_NE(value, std::string::npos) << nominal;
-  EXPECT_LT(std::stod(rest.substr(value + 2)), 1e-5) << nominal;
+  EXPECT_LT(second_worst(nominal, aside + pwu_first.size()), 1e-5) << nominal;
   EXPECT_EQ(real.find("marginless"), std::string::npos) << real;
   std::istringstream listed(file_bytes(dir.file("s/marginless-routes.txt")));
   std::string line;

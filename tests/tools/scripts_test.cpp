@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "base/core/fixed_text.hpp"
+#include "har/variable_records.hpp"
 #include "tests/har/model_files.hpp"
 #include "tests/support/program_run.hpp"
 #include "tests/support/scratch_dir.hpp"
@@ -346,6 +347,54 @@ TEST_F(RealMissScriptTable, TakesAConstantLevelAsTheChangesIdeal) {
                              : "total q 2.5\nd_lfor l\nd_tax u\ndel_rate c\nd_price c\nqo q\n")
         << nominal;
   }
+}
+
+// scripts/shocks takes the change variables that the numeraire's line leaves out from the Solution file:
+// the names of all the variables (VCNM) beside the types of all of them (VCT0), as the program writes
+// them. The types of the condensed and backsolved variables alone (VCTP) line up with the names only
+// where none is substituted out or omitted: here x2 is omitted and x3 a change variable, which read by
+// VCTP would have made x2 the change variable. A Solution file whose types do not cover its names
+// stops the script on one E- line.
+class ShocksScriptSolution : public har_test::ModelFiles {
+ protected:
+  // scripts/shocks's change variables of the Solution file path, one a line in their order.
+  test_support::ProgramRun change_variables(const std::string& path) {
+    const std::string program =
+        "import importlib.machinery, importlib.util, sys\n"
+        "loader = importlib.machinery.SourceFileLoader('shocks', sys.argv[1])\n"
+        "shocks = importlib.util.module_from_spec(importlib.util.spec_from_loader('shocks', loader))\n"
+        "loader.exec_module(shocks)\n"
+        "print('\\n'.join(sorted(shocks.change_variables(sys.argv[2]))))\n";
+    return test_support::run_program("/usr/bin/env", dir.path(),
+                                     {"python3", "-c", program, std::string(FENMOR_SOURCE_DIR) + "/scripts/shocks", path});
+  }
+  // A Solution file's variable headers: the names and the types of every variable, and the types of
+  // the condensed and backsolved ones by the program's writer.
+  void write(const std::string& path, const std::vector<FixedText<15>>& names, const std::vector<FixedText<1>>& all,
+             const std::vector<FixedText<1>>& condensed) {
+    const std::int32_t u = har_file(path, "new");
+    const auto n = static_cast<std::int32_t>(names.size()), t = static_cast<std::int32_t>(all.size());
+    putcv(u, "VCNM", har_test::view(names), n, 1, n, 15, "VCNAM(NUMVC) - names of all the variables", e);
+    putcv(u, "VCT0", har_test::view(all), t, 1, t, 1, "VCTP(NUMVC) p=%-change, c=change", e);
+    wrvctp(u, "ha", 'b', static_cast<std::int32_t>(condensed.size()), har_test::view(condensed), e);
+    clnwhf(u, "keep", e);
+    ASSERT_FALSE(is_error(e)) << e.view();
+  }
+};
+
+TEST_F(ShocksScriptSolution, TakesTheChangeVariablesByTheTypesOfAllTheVariables) {
+  const std::vector<FixedText<15>> names = {FixedText<15>("x1"), FixedText<15>("x2"), FixedText<15>("x3")};
+  const std::string sl4 = dir.file("run.sl4");
+  write(sl4, names, {FixedText<1>("p"), FixedText<1>("p"), FixedText<1>("c")}, {FixedText<1>("p"), FixedText<1>("c")});
+  const test_support::ProgramRun r = change_variables(sl4);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "x3\n");
+  const std::string short_types = dir.file("short.sl4");
+  write(short_types, names, {FixedText<1>("p"), FixedText<1>("c")}, {FixedText<1>("p"), FixedText<1>("c")});
+  const test_support::ProgramRun s = change_variables(short_types);
+  EXPECT_EQ(s.status, 1);
+  EXPECT_EQ(s.out, "");
+  EXPECT_EQ(s.err, "E-scripts/shocks: " + short_types + ": 3 variables (VCNM) but 2 types (VCT0)\n");
 }
 
 // scripts/exchange-census reads the repair's exchanges by pair from each folder's repair.out: per price

@@ -698,7 +698,7 @@ TEST(ConditionScript, AnOptionFensynRefusesMakesNoFolder) {
 }
 
 // scripts/shocks at scale 1: the table's header, one row per shock and method, each run ending with
-// status 0, then the numeraire's run and the two homogeneity simulations; the figures are left to the
+// status 0 and the data checks holding, then the numeraire's run and the two homogeneity simulations; the figures are left to the
 // README (other data would change them).
 TEST(ShocksScript, PrintsOneRowPerRunAtScaleOne) {
   const ScratchDir dir;
@@ -714,11 +714,12 @@ TEST(ShocksScript, PrintsOneRowPerRunAtScaleOne) {
     for (const char* method : {"johansen", "euler-4", "gragg-2-4-6", "gragg-4-6-8"}) {
       ASSERT_TRUE(std::getline(lines, line));
       std::istringstream w(line);
-      std::string scale, s, m;
+      std::string scale, s, m, checks;
       int status = -1;
-      w >> scale >> s >> m >> status;
+      w >> scale >> s >> m >> status >> checks;
       EXPECT_EQ(scale + " " + s + " " + m, std::string("1 ") + shock + " " + method) << line;
       EXPECT_EQ(status, 0) << line;
+      EXPECT_EQ(checks, "hold") << line;
       // The pair's row: as computed, with the extrapolation kept, and beyond single precision's rounding.
       if (std::string(method) == "gragg-4-6-8") {
         EXPECT_NE(line.find("; extrapolated "), std::string::npos) << line;

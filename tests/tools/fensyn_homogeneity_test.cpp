@@ -267,6 +267,30 @@ TEST_F(FensynHomogeneity, TheRealCheckBalancesEveryBlockButTheInventedOnes) {
   EXPECT_GT(off, 0u) << check;
 }
 
+// Both checks on the first step's matrix at scale 2 (six regions, twice the commodities and
+// activities, the rows that only some of them take): the same blocks are untested, and no block but
+// E_pwu under the nominal check, none beyond kNotReal under the real one, is off beyond rounding.
+TEST_F(FensynHomogeneity, BothChecksBalanceEveryBlockButFenmorsOwnAtScaleTwo) {
+  const std::string two = fensyn_fixtures::ready_database("fensyn-ready-scale-2", {"--scale", "2"});
+  ASSERT_EQ(file_bytes(two + "/repair.status"), "0\n") << file_bytes(two + "/repair.out");
+  const std::string closure = file_bytes(two + "/ready/syn.cmf");
+  for (const char* kind : {"nominal", "real"}) {
+    SCOPED_TRACE(kind);
+    const std::string d = dir.file(std::string("check-2-") + kind);
+    fensyn_fixtures::copy_ready(two, d);
+    make_file(d + "/syn.cmf", fensyn_fixtures::with_method(closure, std::string("method = johansen ;\nhomogeneity check = ") + kind + " ;\n"));
+    const test_support::ProgramRun r = test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
+    const std::string upper = std::string(kind) == "real" ? "REAL" : "NOMINAL";
+    const std::string check = between(r.out, " " + upper + " homogeneity check ", " END OF " + upper + " homogeneity check ");
+    ASSERT_FALSE(check.empty()) << r.out.substr(0, 4000);
+    const std::vector<std::string> untested = listed(check, " Equation blocks containing untested Components ");
+    EXPECT_EQ(std::set<std::string>(untested.begin(), untested.end()), kUntested) << check;
+    const std::set<std::string>& allowed = std::string(kind) == "real" ? kNotReal : kStillInvented;
+    for (const auto& [name, metric] : failing_blocks(check))
+      if (metric > kRounding) EXPECT_TRUE(allowed.count(name)) << name << " fails with metric " << metric;
+  }
+}
+
 // The land pair on the scale 2 database under a real change (every quantity and value up 1, the types
 // fenmor.axt gives): each row's sum of its entries on quantities and values, the row's residual.
 // E_p_tldemA's total, v306, is typed a quantity and weighs 1 against the parts' shares, so its rows

@@ -371,19 +371,32 @@ TEST_F(FensynFullShocks, TheTechnologyShocksGraggRunsAgreeAtScalesTwoAndFive) {
 }
 
 // On the default data, the nest regions' freed output's activity their largest employer, the technology
-// shock's Gragg runs 2-4-6 and 4-6-8 agree within 1e-4 relative at scales 4 and 5 (4.6e-5 and 8.2e-5 by
+// shock solves at scales 4 and 5 as at scales 1 to 3 (expect_shock_solves()), its Gragg runs 2-4-6 and
+// 4-6-8 within 3.9e-5 and 2.2e-5 as computed (before the balanced default 4.6e-5 and 8.2e-5 by
 // scripts/shocks; 5.2e-5 to 8.6e-5 at scale 5 at 1 to 4 threads, whose BLAS rounds the factors
 // differently). With the invented labour (--invented-labour), a1's output took up alone the labour the
 // shock frees at the held outputs (qes(e1,a1,r9) +72 percent at scale 5), and on a few small results
 // (qfd(c4,a5,r12) at scale 4, qxs(c4,r1,r4) at 5) the 2-step run's higher-order term put the three
 // results' ratio outside the accuracy code's bands: 2-4-6 kept its 6-step result, 1.2e-4 off the limit.
-TEST_F(FensynFullShocks, TheTechnologyShocksGraggRunsAgreeAtScalesFourAndFive) {
+TEST_F(FensynFullShocks, TheTechnologyShockSolvesAtScalesFourAndFive) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "scales 4 and 5 are for the optimised build: under the sanitizers they would outlast CTest's limit";
 #endif
   for (const int scale : {4, 5}) {
     const std::string s = std::to_string(scale);
-    technology_gragg_pair(fensyn_fixtures::ready_database("fensyn-ready-scale-" + s, {"--scale", s}), dir.file("technology-" + s));
+    expect_shock_solves(fensyn_fixtures::ready_database("fensyn-ready-scale-" + s, {"--scale", s}), 1, dir.file("technology-" + s));
+  }
+}
+
+// The tariff cut solves at scales 4 and 5 as at scales 1 to 3 (expect_shock_solves()): as computed its
+// Gragg pairs are 1.6e-5 and 1.3e-5, its largest results 34.32 and 34.93 (qxs(c1,r2,r1)).
+TEST_F(FensynFullShocks, TheTariffCutSolvesAtScalesFourAndFive) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "scales 4 and 5 are for the optimised build: under the sanitizers they would outlast CTest's limit";
+#endif
+  for (const int scale : {4, 5}) {
+    const std::string s = std::to_string(scale);
+    expect_shock_solves(fensyn_fixtures::ready_database("fensyn-ready-scale-" + s, {"--scale", s}), 0, dir.file("tariff-" + s));
   }
 }
 

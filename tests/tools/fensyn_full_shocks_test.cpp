@@ -370,6 +370,15 @@ TEST_F(FensynFullShocks, TheTechnologyShocksGraggRunsAgreeAtScalesTwoAndFive) {
   }
 }
 
+// expect_shock_solves() for kShocks[k] at scales 4 and 5, in the folders stem-4-METHOD and stem-5-METHOD.
+void expect_shock_solves_at_scales_four_and_five(std::size_t k, const std::string& stem) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "scales 4 and 5 are for the optimised build: under the sanitizers they would outlast CTest's limit";
+#endif
+  for (const char* s : {"4", "5"})
+    expect_shock_solves(fensyn_fixtures::ready_database(std::string("fensyn-ready-scale-") + s, {"--scale", s}), k, stem + "-" + s);
+}
+
 // On the default data, the nest regions' freed output's activity their largest employer, the technology
 // shock solves at scales 4 and 5 as at scales 1 to 3 (expect_shock_solves()), its Gragg runs 2-4-6 and
 // 4-6-8 within 3.9e-5 and 2.2e-5 as computed (before the balanced default 4.6e-5 and 8.2e-5 by
@@ -379,26 +388,12 @@ TEST_F(FensynFullShocks, TheTechnologyShocksGraggRunsAgreeAtScalesTwoAndFive) {
 // (qfd(c4,a5,r12) at scale 4, qxs(c4,r1,r4) at 5) the 2-step run's higher-order term put the three
 // results' ratio outside the accuracy code's bands: 2-4-6 kept its 6-step result, 1.2e-4 off the limit.
 TEST_F(FensynFullShocks, TheTechnologyShockSolvesAtScalesFourAndFive) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "scales 4 and 5 are for the optimised build: under the sanitizers they would outlast CTest's limit";
-#endif
-  for (const int scale : {4, 5}) {
-    const std::string s = std::to_string(scale);
-    expect_shock_solves(fensyn_fixtures::ready_database("fensyn-ready-scale-" + s, {"--scale", s}), 1, dir.file("technology-" + s));
-  }
+  expect_shock_solves_at_scales_four_and_five(1, dir.file("technology"));
 }
 
 // The tariff cut solves at scales 4 and 5 as at scales 1 to 3 (expect_shock_solves()): as computed its
 // Gragg pairs are 1.6e-5 and 1.3e-5, its largest results 34.32 and 34.93 (qxs(c1,r2,r1)).
-TEST_F(FensynFullShocks, TheTariffCutSolvesAtScalesFourAndFive) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "scales 4 and 5 are for the optimised build: under the sanitizers they would outlast CTest's limit";
-#endif
-  for (const int scale : {4, 5}) {
-    const std::string s = std::to_string(scale);
-    expect_shock_solves(fensyn_fixtures::ready_database("fensyn-ready-scale-" + s, {"--scale", s}), 0, dir.file("tariff-" + s));
-  }
-}
+TEST_F(FensynFullShocks, TheTariffCutSolvesAtScalesFourAndFive) { expect_shock_solves_at_scales_four_and_five(0, dir.file("tariff")); }
 
 // A 10% shock of the numeraire alone (Gragg 2-4-6 over two subintervals) on the scale-1 closure repaired
 // with --one-numeraire ends with status 0 and the data checks holding.

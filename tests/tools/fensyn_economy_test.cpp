@@ -1515,10 +1515,10 @@ class FensynConditionReady : public fensyn_fixtures::ReadyTest {};
 TEST_F(FensynConditionReady, TheFirstStepsLeftHandSideStaysBelowTheBound) {
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
-  // 3.01e5 exactly (estimate 2.61e5) with the better conditioned of columns of one size kept (3.57e5 with
-  // the food quantity on real spending, 3.61e5 with the final demands grown, 4.65e5 before, 5.14e5 before
-  // E_qc's exogenous supply)
-  EXPECT_LT(r.scaled_condition, 3.4e5);
+  // 2.176e5 exactly and by the estimate on the balanced default (E_pds4(c3,r3)); 3.01e5 exactly (estimate
+  // 2.61e5) with the better conditioned of columns of one size kept (3.57e5 with the food quantity on real
+  // spending, 3.61e5 with the final demands grown, 4.65e5 before, 5.14e5 before E_qc's exogenous supply)
+  EXPECT_LT(r.scaled_condition, 2.4e5);
 }
 
 // The repair tries the trade flows from the region before each destination offered last too, and

@@ -1,8 +1,8 @@
 // Full-size shocks on the synthetic database (its closure repaired over the first run's Equations
 // file): a 10 percent cut of one import tariff, 1 percent technical change of every input and 2 percent
-// population growth, each by Johansen's method, by Euler's in four steps and by Gragg's 2-4-6. Each
-// run ends with status 0, and the data checks that the end of the formula pass makes of the updated
-// data hold: each record whose step and update disagree breaks one of them (a record that keeps the
+// population growth, each by Johansen's method, by Euler's in four steps and by Gragg's 2-4-6 (against
+// Gragg's 4-6-8). Each run ends with status 0, and the data checks that the end of the formula pass
+// makes of the updated data hold: each record whose step and update disagree breaks one of them (a record that keeps the
 // world's demand for the margin exogenous broke VTMCHK after the tariff cut, one that weighs the
 // government's imports into the price of imports broke CHKMKClIMP after the population shock).
 // VDBCHK, sales against the make matrix, holds too: E_qc sums the makers' outputs, which the fixed

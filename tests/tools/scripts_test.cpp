@@ -874,6 +874,14 @@ TEST(ShocksScript, TheMarginlessRoutesMarginPricesAloneAreLeftAsideAtScaleFour) 
       {"4", "the 1728 marginless routes' margin prices (mmpds 864, dmpds 864) aside", 1728, 12});
 }
 
+TEST(ShocksScript, TheMarginlessRoutesMarginPricesAloneAreLeftAsideAtScaleFive) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "scale 5 is for the optimised build: under the sanitizers scale 4 alone takes some 1000 s";
+#endif
+  expect_marginless_routes_left_aside(
+      {"5", "the 4050 marginless routes' margin prices (mmpds 2025, dmpds 2025) aside", 4050, 15});
+}
+
 // scripts/shocks whose report cannot be written (standard output on a full device) ends on one E- line
 // and status 1; before, it ended with a Python traceback.
 TEST(ShocksScript, AReportThatCannotBeWrittenEndsOnOneLine) {

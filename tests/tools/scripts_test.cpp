@@ -809,9 +809,11 @@ void expect_numeraire_moves_no_quantity(const NumeraireCase& c) {
 }
 
 TEST(ShocksScript, TheNumeraireAloneMovesNoQuantity) {
-  for (const NumeraireCase& c : {NumeraireCase{"1", {}, "pgdpwrld"}, NumeraireCase{"2", {}, "pt"},
-                                 NumeraireCase{"1", {"--one-numeraire"}, "pgdpwrld"}})
-    expect_numeraire_moves_no_quantity(c);
+  std::vector<NumeraireCase> cases = {{"1", {}, "pgdpwrld"}, {"1", {"--one-numeraire"}, "pgdpwrld"}, {"2", {}, "pt"}};
+#if defined(__SANITIZE_ADDRESS__)
+  cases.pop_back();  // scale 2's three Gragg runs over two subintervals are for the optimised build
+#endif
+  for (const NumeraireCase& c : cases) expect_numeraire_moves_no_quantity(c);
 }
 
 // With the routes from c7 on marginless (--marginless-services 7) FENMOR's E_mmpds and E_dmpds hold those

@@ -249,6 +249,10 @@ void xqrwcmf(std::string_view thiscmfname, std::span<char> newcmfname, ErrorText
     return stop("E-newcmf= names the Command file itself", termination::user_err_id, errmes);
   }
   assign_text(newcmfname, name.view());
+  // Written under a temporary name until the run settles its results, as its other results are: a
+  // name that leads to a data file (a link to it) leaves that file whole, and the run stops when it
+  // comes to read it, rather than read the Command file's lines in its place.
+  stage_own_result_file(name.trimmed(), "");
   std::int32_t newunit = 0;
   kquni2("new", newunit, "newcmf", errmes);
   opflpn(newunit, name.trimmed(), "new", "formatted", openok, errmes);

@@ -748,6 +748,33 @@ TEST_F(LinOutputs, AResultNamedAsAFileTheRunReadsIsRefusedAndTheFileStaysWhole) 
   }
 }
 
+// The new Command file of -newcmf= named by a symbolic link to the data file the run reads: written
+// under a temporary name, it leaves the data file whole, and the run stops with one "E-" line when it
+// comes to read that file (it was written over the data, which the run then read as its Command file's
+// lines). Named by a hard link, the new file takes the name in place of the link, the data file whole.
+// A name that leads to no input takes the new Command file.
+TEST_F(LinOutputs, ANewCommandFileNamedByALinkToTheDataFileLeavesTheDataFileWhole) {
+  first_results();
+  const std::string cmf = results_cmf + "! <p1>\n";
+  const std::string before = file_bytes(dir.file("base.har"));
+  fs::create_symlink("base.har", dir.file("next.cmf"));
+  EXPECT_EQ(run_program(cmf, lin_run::lin_description(), {"-newcmf=next", "-p1=x"}), 1) << out();
+  EXPECT_TRUE(said("(E-Original data file is a file the run writes)")) << out();
+  EXPECT_EQ(file_bytes(dir.file("base.har")), before) << out();
+  EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
+  fs::remove(dir.file("next.cmf"));
+  next_run();
+  fs::create_hard_link(dir.file("base.har"), dir.file("next.cmf"));
+  run_program(cmf, lin_run::lin_description(), {"-newcmf=next", "-p1=x"});
+  EXPECT_EQ(file_bytes(dir.file("base.har")), before) << out();
+  EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
+  fs::remove(dir.file("next.cmf"));
+  next_run();
+  EXPECT_EQ(run_program(cmf, lin_run::lin_description(), {"-newcmf=next", "-p1=x"}), 0) << out();
+  EXPECT_EQ(file_bytes(dir.file("next.cmf")), results_cmf + "! x\n");
+  EXPECT_EQ(file_bytes(dir.file("base.har")), before);
+}
+
 // A result named as a folder, or as a symbolic link that leads round a loop (to itself), or in a
 // folder that does not exist (or that a file stands above), or whose claim file's name is taken by a file of the user's
 // or a symbolic link, or that

@@ -754,6 +754,7 @@ std::string with_suffix(std::string_view namexs, std::string_view suffix) {
 }
 
 [[noreturn]] void refuse_second_result(std::string_view name) {
+  fio::forgo_results_reaching(name);
   refuse_file("write", name, "the run writes another of its results under that name",
               "E-Two results of the run have the same name");
 }

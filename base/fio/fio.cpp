@@ -1427,6 +1427,15 @@ bool reaches_other_result(std::string_view name_in) {
   return false;
 }
 
+void forgo_results_reaching(std::string_view name_in) {
+  const std::string name = trim_name(name_in);
+  if (name.empty()) return;
+  const std::string target = result_target(name);
+  for (Staged& st : table().staged)
+    if (st.state != Staged::State::untouched && st.log_mark.empty() && same_target(st.target_path, target))
+      st.forgone = true;
+}
+
 bool same_result_file(std::string_view a_in, std::string_view b_in) {
   const std::string a = trim_name(a_in), b = trim_name(b_in);
   if (a.empty() || b.empty()) return false;

@@ -266,6 +266,11 @@ bool written_in_place(std::string_view name);
 // symbolic or hard link to it, a folder reached through a link): two results would reach one file,
 // the second written over the first under the same temporary name.
 bool reaches_other_result(std::string_view name);
+// The results written already (or being written) that the name reaches, however spelt or through a
+// link, other than the LOG: none takes its name at the end, so that a run refused a second result of
+// one file leaves that file as it was (a new Command file, written at the start, named by a link to
+// the earlier Solution file).
+void forgo_results_reaching(std::string_view name);
 // Whether two names lead to one file as results would: the same name however spelt ("./x",
 // "sub/../x"), or a link to the same file (as reaches_other_result tells of a staged one).
 bool same_result_file(std::string_view a, std::string_view b);

@@ -775,6 +775,20 @@ TEST_F(LinOutputs, ANewCommandFileNamedByALinkToTheDataFileLeavesTheDataFileWhol
   EXPECT_EQ(file_bytes(dir.file("base.har")), before);
 }
 
+// The new Command file of -newcmf= named by a link to the earlier Solution file: the run stops at the
+// Solution file's name with one "E-" line, and neither result takes the file, the earlier Solution
+// file as it was. The failed run left the new Command file in its place.
+TEST_F(LinOutputs, ANewCommandFileNamedByALinkToTheSolutionFileLeavesItWhole) {
+  const std::map<std::string, std::string> first = first_results();
+  fs::create_symlink("lin.sl4", dir.file("next.cmf"));
+  EXPECT_EQ(run_program(results_cmf + "! <p1>\n", lin_run::lin_description(), {"-newcmf=next", "-p1=x"}), 1)
+      << out();
+  EXPECT_TRUE(said("(E-Two results of the run have the same name)")) << out();
+  EXPECT_TRUE(said(" %% The run cannot write the file 'lin.sl4':")) << out();
+  for (const char* kept : {"lin.sl4", "lin.slc", "base_upd.har"}) EXPECT_TRUE(results().at(kept) == first.at(kept)) << kept;
+  EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
+}
+
 // A result named as a folder, or as a symbolic link that leads round a loop (to itself), or in a
 // folder that does not exist (or that a file stands above), or whose claim file's name is taken by a file of the user's
 // or a symbolic link, or that

@@ -169,7 +169,7 @@ set(FENMOR_SLOW_TESTS_tools "*FensynMultistep*" "FensynJohansen.*" "FensynSimula
     "FensynValueScaleRun.*" "FensynHomogeneity.*" "LhscondReady.*" "LhscondMakeSupply.*" "FencovReady.*" "FensynStepOptions.*" "FensynConditionReady.*" "FensynConditionAtScaleTwo.*" "FensynConditionAtScaleThree.*" "FensynConditionAtScaleFour.*" "FensynConditionMakeSupply.*" "FensynIncomeShare.*" "FensynIndirectTaxes.*" "FensynFormulaSetsRun.*"
     "FensynStandardEmissionsRun.*" "FensynTopElasticityRun.*" "FensynMapValuesRun.*"
     "FensynRestart.*" "FensynRangeRun.*" "FensynRouteMarginRun.*" "FensynMarginlessRoutesRun.*" "FensynFullShocks.*" "*FensynAutomaticAccuracy*" "FensynMakeSupply.*" "FensynMakeRecord.*" "FensynMatchedClosureRun.*"
-    "ShocksScript.*" "ConditionScript.*")
+    "ShocksScript.*" "ConditionScript.*" "MutateInputsScript.*")
 
 # One test program per folder of tests/ that holds *_test.cpp files (tests/har -> test_har,
 # tests/model/frames -> test_model_frames). It links the test support library and the libraries of

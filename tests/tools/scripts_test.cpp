@@ -4,7 +4,8 @@
 // ./fenmor; the table scripts/shocks prints at scale 1;
 // step_bench.py placing the program it times beside the build's, not over it, taking again only its own
 // prepared folders and saving the left-hand side in them; the output folders that
-// scripts/condition, scripts/shocks and step_bench.py make, empty or refuse.
+// scripts/condition, scripts/shocks and step_bench.py make, empty or refuse; scripts/mutate-inputs --warn
+// on a Command file whose flipped byte is no text.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -767,6 +768,24 @@ double second_worst(const std::string& line, std::size_t from) {
   const std::size_t comma = line.find(", ", from);
   const std::size_t value = comma == std::string::npos ? comma : line.find(") ", comma);
   return value == std::string::npos ? 1.0 : std::stod(line.substr(value + 2));
+}
+
+// scripts/mutate-inputs with --warn puts the statement before each changed Command file's lines: a
+// byte of the Command file flipped to one that is no text (its highest bit set) stopped the script
+// with a Python traceback at that row, before any summary.
+TEST(MutateInputsScript, AFlippedCommandFileByteIsRunWithTheWarnStatement) {
+  const ScratchDir dir;
+  const std::string build = std::filesystem::path(FENMOR_BINARY).parent_path().parent_path().parent_path().string();
+  const test_support::ProgramRun r = test_support::run_program(
+      std::string(FENMOR_SOURCE_DIR) + "/scripts/mutate-inputs", dir.path(),
+      {build + "/model/main/fenmor", build + "/tools/fensyn/fensyn", dir.file("m"), "--kinds", "flip", "--warn",
+       "--limit", "30", "--jobs", "2", "--seed", "3"});
+  ASSERT_EQ(r.status, 0) << r.err << r.out;
+  EXPECT_NE(r.out.find("[ flip ] 30 runs: "), std::string::npos) << r.out;
+  const std::string rows = file_bytes(dir.file("m/rows.tsv"));
+  EXPECT_NE(rows.find("flip\tsyn.cmf\t"), std::string::npos) << rows;
+  EXPECT_NE(rows.find("^0x80"), std::string::npos) << rows;
+  EXPECT_EQ(rows.find("FAULT"), std::string::npos) << rows;
 }
 
 // scripts/shocks --numeraire-only runs the numeraire's shock and the two homogeneity simulations

@@ -23,6 +23,7 @@
 
 #include "tests/support/child_process.hpp"
 #include "tests/tools/fensyn_fixtures.hpp"
+#include "tools/fensyn/closure.hpp"
 #include "tools/fensyn/fensyn.hpp"
 #include "tools/fensyn/homogeneity_types.hpp"
 #include "tools/fensyn/transversal.hpp"
@@ -575,6 +576,74 @@ TEST(FensynEconomy, TheSupplyPriceReachesTheActivitysPriceOnlyWithTheMakePrice) 
       EXPECT_TRUE(reached.empty()) << *reached.begin();
       EXPECT_EQ(po_row.count(ps), 0U);
     }
+  }
+}
+
+// --walras-records: E_walras_sup, E_walras_dem and E_walraslack are the world's accounts on scalars of
+// their own, walras_sup = pcgdswld + globalcgds, GLOBINV walras_dem = sum(r, SAVE (y + dpsave)) and
+// walras_sup = walras_dem + walraslack; E_ava's parts by activity and over activities and regions,
+// which the rows made by default from other rows' invented variables, are then held as technical
+// change. Each row balances under a uniform change of prices and values (nominal) and of quantities
+// and values (real): the sum of its entries over the variables that move is 0.
+TEST(FensynEconomy, TheWalrasRecordsAreTheWorldsInvestmentAndSavingAccounts) {
+  for (const bool walras : {false, true}) {
+    SCOPED_TRACE(walras ? "--walras-records" : "default");
+    fensyn::Sizes sizes;
+    sizes.scale = 1;
+    sizes.walras_records = walras;
+    const fensyn::Database db = homogeneous_database(sizes);
+    const fensyn::Simulation& s = db.simulation;
+    std::set<std::string> held;
+    for (const fensyn::Exogenous& x : fensyn::role_exogenous(s, db))
+      held.insert(s.variables.at(static_cast<std::size_t>(x.variable - 1)).name);
+    // Each entering record of the three rows: its variable's name -> (coefficient, constant, sign, summed sets).
+    using Entering = std::tuple<std::int32_t, float, char, std::vector<std::int32_t>>;
+    std::map<std::string, std::map<std::string, Entering>> rows;
+    // The three scalars enter no other row (371 carried E_c2_cr's and E_anpd's invented records).
+    std::set<std::string> others;
+    for (const fensyn::EquationData& e : s.equations)
+      for (const fensyn::BlockData& b : e.blocks) {
+        const std::string& name = s.variables.at(static_cast<std::size_t>(b.variable - 1)).name;
+        if (e.name.rfind("E_walras", 0) != 0 && (b.coef != 0 || b.constant != 0.0F) && (name == "walras_sup" || name == "walras_dem" || name == "walraslack"))
+          others.insert(e.name + " on " + name);
+      }
+    EXPECT_TRUE(others.empty()) << *others.begin();
+    for (const fensyn::EquationData& e : s.equations)
+      if (e.name.rfind("E_walras", 0) == 0 && e.name != "E_walrasshift") {
+        if (walras) EXPECT_TRUE(e.sets.empty()) << e.name;
+        for (const fensyn::BlockData& b : e.blocks)
+          if (b.generic && (b.own || b.coef != 0 || b.constant != 0.0F))
+            rows[e.name][s.variables.at(static_cast<std::size_t>(b.variable - 1)).name] = {
+                b.coef, b.own ? 1.0F : b.constant, b.sign, b.extra_sets};
+      }
+    ASSERT_EQ(rows.size(), 3U);
+    if (!walras) {
+      // E_ava's parts are the rows' own, endogenous.
+      EXPECT_EQ(rows["E_walras_sup"].count("v99"), 1U);
+      EXPECT_EQ(rows["E_walraslack"].count("v101"), 1U);
+      EXPECT_EQ(held.count("v99") + held.count("v101"), 0U);
+      continue;
+    }
+    using Row = std::map<std::string, Entering>;
+    EXPECT_EQ(rows["E_walras_sup"], (Row{{"walras_sup", {0, 1.0F, '+', {}}}, {"v257", {0, -1.0F, '+', {}}},
+                                         {"globalcgds", {0, -1.0F, '+', {}}}}));
+    EXPECT_EQ(rows["E_walras_dem"], (Row{{"walras_dem", {100, 0.0F, '+', {}}}, {"y", {56, 0.0F, '-', {1}}},
+                                         {"dpsave", {56, 0.0F, '-', {1}}}}));  // GLOBINV, SAVE over the regions
+    EXPECT_EQ(rows["E_walraslack"], (Row{{"walraslack", {0, 1.0F, '+', {}}}, {"walras_sup", {0, -1.0F, '+', {}}},
+                                         {"walras_dem", {0, 1.0F, '+', {}}}}));
+    EXPECT_EQ(held.count("avasec") + held.count("avaall"), 2U);
+    for (const char* own : {"walras_sup", "walras_dem", "walraslack"}) EXPECT_EQ(held.count(own), 0U) << own;
+    // The constant rows under both changes, by the variables' types (a value moves under both, a
+    // price under the nominal, a quantity under the real one).
+    for (const char* eq : {"E_walras_sup", "E_walraslack"})
+      for (const char moved : {'p', 'q'}) {
+        double sum = 0.0;
+        for (const auto& [name, entering] : rows[eq]) {
+          const char type = fensyn::homogeneity_type(s, variable_number(s, name.c_str()));
+          if (type == 'v' || type == moved) sum += std::get<1>(entering);
+        }
+        EXPECT_EQ(sum, 0.0) << eq << " under the " << (moved == 'p' ? "nominal" : "real") << " change";
+      }
   }
 }
 

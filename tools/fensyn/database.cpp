@@ -487,6 +487,7 @@ Database Inventor::run() {
   // By output the factor payments stay as by default, the labour moved among them.
   db_.free_output_labour = sizes_.free_output_labour && (!sizes_.zero_profit || sizes_.profit_by_output || sizes_.profit_by_purchases);
   db_.make_price = sizes_.make_price;
+  db_.walras_records = sizes_.walras_records;
   db_.near_one_top_elasticity = sizes_.near_one_top_elasticity;
   db_.top_elasticity_tenths = sizes_.top_elasticity_tenths;
   db_.households_price_index = sizes_.households_price_index;

@@ -53,6 +53,8 @@ struct OwnVariable {
   std::int32_t before = 0;
 };
 std::span<const OwnVariable> own_variables();
+// The table with the database's moves (Database::walras_records).
+std::vector<OwnVariable> own_variables(const Database& db);
 
 // The equations with their blocks: a compiled place keeps its routine's variable; a generic record
 // gets a variable over the equation's sets (or its first sets), in ascending variable order within

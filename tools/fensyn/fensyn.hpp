@@ -275,6 +275,7 @@ struct Database {
   bool varied_user_emissions = true;   // the households' and the endowment's factor the firms' (Sizes::varied_user_emissions)
   bool free_output_labour = true;      // the nest regions' freed activity a large employer (Sizes::free_output_labour)
   bool make_price = false;             // E_po the make matrix's average of the supply prices (Sizes::make_price)
+  bool walras_records = false;         // the world's saving and investment accounts (Sizes::walras_records)
   bool near_one_top_elasticity = false;  // c00106 near one (Sizes::near_one_top_elasticity)
   std::int32_t top_elasticity_tenths = 0;  // c00106 1 + K v / 10 from twelve regions on (Sizes::top_elasticity_tenths)
   bool households_price_index = false;   // E_ppriv the households' price index (Sizes::households_price_index)
@@ -453,6 +454,12 @@ struct Sizes {
   // returns of what it uses; on the invented po = pint it lowers the supply price ps alone, which
   // no cost reads. Not the default.
   bool make_price = false;
+  // E_walras_sup, E_walras_dem and E_walraslack as the world's investment and saving accounts on scalars
+  // of their own (walras_records() in true_records.cpp; --walras-records): walras_sup = pcgdswld +
+  // globalcgds, GLOBINV walras_dem = sum(r, SAVE (y + dpsave)), walras_sup = walras_dem + walraslack,
+  // in place of rows that made E_ava's technical change by activity (v99) and over activities and
+  // regions (v101) from other rows' invented variables. Not the default.
+  bool walras_records = false;
   // The world's transport weighted by commodity (--transport-weights LEAD/CYCLE, lists of weights
   // joined by commas): the world's total the same, each commodity's routes carrying their share. By
   // default c4's routes four times the others' (1,1,1,4/1; candidate C's 1,1,1,1.125/1);

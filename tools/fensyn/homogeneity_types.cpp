@@ -66,6 +66,9 @@ char invented_type(const std::string& name) {
   // The world's export value, the regions' import price index and the price of their demands from
   // the world, which only their own sums hold.
   if (name == "vxwwld") return 'v';
+  // The world's net investment and saving in value (E_walras_sup, E_walras_dem); their gap
+  // walraslack weighs nothing, as a slack does.
+  if (name == "walras_sup" || name == "walras_dem") return 'v';
   if (name == "pmwreg" || name == "pdw") return 'p';
   // Factor income's value and price (E_vfactinc, E_pfactinc), which only their own rows hold.
   if (name == "vfactinc") return 'v';
@@ -123,6 +126,7 @@ void type_variables(Simulation& s, bool homogeneous) {
 std::vector<std::int32_t> make_homogeneous(Simulation& s, const Database& db) {
   place_true_records(s, db);
   place_value_records(s);
+  if (db.walras_records) place_walras_records(s);
   type_variables(s, true);
   // The food quantity (E_c1_r's v140) and the real spending it follows (E_slackfood's v166).
   if (food_on_real_spending(db))

@@ -58,6 +58,9 @@ bool makers_emit(const Database& db);
 // entry scales with the values as its row does over its column, so that a change of the money
 // unit leaves every percentage result where it is.
 void place_value_records(Simulation& s);
+// The world's investment and saving accounts on their own scalars (Database::walras_records), after
+// place_value_records(), whose E_walras_dem records they replace.
+void place_walras_records(Simulation& s);
 
 // The records of the equations of a change of a value (the trade balances, the tax revenue's
 // change) with FENMOR's terms, their own variables changes in money, typed values with their levels.

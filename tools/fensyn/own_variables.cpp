@@ -5,8 +5,10 @@
 // qc). Most numbers are the unnamed variables the equations took in equation order (each the first
 // one no routine held) when the invented records were made; where FENMOR's order of declaration
 // puts x elsewhere, the entry says where, and an entry moved there names the one it had before.
+#include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tools/fensyn/equation_stretch.hpp"
 #include "tools/fensyn/homogeneity_types.hpp"
@@ -92,9 +94,28 @@ constexpr OwnVariable kOwn[] = {
     {"E_qfactinc", 214, "qfactinc"},
 };
 
+// With the world's saving and investment accounts (Database::walras_records) the three equations own
+// held scalars (E_pr's records on 244 and 245 enter nothing, and so do E_c2_cr's and E_anpd's on 371,
+// place_walras_records()), so that E_ava's parts by activity and over activities and regions (99,
+// 101) are held as technical change.
+constexpr OwnVariable kWalras[] = {
+    {"E_walras_sup", 244, "walras_sup", 99},
+    {"E_walras_dem", 245, "walras_dem", 100},
+    {"E_walraslack", 371, "walraslack", 101},
+};
+
 }  // namespace
 
 std::span<const OwnVariable> own_variables() { return kOwn; }
+
+std::vector<OwnVariable> own_variables(const Database& db) {
+  std::vector<OwnVariable> table(std::begin(kOwn), std::end(kOwn));
+  if (db.walras_records)
+    for (OwnVariable& o : table)
+      for (const OwnVariable& w : kWalras)
+        if (o.equation == w.equation) o = w;
+  return table;
+}
 
 void name_own_variables(std::vector<VariableData>& vars, const Database& db) {
   std::set<std::string> names;
@@ -108,7 +129,7 @@ void name_own_variables(std::vector<VariableData>& vars, const Database& db) {
     if (!names.insert(std::string(as)).second) throw Error("E-Variable name " + std::string(as) + " is taken");
     v.name = std::string(as);
   };
-  for (const OwnVariable& o : kOwn) name(o.number, o.name);
+  for (const OwnVariable& o : own_variables(db)) name(o.number, o.name);
   // afe's parts by endowment and over all three indices, which no equation owns.
   name(102, "afecom");
   name(105, "afeall");

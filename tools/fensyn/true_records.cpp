@@ -861,6 +861,34 @@ void place_true_records(Simulation& s, const Database& db) {
     }
 }
 
+void place_walras_records(Simulation& s) {
+  constexpr std::int32_t SAVE = 56, GLOBINV = 100;
+  // E_walras_sup: the world's net investment in value, walras_sup = pcgdswld + globalcgds (the
+  // capital goods' world price v257, E_pcgdswld's NETINV-weighted pinv, and E_globalcgdsB's net
+  // investment). E_walras_dem: the world's saving in value, GLOBINV walras_dem = sum(r, SAVE (psave +
+  // qsave)), the households' saving a fixed share of income moved by its preference, psave + qsave =
+  // y + dpsave. E_walraslack: walras_sup = walras_dem + walraslack, the gap the accounts leave. The
+  // own records of E_walras_sup and E_walraslack stay at 1. walraslack is the scalar 371, on which
+  // E_c2_cr's and E_anpd's invented records rested (held, by 1.1 and 1.5): they enter nothing, or
+  // the gap's column would reach every row of E_c2_cr.
+  place_records(s, {{2939, "v3", {}, {}, 0, {}, '+', 0.0F},
+                    {3809, "v3", {}, {}, 0, {}, '+', 0.0F},
+                    {2798, "v257", {}, {}, 0, {}, '+', -1.0F},
+                    {2799, "globalcgds", {}, {}, 0, {}, '+', -1.0F},
+                    {2800, "walras_dem", {}, {}, GLOBINV, {}, '+'},
+                    {2801, "y", {1}, {REG}, SAVE, {1}, '-'},
+                    {2802, "dpsave", {1}, {REG}, SAVE, {1}, '-'},
+                    {2804, "walras_sup", {}, {}, 0, {}, '+', -1.0F},
+                    {2805, "walras_dem", {}, {}, 0, {}, '+', 1.0F}});
+  // E_ava's parts by activity and over activities and regions, which these rows made before, are
+  // technical change that no row makes now: named as the store's shifters, the closure holds them.
+  for (const auto& [number, name] : {std::pair{99, "avasec"}, {101, "avaall"}}) {
+    VariableData& v = s.variables.at(static_cast<std::size_t>(number - 1));
+    if (!invented(v.name)) throw Error("E-Variable " + std::to_string(number) + " is " + v.name + ", not an invented one");
+    v.name = name;
+  }
+}
+
 void place_revenue_links(Simulation& s) {
   // E_c_GHGTAXREVD(fx,fu,r) and E_c_GHGTAXREVM: the change of the greenhouse-gas tax revenue that
   // the tax rows (E_tfdghg, E_tfmghg and the like) turn into tax powers is the emission tax's,

@@ -115,7 +115,7 @@ Simulation simulation(const Program& p, const Database& db, const std::string& s
   const std::vector<ModelEquation> model = model_equations();
   name_variables(s.variables, model, db);
   name_own_variables(s.variables, db);
-  s.equations = fenmor_equations(model, s.variables);
+  s.equations = fenmor_equations(model, s.variables, own_variables(db));
   for (const Row& r : p.rows)
     if (r.kind == "eq") s.equations.at(static_cast<std::size_t>(r.number - 1)).statement = r.ig;
   s.updates = model_updates();

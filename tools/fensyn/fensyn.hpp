@@ -454,11 +454,11 @@ struct Sizes {
   // returns of what it uses; on the invented po = pint it lowers the supply price ps alone, which
   // no cost reads. Not the default.
   bool make_price = false;
-  // E_walras_sup, E_walras_dem and E_walraslack as the world's investment and saving accounts on scalars
-  // of their own (walras_records() in true_records.cpp; --walras-records): walras_sup = pcgdswld +
-  // globalcgds, GLOBINV walras_dem = sum(r, SAVE (y + dpsave)), walras_sup = walras_dem + walraslack,
-  // in place of rows that made E_ava's technical change by activity (v99) and over activities and
-  // regions (v101) from other rows' invented variables. Not the default.
+  // E_walras_sup, E_walras_dem and E_walraslack as the world's investment and saving accounts on
+  // scalars of their own (place_walras_records() in true_records.cpp; --walras-records): walras_sup =
+  // pcgdswld + globalcgds, GLOBINV walras_dem = sum(r, SAVE (y + dpsave)), walras_sup = walras_dem +
+  // walraslack, in place of rows that made E_ava's technical change by activity (v99) and over
+  // activities and regions (v101) from other rows' invented variables. Not the default.
   bool walras_records = false;
   // The world's transport weighted by commodity (--transport-weights LEAD/CYCLE, lists of weights
   // joined by commas): the world's total the same, each commodity's routes carrying their share. By

@@ -245,6 +245,18 @@ void value_file_seeds(const fs::path& dir) {
   for (std::size_t k = 0; k < leaves.size(); ++k) put(dir, leaves[k], std::string(1, static_cast<char>(k)) + bytes);
 }
 
+// The text value files of the linear model's runs: the first byte shocks x (0, 2) or its component
+// "south" (1, 3), with the values in order (0, 1) or by "select from" (2, 3), or reads the closure
+// from the file, x exogenous where its value is nonzero (4).
+void value_text_seeds(const fs::path& dir) {
+  put(dir, "shocks_in_order", std::string(1, '\x00') + "2 real ;\n5 7\n");
+  put(dir, "shocks_with_comments", std::string(1, '\x00') + "! the shocks of x\n2 real row_order ;\n5,\n7\n");
+  put(dir, "one_component", std::string(1, '\x01') + "1 real ;\n3\n");
+  put(dir, "select_from", std::string(1, '\x02') + "2 real ;\n5 7\n");
+  put(dir, "one_component_select_from", std::string(1, '\x03') + "2 real ;\n5 7\n");
+  put(dir, "closure", std::string(1, '\x04') + "2 real ;\n5 7\n");
+}
+
 // SBT files as the program writes them: one subtotal over two condensed variables (first byte 2 for
 // the right-hand sides' reader, 3 for the Solution file's), two subtotals over three (12, 13). Kept
 // with the regressions: the first with a list length past the file, which the Solution file's reader
@@ -325,6 +337,7 @@ int main(int argc, char** argv) {
   stored_input_seeds(root / "stored_input");
   manual_index_seeds(root / "manual_index");
   value_file_seeds(root / "run_value_files");
+  value_text_seeds(root / "run_value_text");
   // The program's writers run in a fresh run state.
   test_support::fresh_run_state();
   {

@@ -18,7 +18,12 @@
 //     array over REG and a set of elements a and b);
 //   run_closure_file (FENMOR_FUZZ_RUN_AUX 5): a Johansen run that takes its closure from a file, the
 //     input: an Environment file (first byte bit 0 clear) or a Solution file (bit 0 set), the closure
-//     taken as it is (bit 1 clear) or modified by a swap (bit 1 set).
+//     taken as it is (bit 1 clear) or modified by a swap (bit 1 set);
+//   run_value_text (FENMOR_FUZZ_RUN_AUX 6): a Johansen run whose text file of values, shocks.txt,
+//     is the input after its first byte: the shocks of x (bit 2 clear) or the closure, x exogenous
+//     where its value on the file is nonzero (bit 2 set); the shocks of the whole of x (bit 0 clear)
+//     or of its one component "south" (bit 0 set), given in order (bit 1 clear) or by "select from"
+//     (bit 1 set).
 // The scratch directory also holds a text file of two shocks, shocks.txt. Inputs that name a directory (a "/" or "\") or servants are skipped: a run writes only inside the
 // scratch directory and starts no other process.
 #include <unistd.h>
@@ -93,6 +98,16 @@ constexpr std::string_view closure_file =
 constexpr std::string_view closure_source =
     "method = johansen ;\n& closure from % file closure.$ ;\n#shock @ = uniform 10 ;\nfile base = base.har ;\n"
     "updated file base = base_upd.har ;\nsolution file = lin ;\nverbal description = fuzz ;\n";
+
+// The runs that read the text file shocks.txt: the shocks of x (the part of x at %, the words before
+// "file" at &), then the closure.
+constexpr std::string_view shock_text =
+    "method = johansen ;\nexogenous x ;\nrest endogenous ;\nshock x% = &file shocks.txt ;\nfile base = base.har ;\n"
+    "updated file base = base_upd.har ;\nsolution file = lin ;\nverbal description = fuzz ;\n";
+constexpr std::string_view closure_text =
+    "method = johansen ;\nexogenous x = nonzero value on file shocks.txt ;\nrest endogenous ;\n"
+    "shock x = uniform 10 ;\nfile base = base.har ;\nupdated file base = base_upd.har ;\nsolution file = lin ;\n"
+    "verbal description = fuzz ;\n";
 
 // The text with each mark replaced by its words.
 std::string filled(std::string_view text, std::initializer_list<std::pair<char, std::string_view>> words) {
@@ -238,6 +253,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                                          {'@', modify ? "p" : "x"}});
     cmf = values_cmf;
     put(s.dir / (solution ? "closure.sl4" : "closure.en4"), input.substr(1));
+  } else if (FENMOR_FUZZ_RUN_AUX == 6) {
+    values_cmf = filled((bytes[0] & 4) == 0 ? shock_text : closure_text,
+                        {{'%', (bytes[0] & 1) == 0 ? "" : "(\"south\")"}, {'&', (bytes[0] & 2) == 0 ? "" : "select from "}});
+    cmf = values_cmf;
+    put(s.dir / "shocks.txt", input.substr(1));
   } else {
     if ((bytes[0] & 1) == 0) {
       put(s.dir / "model.axs", input.substr(1));

@@ -23,7 +23,10 @@
 //     is the input after its first byte: the shocks of x (bit 2 clear) or the closure, x exogenous
 //     where its value on the file is nonzero (bit 2 set); the shocks of the whole of x (bit 0 clear)
 //     or of its one component "south" (bit 0 set), given in order (bit 1 clear) or by "select from"
-//     (bit 1 set).
+//     (bit 1 set);
+//   run_equations_file (FENMOR_FUZZ_RUN_AUX 7): a run from an Equations file of the model, the
+//     input, with the SLC file of an earlier run named: the Equations file's sets, variables,
+//     equations and left-hand side as the run reads them.
 // The scratch directory also holds a text file of two shocks, shocks.txt. Inputs that name a directory (a "/" or "\") or servants are skipped: a run writes only inside the
 // scratch directory and starts no other process.
 #include <unistd.h>
@@ -75,6 +78,12 @@ constexpr std::string_view saving =
 constexpr std::string_view from_equations =
     "method = johansen ;\nexogenous x ;\nrest endogenous ;\nshock x = uniform 10 ;\nfile base = base.har ;\n"
     "updated file base = base_upd2.har ;\nsolution file = lin2 ;\nuse equations file lin ;\nverbal description = fuzz ;\n";
+// The run from an Equations file of any earlier run of the model: its SLC file named, so that the one of
+// this process's earlier run serves, whichever run wrote the Equations file.
+constexpr std::string_view from_any_equations =
+    "method = johansen ;\nexogenous x ;\nrest endogenous ;\nshock x = uniform 10 ;\nfile base = base.har ;\n"
+    "updated file base = base_upd2.har ;\nsolution file = lin2 ;\nuse equations file lin ;\nuse slc file lin ;\n"
+    "verbal description = fuzz ;\n";
 
 // A policy-closure analysis from the Solution file of a closure analysis, acbase.sl4 (it ends by
 // design with an E- line once it has read that file).
@@ -135,6 +144,7 @@ struct Scratch {
   fs::path dir;
   std::string axs, axt, base;
   std::string eq4;  // the Equations file of the earlier run (run_slc_file)
+  std::string slc;  // its SLC file (run_equations_file)
 };
 void fresh_run(const Scratch& s);
 void run_program(const Scratch& s, std::string_view cmf);
@@ -156,11 +166,15 @@ const Scratch& scratch() {
     k.axs = bytes_of(k.dir / "model.axs");
     k.axt = bytes_of(k.dir / "model.axt");
     k.base = bytes_of(k.dir / "base.har");
-    if (FENMOR_FUZZ_RUN_AUX == 2) {
-      // The earlier run, once: its Equations file serves every input.
+    if (FENMOR_FUZZ_RUN_AUX == 2 || FENMOR_FUZZ_RUN_AUX == 7) {
+      // The earlier run, once: its Equations file (run_slc_file) or its SLC file (run_equations_file)
+      // serves every input.
       fresh_run(k);
       run_program(k, saving);
-      k.eq4 = bytes_of(k.dir / "lin.eq4");
+      if (FENMOR_FUZZ_RUN_AUX == 2)
+        k.eq4 = bytes_of(k.dir / "lin.eq4");
+      else
+        k.slc = bytes_of(k.dir / "lin.slc");
     }
     fs::current_path(here);
     return made;
@@ -177,6 +191,7 @@ void fresh_files(const Scratch& s) {
   put(s.dir / "base.har", s.base);
   put(s.dir / "shocks.txt", "2 real ;\n5 7\n");
   if (!s.eq4.empty()) put(s.dir / "lin.eq4", s.eq4);
+  if (!s.slc.empty()) put(s.dir / "lin.slc", s.slc);
 }
 
 // The process state of a program start.
@@ -235,6 +250,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   } else if (FENMOR_FUZZ_RUN_AUX == 2) {
     cmf = from_equations;
     put(s.dir / "lin.slc", input);
+  } else if (FENMOR_FUZZ_RUN_AUX == 7) {
+    cmf = from_any_equations;
+    put(s.dir / "lin.eq4", input);
   } else if (FENMOR_FUZZ_RUN_AUX == 3) {
     cmf = policy_analysis;
     put(s.dir / "acbase.sl4", input);

@@ -776,10 +776,14 @@ double second_worst(const std::string& line, std::size_t from) {
 TEST(MutateInputsScript, AFlippedCommandFileByteIsRunWithTheWarnStatement) {
   const ScratchDir dir;
   const std::string build = std::filesystem::path(FENMOR_BINARY).parent_path().parent_path().parent_path().string();
-  const test_support::ProgramRun r = test_support::run_program(
-      std::string(FENMOR_SOURCE_DIR) + "/scripts/mutate-inputs", dir.path(),
-      {build + "/model/main/fenmor", build + "/tools/fensyn/fensyn", dir.file("m"), "--kinds", "flip", "--warn",
-       "--limit", "30", "--jobs", "2", "--seed", "3"});
+  std::vector<std::string> args = {build + "/model/main/fenmor", build + "/tools/fensyn/fensyn", dir.file("m"),
+                                   "--kinds", "flip", "--warn", "--limit", "30", "--jobs", "2", "--seed", "3"};
+#if defined(__SANITIZE_ADDRESS__)
+  // The address sanitizer reserves its shadow memory up front, beyond the script's default limit.
+  args.insert(args.end(), {"--memory-limit", "0"});
+#endif
+  const test_support::ProgramRun r =
+      test_support::run_program(std::string(FENMOR_SOURCE_DIR) + "/scripts/mutate-inputs", dir.path(), args);
   ASSERT_EQ(r.status, 0) << r.err << r.out;
   EXPECT_NE(r.out.find("[ flip ] 30 runs: "), std::string::npos) << r.out;
   const std::string rows = file_bytes(dir.file("m/rows.tsv"));

@@ -704,6 +704,14 @@ void place_records(Simulation& s, const std::vector<TrueRecord>& table) {
 
 namespace {
 
+// Variable `number`, which a record is to name or retype: one of the invented ones, or the store's
+// numbering has moved under the records.
+VariableData& invented_variable(Simulation& s, std::int32_t number) {
+  VariableData& v = s.variables.at(static_cast<std::size_t>(number - 1));
+  if (!invented(v.name)) throw Error("E-Variable " + std::to_string(number) + " is " + v.name + ", not an invented one");
+  return v;
+}
+
 // The greenhouse-gas block's standard closure (Sizes::standard_emissions). The variables its
 // equations make, named by them: the activities' own emissions (E_actghg), the emissions summed over
 // the gases (E_xghg_g, E_xghgd_g, E_xghgm_g), the emission levels of the targets' groups and totals
@@ -718,9 +726,7 @@ void place_standard_emissions(Simulation& s) {
        {std::pair{335, "actghg"}, {337, "xghg_g"}, {338, "xghgd_g"}, {339, "xghgm_g"}, {353, "p_EMISR_T"}, {355, "p_EMISETR_T"},
         {357, "p_EMIS_SHK"}, {358, "p_EMIS_DF"}, {359, "p_EMIS_G1"}, {360, "p_EMIS_G2"}, {361, "p_EMIS_G3"},
         {374, "p_EMISSCQ_T"}, {377, "p_EMISRQ_T"}, {387, "c_SUBSLACK"}}) {
-    VariableData& v = s.variables.at(static_cast<std::size_t>(number - 1));
-    if (!invented(v.name)) throw Error("E-Variable " + std::to_string(number) + " is " + v.name + ", not an invented one");
-    v.name = name;
+    invented_variable(s, number).name = name;
   }
   static const std::vector<TrueRecord> records = {
       {3683, "p_EMIS_G3", {}, {}, 0, {}, '+', 1.0F},   {3667, "p_EMISETR_T", {}, {}, 0, {}, '+', 1.0F},
@@ -782,16 +788,12 @@ void place_true_records(Simulation& s, const Database& db) {
   // and GDP's parts by expenditure.
   for (const auto& [number, name] : {std::pair{237, "tid"}, {238, "tim"},
                                      {200, "vINV"}, {201, "vgov"}, {202, "qpriv"}, {203, "qgovt"}}) {
-    VariableData& v = s.variables.at(static_cast<std::size_t>(number - 1));
-    if (!invented(v.name)) throw Error("E-Variable " + std::to_string(number) + " is " + v.name + ", not an invented one");
-    v.name = name;
+    invented_variable(s, number).name = name;
   }
   // The invented variable of the gas taxes' equations (E_d_ghgtaxA, E_d_GHGTAX_GASG1, variable 368
   // as the emission Parts place it) sums with the changes of the taxes per unit of emissions: an
   // ordinary change in money per unit, as they are.
-  VariableData& gas = s.variables.at(367);
-  if (!invented(gas.name)) throw Error("E-Variable 368 is " + gas.name + ", not an invented one");
-  gas.kind = 'c';
+  invented_variable(s, 368).kind = 'c';
   // So are the invented own variables of the equations named as changes (E_d_EMISSR_T and the
   // like: the changes of the emission targets, which the changes of the carbon tax move).
   for (const EquationData& e : s.equations)
@@ -883,9 +885,7 @@ void place_walras_records(Simulation& s) {
   // E_ava's parts by activity and over activities and regions, which these rows made before, are
   // technical change that no row makes now: named as the store's shifters, the closure holds them.
   for (const auto& [number, name] : {std::pair{99, "avasec"}, {101, "avaall"}}) {
-    VariableData& v = s.variables.at(static_cast<std::size_t>(number - 1));
-    if (!invented(v.name)) throw Error("E-Variable " + std::to_string(number) + " is " + v.name + ", not an invented one");
-    v.name = name;
+    invented_variable(s, number).name = name;
   }
 }
 

@@ -123,7 +123,7 @@ const std::vector<ChangeEquation>& change_equations() {
         {3994, "pcif"},
         {3995, "pmds"}}},
       // E_ETAXREVD(fx,fu,r) and E_ETAXREVM: the change of the revenue of the tax on the emissions of
-      // domestic (imported) use (variables 381 and 382, above 380 as the emission Parts place
+      // domestic (imported) use (variables 381 and 382, above 380 as the emission equations place
       // them), ETAXREV = ETAXRATE QGHGX xghg / 100 + QGHGX d_ghgtax_gasg, the compiled blocks the
       // two terms; the levels are the revenues GHGTAXREVD and GHGTAXREVM.
       {"E_ETAXREVD", 381, 3743, 1.0F, GHGTAXREVD, {}},

@@ -230,7 +230,7 @@ std::vector<EquationData> fenmor_equations(const std::vector<ModelEquation>& mod
         e.blocks.push_back(b);
         continue;
       }
-      // The emission Parts place a few generic blocks above a given variable.
+      // The emission equations place a few generic blocks above a given variable.
       for (const auto& [place, floor] : {std::pair{3743, 380}, {3746, 380}, {3754, 346}, {3755, 346}})
         if (p.number == place) below = std::max(below, floor);
       std::int32_t above = none;  // the variable of the next compiled block
@@ -246,7 +246,7 @@ std::vector<EquationData> fenmor_equations(const std::vector<ModelEquation>& mod
       std::int32_t pick = 0;
       if (own > 0 && k == 0) pick = own;
       if (pick == 0 && named > 0 && free(named)) pick = named;
-      // The emission Parts give the variable of two generic blocks.
+      // The emission equations give the variable of two generic blocks.
       // E_ETAXREVD and E_ETAXREVM: two variables of their own above 380.
       for (const auto& [place_no, v] : {std::pair{3690, 368}, {3729, 368}, {3743, 381}, {3746, 382}})
         if (p.number == place_no && free(v)) pick = v;

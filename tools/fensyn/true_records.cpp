@@ -791,7 +791,7 @@ void place_true_records(Simulation& s, const Database& db) {
     invented_variable(s, number).name = name;
   }
   // The invented variable of the gas taxes' equations (E_d_ghgtaxA, E_d_GHGTAX_GASG1, variable 368
-  // as the emission Parts place it) sums with the changes of the taxes per unit of emissions: an
+  // as the emission equations place it) sums with the changes of the taxes per unit of emissions: an
   // ordinary change in money per unit, as they are.
   invented_variable(s, 368).kind = 'c';
   // So are the invented own variables of the equations named as changes (E_d_EMISSR_T and the
